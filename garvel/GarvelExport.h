@@ -1,0 +1,3 @@
+#pragma once
+
+#define GARVEL_API __attribute__((visibility("default")))

@@ -1,0 +1,3 @@
+#pragma once
+
+#define OUTPUT_API __attribute__((visibility("default")))

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <deque>
+#include <vector>
+
+#include <wx/string.h>
+
+#include "platform/MessageBox.h"
+
+// Takes the place of the message box while it lives: records every box and
+// answers from a queue (or with the default answer when the queue is empty).
+class MessageBoxRecorder
+{
+public:
+    struct Box
+    {
+        wxString text;
+        wxString caption;
+        long style;
+    };
+
+    explicit MessageBoxRecorder(int defaultAnswer = wxOK);
+    ~MessageBoxRecorder();
+    MessageBoxRecorder(const MessageBoxRecorder&) = delete;
+    MessageBoxRecorder& operator=(const MessageBoxRecorder&) = delete;
+
+    void Answer(int answer) { m_answers.push_back(answer); }
+    const std::vector<Box>& Shown() const { return m_shown; }
+    void Clear() { m_shown.clear(); }
+
+private:
+    std::vector<Box> m_shown;
+    std::deque<int> m_answers;
+    int m_default;
+    MessageBoxHandler m_previous;
+};

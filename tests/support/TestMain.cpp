@@ -1,0 +1,66 @@
+// The main of every test program: wxWidgets is started (with the GUI when a
+// display is there, as under scripts/test), message boxes never block, and
+// the program folder is a temporary folder of the run.
+#include <stdlib.h>
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/init.h>
+
+#include "platform/MessageBox.h"
+#include "platform/ProgramFolder.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+class TestApp : public wxApp
+{
+public:
+    bool OnInit() override { return true; }
+};
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+
+    const bool gui = getenv("DISPLAY") && *getenv("DISPLAY");
+    if (gui)
+    {
+        wxApp::SetInstance(new TestApp);
+        if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
+        {
+            fprintf(stderr, "cannot start wxWidgets on the display\n");
+            return 2;
+        }
+    }
+    else if (!wxInitialize())
+    {
+        fprintf(stderr, "cannot start wxWidgets\n");
+        return 2;
+    }
+
+    // A box that nobody answers would hang the run; a test that expects one
+    // installs a MessageBoxRecorder.
+    SetMessageBoxHandler([](const wxString& text, const wxString& caption, long, wxWindow*) {
+        ADD_FAILURE() << "unexpected message box: " << caption.utf8_str() << ": " << text.utf8_str();
+        return int(wxCANCEL);
+    });
+
+    int rc;
+    {
+        TempDir folder;
+        CProgramFolder::SetOverride(wxString::FromUTF8(folder.Path()));
+        rc = RUN_ALL_TESTS();
+        CProgramFolder::SetOverride(wxString());
+    }
+
+    SetMessageBoxHandler(MessageBoxHandler());
+    if (gui)
+    {
+        wxTheApp->OnExit();
+        wxEntryCleanup();
+    }
+    else
+        wxUninitialize();
+    return rc;
+}
