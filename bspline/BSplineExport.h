@@ -1,0 +1,3 @@
+#pragma once
+
+#define BSPLINE_API __attribute__((visibility("default")))
