@@ -1,0 +1,116 @@
+#include "bspline/SislSupport.h"
+
+#include <math.h>
+
+#include "bspline/PlaneGeometry.h"
+
+bool AllFinite(std::initializer_list<double> values)
+{
+    for (const double v : values)
+        if (!isfinite(v))
+            return false;
+    return true;
+}
+
+bool SislRange(SISLCurve* curve, double& t0, double& t1)
+{
+    if (!curve)
+        return false;
+    int status = 0;
+    double start = 0;
+    double end = 0;
+    s1363(curve, &start, &end, &status);
+    if (status < 0 || !AllFinite({start, end}))
+        return false;
+    t0 = start;
+    t1 = end;
+    return true;
+}
+
+namespace {
+// s1221 searches its knot span with comparisons only: a NaN parameter would
+// never find one.
+bool Evaluate(SISLCurve* curve, double t, int derivatives, double* out)
+{
+    if (!curve || !isfinite(t))
+        return false;
+    int leftKnot = 0;
+    int status = 0;
+    s1221(curve, derivatives, t, &leftKnot, out, &status);
+    return status >= 0;
+}
+} // namespace
+
+bool SislPoint(SISLCurve* curve, double t, double& x, double& y)
+{
+    double out[2];
+    if (!Evaluate(curve, t, 0, out))
+        return false;
+    x = out[0];
+    y = out[1];
+    return true;
+}
+
+bool SislDerivative(SISLCurve* curve, double t, double& dx, double& dy)
+{
+    double out[4];
+    if (!Evaluate(curve, t, 1, out))
+        return false;
+    dx = out[2];
+    dy = out[3];
+    return true;
+}
+
+bool SislLengthEstimate(SISLCurve* curve, double& length)
+{
+    if (!curve)
+        return false;
+    int status = 0;
+    double estimate = 0;
+    s1240(curve, 0.001, &estimate, &status);
+    if (status < 0 || !isfinite(estimate))
+        return false;
+    length = estimate;
+    return true;
+}
+
+bool SislSampleEvenly(SISLCurve* curve, int spans, std::vector<double>& xy)
+{
+    double t0, t1;
+    if (spans < 1 || !SislRange(curve, t0, t1))
+        return false;
+    xy.assign(2 * size_t(spans + 1), 0.0);
+    const double step = (t1 - t0) / spans;
+    for (int i = 0; i <= spans; i++)
+    {
+        // The last parameter is the end itself, not a sum that rounding may
+        // carry past it.
+        const double t = i == spans ? t1 : t0 + i * step;
+        if (!SislPoint(curve, t, xy[2 * size_t(i)], xy[2 * size_t(i) + 1]))
+            return false;
+    }
+    return true;
+}
+
+void DropStraightSamples(std::vector<double>& xy)
+{
+    const size_t count = xy.size() / 2;
+    if (count < 3)
+        return;
+    // Written in place: the kept samples never overtake the one examined.
+    size_t kept = 1;
+    for (size_t i = 1; i + 1 < count; i++)
+    {
+        const float bend = GeoSegSegAngle(
+            float(xy[2 * (kept - 1)]), float(xy[2 * (kept - 1) + 1]), float(xy[2 * i]), float(xy[2 * i + 1]),
+            float(xy[2 * i]), float(xy[2 * i + 1]), float(xy[2 * (i + 1)]), float(xy[2 * (i + 1) + 1]), true);
+        if (fabs(bend) <= 0.5f)
+            continue;
+        xy[2 * kept] = xy[2 * i];
+        xy[2 * kept + 1] = xy[2 * i + 1];
+        kept++;
+    }
+    xy[2 * kept] = xy[2 * (count - 1)];
+    xy[2 * kept + 1] = xy[2 * (count - 1) + 1];
+    xy.resize(2 * (kept + 1));
+}

@@ -1,0 +1,289 @@
+#include "bspline/BSpline.h"
+
+#include <math.h>
+#include <stdlib.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/glcanvas.h>
+#include <wx/utils.h>
+
+#include "tests/bspline/Curves.h"
+
+namespace {
+using Rgb = std::array<unsigned char, 3>;
+
+// A real OpenGL context on a small window of the test display (the tests run
+// under Xvfb with Mesa's software renderer). Window coordinates equal model
+// coordinates times the scale: the projection maps pixels one to one.
+class Drawing : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!wxTheApp || !getenv("DISPLAY") || !*getenv("DISPLAY"))
+            GTEST_SKIP() << "drawing needs a display";
+        m_frame = new wxFrame(nullptr, wxID_ANY, "curve drawing", wxPoint(0, 0), wxSize(260, 180));
+        wxGLAttributes attributes;
+        attributes.PlatformDefaults().RGBA().DoubleBuffer().EndList();
+        m_canvas = new wxGLCanvas(m_frame, attributes, wxID_ANY, wxPoint(0, 0), wxSize(200, 120));
+        m_frame->Show();
+        for (int i = 0; i < 200 && !m_canvas->IsShownOnScreen(); i++)
+        {
+            wxTheApp->Yield(true);
+            wxMilliSleep(5);
+        }
+        wxTheApp->Yield(true);
+        m_context = std::make_unique<wxGLContext>(m_canvas);
+        ASSERT_TRUE(m_context->IsOK());
+        ASSERT_TRUE(m_canvas->SetCurrent(*m_context));
+
+        const wxSize size = m_canvas->GetClientSize();
+        m_width = size.x;
+        m_height = size.y;
+        ASSERT_GE(m_width, 200);
+        ASSERT_GE(m_height, 120);
+        glViewport(0, 0, m_width, m_height);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0, m_width, 0, m_height, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glDisable(GL_DITHER);
+        glDisable(GL_LINE_SMOOTH);
+        glDisable(GL_BLEND);
+        glLineWidth(1);
+        glDrawBuffer(GL_BACK);
+        glReadBuffer(GL_BACK);
+        Clear();
+    }
+
+    void TearDown() override
+    {
+        m_context.reset();
+        if (m_frame)
+        {
+            m_frame->Destroy();
+            wxTheApp->Yield(true);
+        }
+    }
+
+    static void Clear()
+    {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+
+    std::vector<unsigned char> Pixels() const
+    {
+        glFinish();
+        std::vector<unsigned char> rgb(size_t(m_width) * size_t(m_height) * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, m_width, m_height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+        return rgb;
+    }
+
+    // The colours of every pixel that is not the black background.
+    std::vector<Rgb> DrawnColours() const
+    {
+        const std::vector<unsigned char> rgb = Pixels();
+        std::vector<Rgb> drawn;
+        for (size_t i = 0; i < rgb.size(); i += 3)
+            if (rgb[i] || rgb[i + 1] || rgb[i + 2])
+                drawn.push_back({rgb[i], rgb[i + 1], rgb[i + 2]});
+        return drawn;
+    }
+
+    bool DrawnNear(int x, int y) const
+    {
+        const std::vector<unsigned char> rgb = Pixels();
+        for (int py = y - 1; py <= y + 1; py++)
+            for (int px = x - 1; px <= x + 1; px++)
+            {
+                if (px < 0 || py < 0 || px >= m_width || py >= m_height)
+                    continue;
+                const size_t i = 3 * (size_t(py) * size_t(m_width) + size_t(px));
+                if (rgb[i] || rgb[i + 1] || rgb[i + 2])
+                    return true;
+            }
+        return false;
+    }
+
+    struct Vertex
+    {
+        float x, y;
+        float r, g, b;
+    };
+    struct Line
+    {
+        Vertex from, to;
+        bool reset;
+    };
+
+    // The lines that drawing sends down the pipeline, with their window
+    // coordinates and colours.
+    static std::vector<Line> Feedback(const CBSpline& curve, unsigned long colour, float scale)
+    {
+        std::vector<GLfloat> buffer(200000);
+        glFeedbackBuffer(GLsizei(buffer.size()), GL_3D_COLOR, buffer.data());
+        glRenderMode(GL_FEEDBACK);
+        curve.Draw(colour, scale);
+        const GLint used = glRenderMode(GL_RENDER);
+        std::vector<Line> lines;
+        // Each vertex: x, y, z and the colour's four parts.
+        auto vertex = [&](GLint at) { return Vertex{buffer[at], buffer[at + 1], buffer[at + 3], buffer[at + 4], buffer[at + 5]}; };
+        for (GLint i = 0; i < used;)
+        {
+            const GLint token = GLint(buffer[i]);
+            if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN)
+            {
+                lines.push_back({vertex(i + 1), vertex(i + 8), token == GL_LINE_RESET_TOKEN});
+                i += 15;
+            }
+            else
+            {
+                ADD_FAILURE() << "unexpected feedback token " << token;
+                break;
+            }
+        }
+        return lines;
+    }
+
+    wxFrame* m_frame = nullptr;
+    wxGLCanvas* m_canvas = nullptr;
+    std::unique_ptr<wxGLContext> m_context;
+    int m_width = 0;
+    int m_height = 0;
+};
+
+TEST_F(Drawing, ColoursAreBgrBytes)
+{
+    const CBSpline curve = Curve({{20, 20}, {60, 90}, {120, 30}, {180, 80}});
+    const struct
+    {
+        unsigned long colour;
+        Rgb rgb;
+    } cases[] = {
+        {0x0000FF, {255, 0, 0}},
+        {0x00FF00, {0, 255, 0}},
+        {0xFF0000, {0, 0, 255}},
+        {0x804020, {0x20, 0x40, 0x80}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << std::hex << "colour 0x" << c.colour);
+        Clear();
+        curve.Draw(c.colour, 1);
+        const std::vector<Rgb> drawn = DrawnColours();
+        ASSERT_GT(drawn.size(), 100u);
+        for (const Rgb& rgb : drawn)
+            ASSERT_EQ(rgb, c.rgb);
+    }
+}
+
+TEST_F(Drawing, PointsOnlyDrawsOneStripThroughTheListPoints)
+{
+    const CBSpline curve = Curve({{10, 10}, {30, 50}, {50, 20}, {90, 55}}, true);
+    const std::vector<Line> lines = Feedback(curve, 0x0000FF, 2);
+    ASSERT_EQ(lines.size(), 3u);
+    std::vector<std::pair<float, float>> strip = {{lines[0].from.x, lines[0].from.y}};
+    for (size_t i = 0; i < lines.size(); i++)
+    {
+        if (i > 0)
+        {
+            // One strip: each line starts where the one before ended.
+            EXPECT_FALSE(lines[i].reset);
+            EXPECT_EQ(lines[i].from.x, lines[i - 1].to.x);
+            EXPECT_EQ(lines[i].from.y, lines[i - 1].to.y);
+        }
+        strip.push_back({lines[i].to.x, lines[i].to.y});
+        for (const Vertex& v : {lines[i].from, lines[i].to})
+        {
+            EXPECT_EQ(v.r, 1.0f);
+            EXPECT_EQ(v.g, 0.0f);
+            EXPECT_EQ(v.b, 0.0f);
+        }
+    }
+    const std::vector<std::pair<float, float>> expected = {{20, 20}, {60, 100}, {100, 40}, {180, 110}};
+    ASSERT_EQ(strip.size(), expected.size());
+    for (size_t i = 0; i < strip.size(); i++)
+    {
+        EXPECT_NEAR(strip[i].first, expected[i].first, 1e-3) << "vertex " << i;
+        EXPECT_NEAR(strip[i].second, expected[i].second, 1e-3) << "vertex " << i;
+    }
+
+    curve.Draw(0x0000FF, 2);
+    for (const auto& p : expected)
+        EXPECT_TRUE(DrawnNear(int(p.first), int(p.second))) << p.first << ", " << p.second;
+}
+
+TEST_F(Drawing, CurvesAreTessellatedCloseToTheCurve)
+{
+    const CBSpline curve = Curve({{10, 10}, {30, 50}, {50, 20}, {90, 55}});
+    const float scale = 2;
+    const std::vector<Line> lines = Feedback(curve, 0x00FF00, scale);
+    ASSERT_GT(lines.size(), 10u);
+    const Vertex first = lines.front().from;
+    const Vertex last = lines.back().to;
+    EXPECT_NEAR(first.x, 20, 0.01);
+    EXPECT_NEAR(first.y, 20, 0.01);
+    EXPECT_NEAR(last.x, 180, 0.01);
+    EXPECT_NEAR(last.y, 110, 0.01);
+    for (const Line& line : lines)
+    {
+        for (const Vertex& v : {line.from, line.to})
+        {
+            float x = v.x / scale;
+            float y = v.y / scale;
+            ASSERT_GE(curve.GetNearestPt(x, y), 0.0f);
+            // Within the renderer's sampling tolerance of 3 pixels.
+            EXPECT_LT(hypotf(x * scale - v.x, y * scale - v.y), 3.0f);
+            EXPECT_EQ(v.g, 1.0f);
+            EXPECT_EQ(v.r, 0.0f);
+        }
+    }
+}
+
+TEST_F(Drawing, RecordedInADisplayList)
+{
+    const CBSpline curve = Curve({{10, 10}, {30, 50}, {50, 20}, {90, 55}});
+    const GLuint list = glGenLists(1);
+    ASSERT_NE(list, 0u);
+    glNewList(list, GL_COMPILE);
+    curve.Draw(0x0000FF, 2);
+    glEndList();
+    EXPECT_TRUE(DrawnColours().empty());
+
+    glCallList(list);
+    glDeleteLists(list, 1);
+    const std::vector<Rgb> drawn = DrawnColours();
+    ASSERT_GT(drawn.size(), 100u);
+    for (const Rgb& rgb : drawn)
+        ASSERT_EQ(rgb, (Rgb{255, 0, 0}));
+    // An interpolating curve passes through its points.
+    for (const auto& p : {std::pair<int, int>{20, 20}, {60, 100}, {100, 40}, {180, 110}})
+        EXPECT_TRUE(DrawnNear(p.first, p.second)) << p.first << ", " << p.second;
+}
+
+TEST_F(Drawing, NothingWithoutACurve)
+{
+    CBSpline notGenerated;
+    notGenerated.AddPoint(10, 10);
+    notGenerated.AddPoint(90, 50);
+    notGenerated.OnlyUsePts(true);
+    const CBSpline onePoint = Curve({{10, 10}});
+    for (const CBSpline* curve : std::initializer_list<const CBSpline*>{&notGenerated, &onePoint})
+    {
+        EXPECT_TRUE(Feedback(*curve, 0x0000FF, 1).empty());
+        curve->Draw(0x0000FF, 1);
+        EXPECT_TRUE(DrawnColours().empty());
+    }
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+} // namespace
