@@ -1,0 +1,946 @@
+#include "garvel/marker/Collision.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <iterator>
+#include <utility>
+
+#include "garvel/foundation/MathOp.h"
+
+namespace {
+constexpr double RadiansPerDegree = 3.14159265358979323846 / 180.0;
+
+// Half an ulp of 1.0 in double, and the bound on the rounding error of a
+// determinant (p1 - p0) x (p3 - p2) evaluated in double relative to the sum
+// of the magnitudes of its two products (Shewchuk's first-stage bound).
+constexpr double Epsilon = 1.1102230246251565e-16;
+constexpr double CrossErrorBound = (3.0 + 16.0 * Epsilon) * Epsilon;
+
+// How far the circles and the bound reach beyond the box of their vertices.
+constexpr double DiscMargin = 0.01;
+
+int Sign(double v)
+{
+    return v > 0 ? 1 : (v < 0 ? -1 : 0);
+}
+
+// The sign of the exact sum of at most eight terms, each of them exact (a
+// product of two floats always is in double). Error-free additions grow a
+// non-overlapping expansion of the sum; its largest nonzero component carries
+// the sign of the whole.
+int SignOfExactSum(const double* terms, int count)
+{
+    double e[8];
+    int m = 0;
+    for (int k = 0; k < count; ++k)
+    {
+        double q = terms[k];
+        for (int i = 0; i < m; ++i)
+        {
+            const double s = q + e[i];
+            const double bv = s - q;
+            const double av = s - bv;
+            e[i] = (q - av) + (e[i] - bv);
+            q = s;
+        }
+        e[m++] = q;
+    }
+    for (int i = m - 1; i >= 0; --i)
+    {
+        if (e[i] != 0)
+            return Sign(e[i]);
+    }
+    return 0;
+}
+
+// The sign of (p1 - p0) x (p3 - p2), exact. Double precision decides almost
+// every case; only near-zero results, where a float engine would say
+// "crossing" for edges a hair apart, take the exact sum.
+int CrossSign(const _PointF& p0, const _PointF& p1, const _PointF& p2, const _PointF& p3)
+{
+    const double left = (double(p1.x) - p0.x) * (double(p3.y) - p2.y);
+    const double right = (double(p1.y) - p0.y) * (double(p3.x) - p2.x);
+    const double det = left - right;
+    double sum;
+    if (left > 0)
+    {
+        if (right <= 0)
+            return 1;
+        sum = left + right;
+    }
+    else if (left < 0)
+    {
+        if (right >= 0)
+            return -1;
+        sum = -left - right;
+    }
+    else
+        return -Sign(right);
+    const double bound = CrossErrorBound * sum;
+    if (det > bound)
+        return 1;
+    if (-det > bound)
+        return -1;
+    const double x0 = p0.x, y0 = p0.y, x1 = p1.x, y1 = p1.y;
+    const double x2 = p2.x, y2 = p2.y, x3 = p3.x, y3 = p3.y;
+    const double terms[8] = {x1 * y3, -x1 * y2, -x0 * y3, x0 * y2,
+                             -y1 * x3, y1 * x2, y0 * x3, -y0 * x2};
+    return SignOfExactSum(terms, 8);
+}
+
+// 1 when c lies left of the line from a to b, -1 right of it, 0 on it.
+int Orient(const _PointF& a, const _PointF& b, const _PointF& c)
+{
+    return CrossSign(a, b, a, c);
+}
+
+bool WithinBox(const _PointF& p, const _PointF& a, const _PointF& b)
+{
+    return p.x >= std::min(a.x, b.x) && p.x <= std::max(a.x, b.x) &&
+           p.y >= std::min(a.y, b.y) && p.y <= std::max(a.y, b.y);
+}
+
+// Two segments on one line (or of no length): whether they share a point.
+bool CollinearMeet(const _PointF& a0, const _PointF& a1, const _PointF& b0, const _PointF& b1)
+{
+    const bool pointA = a0 == a1;
+    const bool pointB = b0 == b1;
+    if (pointA && pointB)
+        return a0 == b0;
+    if (pointA)
+        return Orient(b0, b1, a0) == 0 && WithinBox(a0, b0, b1);
+    if (pointB)
+        return WithinBox(b0, a0, a1);
+    // On one line the boxes overlap exactly when the segments do.
+    return std::max(std::min(a0.x, a1.x), std::min(b0.x, b1.x)) <= std::min(std::max(a0.x, a1.x), std::max(b0.x, b1.x)) &&
+           std::max(std::min(a0.y, a1.y), std::min(b0.y, b1.y)) <= std::min(std::max(a0.y, a1.y), std::max(b0.y, b1.y));
+}
+
+// Whether the closed segments meet. Both crossing parameters lie in [0, 1]
+// exactly when each segment's line separates (or touches) the other's ends;
+// the side tests are exact, so no rounding turns a touch into a miss.
+bool SegmentsMeet(const _PointF& a0, const _PointF& a1, const _PointF& b0, const _PointF& b1, bool collinear)
+{
+    const int o1 = Orient(a0, a1, b0);
+    const int o2 = Orient(a0, a1, b1);
+    if (o1 * o2 > 0)
+        return false;
+    if (o1 == 0 && o2 == 0)
+        return collinear && CollinearMeet(a0, a1, b0, b1);
+    // Not both on a's line and not on one side: the lines are not parallel.
+    const int o3 = Orient(b0, b1, a0);
+    const int o4 = Orient(b0, b1, a1);
+    return o3 * o4 <= 0;
+}
+
+// Where the line of a crosses the line of b. clamp keeps the point on a when
+// the segments are known to meet, so that the rounding of nearly parallel
+// edges cannot throw it far off.
+_PointF CrossingPoint(const _PointF& a0, const _PointF& a1, const _PointF& b0, const _PointF& b1, bool clamp)
+{
+    const double dxa = double(a1.x) - a0.x;
+    const double dya = double(a1.y) - a0.y;
+    const double dxb = double(b1.x) - b0.x;
+    const double dyb = double(b1.y) - b0.y;
+    const double den = dxa * dyb - dya * dxb;
+    const double num = dxb * (double(a0.y) - b0.y) - dyb * (double(a0.x) - b0.x);
+    if (den != 0)
+    {
+        double t = num / den;
+        if (clamp)
+            t = std::min(1.0, std::max(0.0, t));
+        return _PointF(float(a0.x + t * dxa), float(a0.y + t * dya));
+    }
+    if (num == 0)
+    {
+        return _PointF(float((double(a0.x) + a1.x + b0.x + b1.x) / 4),
+                       float((double(a0.y) + a1.y + b0.y + b1.y) / 4));
+    }
+    return a0;
+}
+
+_PointF UnitNormal(const _PointF& p0, const _PointF& p1)
+{
+    const double dx = double(p1.x) - p0.x;
+    const double dy = double(p1.y) - p0.y;
+    const double len = std::hypot(dx, dy);
+    if (len == 0)
+        return _PointF();
+    return _PointF(float(-dy / len), float(dx / len));
+}
+
+struct Box
+{
+    float minX = FLT_MAX;
+    float minY = FLT_MAX;
+    float maxX = -FLT_MAX;
+    float maxY = -FLT_MAX;
+
+    void Add(const _PointF& p)
+    {
+        minX = std::min(minX, p.x);
+        minY = std::min(minY, p.y);
+        maxX = std::max(maxX, p.x);
+        maxY = std::max(maxY, p.y);
+    }
+    bool Empty() const { return minX > maxX; }
+    bool Meets(const Box& o) const
+    {
+        return maxX >= o.minX && minX <= o.maxX && o.minY <= maxY && o.maxY >= minY;
+    }
+};
+
+// An edge of a contour, by the indices of its two vertices, and its box.
+// Trivial, so that a stack array of them costs nothing until filled.
+struct EdgeBox
+{
+    unsigned int start;
+    unsigned int end;
+    float minX;
+    float minY;
+    float maxX;
+    float maxY;
+
+    bool Meets(const Box& o) const
+    {
+        return maxX >= o.minX && minX <= o.maxX && o.minY <= maxY && o.maxY >= minY;
+    }
+};
+
+Box BoxOf(const std::vector<_PointF>& points)
+{
+    Box box;
+    for (const _PointF& p : points)
+        box.Add(p);
+    return box;
+}
+
+// The circumcircle of the box with extra added to its radius. The radius is
+// measured from the centre as rounded to float and rounded up itself, so the
+// circle encloses the box whatever the size of the coordinates.
+CCollision::CCircleF DiscOfBox(Box box, double extra)
+{
+    if (box.Empty())
+    {
+        box = Box();
+        box.Add(_PointF(0, 0));
+    }
+    CCollision::CCircleF disc;
+    disc.center = _PointF(float((double(box.minX) + box.maxX) / 2), float((double(box.minY) + box.maxY) / 2));
+    const double cx = disc.center.x;
+    const double cy = disc.center.y;
+    const double rx = std::max(cx - box.minX, box.maxX - cx);
+    const double ry = std::max(cy - box.minY, box.maxY - cy);
+    const double r = std::hypot(rx, ry) + extra;
+    disc.radius = float(r);
+    if (double(disc.radius) < r)
+        disc.radius = std::nextafter(disc.radius, FLT_MAX);
+    return disc;
+}
+
+// Twice the signed area, positive counter-clockwise (y up). Measured from the
+// first vertex, so that far-off coordinates do not swamp small pieces.
+double SignedArea(const std::vector<_PointF>& v)
+{
+    if (v.size() < 3)
+        return 0;
+    const double ox = v[0].x;
+    const double oy = v[0].y;
+    double sum = 0;
+    for (size_t i = 1; i + 1 < v.size(); ++i)
+        sum += (v[i].x - ox) * (v[i + 1].y - oy) - (v[i + 1].x - ox) * (v[i].y - oy);
+    return sum;
+}
+
+// The depth calculation walks from one crossing to the next along both
+// contours and takes the stretches that lie inside the other contour; that
+// holds only when both run clockwise. A contour given the other way round is
+// turned, keeping its first vertex first (the inside test starts there).
+void TurnClockwise(CContour& contour)
+{
+    if (SignedArea(contour.vertices) > 0)
+        std::reverse(contour.vertices.begin() + 1, contour.vertices.end());
+}
+
+// Clockwise, with one outline circle around all edges: the bounding disc of
+// the vertices widened once more, so that it reaches half the box diagonal
+// plus 0.02.
+void PrepareContour(CContour& contour)
+{
+    TurnClockwise(contour);
+    const CCollision::CCircleF disc = DiscOfBox(BoxOf(contour.vertices), 2 * DiscMargin);
+    COutlineCircle circle;
+    circle.center = disc.center;
+    circle.radius = disc.radius;
+    circle.begin = 0;
+    circle.end = unsigned(contour.vertices.size());
+    contour.circles.assign(1, circle);
+}
+
+// Whether p and q lie farther apart than reach; squared, since it runs for
+// every pair of contours a test meets.
+bool FartherThan(const _PointF& p, const _PointF& q, double reach)
+{
+    const double dx = double(p.x) - q.x;
+    const double dy = double(p.y) - q.y;
+    return reach < 0 || dx * dx + dy * dy > reach * reach;
+}
+
+// Keeps p when it lies farther from the line through c1 and c2 than the
+// best so far; of equally far points the first stays.
+void Farthest(const _PointF& p, const _PointF& c1, const _PointF& c2, float& best, _PointF& at)
+{
+    const float d = CMathOp::PtToSegment(p.x, p.y, c1.x, c1.y, c2.x, c2.y);
+    if (d > best)
+    {
+        best = d;
+        at = p;
+    }
+}
+
+// What a crossing record is to hold, from the engine's options.
+struct CrossingOptions
+{
+    bool fast;
+    bool cross;
+    bool crossNormal;
+    bool meta;
+};
+
+// COutlineCircle::Collide, here where the compiler can inline it into the
+// loop over all contour pairs.
+bool CirclesMeet(const COutlineCircle& p, const COutlineCircle& q)
+{
+    if (&p == &q)
+        return false;
+    const double dx = double(p.center.x) - q.center.x;
+    const double dy = double(p.center.y) - q.center.y;
+    const double reach = double(p.radius) + q.radius;
+    return reach >= 0 && reach * reach >= dx * dx + dy * dy;
+}
+
+bool CirclesMeet(const CContour& a, const CContour& b)
+{
+    for (const COutlineCircle& p : a.circles)
+    {
+        for (const COutlineCircle& q : b.circles)
+        {
+            if (CirclesMeet(p, q))
+                return true;
+        }
+    }
+    return false;
+}
+
+// Edge crossings of two contours, with useCircles only where their outline
+// circles meet. In fast mode the first crossing ends the test; otherwise a
+// contour pair with crossings is appended to out.
+bool EdgesCross(const CContour& a, const CContour& b, bool useCircles, const CrossingOptions& options,
+                std::vector<CCollidingContours>& out)
+{
+    const std::vector<_PointF>& va = a.vertices;
+    const std::vector<_PointF>& vb = b.vertices;
+    const unsigned int nA = unsigned(va.size());
+    const unsigned int nB = unsigned(vb.size());
+    if (nA == 0 || nB == 0)
+        return false;
+
+    CCollidingContours record(&a, &b, false);
+    bool boxKnown = false;
+    // Where the boxes of the two contours overlap: every crossing lies
+    // there, so only edges that reach into it are compared.
+    Box common;
+    // The edges of B's run that reach into it, with their boxes, in B's
+    // order. Pieces have a few dozen edges, which fit on the stack.
+    EdgeBox nearby[64];
+    std::vector<EdgeBox> manyNearby;
+    for (const COutlineCircle& p : a.circles)
+    {
+        for (const COutlineCircle& q : b.circles)
+        {
+            if (useCircles && !CirclesMeet(p, q))
+                continue;
+            if (!boxKnown)
+            {
+                const Box boxA = BoxOf(va);
+                const Box boxB = BoxOf(vb);
+                if (!boxA.Meets(boxB))
+                    return false;
+                common.minX = std::max(boxA.minX, boxB.minX);
+                common.minY = std::max(boxA.minY, boxB.minY);
+                common.maxX = std::min(boxA.maxX, boxB.maxX);
+                common.maxY = std::min(boxA.maxY, boxB.maxY);
+                boxKnown = true;
+            }
+            EdgeBox* candidates = nearby;
+            if (q.end > q.begin && q.end - q.begin > std::size(nearby))
+            {
+                manyNearby.resize(q.end - q.begin);
+                candidates = manyNearby.data();
+            }
+            size_t count = 0;
+            for (unsigned int j = q.begin; j < q.end; ++j)
+            {
+                EdgeBox& e = candidates[count];
+                e.start = j % nB;
+                e.end = (j + 1) % nB;
+                const _PointF& b0 = vb[e.start];
+                const _PointF& b1 = vb[e.end];
+                e.minX = std::min(b0.x, b1.x);
+                e.minY = std::min(b0.y, b1.y);
+                e.maxX = std::max(b0.x, b1.x);
+                e.maxY = std::max(b0.y, b1.y);
+                if (e.Meets(common))
+                    ++count;
+            }
+            if (count == 0)
+                continue;
+
+            for (unsigned int i = p.begin; i < p.end; ++i)
+            {
+                const unsigned int ia0 = i % nA;
+                const unsigned int ia1 = (i + 1) % nA;
+                const _PointF& a0 = va[ia0];
+                const _PointF& a1 = va[ia1];
+                Box edgeA;
+                edgeA.Add(a0);
+                edgeA.Add(a1);
+                if (!edgeA.Meets(common))
+                    continue;
+                for (size_t k = 0; k < count; ++k)
+                {
+                    const EdgeBox& e = candidates[k];
+                    if (!e.Meets(edgeA))
+                        continue;
+                    const _PointF& b0 = vb[e.start];
+                    const _PointF& b1 = vb[e.end];
+                    if (!SegmentsMeet(a0, a1, b0, b1, false))
+                        continue;
+                    if (options.fast)
+                        return true;
+                    CCollisionPoint crossing;
+                    if (options.cross)
+                        crossing.point = CrossingPoint(a0, a1, b0, b1, true);
+                    if (options.crossNormal)
+                        crossing.normal = UnitNormal(b0, b1);
+                    if (options.meta)
+                    {
+                        crossing.aStart = ia0;
+                        crossing.aEnd = ia1;
+                        crossing.bStart = e.start;
+                        crossing.bEnd = e.end;
+                        crossing.orientation = CrossSign(a0, a1, b0, b1) > 0;
+                    }
+                    record.points.push_back(crossing);
+                }
+            }
+        }
+    }
+    if (record.points.empty())
+        return false;
+    out.push_back(std::move(record));
+    return true;
+}
+
+// Even-odd rule; never inside a noInside contour.
+bool InsideContour(const _PointF& p, const CContour& contour)
+{
+    if (contour.noInside)
+        return false;
+    // The engine's one circle covers every edge: a point outside it is
+    // outside the contour.
+    bool near = false;
+    for (const COutlineCircle& c : contour.circles)
+    {
+        if (!FartherThan(p, c.center, c.radius))
+        {
+            near = true;
+            break;
+        }
+    }
+    if (!near)
+        return false;
+
+    // Even-odd count along the ray to the right of p. An edge counts when
+    // one end lies above p and the other at or below it, so a ray through a
+    // vertex counts the two edges there once when the outline passes through
+    // and not at all when it turns back, and an edge along the ray never
+    // counts.
+    const std::vector<_PointF>& v = contour.vertices;
+    bool inside = false;
+    for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i++)
+    {
+        const _PointF& u = v[j];
+        const _PointF& w = v[i];
+        if ((u.y > p.y) == (w.y > p.y))
+            continue;
+        // The crossing lies right of p when p is left of an upward edge or
+        // right of a downward one.
+        const int side = Orient(u, w, p);
+        if (w.y > u.y ? side > 0 : side < 0)
+            inside = !inside;
+    }
+    return inside;
+}
+} // namespace
+
+CCollision::CCollision() = default;
+
+CCollision::CCollision(const CCollision& other) : m_collisionInfo(other.m_collisionInfo)
+{
+    CopyFrom(other);
+    // A record of the source that points at one of its own contours now
+    // points at the copy's contour in the same place.
+    for (CCollidingContours& record : m_collisionInfo)
+    {
+        size_t k = 0;
+        for (const CContour& c : other.m_contours)
+        {
+            if (record.contourA == &c)
+                record.contourA = &m_contours[k];
+            if (record.contourB == &c)
+                record.contourB = &m_contours[k];
+            ++k;
+        }
+    }
+}
+
+CCollision::~CCollision() = default;
+
+CCollision& CCollision::operator=(const CCollision& other)
+{
+    if (this != &other)
+        CopyFrom(other);
+    return *this;
+}
+
+void CCollision::CopyFrom(const CCollision& other)
+{
+    m_contours = other.m_contours;
+    m_bound = other.m_bound;
+    m_pos = other.m_pos;
+    m_angle = other.m_angle;
+    m_scale = other.m_scale;
+    m_hotspot = other.m_hotspot;
+    m_insideTest = other.m_insideTest;
+    m_calcuCross = other.m_calcuCross;
+    m_calcuCrossNormal = other.m_calcuCrossNormal;
+    m_calcuMeta = other.m_calcuMeta;
+    m_calcuDepth = other.m_calcuDepth;
+    m_fastCollision = other.m_fastCollision;
+}
+
+void CCollision::EnableCalcuDepth(bool on)
+{
+    m_calcuDepth = on;
+    if (on)
+    {
+        m_calcuCross = true;
+        m_calcuMeta = true;
+    }
+}
+
+// ---------------------------------------------------------------- contours
+
+void CCollision::AddContour(CContour& contour)
+{
+    PrepareContour(contour);
+    m_contours.push_back(contour);
+    CalculateRadius();
+}
+
+void CCollision::DeleteContour(int id)
+{
+    for (auto it = m_contours.begin(); it != m_contours.end(); ++it)
+    {
+        if (it->id == id)
+        {
+            m_contours.erase(it);
+            CalculateRadius();
+            return;
+        }
+    }
+}
+
+void CCollision::EnableContour(int id, bool on)
+{
+    for (CContour& c : m_contours)
+    {
+        if (c.id == id)
+        {
+            c.enabled = on;
+            CalculateRadius();
+            return;
+        }
+    }
+}
+
+void CCollision::PrepareCollide()
+{
+    calculate_smallest_enclosing_discs();
+    CalculateRadius();
+}
+
+void CCollision::calculate_smallest_enclosing_discs()
+{
+    for (CContour& c : m_contours)
+        PrepareContour(c);
+}
+
+CCollision::CCircleF CCollision::minimum_enclosing_disc(const std::vector<_PointF>& points)
+{
+    return DiscOfBox(BoxOf(points), DiscMargin);
+}
+
+void CCollision::CalculateRadius()
+{
+    Box box;
+    for (const CContour& c : m_contours)
+    {
+        for (const _PointF& v : c.vertices)
+            box.Add(v);
+    }
+    m_bound = DiscOfBox(box, 2 * DiscMargin);
+}
+
+// ---------------------------------------------------------------- collision test
+
+bool CCollision::Collide(const CCollision& other, bool reset)
+{
+    if (reset)
+        m_collisionInfo.clear();
+    if (FartherThan(m_bound.center, other.m_bound.center, double(m_bound.radius) + other.m_bound.radius))
+        return false;
+
+    const bool insideTest = m_insideTest || other.m_insideTest;
+    const CrossingOptions options{m_fastCollision, m_calcuCross, m_calcuCrossNormal, m_calcuMeta};
+    bool collided = false;
+    for (const CContour& a : m_contours)
+    {
+        if (!a.enabled)
+            continue;
+        for (const CContour& b : other.m_contours)
+        {
+            if (!b.enabled)
+                continue;
+            // Contours whose circles all miss have no crossing to look for.
+            if (CirclesMeet(a, b) && EdgesCross(a, b, true, options, m_collisionInfo))
+            {
+                if (m_fastCollision)
+                    return true;
+                collided = true;
+                continue;
+            }
+            if (!insideTest)
+                continue;
+            if (!a.vertices.empty() && InsideContour(a.vertices.front(), b))
+            {
+                if (m_fastCollision)
+                    return true;
+                m_collisionInfo.emplace_back(&a, &b, true);
+                collided = true;
+            }
+            if (!b.vertices.empty() && InsideContour(b.vertices.front(), a))
+            {
+                if (m_fastCollision)
+                    return true;
+                m_collisionInfo.emplace_back(&a, &b, true);
+                collided = true;
+            }
+        }
+    }
+    if (!m_collisionInfo.empty() && m_calcuDepth && reset)
+        calculate_penetration_depth(m_collisionInfo);
+    return collided;
+}
+
+bool CCollision::ContoursCollide(const CContour& a, const CContour& b, bool useCircles)
+{
+    const CrossingOptions options{m_fastCollision, m_calcuCross, m_calcuCrossNormal, m_calcuMeta};
+    return EdgesCross(a, b, useCircles, options, m_collisionInfo);
+}
+
+bool CCollision::point_inside_contour(const _PointF& p, const CContour& contour)
+{
+    return InsideContour(p, contour);
+}
+
+bool CCollision::point_inside(const _PointF& p) const
+{
+    if (FartherThan(p, m_bound.center, m_bound.radius))
+        return false;
+    for (const CContour& c : m_contours)
+    {
+        if (InsideContour(p, c))
+            return true;
+    }
+    return false;
+}
+
+bool CCollision::intersects(const float* a, const float* b, bool collinear)
+{
+    return SegmentsMeet(_PointF(a[0], a[1]), _PointF(a[2], a[3]), _PointF(b[0], b[1]), _PointF(b[2], b[3]),
+                        collinear);
+}
+
+_PointF CCollision::get_intersection(const float* a, const float* b)
+{
+    return CrossingPoint(_PointF(a[0], a[1]), _PointF(a[2], a[3]), _PointF(b[0], b[1]), _PointF(b[2], b[3]),
+                         false);
+}
+
+_PointF CCollision::normal(const float* segment)
+{
+    return UnitNormal(_PointF(segment[0], segment[1]), _PointF(segment[2], segment[3]));
+}
+
+_PointF CCollision::midpoint(const _PointF& p, const _PointF& q)
+{
+    return _PointF(float((double(p.x) + q.x) / 2), float((double(p.y) + q.y) / 2));
+}
+
+bool CCollision::line_bounding_box_overlap(const std::vector<_PointF>& va, const std::vector<_PointF>& vb,
+                                           unsigned int ia0, unsigned int ib0,
+                                           unsigned int ia1, unsigned int ib1)
+{
+    Box a;
+    a.Add(va[ia0]);
+    a.Add(va[ia1]);
+    Box b;
+    b.Add(vb[ib0]);
+    b.Add(vb[ib1]);
+    return a.Meets(b);
+}
+
+void CCollision::calculate_penetration_depth(std::vector<CCollidingContours>& records)
+{
+    for (CCollidingContours& record : records)
+    {
+        std::vector<CCollisionPoint>& pts = record.points;
+        if (pts.empty())
+            continue;
+        // The crossings go in pairs, where B enters A and where it leaves;
+        // a touch without its partner gets a mirrored twin.
+        if (pts.size() % 2 == 1)
+        {
+            CCollisionPoint twin = pts.back();
+            twin.orientation = !twin.orientation;
+            pts.push_back(twin);
+        }
+        const size_t n = pts.size();
+        for (size_t k = 0; k < n; k += 2)
+        {
+            if (!pts[k].orientation)
+                std::swap(pts[k], pts[(k + 1) % n]);
+        }
+
+        double sx = 0;
+        double sy = 0;
+        for (size_t k = 0; k < n; k += 2)
+        {
+            const size_t ip = pts[k].orientation ? k : k + 1;
+            const _PointF& p = pts[ip].point;
+            const _PointF& q = pts[(ip + 1) % n].point;
+            sx += double(p.y) - q.y;
+            sy += double(q.x) - p.x;
+        }
+        const double len = std::hypot(sx, sy);
+        // Crossings that cancel leave no direction; nothing reads it then.
+        record.normal = len > 0 ? _PointF(float(sx / len), float(sy / len)) : _PointF();
+        record.depth = 0;
+
+        if (!record.contourA || !record.contourB)
+            continue;
+        const std::vector<_PointF>& va = record.contourA->vertices;
+        const std::vector<_PointF>& vb = record.contourB->vertices;
+        const unsigned int nA = unsigned(va.size());
+        const unsigned int nB = unsigned(vb.size());
+        if (nA == 0 || nB == 0)
+            continue;
+        for (size_t k = 0; k < n; k += 2)
+        {
+            const CCollisionPoint& c1 = pts[k];
+            const CCollisionPoint& c2 = pts[(k + 1) % n];
+            float dA = -FLT_MAX;
+            _PointF atA;
+            Farthest(c1.point, c1.point, c2.point, dA, atA);
+            for (unsigned int i = c1.aEnd % nA; i != c2.aEnd % nA; i = (i + 1) % nA)
+                Farthest(va[i], c1.point, c2.point, dA, atA);
+            float dB = -FLT_MAX;
+            _PointF atB;
+            Farthest(c1.point, c1.point, c2.point, dB, atB);
+            for (unsigned int i = c2.bEnd % nB; i != c1.bEnd % nB; i = (i + 1) % nB)
+                Farthest(vb[i], c1.point, c2.point, dB, atB);
+            if (dA + dB > record.depth)
+            {
+                record.depth = dA + dB;
+                record.depthStart = atA;
+                record.depthEnd = atB;
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------- pose
+
+void CCollision::Offset(float dx, float dy)
+{
+    const _PointF d(dx, dy);
+    m_pos += d;
+    for (CContour& c : m_contours)
+    {
+        for (_PointF& v : c.vertices)
+            v += d;
+        for (COutlineCircle& circle : c.circles)
+            circle.center += d;
+    }
+    m_bound.center += d;
+}
+
+void CCollision::SetPos(float x, float y)
+{
+    Offset(x - m_pos.x, y - m_pos.y);
+    m_pos = _PointF(x, y);
+}
+
+void CCollision::Rotate(float a)
+{
+    m_angle += a;
+    if (a != 0)
+        Turn(a);
+}
+
+void CCollision::SetAngle(float a)
+{
+    const float turn = a - m_angle;
+    if (turn != 0)
+        Turn(turn);
+    m_angle = a;
+}
+
+void CCollision::Turn(double degrees)
+{
+    const double cx = double(m_pos.x) + m_hotspot.x;
+    const double cy = double(m_pos.y) + m_hotspot.y;
+    const double t = degrees * RadiansPerDegree;
+    const double cs = std::cos(t);
+    const double sn = std::sin(t);
+    auto turn = [&](_PointF& p) {
+        const double dx = p.x - cx;
+        const double dy = p.y - cy;
+        p = _PointF(float(cx + dx * cs - dy * sn), float(cy + dx * sn + dy * cs));
+    };
+    for (CContour& c : m_contours)
+    {
+        for (_PointF& v : c.vertices)
+            turn(v);
+        for (COutlineCircle& circle : c.circles)
+            turn(circle.center);
+    }
+    turn(m_bound.center);
+}
+
+void CCollision::SetScale(float sx, float sy)
+{
+    if ((sx == m_scale.x && sy == m_scale.y) || sx == 0 || sy == 0)
+        return;
+    const float rx = sx / m_scale.x;
+    const float ry = sy / m_scale.y;
+    const double px = m_pos.x;
+    const double py = m_pos.y;
+    auto scale = [&](_PointF& p) {
+        p = _PointF(float(px + rx * (p.x - px)), float(py + ry * (p.y - py)));
+    };
+    for (CContour& c : m_contours)
+    {
+        for (_PointF& v : c.vertices)
+            scale(v);
+    }
+    // A uniform change keeps the bound a circle around everything once its
+    // radius follows the factor (by size: a negative factor mirrors). A
+    // change that differs between the axes, also from factors that differed
+    // before, needs the bound measured anew.
+    if (rx == ry)
+    {
+        scale(m_bound.center);
+        m_bound.radius *= std::fabs(rx);
+        calculate_smallest_enclosing_discs();
+    }
+    else
+    {
+        calculate_smallest_enclosing_discs();
+        CalculateRadius();
+    }
+    m_scale = _PointF(sx, sy);
+}
+
+void CCollision::Optimize(float tolerance)
+{
+    for (CContour& c : m_contours)
+        c.Optimize(tolerance);
+}
+
+// ---------------------------------------------------------------- convex hulls
+
+void CCollision::calculate_convex_hulls()
+{
+    for (CContour& c : m_contours)
+        c.vertices = convex_hull_from_polygon(c.vertices);
+    calculate_smallest_enclosing_discs();
+}
+
+std::vector<_PointF> CCollision::convex_hull_from_polygon(const std::vector<_PointF>& v)
+{
+    if (v.size() < 3)
+        return v;
+    // A walk along the outline alone misses corners where the outline folds
+    // back over itself, so the hull is taken of the vertices as a point set
+    // (monotone chains) and then given the outline's order.
+    std::vector<_PointF> pts(v);
+    std::sort(pts.begin(), pts.end(), [](const _PointF& p, const _PointF& q) {
+        return p.x < q.x || (p.x == q.x && p.y < q.y);
+    });
+    pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
+    if (pts.size() == 1)
+        return pts;
+
+    // Counter-clockwise from the lowest of the leftmost points; only strict
+    // turns stay.
+    std::vector<_PointF> hull;
+    hull.reserve(2 * pts.size());
+    for (const _PointF& p : pts)
+    {
+        while (hull.size() >= 2 && Orient(hull[hull.size() - 2], hull.back(), p) <= 0)
+            hull.pop_back();
+        hull.push_back(p);
+    }
+    const size_t lower = hull.size() + 1;
+    for (size_t i = pts.size() - 1; i-- > 0;)
+    {
+        while (hull.size() >= lower && Orient(hull[hull.size() - 2], hull.back(), pts[i]) <= 0)
+            hull.pop_back();
+        hull.push_back(pts[i]);
+    }
+    hull.pop_back();
+
+    // Leftmost with the greatest y, rightmost with the smallest y.
+    const _PointF left = *std::min_element(pts.begin(), pts.end(), [](const _PointF& p, const _PointF& q) {
+        return p.x < q.x || (p.x == q.x && p.y > q.y);
+    });
+    if (hull.size() < 3)
+    {
+        const _PointF right = *std::min_element(pts.begin(), pts.end(), [](const _PointF& p, const _PointF& q) {
+            return p.x > q.x || (p.x == q.x && p.y < q.y);
+        });
+        return {left, right};
+    }
+    std::reverse(hull.begin(), hull.end());
+    std::rotate(hull.begin(), std::find(hull.begin(), hull.end(), left), hull.end());
+    return hull;
+}
+
+float CCollision::point_right_of_line(const _PointF& a, const _PointF& b, const _PointF& c)
+{
+    return float((double(b.x) - a.x) * (double(c.y) - a.y) - (double(b.y) - a.y) * (double(c.x) - a.x));
+}
