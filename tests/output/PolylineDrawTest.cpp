@@ -1,0 +1,230 @@
+#include <stdlib.h>
+
+#include <memory>
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/glcanvas.h>
+#include <wx/image.h>
+#include <wx/pen.h>
+
+#include "output/PolylineFBase.h"
+
+namespace {
+bool HaveDisplay()
+{
+    const char* display = getenv("DISPLAY");
+    return display && *display;
+}
+
+CPolylineFBase Line(float x1, float y1, float x2, float y2)
+{
+    CPolylineFBase p;
+    p.AddPoint(x1, y1);
+    p.AddPoint(x2, y2);
+    return p;
+}
+
+bool IsRed(const wxImage& img, int x, int y)
+{
+    return img.GetRed(x, y) == 255 && img.GetGreen(x, y) == 0 && img.GetBlue(x, y) == 0;
+}
+
+bool IsWhite(const wxImage& img, int x, int y)
+{
+    return img.GetRed(x, y) == 255 && img.GetGreen(x, y) == 255 && img.GetBlue(x, y) == 255;
+}
+
+// Draws into a white 40 x 40 bitmap with a red pen one pixel wide; the
+// device origin sits in the middle so negative coordinates show.
+wxImage DrawToBitmap(const CPolylineFBase& p, float scale)
+{
+    wxBitmap bmp(40, 40, 24);
+    {
+        wxMemoryDC dc(bmp);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        dc.SetPen(wxPen(wxColour(255, 0, 0), 1));
+        dc.SetDeviceOrigin(20, 20);
+        p.Draw(&dc, scale);
+    }
+    return bmp.ConvertToImage();
+}
+} // namespace
+
+TEST(PolylineDraw, DeviceContextDrawsInThePenColourAtScaledCoordinates)
+{
+    if (!HaveDisplay())
+        GTEST_SKIP() << "needs a display";
+    CPolylineFBase p = Line(-7.5f, 4, 7.5f, 4);
+    p.AddPoint(7.5f, -6);
+    const wxImage img = DrawToBitmap(p, 2);
+    // (-15, 8) to (15, 8) to (15, -12), shifted by the origin.
+    for (int x = 8; x <= 32; x += 4)
+        EXPECT_TRUE(IsRed(img, x, 28)) << x;
+    for (int y = 10; y <= 26; y += 4)
+        EXPECT_TRUE(IsRed(img, 35, y)) << y;
+    EXPECT_TRUE(IsWhite(img, 20, 20));
+    EXPECT_TRUE(IsWhite(img, 20, 27));
+    EXPECT_TRUE(IsWhite(img, 20, 29));
+}
+
+TEST(PolylineDraw, DeviceCoordinatesRoundHalfAwayFromZero)
+{
+    if (!HaveDisplay())
+        GTEST_SKIP() << "needs a display";
+    // x = 2.5 lands on 3 and x = -2.5 on -3 (device columns 23 and 17).
+    const wxImage right = DrawToBitmap(Line(2.5f, -10, 2.5f, 10), 1);
+    EXPECT_TRUE(IsRed(right, 23, 20));
+    EXPECT_TRUE(IsWhite(right, 22, 20));
+    const wxImage left = DrawToBitmap(Line(-1.25f, -5, -1.25f, 5), 2);
+    EXPECT_TRUE(IsRed(left, 17, 20));
+    EXPECT_TRUE(IsWhite(left, 18, 20));
+}
+
+TEST(PolylineDraw, DeviceContextSurvivesNothingToDraw)
+{
+    if (!HaveDisplay())
+        GTEST_SKIP() << "needs a display";
+    CPolylineFBase p;
+    p.Draw(static_cast<wxDC*>(nullptr), 1);
+    p.AddPoint(1, 1);
+    EXPECT_TRUE(IsWhite(DrawToBitmap(p, 1), 21, 21));
+    p.AddPoint(NAN, 1);
+    p.AddPoint(1e30f, 1);
+    DrawToBitmap(p, 1e30f);
+}
+
+namespace {
+// A GL context on a canvas in a frame that is never on screen while the
+// tests draw: GLX needs the canvas's window to exist, which showing the
+// frame once makes so; hiding it keeps that window.
+class PolylineGlDraw : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!HaveDisplay())
+            GTEST_SKIP() << "needs a display";
+        m_frame = new wxFrame(nullptr, wxID_ANY, "gl", wxDefaultPosition, wxSize(64, 64));
+        wxGLAttributes attributes;
+        attributes.PlatformDefaults().RGBA().DoubleBuffer().EndList();
+        m_canvas = new wxGLCanvas(m_frame, attributes, wxID_ANY, wxDefaultPosition, wxSize(64, 64));
+        m_context = std::make_unique<wxGLContext>(m_canvas);
+        m_frame->Show();
+        m_frame->Hide();
+        ASSERT_TRUE(m_context->IsOK());
+        ASSERT_TRUE(m_context->SetCurrent(*m_canvas));
+        const wxSize size = m_canvas->GetClientSize();
+        m_width = size.x;
+        m_height = size.y;
+        glViewport(0, 0, m_width, m_height);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0, m_width, 0, m_height, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glDrawBuffer(GL_BACK);
+        glReadBuffer(GL_BACK);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+
+    void TearDown() override
+    {
+        m_context.reset();
+        if (m_frame)
+            m_frame->Destroy();
+    }
+
+    // The colour of pixel (x, y), counted from the lower left.
+    void Pixel(int x, int y, unsigned char rgb[3]) const
+    {
+        unsigned char px[4] = {0, 0, 0, 0};
+        glFinish();
+        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+        rgb[0] = px[0];
+        rgb[1] = px[1];
+        rgb[2] = px[2];
+    }
+
+    bool IsColour(int x, int y, int r, int g, int b) const
+    {
+        unsigned char rgb[3];
+        Pixel(x, y, rgb);
+        return rgb[0] == r && rgb[1] == g && rgb[2] == b;
+    }
+
+    wxFrame* m_frame = nullptr;
+    wxGLCanvas* m_canvas = nullptr;
+    std::unique_ptr<wxGLContext> m_context;
+    int m_width = 0;
+    int m_height = 0;
+};
+} // namespace
+
+TEST_F(PolylineGlDraw, PolylineDrawIsAStripInTheCurrentColourAndLeavesTheState)
+{
+    ASSERT_GE(m_width, 40);
+    ASSERT_GE(m_height, 40);
+    glColor3f(0, 1, 0);
+    glLineWidth(1);
+    // (2.75, 5.25) .. (17.25, 5.25) .. (17.25, 15.25), doubled.
+    CPolylineFBase p = Line(2.75f, 5.25f, 17.25f, 5.25f);
+    p.AddPoint(17.25f, 15.25f);
+    p.Draw(2);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    for (int x = 8; x <= 32; x += 4)
+        EXPECT_TRUE(IsColour(x, 10, 0, 255, 0)) << x;
+    for (int y = 14; y <= 28; y += 4)
+        EXPECT_TRUE(IsColour(34, y, 0, 255, 0)) << y;
+    EXPECT_TRUE(IsColour(20, 20, 0, 0, 0));
+
+    GLfloat colour[4] = {0, 0, 0, 0};
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    EXPECT_EQ(colour[0], 0);
+    EXPECT_EQ(colour[1], 1);
+    EXPECT_EQ(colour[2], 0);
+    GLfloat width = 0;
+    glGetFloatv(GL_LINE_WIDTH, &width);
+    EXPECT_EQ(width, 1);
+}
+
+TEST_F(PolylineGlDraw, PolylineDrawRecordedInADisplayListTakesTheColourOfTheReplay)
+{
+    const GLuint list = glGenLists(1);
+    ASSERT_NE(list, 0u);
+    glColor3f(0, 0, 1);
+    glNewList(list, GL_COMPILE);
+    Line(4.5f, 20.5f, 36.5f, 20.5f).Draw(1);
+    glEndList();
+    glColor3f(1, 0, 0);
+    glCallList(list);
+    glDeleteLists(list, 1);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    EXPECT_TRUE(IsColour(10, 20, 255, 0, 0));
+    EXPECT_TRUE(IsColour(30, 20, 255, 0, 0));
+    GLfloat colour[4] = {0, 0, 0, 0};
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    EXPECT_EQ(colour[0], 1);
+    EXPECT_EQ(colour[2], 0);
+}
+
+TEST_F(PolylineGlDraw, PolylineDrawOfNothingEmitsNothing)
+{
+    glColor3f(1, 1, 1);
+    CPolylineFBase p;
+    p.Draw(1);
+    p.AddPoint(3, 3);
+    p.Draw(1);
+    p.AddPoint(NAN, 5);
+    p.AddPoint(8.5f, 30.5f);
+    p.AddPoint(30.5f, 30.5f);
+    p.Draw(1);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    EXPECT_TRUE(IsColour(20, 30, 255, 255, 255));
+    EXPECT_TRUE(IsColour(5, 10, 0, 0, 0));
+}
