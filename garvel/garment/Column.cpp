@@ -1,0 +1,351 @@
+#include "garvel/garment/Column.h"
+
+#include <algorithm>
+
+#include "garvel/foundation/MemFile.h"
+#include "garvel/garment/Grid.h"
+#include "garvel/garment/RecordFile.h"
+#include "garvel/garment/Row.h"
+
+void CColumn::SetName(const wxString& name)
+{
+    const int pos = Position();
+    if (pos < 0)
+    {
+        m_name = name;
+        return;
+    }
+    CSIMap& map = m_grid->m_columnMap;
+    // A duplicate name read from a file may map to another column; that
+    // entry is left to it.
+    const CSIMap::iterator mine = map.find(m_name);
+    if (mine != map.end() && mine->second == pos)
+        map.erase(mine);
+    const wxString old = m_name;
+    const CSIMap::iterator taken = map.find(name);
+    if (taken != map.end())
+    {
+        // The holder of the new name takes ours, so that names stay unique.
+        CColumn* other = m_grid->GetColumn(taken->second);
+        if (other && other != this)
+            other->SetName(old);
+    }
+    m_name = name;
+    map[name] = pos;
+}
+
+void CColumn::SetAsPrimary(bool primary)
+{
+    if (primary && m_grid)
+    {
+        for (CColumn* column : m_grid->m_columns)
+        {
+            if (column->m_primary)
+            {
+                column->m_primary = false;
+                break;
+            }
+        }
+    }
+    m_primary = primary;
+}
+
+int CColumn::GetIndex() const
+{
+    return m_grid ? m_grid->GetColumnIndex(m_name) : -1;
+}
+
+bool CColumn::SetIndex(int index)
+{
+    if (!m_grid || index < 0 || index > m_grid->ColumnCount())
+        return false;
+    const int from = Position();
+    if (from < 0)
+        return false;
+    if (index == from)
+        return true;
+    const int to = index > from ? index - 1 : index;
+    CColumnArray& columns = m_grid->m_columns;
+    columns.erase(columns.begin() + from);
+    columns.insert(columns.begin() + to, this);
+    m_grid->RenumberColumns(std::min(from, to), std::max(from, to));
+    for (CRow* row : m_grid->m_rows)
+    {
+        CVarArray& cells = row->m_cells;
+        if (int(cells.size()) <= std::max(from, to))
+            continue;
+        const CVariant cell = cells[size_t(from)];
+        cells.erase(cells.begin() + from);
+        cells.insert(cells.begin() + to, cell);
+    }
+    return true;
+}
+
+CColumn* CColumn::Clone() const
+{
+    CColumn* column = new CColumn;
+    column->m_dataType = m_dataType;
+    column->m_name = m_name;
+    column->m_width = m_width;
+    column->m_grid = m_grid;
+    column->m_color = m_color;
+    column->m_primary = m_primary;
+    return column;
+}
+
+bool CColumn::LoadFields(CMemFile* file, bool withType)
+{
+    if (!file)
+        return false;
+    uint16_t type = VAR_TEXT;
+    wxString name;
+    int32_t width = 0;
+    uint32_t color = 0;
+    bool primary = false;
+    if ((withType && !file->Read(type)) || !file->Read(name) || !file->Read(width) || !file->Read(color) ||
+        !file->Read(primary))
+        return false;
+    m_dataType = type;
+    m_name = name;
+    m_width = width;
+    m_color = color;
+    m_primary = primary;
+    return true;
+}
+
+bool CColumn::Load(CMemFile* file)
+{
+    return LoadFields(file, true);
+}
+
+bool CColumn::Load(wxFile* file)
+{
+    return ReadRecordFromFile(file, [this](CMemFile& stream) { return Load(&stream); });
+}
+
+bool CColumn::Load2(CMemFile* file)
+{
+    return LoadFields(file, false);
+}
+
+bool CColumn::Save(CMemFile* file) const
+{
+    return file && file->Write(uint16_t(m_dataType)) && file->Write(m_name) && file->Write(int32_t(m_width)) &&
+           file->Write(uint32_t(m_color)) && file->Write(m_primary);
+}
+
+bool CColumn::Save(wxFile* file) const
+{
+    return WriteRecordToFile(file, [this](CMemFile& stream) { return Save(&stream); });
+}
+
+int CColumn::Position() const
+{
+    if (!m_grid)
+        return -1;
+    const CColumnArray& columns = m_grid->m_columns;
+    const CColumnArray::const_iterator it = std::find(columns.begin(), columns.end(), this);
+    return it == columns.end() ? -1 : int(it - columns.begin());
+}
+
+CVariant* CColumn::Cell(int row) const
+{
+    const int pos = Position();
+    CRow* line = m_grid ? m_grid->GetRow(row) : nullptr;
+    if (pos < 0 || !line || pos >= int(line->m_cells.size()))
+        return nullptr;
+    return &line->m_cells[size_t(pos)];
+}
+
+CVariant* CColumn::Cell(const wxString& row) const
+{
+    return m_grid ? Cell(m_grid->GetRowIndex(row)) : nullptr;
+}
+
+const CVariant& CColumn::At(int row) const
+{
+    const CVariant* cell = Cell(row);
+    return cell ? *cell : CVariant::Zero();
+}
+
+const CVariant& CColumn::At(const wxString& row) const
+{
+    const CVariant* cell = Cell(row);
+    return cell ? *cell : CVariant::Missing();
+}
+
+void CColumn::SetAsVariant(int row, const CVariant& v)
+{
+    if (CVariant* cell = Cell(row))
+        *cell = v;
+}
+
+void CColumn::SetAsVariant(const wxString& row, const CVariant& v)
+{
+    if (CVariant* cell = Cell(row))
+        *cell = v;
+}
+
+void CColumn::SetAsString(int row, const wxString& v)
+{
+    if (CVariant* cell = Cell(row))
+        cell->SetText(v);
+}
+
+void CColumn::SetAsString(const wxString& row, const wxString& v)
+{
+    if (CVariant* cell = Cell(row))
+        cell->SetText(v);
+}
+
+void CColumn::SetAsInt(int row, int v)
+{
+    if (CVariant* cell = Cell(row))
+        cell->SetInt(v);
+}
+
+void CColumn::SetAsInt(const wxString& row, int v)
+{
+    if (CVariant* cell = Cell(row))
+        cell->SetInt(v);
+}
+
+void CColumn::SetAsFloat(int row, float v)
+{
+    if (CVariant* cell = Cell(row))
+        cell->SetFloat(v);
+}
+
+void CColumn::SetAsFloat(const wxString& row, float v)
+{
+    if (CVariant* cell = Cell(row))
+        cell->SetFloat(v);
+}
+
+void CColumn::SetAsDouble(int row, double v)
+{
+    if (CVariant* cell = Cell(row))
+        cell->SetDouble(v);
+}
+
+void CColumn::SetAsDouble(const wxString& row, double v)
+{
+    if (CVariant* cell = Cell(row))
+        cell->SetDouble(v);
+}
+
+void CColumn::SetAsBool(int row, bool v)
+{
+    if (CVariant* cell = Cell(row))
+        cell->SetBool(v);
+}
+
+void CColumn::SetAsBool(const wxString& row, bool v)
+{
+    if (CVariant* cell = Cell(row))
+        cell->SetBool(v);
+}
+
+void CColumn::SetAsByte(int row, unsigned char v)
+{
+    if (CVariant* cell = Cell(row))
+        cell->SetByte(v);
+}
+
+void CColumn::SetAsByte(const wxString& row, unsigned char v)
+{
+    if (CVariant* cell = Cell(row))
+        cell->SetByte(v);
+}
+
+void CColumn::SetAsDate(int row, const wxDateTime& v)
+{
+    if (CVariant* cell = Cell(row))
+        cell->SetDate(v);
+}
+
+void CColumn::SetAsDate(const wxString& row, const wxDateTime& v)
+{
+    if (CVariant* cell = Cell(row))
+        cell->SetDate(v);
+}
+
+CVariant CColumn::GetAsVariant(int row) const
+{
+    return At(row);
+}
+
+CVariant CColumn::GetAsVariant(const wxString& row) const
+{
+    return At(row);
+}
+
+wxString CColumn::GetAsString(int row) const
+{
+    return At(row).GetString();
+}
+
+wxString CColumn::GetAsString(const wxString& row) const
+{
+    return At(row).GetString();
+}
+
+int CColumn::GetAsInt(int row) const
+{
+    return At(row).GetInt();
+}
+
+int CColumn::GetAsInt(const wxString& row) const
+{
+    return At(row).GetInt();
+}
+
+float CColumn::GetAsFloat(int row) const
+{
+    return At(row).GetFloat();
+}
+
+float CColumn::GetAsFloat(const wxString& row) const
+{
+    return At(row).GetFloat();
+}
+
+double CColumn::GetAsDouble(int row) const
+{
+    return At(row).GetDouble();
+}
+
+double CColumn::GetAsDouble(const wxString& row) const
+{
+    return At(row).GetDouble();
+}
+
+bool CColumn::GetAsBool(int row) const
+{
+    return At(row).GetBool();
+}
+
+bool CColumn::GetAsBool(const wxString& row) const
+{
+    return At(row).GetBool();
+}
+
+unsigned char CColumn::GetAsByte(int row) const
+{
+    return At(row).GetByte();
+}
+
+unsigned char CColumn::GetAsByte(const wxString& row) const
+{
+    return At(row).GetByte();
+}
+
+wxDateTime CColumn::GetAsDate(int row) const
+{
+    return At(row).GetDate();
+}
+
+wxDateTime CColumn::GetAsDate(const wxString& row) const
+{
+    return At(row).GetDate();
+}
