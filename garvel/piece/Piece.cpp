@@ -1,0 +1,767 @@
+#include "garvel/piece/Piece.h"
+
+#include <cmath>
+#include <vector>
+
+#include "garvel/foundation/DataManage.h"
+#include "garvel/foundation/Circle.h"
+#include "garvel/foundation/DataObj.h"
+#include "garvel/foundation/MathOp.h"
+#include "garvel/foundation/MemFile.h"
+#include "garvel/garment/Garment.h"
+#include "garvel/garment/Grid.h"
+#include "garvel/garment/YardManage.h"
+#include "garvel/history/ActionList.h"
+#include "garvel/piece/ObjChain.h"
+#include "garvel/piece/PointF.h"
+#include "output/PolylineFBase.h"
+
+namespace {
+const wxString kTemplateMaterial = wxString::FromUTF8("模板");
+constexpr int32_t kMaterialListTag = 0x1100FF38;
+constexpr int32_t kGrainObjectTag = int32_t(0xA1B2C301u);
+constexpr int32_t kTableTag = int32_t(0xF1E2D3C4u);
+
+UNIT DocumentUnit(const CDataManage* store)
+{
+    CGarment* garment = store ? store->GetGarment() : nullptr;
+    CGrid* table = garment ? garment->GetSizeGrid() : nullptr;
+    return table ? table->GetUnit() : UNIT_CM;
+}
+
+// Reads an int32 tag; on another value the four bytes are handed back, at
+// the end of the data nothing is.
+bool ReadTag32(CMemFile* file, int32_t tag)
+{
+    int32_t value = 0;
+    if (!file->Read(value))
+        return false;
+    if (value == tag)
+        return true;
+    file->SeekFromCurrent(-4);
+    return false;
+}
+
+void WriteIds(CMemFile* file, const wxArrayInt& ids)
+{
+    file->Write(int32_t(ids.GetCount()));
+    for (size_t i = 0; i < ids.GetCount(); ++i)
+        file->Write(int32_t(ids[i]));
+}
+
+// A list count the remaining bytes cannot hold is damage.
+bool ReadIds(CMemFile* file, wxArrayInt& ids)
+{
+    ids.Clear();
+    int32_t n = 0;
+    if (!file->Read(n))
+        return true;
+    if (n < 0 || int64_t(n) * 4 > int64_t(file->GetLength()) - file->GetPos())
+        return false;
+    for (int32_t i = 0; i < n; ++i)
+    {
+        int32_t id = 0;
+        file->Read(id);
+        ids.Add(id);
+    }
+    return true;
+}
+} // namespace
+
+CPiece::CPiece(CDataManage* store) : m_sewEdge(this), m_fill(this), m_store(store)
+{
+}
+
+CPiece::~CPiece()
+{
+    Free();
+}
+
+void CPiece::Free()
+{
+    m_visible = true;
+    m_selected = false;
+    m_name.clear();
+    m_material.clear();
+    m_resetEdge = false;
+    m_edgeWidth = 1.0f;
+    m_cutDrawn = true;
+    m_cutMirrored = false;
+    m_count = 1;
+    m_grainType = 1;
+    m_grainAngle = 0;
+    m_grainX = m_grainY = 0;
+    m_grainLength = 10.0f;
+    m_grainFollows = false;
+    m_grainObject = -1;
+    m_frame.Clear();
+    m_hole.Clear();
+    m_inner.Clear();
+    m_keepOld = true;
+    m_sewEdge.Destroy();
+    m_fill.Destroy();
+    m_shrinkX = m_shrinkY = 0;
+    m_textHeight = 0.7f;
+    m_textAngle = 0;
+}
+
+void CPiece::Delete()
+{
+    if (m_store)
+    {
+        const wxArrayInt frame = m_frame, hole = m_hole, inner = m_inner;
+        for (const wxArrayInt* list : {&frame, &hole, &inner})
+            for (size_t i = 0; i < list->GetCount(); ++i)
+                m_store->DeleteObject((*list)[i]);
+    }
+    Free();
+    delete this;
+}
+
+bool CPiece::Save(CMemFile* file)
+{
+    if (!file)
+        return false;
+    file->Write(m_visible);
+    file->Write(m_selected);
+    file->Write(m_name);
+    file->Write(m_material);
+    file->Write(m_resetEdge);
+    file->Write(m_edgeWidth);
+    file->Write(m_cutDrawn);
+    file->Write(m_cutMirrored);
+    file->Write(int32_t(m_count));
+    file->Write(int32_t(m_grainType));
+    file->Write(m_grainAngle);
+    file->Write(m_grainX);
+    file->Write(m_grainY);
+    file->Write(m_grainLength);
+    file->Write(m_grainFollows);
+    file->Write(int32_t(m_grainObject));
+    file->Write(m_shrinkX);
+    file->Write(m_shrinkY);
+    WriteIds(file, m_frame);
+    WriteIds(file, m_hole);
+    WriteIds(file, m_inner);
+    m_sewEdge.Save(file);
+    m_fill.Save(file);
+    file->Write(m_keepOld);
+    file->Write(TextTag);
+    file->Write(m_textHeight);
+    file->Write(m_textAngle);
+    return true;
+}
+
+bool CPiece::LoadTail(CMemFile* file, bool older)
+{
+    if (!ReadIds(file, m_frame) || !ReadIds(file, m_hole) || !ReadIds(file, m_inner))
+        return false;
+    if (!(older ? m_sewEdge.LoadCad1(file) : m_sewEdge.Load(file)))
+        return false;
+    // The fill block is optional: absent, the same bytes go on.
+    if (!(older ? m_fill.LoadCad1(file) : m_fill.Load(file)) && m_fill.HadTag())
+        return false;
+    file->Read(m_keepOld);
+    return true;
+}
+
+bool CPiece::Load(CMemFile* file)
+{
+    if (!file)
+        return false;
+    Free();
+    int32_t count = 1, grainType = 1, grainObject = -1;
+    file->Read(m_visible);
+    file->Read(m_selected);
+    file->Read(m_name);
+    file->Read(m_material);
+    file->Read(m_resetEdge);
+    file->Read(m_edgeWidth);
+    file->Read(m_cutDrawn);
+    file->Read(m_cutMirrored);
+    file->Read(count);
+    file->Read(grainType);
+    file->Read(m_grainAngle);
+    file->Read(m_grainX);
+    file->Read(m_grainY);
+    file->Read(m_grainLength);
+    file->Read(m_grainFollows);
+    file->Read(grainObject);
+    file->Read(m_shrinkX);
+    file->Read(m_shrinkY);
+    m_count = count;
+    m_grainType = grainType;
+    m_grainObject = grainObject;
+    if (!LoadTail(file, false))
+        return false;
+    int32_t tag = 0;
+    if (!file->Read(tag))
+    {
+        m_textHeight = 0.7f;
+        m_textAngle = 0;
+        return true;
+    }
+    if (tag != TextTag)
+    {
+        file->SeekFromCurrent(-4);
+        m_textHeight = CUnit::CMTo(0.7f, DocumentUnit(m_store));
+        m_textAngle = 0;
+        return true;
+    }
+    file->Read(m_textHeight);
+    file->Read(m_textAngle);
+    return true;
+}
+
+bool CPiece::LoadCad1(CMemFile* file)
+{
+    if (!file)
+        return false;
+    Free();
+    file->Read(m_visible);
+    file->Read(m_selected);
+    file->Read(m_name);
+    if (ReadTag32(file, kMaterialListTag))
+    {
+        int32_t n = 0;
+        file->Read(n);
+        if (n < 0 || int64_t(n) * 4 > int64_t(file->GetLength()) - file->GetPos())
+            return false;
+        for (int32_t i = 0; i < n; ++i)
+            file->Read(m_material);
+    }
+    else
+        file->Read(m_material);
+    file->Read(m_resetEdge);
+    file->Read(m_edgeWidth);
+    file->Read(m_cutDrawn);
+    file->Read(m_cutMirrored);
+    int32_t count = 1, grainType = 1;
+    file->Read(count);
+    file->Read(grainType);
+    m_count = count;
+    m_grainType = grainType;
+    file->Read(m_grainAngle);
+    file->Read(m_grainX);
+    file->Read(m_grainY);
+    file->Read(m_grainLength);
+    if (ReadTag32(file, kGrainObjectTag))
+    {
+        int32_t id = -1;
+        file->Read(m_grainFollows);
+        file->Read(id);
+        m_grainObject = id;
+    }
+    else
+    {
+        m_grainFollows = false;
+        m_grainObject = -1;
+    }
+    file->Read(m_shrinkX);
+    file->Read(m_shrinkY);
+    if (!LoadTail(file, true))
+        return false;
+    if (ReadTag32(file, kTableTag))
+    {
+        CGrid dropped;
+        dropped.Load(file);
+    }
+    if (ReadTag32(file, TextTag))
+    {
+        file->Read(m_textHeight);
+        file->Read(m_textAngle);
+    }
+    else
+    {
+        m_textHeight = CUnit::CMTo(0.7f, DocumentUnit(m_store));
+        m_textAngle = 0;
+    }
+    return true;
+}
+
+void CPiece::ChangeUnit(UNIT from, UNIT to)
+{
+    m_edgeWidth = CUnit::FromTo(from, to, m_edgeWidth);
+    m_grainX = CUnit::FromTo(from, to, m_grainX);
+    m_grainY = CUnit::FromTo(from, to, m_grainY);
+    m_grainLength = CUnit::FromTo(from, to, m_grainLength);
+    m_textHeight = CUnit::FromTo(from, to, m_textHeight);
+    m_sewEdge.ChangeUnit(from, to);
+    m_fill.ChangeUnit(from, to);
+}
+
+bool CPiece::IsPiece() const
+{
+    return m_material != kTemplateMaterial;
+}
+
+void CPiece::SetTextHeight(float height)
+{
+    m_textHeight = height;
+    if (m_store)
+    {
+        const float least = CUnit::CMTo(0.2f, DocumentUnit(m_store));
+        if (m_textHeight < least)
+            m_textHeight = least;
+    }
+}
+
+int CPiece::GetObjType(int id) const
+{
+    if (IsFrameObj(id))
+        return FRAME;
+    if (IsHoleObj(id))
+        return HOLE;
+    if (IsInnerObj(id))
+        return INNER;
+    return 0;
+}
+
+int CPiece::GetObjType(const CDataObj* obj) const
+{
+    return obj ? GetObjType(obj->GetID()) : 0;
+}
+
+bool CPiece::IsFrameObj(const CDataObj* obj) const
+{
+    return obj && IsFrameObj(obj->GetID());
+}
+
+bool CPiece::IsHoleObj(const CDataObj* obj) const
+{
+    return obj && IsHoleObj(obj->GetID());
+}
+
+bool CPiece::IsInnerObj(const CDataObj* obj) const
+{
+    return obj && IsInnerObj(obj->GetID());
+}
+
+bool CPiece::IsPieceObj(const CDataObj* obj) const
+{
+    return obj && IsPieceObj(obj->GetID());
+}
+
+bool CPiece::IsFramePt(int pointId) const
+{
+    if (!m_store)
+        return false;
+    for (size_t i = 0; i < m_frame.GetCount(); ++i)
+    {
+        const CDataObj* obj = m_store->GetObject(m_frame[i]);
+        if (obj && obj->IsObjectPt(pointId))
+            return true;
+    }
+    return false;
+}
+
+bool CPiece::IsFramePt(const CPointF* pt) const
+{
+    return pt && IsFramePt(pt->GetID());
+}
+
+bool CPiece::IsCornerPt(int pointId) const
+{
+    if (!m_store)
+        return false;
+    for (size_t i = 0; i < m_frame.GetCount(); ++i)
+    {
+        const CDataObj* obj = m_store->GetObject(m_frame[i]);
+        if (obj && (obj->IsLine() || obj->IsSpline()) && obj->IsCornerPt(pointId))
+            return true;
+    }
+    return false;
+}
+
+bool CPiece::IsCornerPt(const CPointF* pt) const
+{
+    return pt && IsCornerPt(pt->GetID());
+}
+
+bool CPiece::IsYardPt(int pointId) const
+{
+    if (!m_store)
+        return false;
+    const CPointF* pt = m_store->GetPoint(pointId);
+    const bool graded = pt && pt->IsYard();
+    for (const wxArrayInt* list : {&m_frame, &m_inner, &m_hole})
+        for (size_t i = 0; i < list->GetCount(); ++i)
+        {
+            const CDataObj* obj = m_store->GetObject((*list)[i]);
+            if (!obj)
+                continue;
+            if (obj->IsCornerPt(pointId) || (graded && obj->IsObjectPt(pointId)))
+                return true;
+        }
+    return false;
+}
+
+bool CPiece::IsYardPt(const CPointF* pt) const
+{
+    return pt && IsYardPt(pt->GetID());
+}
+
+bool CPiece::IsPiecePt(int pointId) const
+{
+    if (!m_store)
+        return false;
+    for (const wxArrayInt* list : {&m_frame, &m_hole, &m_inner})
+        for (size_t i = 0; i < list->GetCount(); ++i)
+        {
+            const CDataObj* obj = m_store->GetObject((*list)[i]);
+            if (obj && obj->IsObjectPt(pointId))
+                return true;
+        }
+    return false;
+}
+
+bool CPiece::IsPiecePt(const CPointF* pt) const
+{
+    return pt && IsPiecePt(pt->GetID());
+}
+
+bool CPiece::AddObject(int kind, int id)
+{
+    if (!m_store)
+        return false;
+    CDataObj* obj = m_store->GetObject(id);
+    if (!obj)
+        return false;
+    wxArrayInt* list = kind == FRAME ? &m_frame : kind == HOLE ? &m_hole : kind == INNER ? &m_inner : nullptr;
+    if (!list)
+        return false;
+    if (list->Index(id) == wxNOT_FOUND)
+        list->Add(id);
+    obj->SetPieceObj(true);
+    return true;
+}
+
+bool CPiece::AddObject(int kind, CDataObj* obj)
+{
+    return obj && AddObject(kind, obj->GetID());
+}
+
+bool CPiece::RemoveObject(int id)
+{
+    bool found = false;
+    bool wasFrame = false;
+    for (wxArrayInt* list : {&m_frame, &m_hole, &m_inner})
+    {
+        const int at = list->Index(id);
+        if (at != wxNOT_FOUND)
+        {
+            list->RemoveAt(size_t(at));
+            wasFrame = list == &m_frame;
+            found = true;
+            break;
+        }
+    }
+    if (found && m_store)
+    {
+        if (CDataObj* obj = m_store->GetObject(id))
+        {
+            // The mark says some piece uses the object: keep it while this
+            // piece (in another list) or another piece still does.
+            bool stillUsed = IsPieceObj(id);
+            if (!stillUsed)
+            {
+                // The store only searches objects that carry the mark.
+                CPiece* holder = nullptr;
+                obj->SetPieceObj(true);
+                stillUsed = m_store->IsPieceObj(obj, &holder);
+            }
+            obj->SetPieceObj(stillUsed);
+        }
+        if (wasFrame)
+            m_sewEdge.DeleteSewEdgeInfo(id);
+    }
+    if (m_grainFollows && m_grainObject == id && m_store && m_store->GetObject(id))
+        FreeGrainFromObject(id);
+    return found;
+}
+
+bool CPiece::RemoveObject(CDataObj* obj)
+{
+    return obj && RemoveObject(obj->GetID());
+}
+
+void CPiece::FreeGrainFromObject(int id)
+{
+    CDataObj* obj = m_store->GetObject(id);
+    const int n = obj->NumPoints();
+    const CPointF* a = n > 0 ? obj->Point(0) : nullptr;
+    const CPointF* b = n > 0 ? obj->Point(n - 1) : nullptr;
+    if (a && b)
+    {
+        float minX = 0, minY = 0, maxX = 0, maxY = 0;
+        GetBoundBox(minX, minY, maxX, maxY);
+        const double sx = (minX + maxX) / 2.0 + m_grainX;
+        const double sy = (minY + maxY) / 2.0 + m_grainY;
+        const double rad = m_grainAngle * 0.017453292519943295;
+        const double ex = sx + m_grainLength * std::cos(rad);
+        const double ey = sy + m_grainLength * std::sin(rad);
+        double s1x = 0, s1y = 0, e1x = 0, e1y = 0;
+        CMathOp::PtToLineApeak(sx, sy, a->x(), a->y(), b->x(), b->y(), s1x, s1y, nullptr);
+        CMathOp::PtToLineApeak(ex, ey, a->x(), a->y(), b->x(), b->y(), e1x, e1y, nullptr);
+        if (CMathOp::Dist(s1x, s1y, e1x, e1y) < CMathOp::Tolerance)
+            m_grainAngle = 0;
+        else
+            m_grainAngle = CMathOp::Angle(float(s1x), float(s1y), float(e1x), float(e1y), true);
+    }
+    m_grainFollows = false;
+    m_grainObject = -1;
+}
+
+bool CPiece::IsBaseSize() const
+{
+    CGarment* garment = m_store ? m_store->GetGarment() : nullptr;
+    CActionList* history = garment ? garment->GetActionList() : nullptr;
+    return history && m_store->GetSize() == history->GetBaseSize();
+}
+
+void CPiece::ReplacePt(int oldId, int newId)
+{
+    m_sewEdge.ReplacePt(oldId, newId);
+    m_fill.ReplacePt(oldId, newId);
+    if (IsBaseSize())
+        if (CYardManage* rules = m_store->GetYM())
+            rules->ReplacePt(oldId, newId);
+}
+
+void CPiece::ReplacePt(const CPointF* oldPt, const CPointF* newPt)
+{
+    if (oldPt && newPt)
+        ReplacePt(oldPt->GetID(), newPt->GetID());
+}
+
+void CPiece::ReplaceEdge(int oldId, int newId)
+{
+    m_sewEdge.ReplaceEdge(oldId, newId, true);
+    if (CYardManage* rules = m_store ? m_store->GetYM() : nullptr)
+        rules->ReplaceEdge(oldId, newId);
+}
+
+void CPiece::ReplaceEdge(const CDataObj* oldObj, const CDataObj* newObj)
+{
+    if (oldObj && newObj)
+        ReplaceEdge(oldObj->GetID(), newObj->GetID());
+}
+
+void CPiece::ReplaceFlagEdge(int oldId, int newId)
+{
+    m_sewEdge.ReplaceFlagEdge(oldId, newId);
+}
+
+void CPiece::ReplaceFlagEdge(const CDataObj* oldObj, const CDataObj* newObj)
+{
+    if (oldObj && newObj)
+        ReplaceFlagEdge(oldObj->GetID(), newObj->GetID());
+}
+
+bool CPiece::GetBoundBox(float& minX, float& minY, float& maxX, float& maxY) const
+{
+    if (!m_store)
+        return false;
+    bool any = false;
+    for (size_t i = 0; i < m_frame.GetCount(); ++i)
+    {
+        CDataObj* obj = m_store->GetObject(m_frame[i]);
+        float x0, y0, x1, y1;
+        if (!obj || !obj->GetBoundBox(x0, y0, x1, y1))
+            continue;
+        if (!any)
+        {
+            minX = x0;
+            minY = y0;
+            maxX = x1;
+            maxY = y1;
+            any = true;
+            continue;
+        }
+        minX = std::min(minX, x0);
+        minY = std::min(minY, y0);
+        maxX = std::max(maxX, x1);
+        maxY = std::max(maxY, y1);
+    }
+    return any;
+}
+
+int CPiece::GetContour(bool frame, float scale, double** out) const
+{
+    if (!out)
+        return 0;
+    *out = nullptr;
+    CObjChain chain(m_store);
+    const wxArrayInt& ids = frame ? m_frame : m_hole;
+    for (size_t i = 0; i < ids.GetCount(); ++i)
+        chain.AddObject(ids[i]);
+    if (!chain.Sort())
+        return 0;
+    wxArrayDouble x, y;
+    chain.GetPoints(x, y);
+    const size_t n = x.GetCount();
+    if (n == 0)
+        return 0;
+    double* vertices = new double[3 * n];
+    for (size_t i = 0; i < n; ++i)
+    {
+        vertices[3 * i] = x[i] * scale;
+        vertices[3 * i + 1] = y[i] * scale;
+        vertices[3 * i + 2] = 0;
+    }
+    *out = vertices;
+    return int(n);
+}
+
+static bool FrameOutline(const CPiece& piece, CPolylineFBase& outline)
+{
+    const wxArrayInt& frame = piece.GetFrame();
+    if (frame.IsEmpty())
+        return false;
+    CObjChain chain(piece.GetDM());
+    for (size_t i = 0; i < frame.GetCount(); ++i)
+        chain.AddObject(frame[i]);
+    chain.Sort();
+    chain.MakePolyline(&outline);
+    return true;
+}
+
+bool CPiece::PtInPiece(float x, float y) const
+{
+    CPolylineFBase outline;
+    return FrameOutline(*this, outline) && outline.PtInPoly(x, y);
+}
+
+bool CPiece::ObjectInPiece(CDataObj* obj) const
+{
+    CPolylineFBase outline;
+    if (!obj || !FrameOutline(*this, outline))
+        return false;
+    std::vector<std::pair<float, float>> samples;
+    const int n = obj->NumPoints();
+    auto add = [&](const CPointF* p) {
+        if (p)
+            samples.emplace_back(p->x(), p->y());
+    };
+    if (obj->IsLine())
+    {
+        const CPointF* a = obj->Point(0);
+        const CPointF* b = obj->Point(1);
+        if (!a || !b)
+            return false;
+        add(a);
+        samples.emplace_back((a->x() + b->x()) / 2, (a->y() + b->y()) / 2);
+        add(b);
+    }
+    else if (obj->IsSpline())
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            add(obj->Point(i));
+            if (n == 2 && i == 0 && obj->Point(0) && obj->Point(1))
+                samples.emplace_back((obj->Point(0)->x() + obj->Point(1)->x()) / 2,
+                                     (obj->Point(0)->y() + obj->Point(1)->y()) / 2);
+        }
+    }
+    else if (obj->IsCircle())
+    {
+        const CPointF* c = obj->Point(0);
+        if (!c)
+            return false;
+        const double r = std::fabs(static_cast<const CCircle*>(obj)->GetR());
+        for (int k = 0; k < 10; ++k)
+            samples.emplace_back(float(c->x() + r * std::cos(k * 0.6283185307179586)),
+                                 float(c->y() + r * std::sin(k * 0.6283185307179586)));
+    }
+    else
+        return false;
+    for (const auto& s : samples)
+    {
+        if (outline.PtInPoly(s.first, s.second))
+            continue;
+        bool onFrame = false;
+        for (size_t i = 0; i < m_frame.GetCount() && !onFrame; ++i)
+        {
+            CDataObj* edge = m_store->GetObject(m_frame[i]);
+            onFrame = edge && edge->PtOnObject(s.first, s.second);
+        }
+        if (!onFrame)
+            return false;
+    }
+    return true;
+}
+
+float CPiece::GetArea() const
+{
+    if (m_frame.IsEmpty() || !m_store)
+        return 0;
+    auto area = [&](const wxArrayInt& ids) -> float {
+        CObjChain chain(m_store);
+        for (size_t i = 0; i < ids.GetCount(); ++i)
+            chain.AddObject(ids[i]);
+        if (!chain.Sort())
+            return 0;
+        wxArrayDouble x, y;
+        chain.GetPoints(x, y);
+        std::vector<float> xs(x.begin(), x.end()), ys(y.begin(), y.end());
+        return CMathOp::PolygonArea(xs.data(), ys.data(), int(xs.size()));
+    };
+    return area(m_frame) - area(m_hole);
+}
+
+float CPiece::GetPerimeter() const
+{
+    float total = 0;
+    for (size_t i = 0; i < m_frame.GetCount(); ++i)
+        if (CDataObj* obj = m_store ? m_store->GetObject(m_frame[i]) : nullptr)
+            total += obj->GetLength();
+    return total;
+}
+
+bool CPiece::CanSplit(CDataObj* cut) const
+{
+    if (!cut || !m_store || !(cut->IsLine() || cut->IsSpline()) || IsFrameObj(cut) || IsHoleObj(cut))
+        return false;
+    std::vector<std::pair<float, float>> recorded;
+    int total = 0;
+    for (size_t i = 0; i < m_frame.GetCount(); ++i)
+    {
+        CDataObj* edge = m_store->GetObject(m_frame[i]);
+        if (!edge)
+            continue;
+        float x = 0, y = 0;
+        const int c = edge->Cross(cut, x, y, false);
+        if (c <= 0)
+            continue;
+        bool seen = false;
+        for (const auto& r : recorded)
+            if (CMathOp::Dist(r.first, r.second, x, y) < CMathOp::Tolerance)
+                seen = true;
+        if (seen)
+            continue;
+        recorded.emplace_back(x, y);
+        total += c;
+    }
+    return total > 1;
+}
+
+bool CPiece::CanSplit(int id) const
+{
+    return m_store && CanSplit(m_store->GetObject(id));
+}
+
+int CPiece::GetAllPoints(wxArrayInt& out) const
+{
+    out.Clear();
+    if (!m_store)
+        return 0;
+    wxArrayInt ids;
+    for (const wxArrayInt* list : {&m_frame, &m_inner, &m_hole})
+        for (size_t i = 0; i < list->GetCount(); ++i)
+            ids.Add((*list)[i]);
+    return m_store->GetObjsPts(ids, &out);
+}
+
+void CPiece::Draw(bool, bool, bool, bool, uint32_t)
+{
+}

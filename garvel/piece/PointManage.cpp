@@ -1,0 +1,376 @@
+#include "garvel/piece/PointManage.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+
+#include "garvel/foundation/DataManage.h"
+#include "garvel/foundation/Expression.h"
+#include "garvel/foundation/MemFile.h"
+#include "garvel/garment/Column.h"
+#include "garvel/garment/Garment.h"
+#include "garvel/garment/Grid.h"
+#include "garvel/garment/Row.h"
+#include "garvel/garment/YardManage.h"
+#include "garvel/history/ActionList.h"
+#include "garvel/piece/FlagGroup.h"
+#include "garvel/piece/Piece.h"
+#include "garvel/piece/PointF.h"
+
+CPointManage::CPointManage(CDataManage* owner) : m_owner(owner)
+{
+}
+
+CPointManage::~CPointManage()
+{
+    Destroy();
+}
+
+CGarment* CPointManage::GetGarment() const
+{
+    return m_owner ? m_owner->GetGarment() : nullptr;
+}
+
+int CPointManage::GenID() const
+{
+    int id = m_freeHint < 1 ? 1 : m_freeHint;
+    while (m_points.count(id))
+        ++id;
+    m_freeHint = id;
+    return id;
+}
+
+CPointF* CPointManage::Create(int id)
+{
+    CPointF* pt = new CPointF(this);
+    pt->m_id = id;
+    CPointF*& slot = m_points[id];
+    if (slot)
+        delete slot; // a block that repeats an id keeps the last record
+    slot = pt;
+    return pt;
+}
+
+void CPointManage::Erase(int id)
+{
+    auto it = m_points.find(id);
+    if (it == m_points.end())
+        return;
+    delete it->second;
+    m_points.erase(it);
+    if (id < m_freeHint)
+        m_freeHint = id;
+}
+
+static int CurrentStep(const CPointManage* pm)
+{
+    CGarment* garment = pm->GetGarment();
+    CActionList* history = garment ? garment->GetActionList() : nullptr;
+    return history ? history->GetCurIndex() : -1;
+}
+
+CPointF* CPointManage::NewPoint()
+{
+    CPointF* pt = Create(GenID());
+    pt->m_genIndex = CurrentStep(this);
+    return pt;
+}
+
+CPointF* CPointManage::NewPoint(int id)
+{
+    if (CPointF* pt = GetPoint(id))
+        return pt;
+    CPointF* pt = Create(id);
+    pt->m_genIndex = CurrentStep(this);
+    return pt;
+}
+
+bool CPointManage::DeletePoint(int id)
+{
+    CPointF* pt = GetPoint(id);
+    if (!pt)
+        return false;
+    if (pt->GetRefCount() != 0)
+        return true;
+    if (m_owner)
+    {
+        CGarment* garment = m_owner->GetGarment();
+        CActionList* history = garment ? garment->GetActionList() : nullptr;
+        if (history && m_owner->GetSize() == history->GetBaseSize())
+        {
+            if (CYardManage* rules = m_owner->GetYM())
+                rules->DeleteYard(pt);
+        }
+        m_owner->GetFlags().DeletePt(id);
+    }
+    Erase(id);
+    return true;
+}
+
+CPointF* CPointManage::GetPoint(int id) const
+{
+    auto it = m_points.find(id);
+    return it == m_points.end() ? nullptr : it->second;
+}
+
+CPointF* CPointManage::GetFirstPoint(unsigned long& cursor) const
+{
+    if (m_points.empty())
+    {
+        cursor = 0xFFFFFFFFul;
+        return nullptr;
+    }
+    cursor = (unsigned long)(unsigned)m_points.begin()->first;
+    return m_points.begin()->second;
+}
+
+CPointF* CPointManage::GetNextPoint(unsigned long& cursor) const
+{
+    if (cursor == 0xFFFFFFFFul)
+        return nullptr;
+    auto it = m_points.find(int(cursor));
+    if (it != m_points.end())
+        ++it;
+    if (it == m_points.end())
+    {
+        cursor = 0xFFFFFFFFul;
+        return nullptr;
+    }
+    cursor = (unsigned long)(unsigned)it->first;
+    return it->second;
+}
+
+bool CPointManage::IsPiecePt(const CPointF* pt, CPiece** piece) const
+{
+    if (piece)
+        *piece = nullptr;
+    if (!pt || !m_owner)
+        return false;
+    wxArrayString names;
+    m_owner->GetPiecesName(&names);
+    for (const wxString& name : names)
+    {
+        CPiece* p = m_owner->GetPiece(name);
+        if (p && p->IsPiecePt(pt))
+        {
+            if (piece)
+                *piece = p;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CPointManage::IsPiecePt(int id, CPiece** piece) const
+{
+    if (piece)
+        *piece = nullptr;
+    return IsPiecePt(GetPoint(id), piece);
+}
+
+bool CPointManage::IsPtVisible(bool all, const CPointF* pt) const
+{
+    if (!pt)
+        return false;
+    CPiece* piece = nullptr;
+    const bool used = IsPiecePt(pt, &piece);
+    if (all)
+        return !used || piece->IsVisible();
+    return used && piece->IsVisible();
+}
+
+CPointF* CPointManage::HitTest(bool all, float x, float y, float tol) const
+{
+    return HitTestExclude(all, nullptr, x, y, tol);
+}
+
+CPointF* CPointManage::HitTestExclude(bool all, const CPointF* skip, float x, float y, float tol) const
+{
+    CPointF* best = nullptr;
+    float bestDist = 0;
+    for (const auto& entry : m_points)
+    {
+        CPointF* pt = entry.second;
+        if (pt == skip || std::fabs(x - pt->x()) > tol || std::fabs(y - pt->y()) > tol)
+            continue;
+        float d = 0;
+        if (!pt->HitTest(x, y, tol, &d) || !IsPtVisible(all, pt))
+            continue;
+        if (!best || d < bestDist)
+        {
+            best = pt;
+            bestDist = d;
+        }
+    }
+    return best;
+}
+
+int CPointManage::Select(bool all, float x1, float y1, float x2, float y2, wxArrayInt& out) const
+{
+    out.Clear();
+    if (x1 > x2)
+        std::swap(x1, x2);
+    if (y1 > y2)
+        std::swap(y1, y2);
+    for (const auto& entry : m_points)
+    {
+        const CPointF* pt = entry.second;
+        if (pt->x() >= x1 && pt->x() <= x2 && pt->y() >= y1 && pt->y() <= y2 && IsPtVisible(all, pt))
+            out.Add(pt->GetID());
+    }
+    return int(out.GetCount());
+}
+
+void CPointManage::OffsetWithoutPiece(float dx, float dy)
+{
+    for (auto& entry : m_points)
+        if (!IsPiecePt(entry.second, nullptr))
+            entry.second->Offset(dx, dy);
+}
+
+void CPointManage::RotateWithoutPiece(const CPointF* centre, float angle)
+{
+    if (!centre)
+        return;
+    // The centre may be one of the points: rotate about a copy of it.
+    const float cx = centre->x(), cy = centre->y();
+    for (auto& entry : m_points)
+        if (entry.second != centre && !IsPiecePt(entry.second, nullptr))
+            entry.second->Rotate(cx, cy, angle);
+}
+
+void CPointManage::Draw(bool all) const
+{
+    const uint32_t colour = m_owner ? m_owner->GetColor() : 0xFFFFFF;
+    glColor3f((colour & 0xFF) / 255.0f, ((colour >> 8) & 0xFF) / 255.0f, ((colour >> 16) & 0xFF) / 255.0f);
+    glBegin(GL_POINTS);
+    for (const auto& entry : m_points)
+    {
+        const CPointF* pt = entry.second;
+        if (pt->GetRefCount() < 1 && IsPtVisible(all, pt))
+            glVertex2f(10 * pt->x(), 10 * pt->y());
+    }
+    glEnd();
+}
+
+void CPointManage::Destroy()
+{
+    for (auto& entry : m_points)
+        delete entry.second;
+    m_points.clear();
+    m_freeHint = 1;
+}
+
+void CPointManage::ChangeUnit(UNIT from, UNIT to)
+{
+    for (auto& entry : m_points)
+        entry.second->ChangeUnit(from, to);
+}
+
+void CPointManage::SetGenIndex(int index)
+{
+    for (auto& entry : m_points)
+        entry.second->SetGenIndex(index);
+}
+
+bool CPointManage::SaveUndo(CMemFile* file) const
+{
+    if (!file)
+        return false;
+    file->Write(int32_t(m_points.size()));
+    for (const auto& entry : m_points)
+        entry.second->Save(file);
+    return true;
+}
+
+bool CPointManage::LoadBlock(CMemFile* file, bool older)
+{
+    Destroy();
+    if (!file)
+        return false;
+    int32_t count = 0;
+    if (!file->Read(count) || count <= 0)
+        return true;
+    // A count the remaining bytes cannot hold is damage, not a long block.
+    const int minRecord = older ? 12 : CPointF::RecordSize;
+    if (int64_t(count) * minRecord > int64_t(file->GetLength() - file->GetPos()))
+        return false;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        CPointF* pt = new CPointF(this);
+        const bool ok = older ? pt->LoadCad1(file) : pt->Load(file);
+        if (!ok)
+        {
+            delete pt;
+            return false;
+        }
+        CPointF*& slot = m_points[pt->m_id];
+        delete slot;
+        slot = pt;
+    }
+    return true;
+}
+
+bool CPointManage::LoadUndo(CMemFile* file)
+{
+    return LoadBlock(file, false);
+}
+
+bool CPointManage::LoadCad1(CMemFile* file)
+{
+    return LoadBlock(file, true);
+}
+
+namespace {
+struct ExpContext
+{
+    const CPointManage* store;
+    wxString size;
+    bool step;
+};
+} // namespace
+
+float CPointManage::Expression(const wxString& text, bool step) const
+{
+    ExpContext context{this, m_owner ? m_owner->GetSize() : wxString(), step};
+    CExpression expression;
+    expression.SetVarFunc(&CPointManage::ExpProc, &context);
+    double value = 0;
+    if (!expression.SetExpression(text) || !expression.Value(value))
+        return 0;
+    return float(value);
+}
+
+bool CPointManage::ExpProc(const wxString& name, double& value, void* ctx)
+{
+    value = 0;
+    const ExpContext* context = static_cast<const ExpContext*>(ctx);
+    if (!context || !context->store)
+        return false;
+    CGarment* garment = context->store->GetGarment();
+    CGrid* table = garment ? garment->GetSizeGrid() : nullptr;
+    if (!table)
+        return false;
+    CRow* row = table->GetRow(name);
+    CColumn* column = table->GetColumn(context->size);
+    if (!row || !column)
+        return false;
+    if (!context->step)
+    {
+        value = table->GetAsDouble(name, context->size);
+        return true;
+    }
+    // The per-size step: this size against its neighbour towards the base
+    // size, always the later column minus the earlier one.
+    const wxString primary = table->GetPrimary(false);
+    CColumn* base = primary.empty() ? nullptr : table->GetColumn(primary);
+    const int b = base ? base->GetIndex() : 0;
+    const int e = column->GetIndex();
+    if (e == b)
+        value = 0;
+    else if (e < b)
+        value = row->GetAsDouble(e + 1) - row->GetAsDouble(e);
+    else
+        value = row->GetAsDouble(e) - row->GetAsDouble(e - 1);
+    return true;
+}

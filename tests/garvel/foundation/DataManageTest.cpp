@@ -1,0 +1,379 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "tests/garvel/foundation/StoreFixture.h"
+
+using DataManage = StoreTest;
+
+namespace {
+// A store with every kind of object, shared points and a piece.
+void Populate(StoreTest& t, CDataManage& s)
+{
+    (void)t;
+    CPointManage* pm = s.GetPM();
+    auto pt = [&](float x, float y) {
+        CPointF* p = pm->NewPoint();
+        p->x(x);
+        p->y(y);
+        return p;
+    };
+    CPointF* a = pt(0, 0);
+    CPointF* b = pt(10, 0);
+    CPointF* c = pt(10, 8);
+    CPointF* d = pt(0, 8);
+    s.AddLine(a, b)->SetLineType(2);
+    s.AddLine(b, c)->EnableCut(true);
+    CSpline* curve = s.AddSpline();
+    curve->AddPoint(c);
+    curve->AddPoint(pt(5, 10));
+    curve->AddPoint(d);
+    CLine* left = s.AddLine(d, a);
+    left->GetSlot()->Init(2, 0.3f, 0.1f, 0.5f, 0.5f, true);
+    left->Slot(true);
+    s.AddCircle(pt(5, 4), 1.5f)->EnableColor(true);
+    pt(20, 20); // a free construction point
+    CPiece* piece = s.AddPiece(wxString::FromUTF8("前片"));
+    for (int id = 1; id <= 4; ++id)
+        piece->AddObject(CPiece::FRAME, id);
+    piece->AddObject(CPiece::INNER, 5);
+    piece->SetMaterial("Cotton");
+}
+} // namespace
+
+TEST_F(DataManage, BlockRoundTripsByteForByte)
+{
+    Populate(*this, store);
+    const std::string first = SaveBlock(store);
+
+    CDataManage copy(&garment);
+    CMemFile f;
+    f.Write(first.data(), int(first.size()));
+    f.SeekToBegin();
+    ASSERT_TRUE(copy.Load(&f));
+    EXPECT_EQ(copy.GetSize(), "M");
+    EXPECT_EQ(copy.GetObjectCount(), 5);
+    EXPECT_EQ(copy.GetPieceCount(), 1);
+    EXPECT_EQ(SaveBlock(copy), first);
+
+    // Use counts come from the objects: the shared corner has two.
+    EXPECT_EQ(copy.GetPoint(1)->GetRefCount(), 2);
+    EXPECT_EQ(copy.GetPoint(5)->GetRefCount(), 1);
+    EXPECT_EQ(copy.GetPoint(7)->GetRefCount(), 0);
+    EXPECT_TRUE(copy.GetObject(1)->IsPieceObj());
+}
+
+TEST_F(DataManage, CopyDataKeepsTheReceivingSizeName)
+{
+    Populate(*this, store);
+    CDataManage other(&garment);
+    other.SetSize("L");
+    ASSERT_TRUE(other.CopyData(&store));
+    EXPECT_EQ(other.GetSize(), "L");
+    EXPECT_EQ(other.GetObjectCount(), store.GetObjectCount());
+    other.SetSize("M");
+    EXPECT_EQ(SaveBlock(other), SaveBlock(store));
+}
+
+TEST_F(DataManage, IdsAreTheSmallestFree)
+{
+    CLine* l1 = Line(0, 0, 1, 0);
+    CLine* l2 = Line(0, 1, 1, 1);
+    Line(0, 2, 1, 2);
+    EXPECT_EQ(l1->GetID(), 1);
+    EXPECT_EQ(l2->GetID(), 2);
+    ASSERT_TRUE(store.DeleteObject(2));
+    EXPECT_EQ(Line(0, 3, 1, 3)->GetID(), 2);
+    EXPECT_EQ(Line(0, 4, 1, 4)->GetID(), 4);
+
+    CPointManage* pm = store.GetPM();
+    CDataManage other(&garment);
+    CPointF* p1 = other.GetPM()->NewPoint();
+    other.GetPM()->NewPoint(3);
+    EXPECT_EQ(p1->GetID(), 1);
+    EXPECT_EQ(other.GetPM()->NewPoint()->GetID(), 2);
+    (void)pm;
+}
+
+TEST_F(DataManage, PointsLiveAsLongAsTheirObjects)
+{
+    CLine* a = Line(0, 0, 1, 0);
+    CPointF* shared = a->GetPt2();
+    CLine* b = store.AddLine(shared, Pt(2, 0));
+    // A used point survives DeletePoint.
+    EXPECT_TRUE(store.GetPM()->DeletePoint(shared->GetID()));
+    EXPECT_EQ(store.GetPoint(shared->GetID()), shared);
+
+    const int sharedId = shared->GetID();
+    const int aStart = a->GetPt1()->GetID();
+    store.DeleteObject(a->GetID());
+    EXPECT_EQ(store.GetPoint(aStart), nullptr); // unshared: gone
+    EXPECT_NE(store.GetPoint(sharedId), nullptr);
+    store.DeleteObject(b->GetID());
+    EXPECT_EQ(store.GetPoint(sharedId), nullptr);
+    EXPECT_EQ(store.GetPM()->GetPointCount(), 0);
+}
+
+TEST_F(DataManage, DeletingAPieceDeletesItsObjectsAndTheirLonePoints)
+{
+    CPiece* piece = store.AddPiece("P");
+    CPointF* a = Pt(0, 0);
+    CPointF* b = Pt(1, 0);
+    CPointF* c = Pt(0, 1);
+    for (CLine* l : {store.AddLine(a, b), store.AddLine(b, c), store.AddLine(c, a)})
+        piece->AddObject(CPiece::FRAME, l);
+    CLine* outside = store.AddLine(a, Pt(5, 5));
+    ASSERT_TRUE(store.DeletePiece("P"));
+    EXPECT_EQ(store.GetPieceCount(), 0);
+    EXPECT_EQ(store.GetObjectCount(), 1);
+    EXPECT_EQ(store.GetPoint(a->GetID()), a); // still used by the outside line
+    EXPECT_EQ(store.GetPM()->GetPointCount(), 2);
+    EXPECT_FALSE(outside->IsPieceObj());
+}
+
+TEST_F(DataManage, Iteration)
+{
+    unsigned long cursor = 0;
+    EXPECT_EQ(store.GetFirstObject(cursor), nullptr);
+    EXPECT_EQ(cursor, 0xFFFFFFFFul);
+    CLine* l1 = Line(0, 0, 1, 0);
+    CLine* l2 = Line(0, 1, 1, 1);
+    EXPECT_EQ(store.GetFirstObject(cursor), l1);
+    EXPECT_EQ(store.GetNextObject(cursor), l2);
+    EXPECT_EQ(store.GetNextObject(cursor), nullptr);
+    EXPECT_EQ(cursor, 0xFFFFFFFFul);
+}
+
+TEST_F(DataManage, RefusedEdits)
+{
+    EXPECT_EQ(store.AddLine(Pt(0, 0), nullptr), nullptr);
+    EXPECT_EQ(store.AddCircle(nullptr, 1), nullptr);
+    EXPECT_EQ(store.GetObjectCount(), 0);
+
+    store.AddPiece("A");
+    store.AddPiece("B");
+    EXPECT_TRUE(store.RenamePiece("A", "A"));
+    EXPECT_FALSE(store.RenamePiece("X", "Y"));
+    EXPECT_FALSE(store.RenamePiece("A", "B")); // would lose B
+    EXPECT_TRUE(store.RenamePiece("A", "C"));
+    EXPECT_EQ(store.GetPiece("C")->GetName(), "C");
+    EXPECT_EQ(store.GetPiece("A"), nullptr);
+    EXPECT_NE(store.GetPiece("B"), nullptr);
+}
+
+TEST_F(DataManage, SetIdMovesTheEntry)
+{
+    CLine* line = Line(0, 0, 1, 0);
+    CLine* other = Line(0, 1, 1, 1);
+    EXPECT_FALSE(line->SetID(other->GetID()));
+    EXPECT_TRUE(line->SetID(9));
+    EXPECT_EQ(store.GetObject(9), line);
+    EXPECT_EQ(store.GetObject(1), nullptr);
+    EXPECT_EQ(store.GetObjectCount(), 2);
+    EXPECT_EQ(Line(0, 2, 1, 2)->GetID(), 1);
+}
+
+TEST_F(DataManage, MaterialsAndPieceNames)
+{
+    const char* materials[] = {"Cotton", "cotton", "Cotton"};
+    const char* names[] = {"b", "a", "c"};
+    for (int i = 0; i < 3; ++i)
+        store.AddPiece(names[i])->SetMaterial(materials[i]);
+    wxArrayString out;
+    EXPECT_EQ(store.GetMaterial(&out), 2);
+    EXPECT_EQ(store.GetPiecesByMaterial("", &out), 3);
+    EXPECT_EQ(out[0], "a");
+    EXPECT_EQ(out[2], "c");
+    EXPECT_EQ(store.GetPiecesByMaterial("Cotton", &out), 2);
+}
+
+TEST_F(DataManage, ColourComesFromTheSizeColumn)
+{
+    garment.GetSizeGrid()->GetColumn("M")->SetColor(0xFF00AA33);
+    EXPECT_EQ(store.GetColor(), 0x00AA33u);
+    store.SetSize("XXL");
+    EXPECT_EQ(store.GetColor(), 0xFFFFFFu);
+}
+
+TEST_F(DataManage, BlockWithoutObjectCountLoadsPointsOnly)
+{
+    CMemFile f;
+    f.Write(wxString("S"));
+    f.Write(int32_t(1));
+    CPointF* p = Pt(3, 4);
+    p->Save(&f);
+    f.SeekToBegin();
+    CDataManage other(&garment);
+    ASSERT_TRUE(other.Load(&f));
+    EXPECT_EQ(other.GetSize(), "S");
+    EXPECT_EQ(other.GetPM()->GetPointCount(), 1);
+    EXPECT_EQ(other.GetObjectCount(), 0);
+}
+
+namespace {
+// A block with one line whose fields the case changes.
+std::string LineBlock(int32_t type, int32_t id1, int32_t id2, int32_t pointRef, int32_t objectCount = 1)
+{
+    CMemFile f;
+    f.Write(wxString("M"));
+    f.Write(int32_t(1));
+    // point record: uses, id, step, x, y, grading
+    f.Write(int32_t(1));
+    f.Write(int32_t(1));
+    f.Write(int32_t(-1));
+    f.Write(0.0f);
+    f.Write(0.0f);
+    f.Write(char(0));
+    f.Write(objectCount);
+    for (int32_t id : {id1, id2})
+    {
+        f.Write(type);
+        f.Write(int32_t(1));
+        f.Write(type);
+        f.Write(id);
+        f.Write(false);
+        f.Write(int32_t(-1));
+        f.Write(int32_t(1));
+        f.Write(false);
+        f.Write(false);
+        f.Write(uint32_t(0xFFFFFF));
+        f.Write(false);
+        CUTSLOT().Save(&f);
+        f.Write(pointRef);
+        f.Write(pointRef);
+        if (objectCount == 1)
+            break;
+    }
+    f.Write(int32_t(0)); // pieces
+    f.Write(int32_t(0)); // flags
+    return std::string(f.GetData(), size_t(f.GetLength()));
+}
+} // namespace
+
+TEST_F(DataManage, DamagedBlocksAreRefusedAndLeaveTheStoreEmpty)
+{
+    struct Case
+    {
+        const char* what;
+        std::string block;
+        bool ok;
+    } cases[] = {
+        {"sound", LineBlock(OBJ_LINE, 1, 0, 1), true},
+        {"unknown type code", LineBlock(7, 1, 0, 1), false},
+        {"id 0", LineBlock(OBJ_LINE, 0, 0, 1), false},
+        {"negative id", LineBlock(OBJ_LINE, -3, 0, 1), false},
+        {"repeated id", LineBlock(OBJ_LINE, 2, 2, 1, 2), false},
+        {"missing point", LineBlock(OBJ_LINE, 1, 0, 9), false},
+        {"absurd count", LineBlock(OBJ_LINE, 1, 0, 1, 1000000), false},
+    };
+    for (const Case& c : cases)
+    {
+        CDataManage s(&garment);
+        Line(0, 0, 1, 1); // something to lose
+        CMemFile f;
+        f.Write(c.block.data(), int(c.block.size()));
+        f.SeekToBegin();
+        EXPECT_EQ(s.Load(&f), c.ok) << c.what;
+        if (!c.ok)
+        {
+            EXPECT_EQ(s.GetObjectCount(), 0) << c.what;
+            EXPECT_EQ(s.GetPM()->GetPointCount(), 0) << c.what;
+        }
+        else
+            EXPECT_EQ(s.GetPoint(1)->GetRefCount(), 2);
+    }
+}
+
+TEST_F(DataManage, TruncatedOrFlippedBlocksNeverCrash)
+{
+    Populate(*this, store);
+    const std::string block = SaveBlock(store);
+    for (size_t cut = 0; cut < block.size(); ++cut)
+    {
+        CDataManage s(&garment);
+        CMemFile f;
+        f.Write(block.data(), int(cut));
+        f.SeekToBegin();
+        s.Load(&f);
+        // Whatever was read is consistent: every object's points exist.
+        unsigned long cursor = 0;
+        for (CDataObj* o = s.GetFirstObject(cursor); o; o = s.GetNextObject(cursor))
+            for (int k = 0; k < o->NumPoints(); ++k)
+                ASSERT_NE(o->Point(k), nullptr) << cut;
+    }
+    std::mt19937 random(7);
+    for (int trial = 0; trial < 2000; ++trial)
+    {
+        std::string damaged = block;
+        for (int flips = 0; flips < 3; ++flips)
+            damaged[random() % damaged.size()] = char(random());
+        CDataManage s(&garment);
+        CMemFile f;
+        f.Write(damaged.data(), int(damaged.size()));
+        f.SeekToBegin();
+        if (s.Load(&f))
+            SaveBlock(s); // a block that was read can be written again
+    }
+}
+
+TEST_F(DataManage, ObjectSubsetMovesObjectsWithTheirPoints)
+{
+    Populate(*this, store);
+    wxArrayInt ids;
+    ids.Add(3); // the spline
+    ids.Add(1);
+    CMemFile f;
+    ASSERT_TRUE(store.SaveObjects(ids, &f));
+    f.Write(int32_t(77)); // what a caller appends
+
+    CDataManage other(&garment);
+    ASSERT_TRUE(other.LoadObjects(&f));
+    int32_t tail = 0;
+    EXPECT_TRUE(f.Read(tail));
+    EXPECT_EQ(tail, 77);
+    EXPECT_EQ(other.GetObjectCount(), 2);
+    EXPECT_TRUE(other.GetObject(3)->IsSpline());
+    EXPECT_EQ(other.GetPM()->GetPointCount(), 5);
+    EXPECT_EQ(other.GetPoint(3)->GetRefCount(), 1); // counted here, not there
+
+    // Loading again overwrites in place.
+    other.GetPoint(1)->x(99);
+    ASSERT_TRUE(other.LoadObjects(&f));
+    EXPECT_EQ(other.GetPoint(1)->x(), 0);
+    EXPECT_EQ(other.GetObjectCount(), 2);
+
+    // A damaged subset changes nothing.
+    CMemFile bad;
+    bad.Write(f.GetData(), f.GetLength() - 20);
+    other.GetPoint(1)->x(42);
+    EXPECT_FALSE(other.LoadObjects(&bad));
+    EXPECT_EQ(other.GetPoint(1)->x(), 42);
+}
+
+TEST_F(DataManage, CopyPieceDataBringsThePieceAndItsObjects)
+{
+    Populate(*this, store);
+    CDataManage other(&garment);
+    other.SetSize("L");
+    ASSERT_TRUE(other.CopyPieceData(&store, wxString::FromUTF8("前片")));
+    CPiece* piece = other.GetPiece(wxString::FromUTF8("前片"));
+    ASSERT_NE(piece, nullptr);
+    EXPECT_EQ(piece->GetFrame().GetCount(), 4u);
+    EXPECT_EQ(other.GetObjectCount(), 5);
+    EXPECT_TRUE(other.GetObject(5)->IsPieceObj());
+    EXPECT_EQ(piece->GetMaterial(), "Cotton");
+}
+
+TEST_F(DataManage, VisibilityFollowsTheShownPieces)
+{
+    CLine* free = Line(0, 0, 1, 0);
+    CLine* edge = Line(0, 1, 1, 1);
+    CPiece* piece = store.AddPiece("P");
+    piece->AddObject(CPiece::FRAME, edge);
+    EXPECT_TRUE(store.IsObjVisible(true, free));
+    EXPECT_FALSE(store.IsObjVisible(false, free));
+    EXPECT_TRUE(store.IsObjVisible(false, edge));
+    piece->Show(false);
+    EXPECT_FALSE(store.IsObjVisible(true, edge));
+    EXPECT_FALSE(store.IsObjVisible(true, nullptr));
+}
