@@ -1,5 +1,7 @@
 #include "garvel/foundation/Circle.h"
 
+#include <GL/gl.h>
+
 #include <cmath>
 
 #include "garvel/foundation/DataManage.h"
@@ -196,4 +198,18 @@ CDataObj& CCircle::operator=(const CDataObj& other)
     m_radius = circle.m_radius;
     ReleasePoint(old);
     return *this;
+}
+
+void CCircle::Draw(bool lengthLabel, uint32_t outlineColour)
+{
+    const uint32_t c = DrawColour(true);
+    glColor3f((c & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, ((c >> 16) & 0xFF) / 255.0f);
+    DrawObject(outlineColour);
+    if (m_selected && m_centre)
+    {
+        glBegin(GL_POINTS);
+        glVertex2f(10 * m_centre->x(), 10 * m_centre->y());
+        glEnd();
+    }
+    CDataObj::Draw(lengthLabel, outlineColour);
 }

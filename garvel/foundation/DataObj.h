@@ -116,6 +116,14 @@ public:
     // so the outlines must be generated again.
     bool IsDirty();
 
+    // ---- outlines and drawing
+    // Rebuilds the outlines when forced or changed; with noJoin every slot
+    // end gets a cap instead of joining a neighbouring slot.
+    void GenData(bool force, bool noJoin);
+    // The arc from P1 through P2 to P3, two segments per millimetre (10 to
+    // 200); false, with the three points as they are, when no arc exists.
+    static bool ArcPoly(float x1, float y1, float x2, float y2, float x3, float y3, CPolylineFBase& out, UNIT unit);
+
     // ---------------------------------------------------- crossings and measures
     // A line crosses as the segment between its points, a circle as its
     // centre and absolute radius, a spline as its generated curve. A missing
@@ -153,6 +161,15 @@ public:
     bool ConnectIfNearest(CDataObj* other, bool join);
 
 protected:
+    // Generates when needed and draws the outlines in the current colour,
+    // cut and slot outlines in the given one.
+    void DrawObject(uint32_t outlineColour);
+    // The colour a kind draws itself in: its size's, its own, the cut
+    // colour, each turned for the selection highlight.
+    uint32_t DrawColour(bool cutColour) const;
+    void DrawLengthLabel();
+    UNIT DocumentUnit() const;
+
     // Releases one use of a point; deletes it from the store at zero uses.
     void ReleasePoint(CPointF* pt);
     static void CountPoint(CPointF* pt);

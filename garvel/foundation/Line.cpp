@@ -1,5 +1,7 @@
 #include "garvel/foundation/Line.h"
 
+#include <GL/gl.h>
+
 #include <cmath>
 
 #include "bspline/BSpline.h"
@@ -273,4 +275,20 @@ CSpline* CLine::ConvertToSpline()
     spline->SetID(id);
     delete this;
     return spline;
+}
+
+void CLine::Draw(bool lengthLabel, uint32_t outlineColour)
+{
+    const uint32_t c = DrawColour(false);
+    glColor3f((c & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, ((c >> 16) & 0xFF) / 255.0f);
+    DrawObject(outlineColour);
+    if (m_selected)
+    {
+        glBegin(GL_POINTS);
+        for (const CPointF* p : {m_pt1, m_pt2})
+            if (p)
+                glVertex2f(10 * p->x(), 10 * p->y());
+        glEnd();
+    }
+    CDataObj::Draw(lengthLabel, outlineColour);
 }

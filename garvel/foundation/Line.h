@@ -20,6 +20,10 @@ public:
     bool Save(CMemFile* file) override;
     CDataObj& operator=(const CDataObj& other) override;
     bool GetBoundBox(float& minX, float& minY, float& maxX, float& maxY) override;
+    using CDataObj::Draw;
+    // In the size's or its own colour (highlighted when selected), with its
+    // points marked, and the length label when asked.
+    void Draw(bool lengthLabel, uint32_t outlineColour) override;
     float GetLength() override;
     void CatchPtWithLineDist(float x, float y, bool backward, float dist, float& ox, float& oy) override;
     bool FindApeakFoot(float x, float y, float* t, float* fx, float* fy) override;

@@ -1,5 +1,7 @@
 #include "garvel/foundation/Spline.h"
 
+#include <GL/gl.h>
+
 #include <cmath>
 #include <set>
 
@@ -766,4 +768,17 @@ CDataObj& CSpline::operator=(const CDataObj& other)
     for (CPointF* pt : old)
         ReleasePoint(pt);
     return *this;
+}
+
+void CSpline::Draw(bool lengthLabel, uint32_t outlineColour)
+{
+    const uint32_t c = DrawColour(true);
+    glColor3f((c & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, ((c >> 16) & 0xFF) / 255.0f);
+    DrawObject(outlineColour);
+    glBegin(GL_POINTS);
+    for (const CPointF* p : m_points)
+        if (p && (m_selected || p->IsYard()))
+            glVertex2f(10 * p->x(), 10 * p->y());
+    glEnd();
+    CDataObj::Draw(lengthLabel, outlineColour);
 }

@@ -77,6 +77,48 @@ CPiece::~CPiece()
     Free();
 }
 
+CPiece& CPiece::operator=(const CPiece& other)
+{
+    // Assigning a piece to itself must keep it, not free it first.
+    if (this == &other)
+        return *this;
+    m_store = other.m_store;
+    *this = &other;
+    m_grainFollows = other.m_grainFollows;
+    m_grainObject = other.m_grainObject;
+    return *this;
+}
+
+CPiece& CPiece::operator=(const CPiece* other)
+{
+    if (!other || other == this)
+        return *this;
+    Free();
+    m_visible = other->m_visible;
+    m_selected = other->m_selected;
+    m_name = other->m_name;
+    m_material = other->m_material;
+    m_resetEdge = other->m_resetEdge;
+    m_edgeWidth = other->m_edgeWidth;
+    m_cutDrawn = other->m_cutDrawn;
+    m_cutMirrored = other->m_cutMirrored;
+    m_count = other->m_count;
+    m_grainType = other->m_grainType;
+    m_grainAngle = other->m_grainAngle;
+    m_grainX = other->m_grainX;
+    m_grainY = other->m_grainY;
+    m_grainLength = other->m_grainLength;
+    m_frame = other->m_frame;
+    m_hole = other->m_hole;
+    m_inner = other->m_inner;
+    m_keepOld = other->m_keepOld;
+    m_shrinkX = other->m_shrinkX;
+    m_shrinkY = other->m_shrinkY;
+    m_textHeight = other->m_textHeight;
+    m_textAngle = other->m_textAngle;
+    return *this;
+}
+
 void CPiece::Free()
 {
     m_visible = true;

@@ -34,7 +34,11 @@ public:
     explicit CPiece(CDataManage* store);
     virtual ~CPiece();
     CPiece(const CPiece&) = delete;
-    CPiece& operator=(const CPiece&) = delete;
+    // Every member, the store and the grain's object binding included.
+    CPiece& operator=(const CPiece& other);
+    // The same members except the store (this piece keeps its own) and the
+    // grain's object binding (it follows no object afterwards).
+    CPiece& operator=(const CPiece* other);
 
     void Free();
     // Deletes the piece's objects from the store, then the piece itself.

@@ -177,3 +177,30 @@ TEST_F(Piece, RemovingTheGrainObjectKeepsTheGrainWhereItWas)
     EXPECT_EQ(piece->GetGrainParam(), -1);
     EXPECT_NEAR(piece->GetGrainAngle(), 45, 1e-3);
 }
+
+TEST_F(Piece, AssignmentCopiesAndSelfAssignmentKeeps)
+{
+    CPiece* piece = store.AddPiece("P");
+    CLine* edge = Line(0, 0, 1, 0);
+    piece->AddObject(CPiece::FRAME, edge);
+    piece->SetGrainParam(edge->GetID());
+    piece->SetMaterial("Silk");
+    const std::string before = Record(*piece);
+
+    CPiece& same = *piece;
+    *piece = same;
+    *piece = piece;
+    EXPECT_EQ(Record(*piece), before);
+
+    CDataManage other(&garment);
+    CPiece copy(&other);
+    copy = *piece;
+    EXPECT_EQ(copy.GetDM(), &store);
+    EXPECT_EQ(copy.GetGrainParam(), edge->GetID());
+    CPiece kept(&other);
+    kept = piece;
+    EXPECT_EQ(kept.GetDM(), &other);
+    EXPECT_EQ(kept.GetGrainParam(), -1);
+    EXPECT_EQ(kept.GetMaterial(), "Silk");
+    EXPECT_EQ(kept.GetFrame().GetCount(), 1u);
+}

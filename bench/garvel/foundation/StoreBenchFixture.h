@@ -1,0 +1,33 @@
+#pragma once
+
+#include "garvel/foundation/DataManage.h"
+#include "garvel/foundation/Line.h"
+#include "garvel/foundation/Spline.h"
+#include "garvel/garment/Garment.h"
+#include "garvel/piece/PointF.h"
+#include "garvel/piece/PointManage.h"
+
+// A size with n objects on a grid: dashed lines and small splines.
+inline void FillStore(CDataManage& store, int n)
+{
+    CPointManage* pm = store.GetPM();
+    auto pt = [&](float x, float y) {
+        CPointF* p = pm->NewPoint();
+        p->x(x);
+        p->y(y);
+        return p;
+    };
+    for (int i = 0; i < n; ++i)
+    {
+        const float x = float(i % 50) * 4, y = float(i / 50) * 4;
+        if (i % 2)
+        {
+            CSpline* s = store.AddSpline();
+            s->AddPoint(pt(x, y));
+            s->AddPoint(pt(x + 1, y + 1.5f));
+            s->AddPoint(pt(x + 3, y));
+        }
+        else
+            store.AddLine(pt(x, y), pt(x + 3, y + 3))->SetLineType(2);
+    }
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+class wxFrame;
+class wxGLCanvas;
+class wxGLContext;
+
+// A real OpenGL context on a small window of the test display (the tests
+// run under Xvfb with Mesa's software renderer), with a projection that maps
+// one unit to one pixel from the lower-left corner, a black background and
+// plain one-pixel lines. Skips the test when there is no display.
+class GlTest : public ::testing::Test
+{
+protected:
+    using Rgb = std::array<unsigned char, 3>;
+
+    GlTest();
+    ~GlTest() override;
+    void SetUp() override;
+    void TearDown() override;
+
+    static void Clear();
+    // The colour at window pixel (x, y), counted from the lower left.
+    Rgb PixelAt(int x, int y) const;
+    // The colours of every pixel that is not the black background.
+    std::vector<Rgb> DrawnColours() const;
+
+    int m_width = 0;
+    int m_height = 0;
+
+private:
+    wxFrame* m_frame = nullptr;
+    wxGLCanvas* m_canvas = nullptr;
+    std::unique_ptr<wxGLContext> m_context;
+};
