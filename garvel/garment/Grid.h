@@ -6,6 +6,7 @@
 #include <wx/string.h>
 
 #include "garvel/GarvelExport.h"
+#include "garvel/foundation/HashMaps.h"
 #include "garvel/foundation/Unit.h"
 #include "garvel/garment/Column.h"
 #include "garvel/garment/Row.h"
@@ -14,9 +15,6 @@
 class CMemFile;
 class wxFile;
 
-// Name of a row or column to its position. Ordered, so that walking a map
-// gives the same order in every run.
-typedef std::map<wxString, int> CSIMap;
 
 // A small table of typed cells with named rows and columns, a primary row, a
 // primary column and the unit of its numbers. It is the size table of a
