@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/init.h>
+#include <wx/log.h>
 
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
@@ -38,6 +39,10 @@ int main(int argc, char** argv)
         fprintf(stderr, "cannot start wxWidgets\n");
         return 2;
     }
+
+    // Log messages go to the terminal: the GUI log target would show them in
+    // a dialog at exit, where nobody closes it.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
 
     // A box that nobody answers would hang the run; a test that expects one
     // installs a MessageBoxRecorder.

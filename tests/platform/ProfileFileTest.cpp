@@ -1,0 +1,468 @@
+#include <gtest/gtest.h>
+
+#include <grp.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <wx/filefn.h>
+
+#include "platform/Gb18030.h"
+#include "platform/ProfileFile.h"
+#include "platform/ProgramFolder.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+void WriteBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+wxString U(const char* utf8)
+{
+    return wxString::FromUTF8(utf8);
+}
+
+// Sets an environment variable for as long as the object lives.
+class ScopedEnv
+{
+public:
+    ScopedEnv(const char* name, const char* value) : m_name(name)
+    {
+        const char* old = getenv(name);
+        m_had = old != nullptr;
+        if (old)
+            m_old = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv()
+    {
+        if (m_had)
+            setenv(m_name.c_str(), m_old.c_str(), 1);
+        else
+            unsetenv(m_name.c_str());
+    }
+
+private:
+    std::string m_name;
+    std::string m_old;
+    bool m_had = false;
+};
+
+// Runs `body` under the file permissions of an ordinary user. Root ignores
+// them, so as root the body runs in a child process as "nobody" and its
+// result text comes back through a pipe.
+std::string AsOrdinaryUser(const std::function<std::string()>& body)
+{
+    if (geteuid() != 0)
+        return body();
+    int fds[2];
+    if (pipe(fds) != 0)
+        return "no pipe";
+    const pid_t pid = fork();
+    if (pid < 0)
+        return "no fork";
+    if (pid == 0)
+    {
+        close(fds[0]);
+        std::string result;
+        if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
+            result = "cannot become nobody";
+        else
+            result = body();
+        const ssize_t written = write(fds[1], result.data(), result.size());
+        _exit(written == ssize_t(result.size()) ? 0 : 1);
+    }
+    close(fds[1]);
+    std::string result;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(fds[0], buffer, sizeof buffer)) > 0)
+        result.append(buffer, size_t(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        result += " (child failed)";
+    return result;
+}
+
+// Every test has its own program folder and its own per-user folder.
+class ProfileFileTest : public TempFolderTest
+{
+protected:
+    std::string File() const { return dir.File("Setting.ini"); }
+    wxString WxFile() const { return dir.WxFile("Setting.ini"); }
+    std::string UserFile(const std::string& name) const { return dir.File("config/garmentcad/" + name); }
+
+    wxString Get(const wxString& section, const wxString& key, const wxString& def = wxS("<default>")) const
+    {
+        return CProfileFile::GetString(WxFile(), section, key, def);
+    }
+
+    ScopedEnv config{"XDG_CONFIG_HOME", dir.File("config").c_str()};
+};
+
+TEST_F(ProfileFileTest, HandWrittenFileReadsTheProfileWay)
+{
+    WriteBytes(File(), "; options of the workshop\n"
+                       "top=before any section\n"
+                       "[Cutter]\n"
+                       "  Type = 3  \n"
+                       "Color=255\n"
+                       "dist=\n"
+                       "# Width=9\n"
+                       "Height\n"
+                       "Extra = two  words \n"
+                       "\t[ cutter ]\t\n"
+                       "Width=2.5\n"
+                       "TYPE=7\n"
+                       "[Paths]\n"
+                       "Last=/home/a=b.zid\n"
+                       "Empty=\n"
+                       "=no name\n"
+                       "[Cutter]\n"
+                       "Dist=4\n");
+    const struct
+    {
+        const char* section;
+        const char* key;
+        const char* value;
+    } cases[] = {
+        {"Cutter", "Type", "3"},         // blanks around the name and value do not count
+        {"CUTTER", "tYPE", "3"},         // letter case does not count; the first key wins
+        {"Cutter", "Color", "255"},
+        {"Cutter", "Dist", ""},          // there, and empty: not the default
+        {"Cutter", "Width", "2.5"},      // in the second section of the name
+        {"Cutter", "# Width", "<default>"}, // a comment
+        {"Cutter", "Height", "<default>"},  // no "=": not a key
+        {"Cutter", "Extra", "two  words"},
+        {"Paths", "Last", "/home/a=b.zid"}, // only the first "=" divides
+        {"Paths", "Empty", ""},
+        {"Paths", "", "<default>"},
+        {"Paths", "Type", "<default>"},
+        {"Missing", "Type", "<default>"},
+        {"", "top", "<default>"},        // keys before the first section belong to none
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.section) + "/" + c.key);
+        EXPECT_EQ(Get(c.section, c.key), c.value);
+    }
+}
+
+TEST_F(ProfileFileTest, MissingFileGivesTheDefault)
+{
+    EXPECT_EQ(Get("Cutter", "Type", "7"), "7");
+    EXPECT_FALSE(wxFileExists(WxFile()));
+}
+
+TEST_F(ProfileFileTest, WritingChangesOnlyTheLineOfTheKey)
+{
+    const std::string original = "; head\n"
+                                 "[A]\n"
+                                 "x = 1\n"
+                                 "; about y\n"
+                                 "y=2\n"
+                                 "\n"
+                                 "[B]\n"
+                                 "z=3\n";
+    const struct
+    {
+        const char* section;
+        const char* key;
+        const char* value;
+        const char* expected;
+    } cases[] = {
+        // The key keeps its spelling in the file.
+        {"a", "X", "5", "; head\n[A]\nx=5\n; about y\ny=2\n\n[B]\nz=3\n"},
+        // A new key follows the last key of its section.
+        {"A", "w", "6", "; head\n[A]\nx = 1\n; about y\ny=2\nw=6\n\n[B]\nz=3\n"},
+        {"B", "w", "6", "; head\n[A]\nx = 1\n; about y\ny=2\n\n[B]\nz=3\nw=6\n"},
+        // A new section goes at the end.
+        {"C", "k", "v", "; head\n[A]\nx = 1\n; about y\ny=2\n\n[B]\nz=3\n[C]\nk=v\n"},
+        // The same value: nothing changes, not even the blanks.
+        {"A", "x", "1", "; head\n[A]\nx=1\n; about y\ny=2\n\n[B]\nz=3\n"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.section) + "/" + c.key);
+        WriteBytes(File(), original);
+        EXPECT_TRUE(CProfileFile::WriteString(WxFile(), c.section, c.key, c.value));
+        EXPECT_EQ(ReadBytes(File()), c.expected);
+    }
+}
+
+TEST_F(ProfileFileTest, DuplicatesWriteTheKeyThatIsRead)
+{
+    const struct
+    {
+        const char* original;
+        const char* key;
+        const char* expected;
+    } cases[] = {
+        {"[A]\nk=1\n[a]\nk=2\nk=3\n", "k", "[A]\nk=9\n[a]\nk=2\nk=3\n"},
+        {"[A]\n[a]\nk=2\nk=3\n", "K", "[A]\n[a]\nk=9\nk=3\n"},
+        {"[A]\nj=1\n[B]\n[A]\nl=2\n", "k", "[A]\nj=1\nk=9\n[B]\n[A]\nl=2\n"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.original);
+        WriteBytes(File(), c.original);
+        EXPECT_TRUE(CProfileFile::WriteString(WxFile(), "A", c.key, "9"));
+        EXPECT_EQ(ReadBytes(File()), c.expected);
+        EXPECT_EQ(Get("A", c.key), "9");
+    }
+}
+
+TEST_F(ProfileFileTest, LineEndsFollowTheFile)
+{
+    const struct
+    {
+        const char* original;
+        const char* expected;
+    } cases[] = {
+        {"", "[A]\nk=v\n"},
+        {"[A]\r\nx=1\r\n", "[A]\r\nx=1\r\nk=v\r\n"},
+        {"[B]\r\nx=1\r\n", "[B]\r\nx=1\r\n[A]\r\nk=v\r\n"},
+        {"[A]\nx=1", "[A]\nx=1\nk=v\n"}, // no line end after the last line
+        {"[B]\nx=1", "[B]\nx=1\n[A]\nk=v\n"},
+        {"[A]\r\nk=old\r\n", "[A]\r\nk=v\r\n"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.original);
+        WriteBytes(File(), c.original);
+        EXPECT_TRUE(CProfileFile::WriteString(WxFile(), "A", "k", "v"));
+        EXPECT_EQ(ReadBytes(File()), c.expected);
+        EXPECT_EQ(Get("A", "k"), "v");
+    }
+}
+
+TEST_F(ProfileFileTest, WritingCreatesTheFileButNoFolder)
+{
+    EXPECT_TRUE(CProfileFile::WriteString(WxFile(), "Server", "Address", "10.0.0.2"));
+    EXPECT_EQ(ReadBytes(File()), "[Server]\nAddress=10.0.0.2\n");
+
+    const wxString nowhere = dir.WxFile("missing/Setting.ini");
+    EXPECT_FALSE(CProfileFile::WriteString(nowhere, "Server", "Address", "10.0.0.2"));
+    EXPECT_FALSE(wxDirExists(dir.WxFile("missing")));
+}
+
+TEST_F(ProfileFileTest, ValueIsOneLine)
+{
+    EXPECT_TRUE(CProfileFile::WriteString(WxFile(), "A", "k", "one\ntwo\r\n[B]"));
+    EXPECT_EQ(ReadBytes(File()), "[A]\nk=one\n");
+    EXPECT_TRUE(CProfileFile::WriteString(WxFile(), "A", "j", "  padded  "));
+    EXPECT_EQ(Get("A", "j"), "padded");
+}
+
+TEST_F(ProfileFileTest, TextIsGb18030AndForeignBytesSurvive)
+{
+    // GB18030 for 名称, 键, 值; a line of bytes that are no GB18030 at all;
+    // and a section whose second byte of a character is the "]" byte.
+    const std::string original = "[\xC3\xFB\xB3\xC6]\n"
+                                 "\xBC\xFC=\xD6\xB5\n"
+                                 "junk=\xFF\x80 \xC4\n"
+                                 "[A\x81\x5D"
+                                 "B]\n"
+                                 "k=1\n";
+    WriteBytes(File(), original);
+    EXPECT_EQ(Get(U("名称"), U("键")), U("值"));
+    EXPECT_EQ(Get(CGb18030::Decode(std::string("A\x81\x5D"
+                                               "B")),
+                  "k"),
+              "1");
+
+    EXPECT_TRUE(CProfileFile::WriteString(WxFile(), U("名称"), U("新"), U("模板")));
+    EXPECT_EQ(ReadBytes(File()), "[\xC3\xFB\xB3\xC6]\n"
+                                 "\xBC\xFC=\xD6\xB5\n"
+                                 "junk=\xFF\x80 \xC4\n"
+                                 "\xD0\xC2=\xC4\xA3\xB0\xE5\n"
+                                 "[A\x81\x5D"
+                                 "B]\n"
+                                 "k=1\n");
+}
+
+TEST_F(ProfileFileTest, FileIsReplacedWholeAndKeepsItsPermissions)
+{
+    WriteBytes(File(), "[A]\nk=1\n");
+    ASSERT_EQ(chmod(File().c_str(), 0640), 0);
+    EXPECT_TRUE(CProfileFile::WriteString(WxFile(), "A", "k", "2"));
+
+    struct stat st;
+    ASSERT_EQ(stat(File().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    // No temporary file is left behind.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"Setting.ini"});
+}
+
+TEST_F(ProfileFileTest, LinkedFileIsWrittenWhereTheLinkPoints)
+{
+    ASSERT_EQ(mkdir(dir.File("shared").c_str(), 0755), 0);
+    WriteBytes(dir.File("shared/common.ini"), "[A]\nk=1\n");
+    ASSERT_EQ(symlink("shared/common.ini", File().c_str()), 0);
+
+    EXPECT_TRUE(CProfileFile::WriteString(WxFile(), "A", "k", "2"));
+    struct stat st;
+    ASSERT_EQ(lstat(File().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(ReadBytes(dir.File("shared/common.ini")), "[A]\nk=2\n");
+}
+
+TEST_F(ProfileFileTest, WritersOnManyThreadsLoseNoKey)
+{
+    constexpr int Threads = 8;
+    constexpr int KeysEach = 25;
+    std::vector<std::thread> writers;
+    for (int t = 0; t < Threads; ++t)
+    {
+        writers.emplace_back([this, t] {
+            for (int k = 0; k < KeysEach; ++k)
+                CProfileFile::WriteString(WxFile(), wxString::Format("T%d", t), wxString::Format("K%d", k),
+                                          wxString::Format("%d", t * 1000 + k));
+        });
+    }
+    for (std::thread& writer : writers)
+        writer.join();
+    for (int t = 0; t < Threads; ++t)
+    {
+        for (int k = 0; k < KeysEach; ++k)
+            EXPECT_EQ(Get(wxString::Format("T%d", t), wxString::Format("K%d", k)),
+                      wxString::Format("%d", t * 1000 + k));
+    }
+}
+
+TEST_F(ProfileFileTest, UserFolderFollowsTheBaseDirectoryRules)
+{
+    const struct
+    {
+        const char* config;
+        const char* home;
+        const char* folder;
+    } cases[] = {
+        {"/x/conf", "/h", "/x/conf/garmentcad"},
+        {"/x/conf/", "/h", "/x/conf/garmentcad"},
+        {"relative/conf", "/h", "/h/.config/garmentcad"}, // only an absolute path counts
+        {"", "/h", "/h/.config/garmentcad"},
+        {nullptr, "/h", "/h/.config/garmentcad"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.config ? c.config : "(unset)");
+        ScopedEnv config("XDG_CONFIG_HOME", c.config);
+        ScopedEnv home("HOME", c.home);
+        EXPECT_EQ(CProfileFile::UserFolder(), c.folder);
+    }
+}
+
+TEST_F(ProfileFileTest, WritableProgramFolderHoldsTheSettings)
+{
+    EXPECT_EQ(CProfileFile::SettingsPath("Setting.ini"), WxFile());
+    EXPECT_TRUE(CProfileFile::WriteSetting("Setting.ini", "A", "k", "1"));
+    EXPECT_EQ(ReadBytes(File()), "[A]\nk=1\n");
+    EXPECT_EQ(CProfileFile::GetSetting("Setting.ini", "A", "k", "0"), "1");
+    EXPECT_FALSE(wxDirExists(dir.WxFile("config")));
+}
+
+TEST_F(ProfileFileTest, ProgramFolderThatCannotBeCreatedFallsBackToTheUserFolder)
+{
+    // A file stands where the folder would be: no user, root included, can
+    // write there.
+    WriteBytes(dir.File("blocker"), "");
+    CProgramFolder::SetOverride(dir.WxFile("blocker/program"));
+
+    EXPECT_EQ(CProfileFile::SettingsPath("Setting.ini"), wxString::FromUTF8(UserFile("Setting.ini")));
+    EXPECT_TRUE(CProfileFile::WriteSetting("Setting.ini", "A", "k", "1"));
+    EXPECT_EQ(ReadBytes(UserFile("Setting.ini")), "[A]\nk=1\n");
+    EXPECT_EQ(CProfileFile::GetSetting("Setting.ini", "A", "k", "0"), "1");
+    struct stat st;
+    ASSERT_EQ(stat(dir.File("config/garmentcad").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    EXPECT_TRUE(CProfileFile::SaveSettingsFile("Print.dat", std::string("\0\1\2", 3)));
+    std::string bytes;
+    EXPECT_TRUE(CProfileFile::LoadSettingsFile("Print.dat", bytes, 100));
+    EXPECT_EQ(bytes, std::string("\0\1\2", 3));
+    EXPECT_FALSE(CProfileFile::LoadSettingsFile("Print.dat", bytes, 2));
+    EXPECT_TRUE(bytes.empty());
+}
+
+// The program folder and its files are the installation's; a user who may
+// not change them gets his own file for what he changes.
+TEST_F(ProfileFileTest, ReadOnlyProgramFolderKeepsTheUsersChangesApart)
+{
+    const std::string program = dir.File("program");
+    ASSERT_EQ(mkdir(program.c_str(), 0755), 0);
+    WriteBytes(program + "/Setting.ini", "[S]\na=1\nb=2\n");
+    WriteBytes(program + "/Print.dat", "installed");
+    ASSERT_EQ(mkdir(dir.File("config").c_str(), 0777), 0);
+    ASSERT_EQ(chmod(dir.File("config").c_str(), 0777), 0);
+    ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
+    ASSERT_EQ(chmod(program.c_str(), 0555), 0);
+    CProgramFolder::SetOverride(wxString::FromUTF8(program));
+
+    const std::string seen = AsOrdinaryUser([&] {
+        std::string out;
+        auto get = [](const char* key) {
+            return std::string(CProfileFile::GetSetting("Setting.ini", "S", key, "-").utf8_str());
+        };
+        std::string print;
+        out += CProfileFile::SettingsPath("Setting.ini") == wxString::FromUTF8(UserFile("Setting.ini")) ? "user "
+                                                                                                       : "program ";
+        out += get("a") + get("b") + " ";
+        out += CProfileFile::WriteSetting("Setting.ini", "S", "a", "9") ? "written " : "lost ";
+        out += get("a") + get("b") + " ";
+        out += CProfileFile::LoadSettingsFile("Print.dat", print, 100) ? print + " " : "none ";
+        out += CProfileFile::SaveSettingsFile("Print.dat", "mine") ? "saved " : "lost ";
+        out += CProfileFile::LoadSettingsFile("Print.dat", print, 100) ? print : "none";
+        return out;
+    });
+    chmod(program.c_str(), 0755);
+
+    EXPECT_EQ(seen, "user 12 written 92 installed saved mine");
+    EXPECT_EQ(ReadBytes(program + "/Setting.ini"), "[S]\na=1\nb=2\n");
+    EXPECT_EQ(ReadBytes(UserFile("Setting.ini")), "[S]\na=9\n");
+    EXPECT_EQ(ReadBytes(program + "/Print.dat"), "installed");
+}
+
+TEST_F(ProfileFileTest, ReadOnlySettingsFileIsNotOverwritten)
+{
+    WriteBytes(File(), "[S]\na=1\n");
+    ASSERT_EQ(chmod(File().c_str(), 0444), 0);
+    ASSERT_EQ(chmod(dir.Path().c_str(), 0777), 0);
+
+    const std::string seen = AsOrdinaryUser([&] {
+        const bool written = CProfileFile::WriteSetting("Setting.ini", "S", "a", "2");
+        return std::string(written ? "written " : "lost ") +
+               std::string(CProfileFile::GetSetting("Setting.ini", "S", "a", "-").utf8_str());
+    });
+    chmod(dir.Path().c_str(), 0700);
+
+    EXPECT_EQ(seen, "written 2");
+    EXPECT_EQ(ReadBytes(File()), "[S]\na=1\n");
+    EXPECT_EQ(ReadBytes(UserFile("Setting.ini")), "[S]\na=2\n");
+}
+} // namespace
