@@ -13,7 +13,8 @@ GlTest::~GlTest() = default;
 
 void GlTest::SetUp()
 {
-    if (!wxTheApp || !getenv("DISPLAY") || !*getenv("DISPLAY"))
+    // Without a display the test program runs without a GUI application.
+    if (!getenv("DISPLAY") || !*getenv("DISPLAY") || !wxTheApp)
         GTEST_SKIP() << "drawing needs a display";
     m_frame = new wxFrame(nullptr, wxID_ANY, "drawing", wxPoint(0, 0), wxSize(260, 180));
     wxGLAttributes attributes;
