@@ -1243,40 +1243,30 @@ bool CPolylineFBase::Connected(const CPolylineFBase& other)
     const Pt an{m_x[n - 1], m_y[n - 1]};
     const Pt b0{other.m_x[0], other.m_y[0]};
     const Pt bn{other.m_x[m - 1], other.m_y[m - 1]};
-    std::vector<float> xs;
-    std::vector<float> ys;
+    // The other's points in the order they join on, without its joint point
+    // (the first of them at our end, the last at our start).
+    const auto join = [&](bool atEnd, bool reversed) {
+        std::vector<float> xs(other.m_x);
+        std::vector<float> ys(other.m_y);
+        if (reversed)
+        {
+            std::reverse(xs.begin(), xs.end());
+            std::reverse(ys.begin(), ys.end());
+        }
+        xs.erase(atEnd ? xs.begin() : xs.end() - 1);
+        ys.erase(atEnd ? ys.begin() : ys.end() - 1);
+        m_x.insert(atEnd ? m_x.end() : m_x.begin(), xs.begin(), xs.end());
+        m_y.insert(atEnd ? m_y.end() : m_y.begin(), ys.begin(), ys.end());
+        return true;
+    };
     if (Dist(an, b0) < ClosedGap)
-    {
-        xs.assign(other.m_x.begin() + 1, other.m_x.end());
-        ys.assign(other.m_y.begin() + 1, other.m_y.end());
-        m_x.insert(m_x.end(), xs.begin(), xs.end());
-        m_y.insert(m_y.end(), ys.begin(), ys.end());
-        return true;
-    }
+        return join(true, false);
     if (Dist(an, bn) < ClosedGap)
-    {
-        xs.assign(other.m_x.rbegin() + 1, other.m_x.rend());
-        ys.assign(other.m_y.rbegin() + 1, other.m_y.rend());
-        m_x.insert(m_x.end(), xs.begin(), xs.end());
-        m_y.insert(m_y.end(), ys.begin(), ys.end());
-        return true;
-    }
+        return join(true, true);
     if (Dist(a0, bn) < ClosedGap)
-    {
-        xs.assign(other.m_x.begin(), other.m_x.end() - 1);
-        ys.assign(other.m_y.begin(), other.m_y.end() - 1);
-        m_x.insert(m_x.begin(), xs.begin(), xs.end());
-        m_y.insert(m_y.begin(), ys.begin(), ys.end());
-        return true;
-    }
+        return join(false, false);
     if (Dist(a0, b0) < ClosedGap)
-    {
-        xs.assign(other.m_x.rbegin(), other.m_x.rend() - 1);
-        ys.assign(other.m_y.rbegin(), other.m_y.rend() - 1);
-        m_x.insert(m_x.begin(), xs.begin(), xs.end());
-        m_y.insert(m_y.begin(), ys.begin(), ys.end());
-        return true;
-    }
+        return join(false, true);
     return false;
 }
 
@@ -1370,33 +1360,32 @@ std::vector<double> DottedPattern(double dash, double gap, int dots)
     return pattern;
 }
 
+// The dashed styles: the pieces of the pattern along the points.
+void EmitDashes(const CPolylineFBase& source, const std::vector<Pt>& points, const std::vector<double>& pattern,
+                CPolylineFArray* out)
+{
+    if (!out)
+        return;
+    Pieces pieces;
+    Dashes(Path(points), pattern, pieces);
+    Emit(source, pieces, out);
+}
+
 } // namespace
 
 void CPolylineFBase::MakeDashLine(CPolylineFArray* out, float dash, float gap)
 {
-    if (!out)
-        return;
-    Pieces pieces;
-    Dashes(Path(PointsOf(m_x, m_y)), {Sane(dash), Sane(gap)}, pieces);
-    Emit(*this, pieces, out);
+    EmitDashes(*this, PointsOf(m_x, m_y), {Sane(dash), Sane(gap)}, out);
 }
 
 void CPolylineFBase::MakeDotDashLine(CPolylineFArray* out, float dash, float gap)
 {
-    if (!out)
-        return;
-    Pieces pieces;
-    Dashes(Path(PointsOf(m_x, m_y)), DottedPattern(Sane(dash), Sane(gap), 1), pieces);
-    Emit(*this, pieces, out);
+    EmitDashes(*this, PointsOf(m_x, m_y), DottedPattern(Sane(dash), Sane(gap), 1), out);
 }
 
 void CPolylineFBase::MakeDotDotDashLine(CPolylineFArray* out, float dash, float gap)
 {
-    if (!out)
-        return;
-    Pieces pieces;
-    Dashes(Path(PointsOf(m_x, m_y)), DottedPattern(Sane(dash), Sane(gap), 2), pieces);
-    Emit(*this, pieces, out);
+    EmitDashes(*this, PointsOf(m_x, m_y), DottedPattern(Sane(dash), Sane(gap), 2), out);
 }
 
 // Links like a chain stitch: lozenges `length` long and half as wide, end to

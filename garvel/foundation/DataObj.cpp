@@ -786,6 +786,20 @@ int ProlongCurveAndSegment(const CBSpline* curve, const Segment& s, const Sink& 
     return CrossLengthened(segment.get(), 20 * d, curve, 2 * d, out);
 }
 
+// A segment and a curve, prolonged when asked and they do not cross.
+int SegmentWithCurve(const Segment& s, CBSpline* curve, const Sink& out, bool extend)
+{
+    const int n = out.SegCurve(s, curve);
+    return n > 0 || !extend ? n : ProlongCurveAndSegment(curve, s, out);
+}
+
+// Two curves, prolonged when asked and they do not cross.
+int CurveWithCurve(CBSpline* mine, CBSpline* theirs, const Sink& out, bool extend)
+{
+    const int n = out.Curves(mine, theirs);
+    return n > 0 || !extend ? n : ProlongCurves(mine, theirs, out);
+}
+
 // The foot of the perpendicular from a circle's centre on a segment's whole
 // line, its position t along the segment (0 first point, 1 second,
 // unbounded) and the centre's distance to the line.
@@ -831,6 +845,13 @@ void OntoCircle(CDataObj* circle, float& x, float& y)
     circle->GetNearestPt(x, y, t);
 }
 
+// The circle's point nearest to (x, y), in place of a crossing.
+void PlaceOnCircle(CDataObj* circle, float x, float y, const Sink& out)
+{
+    OntoCircle(circle, x, y);
+    out.Place(x, y);
+}
+
 // A segment that found no crossing with a circle, prolonged: when its line
 // misses the circle, the circle's point nearest to the line; otherwise the
 // segment lengthened once towards the foot and crossed again, the foot
@@ -840,9 +861,7 @@ int ProlongSegmentToCircle(const Segment& s, const Round& c, CDataObj* circle, c
     const Foot foot = FootOf(s, c);
     if (foot.dist > c.r)
     {
-        float x = foot.x, y = foot.y;
-        OntoCircle(circle, x, y);
-        out.Place(x, y);
+        PlaceOnCircle(circle, foot.x, foot.y, out);
         return 0;
     }
     out.Place(foot.x, foot.y);
@@ -899,10 +918,7 @@ int CrossWithObject(CDataObj* self, CDataObj* other, const Sink& out, bool exten
         if (other->IsSpline())
         {
             CBSpline* curve = CurveOf(other);
-            if (!curve)
-                return 0;
-            const int n = out.SegCurve(s, curve);
-            return n > 0 || !extend ? n : ProlongCurveAndSegment(curve, s, out);
+            return curve ? SegmentWithCurve(s, curve, out, extend) : 0;
         }
         return 0;
     }
@@ -920,12 +936,7 @@ int CrossWithObject(CDataObj* self, CDataObj* other, const Sink& out, bool exten
                 return 0;
             const int n = out.RoundRound(c, o);
             if (n == 0 && extend)
-            {
-                float x = float((double(c.cx) + o.cx) / 2);
-                float y = float((double(c.cy) + o.cy) / 2);
-                OntoCircle(self, x, y);
-                out.Place(x, y);
-            }
+                PlaceOnCircle(self, float((double(c.cx) + o.cx) / 2), float((double(c.cy) + o.cy) / 2), out);
             return n;
         }
         if (other->IsSpline())
@@ -954,10 +965,7 @@ int CrossWithObject(CDataObj* self, CDataObj* other, const Sink& out, bool exten
             return 0;
         CBSpline* mine = CurveOf(self);
         CBSpline* theirs = CurveOf(other);
-        if (!mine || !theirs)
-            return 0;
-        const int n = out.Curves(mine, theirs);
-        return n > 0 || !extend ? n : ProlongCurves(mine, theirs, out);
+        return mine && theirs ? CurveWithCurve(mine, theirs, out, extend) : 0;
     }
     return 0;
 }
@@ -969,10 +977,7 @@ int CrossWithCurve(CDataObj* self, CBSpline* curve, const Sink& out, bool extend
     if (self->IsLine())
     {
         Segment s;
-        if (!SegmentOf(self, s))
-            return 0;
-        const int n = out.SegCurve(s, curve);
-        return n > 0 || !extend ? n : ProlongCurveAndSegment(curve, s, out);
+        return SegmentOf(self, s) ? SegmentWithCurve(s, curve, out, extend) : 0;
     }
     if (self->IsCircle())
     {
@@ -989,10 +994,7 @@ int CrossWithCurve(CDataObj* self, CBSpline* curve, const Sink& out, bool extend
     if (self->IsSpline())
     {
         CBSpline* mine = CurveOf(self);
-        if (!mine)
-            return 0;
-        const int n = out.Curves(mine, curve);
-        return n > 0 || !extend ? n : ProlongCurves(mine, curve, out);
+        return mine ? CurveWithCurve(mine, curve, out, extend) : 0;
     }
     return 0;
 }
@@ -1009,10 +1011,7 @@ int CrossWithSegment(CDataObj* self, const Segment& s, const Sink& out, bool ext
     if (self->IsSpline())
     {
         CBSpline* curve = CurveOf(self);
-        if (!curve)
-            return 0;
-        const int n = out.SegCurve(s, curve);
-        return n > 0 || !extend ? n : ProlongCurveAndSegment(curve, s, out);
+        return curve ? SegmentWithCurve(s, curve, out, extend) : 0;
     }
     if (self->IsCircle())
     {
@@ -1024,9 +1023,7 @@ int CrossWithSegment(CDataObj* self, const Segment& s, const Sink& out, bool ext
         {
             // Whether prolonged or not, the circle's point nearest to the
             // segment's line stands in for the crossing.
-            float x = foot.x, y = foot.y;
-            OntoCircle(self, x, y);
-            out.Place(x, y);
+            PlaceOnCircle(self, foot.x, foot.y, out);
             return 0;
         }
         int n = out.SegRound(s, c);
@@ -1035,11 +1032,7 @@ int CrossWithSegment(CDataObj* self, const Segment& s, const Sink& out, bool ext
         const Segment longer = Lengthened(s, foot.t);
         n = out.SegRound(longer, c);
         if (n == 0)
-        {
-            float x = longer.x1, y = longer.y1;
-            OntoCircle(self, x, y);
-            out.Place(x, y);
-        }
+            PlaceOnCircle(self, longer.x1, longer.y1, out);
         return n;
     }
     return 0;

@@ -176,98 +176,82 @@ const CVariant& CColumn::At(const wxString& row) const
 
 void CColumn::SetAsVariant(int row, const CVariant& v)
 {
-    if (CVariant* cell = Cell(row))
-        *cell = v;
+    SetCell(Cell(row), v);
 }
 
 void CColumn::SetAsVariant(const wxString& row, const CVariant& v)
 {
-    if (CVariant* cell = Cell(row))
-        *cell = v;
+    SetCell(Cell(row), v);
 }
 
 void CColumn::SetAsString(int row, const wxString& v)
 {
-    if (CVariant* cell = Cell(row))
-        cell->SetText(v);
+    SetCell(Cell(row), &CVariant::SetText, v);
 }
 
 void CColumn::SetAsString(const wxString& row, const wxString& v)
 {
-    if (CVariant* cell = Cell(row))
-        cell->SetText(v);
+    SetCell(Cell(row), &CVariant::SetText, v);
 }
 
 void CColumn::SetAsInt(int row, int v)
 {
-    if (CVariant* cell = Cell(row))
-        cell->SetInt(v);
+    SetCell(Cell(row), &CVariant::SetInt, v);
 }
 
 void CColumn::SetAsInt(const wxString& row, int v)
 {
-    if (CVariant* cell = Cell(row))
-        cell->SetInt(v);
+    SetCell(Cell(row), &CVariant::SetInt, v);
 }
 
 void CColumn::SetAsFloat(int row, float v)
 {
-    if (CVariant* cell = Cell(row))
-        cell->SetFloat(v);
+    SetCell(Cell(row), &CVariant::SetFloat, v);
 }
 
 void CColumn::SetAsFloat(const wxString& row, float v)
 {
-    if (CVariant* cell = Cell(row))
-        cell->SetFloat(v);
+    SetCell(Cell(row), &CVariant::SetFloat, v);
 }
 
 void CColumn::SetAsDouble(int row, double v)
 {
-    if (CVariant* cell = Cell(row))
-        cell->SetDouble(v);
+    SetCell(Cell(row), &CVariant::SetDouble, v);
 }
 
 void CColumn::SetAsDouble(const wxString& row, double v)
 {
-    if (CVariant* cell = Cell(row))
-        cell->SetDouble(v);
+    SetCell(Cell(row), &CVariant::SetDouble, v);
 }
 
 void CColumn::SetAsBool(int row, bool v)
 {
-    if (CVariant* cell = Cell(row))
-        cell->SetBool(v);
+    SetCell(Cell(row), &CVariant::SetBool, v);
 }
 
 void CColumn::SetAsBool(const wxString& row, bool v)
 {
-    if (CVariant* cell = Cell(row))
-        cell->SetBool(v);
+    SetCell(Cell(row), &CVariant::SetBool, v);
 }
 
 void CColumn::SetAsByte(int row, unsigned char v)
 {
-    if (CVariant* cell = Cell(row))
-        cell->SetByte(v);
+    SetCell(Cell(row), &CVariant::SetByte, v);
 }
 
 void CColumn::SetAsByte(const wxString& row, unsigned char v)
 {
-    if (CVariant* cell = Cell(row))
-        cell->SetByte(v);
+    SetCell(Cell(row), &CVariant::SetByte, v);
 }
 
 void CColumn::SetAsDate(int row, const wxDateTime& v)
 {
-    if (CVariant* cell = Cell(row))
-        cell->SetDate(v);
+    SetCell<const wxDateTime&>(Cell(row), &CVariant::SetDate, v);
 }
 
 void CColumn::SetAsDate(const wxString& row, const wxDateTime& v)
 {
-    if (CVariant* cell = Cell(row))
-        cell->SetDate(v);
+    SetCell<const wxDateTime&>(Cell(row), &CVariant::SetDate, v);
 }
 
 CVariant CColumn::GetAsVariant(int row) const

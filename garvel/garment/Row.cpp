@@ -183,98 +183,82 @@ const CVariant& CRow::At(const wxString& column) const
 
 void CRow::SetAsVariant(int column, const CVariant& v)
 {
-    if (CVariant* cell = Cell(column))
-        *cell = v;
+    SetCell(Cell(column), v);
 }
 
 void CRow::SetAsVariant(const wxString& column, const CVariant& v)
 {
-    if (CVariant* cell = Cell(column))
-        *cell = v;
+    SetCell(Cell(column), v);
 }
 
 void CRow::SetAsString(int column, const wxString& v)
 {
-    if (CVariant* cell = Cell(column))
-        cell->SetText(v);
+    SetCell(Cell(column), &CVariant::SetText, v);
 }
 
 void CRow::SetAsString(const wxString& column, const wxString& v)
 {
-    if (CVariant* cell = Cell(column))
-        cell->SetText(v);
+    SetCell(Cell(column), &CVariant::SetText, v);
 }
 
 void CRow::SetAsInt(int column, int v)
 {
-    if (CVariant* cell = Cell(column))
-        cell->SetInt(v);
+    SetCell(Cell(column), &CVariant::SetInt, v);
 }
 
 void CRow::SetAsInt(const wxString& column, int v)
 {
-    if (CVariant* cell = Cell(column))
-        cell->SetInt(v);
+    SetCell(Cell(column), &CVariant::SetInt, v);
 }
 
 void CRow::SetAsFloat(int column, float v)
 {
-    if (CVariant* cell = Cell(column))
-        cell->SetFloat(v);
+    SetCell(Cell(column), &CVariant::SetFloat, v);
 }
 
 void CRow::SetAsFloat(const wxString& column, float v)
 {
-    if (CVariant* cell = Cell(column))
-        cell->SetFloat(v);
+    SetCell(Cell(column), &CVariant::SetFloat, v);
 }
 
 void CRow::SetAsDouble(int column, double v)
 {
-    if (CVariant* cell = Cell(column))
-        cell->SetDouble(v);
+    SetCell(Cell(column), &CVariant::SetDouble, v);
 }
 
 void CRow::SetAsDouble(const wxString& column, double v)
 {
-    if (CVariant* cell = Cell(column))
-        cell->SetDouble(v);
+    SetCell(Cell(column), &CVariant::SetDouble, v);
 }
 
 void CRow::SetAsBool(int column, bool v)
 {
-    if (CVariant* cell = Cell(column))
-        cell->SetBool(v);
+    SetCell(Cell(column), &CVariant::SetBool, v);
 }
 
 void CRow::SetAsBool(const wxString& column, bool v)
 {
-    if (CVariant* cell = Cell(column))
-        cell->SetBool(v);
+    SetCell(Cell(column), &CVariant::SetBool, v);
 }
 
 void CRow::SetAsByte(int column, unsigned char v)
 {
-    if (CVariant* cell = Cell(column))
-        cell->SetByte(v);
+    SetCell(Cell(column), &CVariant::SetByte, v);
 }
 
 void CRow::SetAsByte(const wxString& column, unsigned char v)
 {
-    if (CVariant* cell = Cell(column))
-        cell->SetByte(v);
+    SetCell(Cell(column), &CVariant::SetByte, v);
 }
 
 void CRow::SetAsDate(int column, const wxDateTime& v)
 {
-    if (CVariant* cell = Cell(column))
-        cell->SetDate(v);
+    SetCell<const wxDateTime&>(Cell(column), &CVariant::SetDate, v);
 }
 
 void CRow::SetAsDate(const wxString& column, const wxDateTime& v)
 {
-    if (CVariant* cell = Cell(column))
-        cell->SetDate(v);
+    SetCell<const wxDateTime&>(Cell(column), &CVariant::SetDate, v);
 }
 
 CVariant CRow::GetAsVariant(int column) const

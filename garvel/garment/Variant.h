@@ -101,3 +101,19 @@ private:
     } m_value{};
     wxString m_text;
 };
+
+// The setters of the rows and columns of a table: the value goes into the
+// cell through the setter of its type, and nothing changes when there is no
+// cell (one outside the table, or a name the table lacks).
+inline void SetCell(CVariant* cell, const CVariant& value)
+{
+    if (cell)
+        *cell = value;
+}
+
+template <typename Param, typename Value>
+inline void SetCell(CVariant* cell, void (CVariant::*set)(Param), const Value& value)
+{
+    if (cell)
+        (cell->*set)(value);
+}

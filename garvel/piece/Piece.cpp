@@ -1,6 +1,7 @@
 #include "garvel/piece/Piece.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <vector>
 
 #include "garvel/foundation/DataManage.h"
@@ -65,6 +66,23 @@ bool ReadIds(CMemFile* file, wxArrayInt& ids)
         ids.Add(id);
     }
     return true;
+}
+
+// Whether an object of the lists, as the store holds it, passes the test;
+// false without a store.
+template <typename Test>
+bool AnyObject(CDataManage* store, std::initializer_list<const wxArrayInt*> lists, Test test)
+{
+    if (!store)
+        return false;
+    for (const wxArrayInt* list : lists)
+        for (size_t i = 0; i < list->GetCount(); ++i)
+        {
+            const CDataObj* obj = store->GetObject((*list)[i]);
+            if (obj && test(obj))
+                return true;
+        }
+    return false;
 }
 } // namespace
 
@@ -386,15 +404,7 @@ bool CPiece::IsPieceObj(const CDataObj* obj) const
 
 bool CPiece::IsFramePt(int pointId) const
 {
-    if (!m_store)
-        return false;
-    for (size_t i = 0; i < m_frame.GetCount(); ++i)
-    {
-        const CDataObj* obj = m_store->GetObject(m_frame[i]);
-        if (obj && obj->IsObjectPt(pointId))
-            return true;
-    }
-    return false;
+    return AnyObject(m_store, {&m_frame}, [pointId](const CDataObj* obj) { return obj->IsObjectPt(pointId); });
 }
 
 bool CPiece::IsFramePt(const CPointF* pt) const
@@ -404,15 +414,9 @@ bool CPiece::IsFramePt(const CPointF* pt) const
 
 bool CPiece::IsCornerPt(int pointId) const
 {
-    if (!m_store)
-        return false;
-    for (size_t i = 0; i < m_frame.GetCount(); ++i)
-    {
-        const CDataObj* obj = m_store->GetObject(m_frame[i]);
-        if (obj && (obj->IsLine() || obj->IsSpline()) && obj->IsCornerPt(pointId))
-            return true;
-    }
-    return false;
+    return AnyObject(m_store, {&m_frame}, [pointId](const CDataObj* obj) {
+        return (obj->IsLine() || obj->IsSpline()) && obj->IsCornerPt(pointId);
+    });
 }
 
 bool CPiece::IsCornerPt(const CPointF* pt) const
@@ -426,16 +430,9 @@ bool CPiece::IsYardPt(int pointId) const
         return false;
     const CPointF* pt = m_store->GetPoint(pointId);
     const bool graded = pt && pt->IsYard();
-    for (const wxArrayInt* list : {&m_frame, &m_inner, &m_hole})
-        for (size_t i = 0; i < list->GetCount(); ++i)
-        {
-            const CDataObj* obj = m_store->GetObject((*list)[i]);
-            if (!obj)
-                continue;
-            if (obj->IsCornerPt(pointId) || (graded && obj->IsObjectPt(pointId)))
-                return true;
-        }
-    return false;
+    return AnyObject(m_store, {&m_frame, &m_inner, &m_hole}, [pointId, graded](const CDataObj* obj) {
+        return obj->IsCornerPt(pointId) || (graded && obj->IsObjectPt(pointId));
+    });
 }
 
 bool CPiece::IsYardPt(const CPointF* pt) const
@@ -445,16 +442,8 @@ bool CPiece::IsYardPt(const CPointF* pt) const
 
 bool CPiece::IsPiecePt(int pointId) const
 {
-    if (!m_store)
-        return false;
-    for (const wxArrayInt* list : {&m_frame, &m_hole, &m_inner})
-        for (size_t i = 0; i < list->GetCount(); ++i)
-        {
-            const CDataObj* obj = m_store->GetObject((*list)[i]);
-            if (obj && obj->IsObjectPt(pointId))
-                return true;
-        }
-    return false;
+    return AnyObject(m_store, {&m_frame, &m_hole, &m_inner},
+                     [pointId](const CDataObj* obj) { return obj->IsObjectPt(pointId); });
 }
 
 bool CPiece::IsPiecePt(const CPointF* pt) const

@@ -1,105 +1,22 @@
 #include "bspline/BSpline.h"
 
 #include <math.h>
-#include <stdlib.h>
 
-#include <array>
-#include <memory>
+#include <utility>
 #include <vector>
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
-#include <wx/app.h>
-#include <wx/frame.h>
-#include <wx/glcanvas.h>
-#include <wx/utils.h>
 
 #include "tests/bspline/Curves.h"
+#include "tests/support/GlTest.h"
 
 namespace {
-using Rgb = std::array<unsigned char, 3>;
-
-// A real OpenGL context on a small window of the test display (the tests run
-// under Xvfb with Mesa's software renderer). Window coordinates equal model
-// coordinates times the scale: the projection maps pixels one to one.
-class Drawing : public testing::Test
+// Window coordinates equal model coordinates times the scale: the projection
+// maps pixels one to one.
+class Drawing : public GlTest
 {
 protected:
-    void SetUp() override
-    {
-        if (!wxTheApp || !getenv("DISPLAY") || !*getenv("DISPLAY"))
-            GTEST_SKIP() << "drawing needs a display";
-        m_frame = new wxFrame(nullptr, wxID_ANY, "curve drawing", wxPoint(0, 0), wxSize(260, 180));
-        wxGLAttributes attributes;
-        attributes.PlatformDefaults().RGBA().DoubleBuffer().EndList();
-        m_canvas = new wxGLCanvas(m_frame, attributes, wxID_ANY, wxPoint(0, 0), wxSize(200, 120));
-        m_frame->Show();
-        for (int i = 0; i < 200 && !m_canvas->IsShownOnScreen(); i++)
-        {
-            wxTheApp->Yield(true);
-            wxMilliSleep(5);
-        }
-        wxTheApp->Yield(true);
-        m_context = std::make_unique<wxGLContext>(m_canvas);
-        ASSERT_TRUE(m_context->IsOK());
-        ASSERT_TRUE(m_canvas->SetCurrent(*m_context));
-
-        const wxSize size = m_canvas->GetClientSize();
-        m_width = size.x;
-        m_height = size.y;
-        ASSERT_GE(m_width, 200);
-        ASSERT_GE(m_height, 120);
-        glViewport(0, 0, m_width, m_height);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(0, m_width, 0, m_height, -1, 1);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glDisable(GL_DITHER);
-        glDisable(GL_LINE_SMOOTH);
-        glDisable(GL_BLEND);
-        glLineWidth(1);
-        glDrawBuffer(GL_BACK);
-        glReadBuffer(GL_BACK);
-        Clear();
-    }
-
-    void TearDown() override
-    {
-        m_context.reset();
-        if (m_frame)
-        {
-            m_frame->Destroy();
-            wxTheApp->Yield(true);
-        }
-    }
-
-    static void Clear()
-    {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
-
-    std::vector<unsigned char> Pixels() const
-    {
-        glFinish();
-        std::vector<unsigned char> rgb(size_t(m_width) * size_t(m_height) * 3);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, m_width, m_height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-        return rgb;
-    }
-
-    // The colours of every pixel that is not the black background.
-    std::vector<Rgb> DrawnColours() const
-    {
-        const std::vector<unsigned char> rgb = Pixels();
-        std::vector<Rgb> drawn;
-        for (size_t i = 0; i < rgb.size(); i += 3)
-            if (rgb[i] || rgb[i + 1] || rgb[i + 2])
-                drawn.push_back({rgb[i], rgb[i + 1], rgb[i + 2]});
-        return drawn;
-    }
-
     bool DrawnNear(int x, int y) const
     {
         const std::vector<unsigned char> rgb = Pixels();
@@ -154,12 +71,6 @@ protected:
         }
         return lines;
     }
-
-    wxFrame* m_frame = nullptr;
-    wxGLCanvas* m_canvas = nullptr;
-    std::unique_ptr<wxGLContext> m_context;
-    int m_width = 0;
-    int m_height = 0;
 };
 
 TEST_F(Drawing, ColoursAreBgrBytes)
@@ -253,15 +164,11 @@ TEST_F(Drawing, CurvesAreTessellatedCloseToTheCurve)
 TEST_F(Drawing, RecordedInADisplayList)
 {
     const CBSpline curve = Curve({{10, 10}, {30, 50}, {50, 20}, {90, 55}});
-    const GLuint list = glGenLists(1);
+    const GLuint list = Record([&] { curve.Draw(0x0000FF, 2); });
     ASSERT_NE(list, 0u);
-    glNewList(list, GL_COMPILE);
-    curve.Draw(0x0000FF, 2);
-    glEndList();
     EXPECT_TRUE(DrawnColours().empty());
 
     glCallList(list);
-    glDeleteLists(list, 1);
     const std::vector<Rgb> drawn = DrawnColours();
     ASSERT_GT(drawn.size(), 100u);
     for (const Rgb& rgb : drawn)

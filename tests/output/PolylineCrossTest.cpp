@@ -6,18 +6,11 @@
 
 #include "output/FloatArray.h"
 #include "output/PolylineFBase.h"
+#include "tests/support/PolylineHelpers.h"
+
+using namespace PolylineHelpers;
 
 namespace {
-using Points = std::vector<std::pair<float, float>>;
-
-CPolylineFBase Poly(const Points& points)
-{
-    CPolylineFBase p;
-    for (const auto& q : points)
-        p.AddPoint(q.first, q.second);
-    return p;
-}
-
 Points Pairs(const CFloatArray& xs, const CFloatArray& ys, unsigned from = 0)
 {
     Points out;
@@ -28,12 +21,7 @@ Points Pairs(const CFloatArray& xs, const CFloatArray& ys, unsigned from = 0)
 
 void ExpectNear(const Points& got, const Points& expected)
 {
-    ASSERT_EQ(got.size(), expected.size());
-    for (size_t i = 0; i < got.size(); ++i)
-    {
-        EXPECT_NEAR(got[i].first, expected[i].first, 1e-4f) << "crossing " << i;
-        EXPECT_NEAR(got[i].second, expected[i].second, 1e-4f) << "crossing " << i;
-    }
+    ExpectPointsNear(got, expected, 1e-4f, "crossing");
 }
 
 const Points Square = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};

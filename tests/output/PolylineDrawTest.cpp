@@ -1,17 +1,15 @@
+#include <math.h>
 #include <stdlib.h>
-
-#include <memory>
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
-#include <wx/frame.h>
-#include <wx/glcanvas.h>
 #include <wx/image.h>
 #include <wx/pen.h>
 
 #include "output/PolylineFBase.h"
+#include "tests/support/GlTest.h"
 
 namespace {
 bool HaveDisplay()
@@ -98,73 +96,9 @@ TEST(PolylineDraw, DeviceContextSurvivesNothingToDraw)
     DrawToBitmap(p, 1e30f);
 }
 
-namespace {
-// A GL context on a canvas in a frame that is never on screen while the
-// tests draw: GLX needs the canvas's window to exist, which showing the
-// frame once makes so; hiding it keeps that window.
-class PolylineGlDraw : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        if (!HaveDisplay())
-            GTEST_SKIP() << "needs a display";
-        m_frame = new wxFrame(nullptr, wxID_ANY, "gl", wxDefaultPosition, wxSize(64, 64));
-        wxGLAttributes attributes;
-        attributes.PlatformDefaults().RGBA().DoubleBuffer().EndList();
-        m_canvas = new wxGLCanvas(m_frame, attributes, wxID_ANY, wxDefaultPosition, wxSize(64, 64));
-        m_context = std::make_unique<wxGLContext>(m_canvas);
-        m_frame->Show();
-        m_frame->Hide();
-        ASSERT_TRUE(m_context->IsOK());
-        ASSERT_TRUE(m_context->SetCurrent(*m_canvas));
-        const wxSize size = m_canvas->GetClientSize();
-        m_width = size.x;
-        m_height = size.y;
-        glViewport(0, 0, m_width, m_height);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(0, m_width, 0, m_height, -1, 1);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glDrawBuffer(GL_BACK);
-        glReadBuffer(GL_BACK);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
-
-    void TearDown() override
-    {
-        m_context.reset();
-        if (m_frame)
-            m_frame->Destroy();
-    }
-
-    // The colour of pixel (x, y), counted from the lower left.
-    void Pixel(int x, int y, unsigned char rgb[3]) const
-    {
-        unsigned char px[4] = {0, 0, 0, 0};
-        glFinish();
-        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
-        rgb[0] = px[0];
-        rgb[1] = px[1];
-        rgb[2] = px[2];
-    }
-
-    bool IsColour(int x, int y, int r, int g, int b) const
-    {
-        unsigned char rgb[3];
-        Pixel(x, y, rgb);
-        return rgb[0] == r && rgb[1] == g && rgb[2] == b;
-    }
-
-    wxFrame* m_frame = nullptr;
-    wxGLCanvas* m_canvas = nullptr;
-    std::unique_ptr<wxGLContext> m_context;
-    int m_width = 0;
-    int m_height = 0;
-};
-} // namespace
+// Drawing under the caller's GL state: what the canvases compile into their
+// display lists.
+using PolylineGlDraw = GlTest;
 
 TEST_F(PolylineGlDraw, PolylineDrawIsAStripInTheCurrentColourAndLeavesTheState)
 {
@@ -178,10 +112,10 @@ TEST_F(PolylineGlDraw, PolylineDrawIsAStripInTheCurrentColourAndLeavesTheState)
     p.Draw(2);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     for (int x = 8; x <= 32; x += 4)
-        EXPECT_TRUE(IsColour(x, 10, 0, 255, 0)) << x;
+        EXPECT_EQ(PixelAt(x, 10), (Rgb{0, 255, 0})) << x;
     for (int y = 14; y <= 28; y += 4)
-        EXPECT_TRUE(IsColour(34, y, 0, 255, 0)) << y;
-    EXPECT_TRUE(IsColour(20, 20, 0, 0, 0));
+        EXPECT_EQ(PixelAt(34, y), (Rgb{0, 255, 0})) << y;
+    EXPECT_EQ(PixelAt(20, 20), (Rgb{0, 0, 0}));
 
     GLfloat colour[4] = {0, 0, 0, 0};
     glGetFloatv(GL_CURRENT_COLOR, colour);
@@ -195,18 +129,14 @@ TEST_F(PolylineGlDraw, PolylineDrawIsAStripInTheCurrentColourAndLeavesTheState)
 
 TEST_F(PolylineGlDraw, PolylineDrawRecordedInADisplayListTakesTheColourOfTheReplay)
 {
-    const GLuint list = glGenLists(1);
-    ASSERT_NE(list, 0u);
     glColor3f(0, 0, 1);
-    glNewList(list, GL_COMPILE);
-    Line(4.5f, 20.5f, 36.5f, 20.5f).Draw(1);
-    glEndList();
+    const GLuint list = Record([] { Line(4.5f, 20.5f, 36.5f, 20.5f).Draw(1); });
+    ASSERT_NE(list, 0u);
     glColor3f(1, 0, 0);
     glCallList(list);
-    glDeleteLists(list, 1);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-    EXPECT_TRUE(IsColour(10, 20, 255, 0, 0));
-    EXPECT_TRUE(IsColour(30, 20, 255, 0, 0));
+    EXPECT_EQ(PixelAt(10, 20), (Rgb{255, 0, 0}));
+    EXPECT_EQ(PixelAt(30, 20), (Rgb{255, 0, 0}));
     GLfloat colour[4] = {0, 0, 0, 0};
     glGetFloatv(GL_CURRENT_COLOR, colour);
     EXPECT_EQ(colour[0], 1);
@@ -225,6 +155,6 @@ TEST_F(PolylineGlDraw, PolylineDrawOfNothingEmitsNothing)
     p.AddPoint(30.5f, 30.5f);
     p.Draw(1);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-    EXPECT_TRUE(IsColour(20, 30, 255, 255, 255));
-    EXPECT_TRUE(IsColour(5, 10, 0, 0, 0));
+    EXPECT_EQ(PixelAt(20, 30), (Rgb{255, 255, 255}));
+    EXPECT_EQ(PixelAt(5, 10), (Rgb{0, 0, 0}));
 }

@@ -7,42 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "output/PolylineFBase.h"
+#include "tests/support/PolylineHelpers.h"
+
+using namespace PolylineHelpers;
 
 namespace {
-using Points = std::vector<std::pair<float, float>>;
-
-CPolylineFBase Poly(const Points& points)
-{
-    CPolylineFBase p;
-    for (const auto& q : points)
-        p.AddPoint(q.first, q.second);
-    return p;
-}
-
-Points PointsOf(const CPolylineFBase& p)
-{
-    Points out;
-    for (int i = 0; i < p.GetCount(); ++i)
-    {
-        float x = 0;
-        float y = 0;
-        p.GetPoint(i, x, y);
-        out.emplace_back(x, y);
-    }
-    return out;
-}
-
-void ExpectPoints(const CPolylineFBase& p, const Points& expected, float tol = 1e-5f)
-{
-    const Points got = PointsOf(p);
-    ASSERT_EQ(got.size(), expected.size());
-    for (size_t i = 0; i < got.size(); ++i)
-    {
-        EXPECT_NEAR(got[i].first, expected[i].first, tol) << "point " << i;
-        EXPECT_NEAR(got[i].second, expected[i].second, tol) << "point " << i;
-    }
-}
-
 // An L: 10 along x, then 10 up.
 const Points L = {{0, 0}, {10, 0}, {10, 10}};
 } // namespace

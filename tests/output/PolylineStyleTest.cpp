@@ -8,31 +8,11 @@
 
 #include "output/PolylineFArray.h"
 #include "output/PolylineFBase.h"
+#include "tests/support/PolylineHelpers.h"
+
+using namespace PolylineHelpers;
 
 namespace {
-using Points = std::vector<std::pair<float, float>>;
-
-CPolylineFBase Poly(const Points& points)
-{
-    CPolylineFBase p;
-    for (const auto& q : points)
-        p.AddPoint(q.first, q.second);
-    return p;
-}
-
-Points PointsOf(const CPolylineFBase& p)
-{
-    Points out;
-    for (int i = 0; i < p.GetCount(); ++i)
-    {
-        float x = 0;
-        float y = 0;
-        p.GetPoint(i, x, y);
-        out.emplace_back(x, y);
-    }
-    return out;
-}
-
 // Distance from (x, y) to the nearest point of the polyline.
 double DistanceTo(const CPolylineFBase& p, double x, double y)
 {

@@ -6,14 +6,13 @@
 #include <vector>
 
 #include <GL/gl.h>
-#include <wx/frame.h>
-#include <wx/glcanvas.h>
 #include <wx/log.h>
 
 #include "output/FontTable.h"
 #include "output/GlyphCache.h"
 #include "output/PolylineFArray.h"
 #include "output/StringPolys.h"
+#include "tests/support/GlTest.h"
 
 namespace {
 const float kPi = 3.14159265f;
@@ -323,69 +322,39 @@ TEST(StringPolys, WindowsFaceNamesMapToInstalledFamilies)
     EXPECT_EQ(CFontTable::DefaultFace(), wxString::FromUTF8("宋体"));
 }
 
-TEST(StringPolys, DrawStringStrokesInTheCurrentColourAndLineState)
+// Drawing needs a window: its own suite, on the GL test fixture.
+using StringPolysDrawing = GlTest;
+
+TEST_F(StringPolysDrawing, DrawStringStrokesInTheCurrentColourAndLineState)
 {
-    if (!wxTheApp || !wxTheApp->IsGUI())
-        GTEST_SKIP() << "needs a display";
-    const int size = 128;
-    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "StringPolys", wxPoint(0, 0), wxSize(size, size));
-    const int attributes[] = {WX_GL_RGBA, WX_GL_DOUBLEBUFFER, 0};
-    auto* canvas = new wxGLCanvas(frame, wxID_ANY, attributes, wxPoint(0, 0), wxSize(size, size));
-    // Shown on the test's virtual display: GTK gives the canvas a window
-    // to draw in only then.
-    frame->Show();
-    wxYield();
+    glColor3f(0, 1, 0);
+    glLineWidth(2);
+
+    // The way the canvas uses it: compiled into a list, called later.
+    const GLuint list = Record([] { DrawString(10, 40, kMixed, 30, 0, false, 17); });
+    glCallList(list);
+    glFinish();
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+
+    GLfloat colour[4], width = 0;
+    GLint mode = 0;
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    glGetFloatv(GL_LINE_WIDTH, &width);
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    EXPECT_EQ(colour[0], 0);
+    EXPECT_EQ(colour[1], 1);
+    EXPECT_EQ(colour[2], 0);
+    EXPECT_EQ(width, 2);
+    EXPECT_EQ(mode, GL_MODELVIEW);
+
+    int green = 0, other = 0;
+    for (const Rgb& rgb : DrawnColours())
     {
-        wxGLContext context(canvas);
-        ASSERT_TRUE(context.IsOK());
-        ASSERT_TRUE(canvas->SetCurrent(context));
-
-        glViewport(0, 0, size, size);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(0, size, 0, size, -1, 1);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glColor3f(0, 1, 0);
-        glLineWidth(2);
-
-        // The way the canvas uses it: compiled into a list, called later.
-        const GLuint list = glGenLists(1);
-        glNewList(list, GL_COMPILE);
-        DrawString(10, 40, kMixed, 30, 0, false, 17);
-        glEndList();
-        glCallList(list);
-        glFinish();
-        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-
-        GLfloat colour[4], width = 0;
-        GLint mode = 0;
-        glGetFloatv(GL_CURRENT_COLOR, colour);
-        glGetFloatv(GL_LINE_WIDTH, &width);
-        glGetIntegerv(GL_MATRIX_MODE, &mode);
-        EXPECT_EQ(colour[0], 0);
-        EXPECT_EQ(colour[1], 1);
-        EXPECT_EQ(colour[2], 0);
-        EXPECT_EQ(width, 2);
-        EXPECT_EQ(mode, GL_MODELVIEW);
-
-        std::vector<unsigned char> pixels(size_t(size) * size * 4);
-        glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, size, size, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        int green = 0, other = 0;
-        for (size_t i = 0; i < pixels.size(); i += 4)
-        {
-            if (pixels[i] == 0 && pixels[i + 1] == 255 && pixels[i + 2] == 0)
-                ++green;
-            else if (pixels[i] != 0 || pixels[i + 1] != 0 || pixels[i + 2] != 0)
-                ++other;
-        }
-        EXPECT_GT(green, 200);
-        EXPECT_EQ(other, 0);
-        glDeleteLists(list, 1);
+        if (rgb == Rgb{0, 255, 0})
+            ++green;
+        else
+            ++other;
     }
-    frame->Destroy();
-    wxYield();
+    EXPECT_GT(green, 200);
+    EXPECT_EQ(other, 0);
 }

@@ -2,7 +2,6 @@
 
 #include <stdlib.h>
 
-#include <GL/gl.h>
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/glcanvas.h>
@@ -34,6 +33,8 @@ void GlTest::SetUp()
     const wxSize size = m_canvas->GetClientSize();
     m_width = size.x;
     m_height = size.y;
+    ASSERT_GE(m_width, 200);
+    ASSERT_GE(m_height, 120);
     glViewport(0, 0, m_width, m_height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -52,6 +53,9 @@ void GlTest::SetUp()
 
 void GlTest::TearDown()
 {
+    for (GLuint list : m_lists)
+        glDeleteLists(list, 1);
+    m_lists.clear();
     m_context.reset();
     if (m_frame)
     {
@@ -75,15 +79,33 @@ GlTest::Rgb GlTest::PixelAt(int x, int y) const
     return rgb;
 }
 
-std::vector<GlTest::Rgb> GlTest::DrawnColours() const
+std::vector<unsigned char> GlTest::Pixels() const
 {
     glFinish();
     std::vector<unsigned char> rgb(size_t(m_width) * size_t(m_height) * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, m_width, m_height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    return rgb;
+}
+
+std::vector<GlTest::Rgb> GlTest::DrawnColours() const
+{
+    const std::vector<unsigned char> rgb = Pixels();
     std::vector<Rgb> drawn;
     for (size_t i = 0; i < rgb.size(); i += 3)
         if (rgb[i] || rgb[i + 1] || rgb[i + 2])
             drawn.push_back({rgb[i], rgb[i + 1], rgb[i + 2]});
     return drawn;
+}
+
+GLuint GlTest::Record(const std::function<void()>& draw)
+{
+    const GLuint list = glGenLists(1);
+    if (list == 0)
+        return 0;
+    m_lists.push_back(list);
+    glNewList(list, GL_COMPILE);
+    draw();
+    glEndList();
+    return list;
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 class wxFrame;
@@ -13,7 +15,8 @@ class wxGLContext;
 // A real OpenGL context on a small window of the test display (the tests
 // run under Xvfb with Mesa's software renderer), with a projection that maps
 // one unit to one pixel from the lower-left corner, a black background and
-// plain one-pixel lines. Skips the test when there is no display.
+// plain one-pixel lines. The canvas is at least 200 x 120 pixels. Skips the
+// test when there is no display.
 class GlTest : public ::testing::Test
 {
 protected:
@@ -27,8 +30,15 @@ protected:
     static void Clear();
     // The colour at window pixel (x, y), counted from the lower left.
     Rgb PixelAt(int x, int y) const;
+    // Every pixel of the window as red, green and blue bytes, row by row from
+    // the lower left.
+    std::vector<unsigned char> Pixels() const;
     // The colours of every pixel that is not the black background.
     std::vector<Rgb> DrawnColours() const;
+    // A display list compiled from what draw emits, without drawing it, the
+    // way the canvases record their objects; 0 when no list could be had.
+    // The list is deleted with the context.
+    GLuint Record(const std::function<void()>& draw);
 
     int m_width = 0;
     int m_height = 0;
@@ -37,4 +47,5 @@ private:
     wxFrame* m_frame = nullptr;
     wxGLCanvas* m_canvas = nullptr;
     std::unique_ptr<wxGLContext> m_context;
+    std::vector<GLuint> m_lists;
 };

@@ -7,6 +7,7 @@
 #include <wx/app.h>
 #include <wx/init.h>
 #include <wx/log.h>
+#include <wx/utils.h>
 
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
@@ -27,8 +28,21 @@ int main(int argc, char** argv)
     const bool gui = getenv("DISPLAY") && *getenv("DISPLAY");
     if (gui)
     {
-        wxApp::SetInstance(new TestApp);
-        if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
+        // Under a loaded virtual display, connecting now and then fails at
+        // once; a moment later it works.
+        bool started = false;
+        for (int attempt = 0; attempt < 5 && !started; ++attempt)
+        {
+            if (attempt)
+            {
+                fprintf(stderr, "starting wxWidgets on the display failed, trying again\n");
+                wxMilliSleep(200 * attempt);
+            }
+            wxApp::SetInstance(new TestApp);
+            int guiArgc = argc;
+            started = wxEntryStart(guiArgc, argv);
+        }
+        if (!started || !wxTheApp->CallOnInit())
         {
             fprintf(stderr, "cannot start wxWidgets on the display\n");
             return 2;

@@ -11,43 +11,28 @@
 #include "garvel/foundation/PolylineOffset.h"
 #include "output/PolylineFBase.h"
 #include "output/PolylineI.h"
+#include "tests/support/PolylineHelpers.h"
 
 namespace {
 
-using Points = std::vector<std::pair<double, double>>;
+// In double: the offsets' expected points are worked out in double.
+using Points = PolylineHelpers::PointList<double>;
 
 const double R2 = std::sqrt(2.0);
 
 CPolylineFBase Poly(const Points& pts)
 {
-    CPolylineFBase p;
-    for (const auto& q : pts)
-        p.AddPoint(float(q.first), float(q.second));
-    return p;
+    return PolylineHelpers::Poly(pts);
 }
 
 Points PointsOf(const CPolylineFBase& p)
 {
-    Points pts;
-    for (int i = 0; i < p.GetCount(); ++i)
-    {
-        float x = 0;
-        float y = 0;
-        p.GetPoint(i, x, y);
-        pts.emplace_back(x, y);
-    }
-    return pts;
+    return PolylineHelpers::PointsOf<double>(p);
 }
 
 void ExpectPoints(const CPolylineFBase& p, const Points& expected, double tol = 1e-4)
 {
-    const Points got = PointsOf(p);
-    ASSERT_EQ(got.size(), expected.size());
-    for (size_t i = 0; i < got.size(); ++i)
-    {
-        EXPECT_NEAR(got[i].first, expected[i].first, tol) << "point " << i;
-        EXPECT_NEAR(got[i].second, expected[i].second, tol) << "point " << i;
-    }
+    PolylineHelpers::ExpectPoints(p, expected, tol);
 }
 
 // Shoelace area, positive counter-clockwise.

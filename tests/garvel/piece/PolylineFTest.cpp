@@ -15,42 +15,20 @@
 #include "garvel/piece/PolylineF.h"
 #include "output/PolylineFArray.h"
 #include "tests/garvel/foundation/StoreFixture.h"
+#include "tests/support/PolylineHelpers.h"
+
+using PolylineHelpers::ExpectPoints;
+using PolylineHelpers::Points;
+using PolylineHelpers::PointsOf;
 
 namespace {
-
-using Points = std::vector<std::pair<float, float>>;
 
 CPolylineF Poly(const Points& pts, unsigned char flag = 0)
 {
     CPolylineF p;
-    for (const auto& q : pts)
-        p.AddPoint(q.first, q.second);
+    PolylineHelpers::AddPoints(p, pts);
     p.SetFlag(flag);
     return p;
-}
-
-Points PointsOf(const CPolylineFBase& p)
-{
-    Points pts;
-    for (int i = 0; i < p.GetCount(); ++i)
-    {
-        float x = 0;
-        float y = 0;
-        p.GetPoint(i, x, y);
-        pts.emplace_back(x, y);
-    }
-    return pts;
-}
-
-void ExpectPoints(const CPolylineFBase& p, const Points& expected, float tol = 1e-5f)
-{
-    const Points got = PointsOf(p);
-    ASSERT_EQ(got.size(), expected.size());
-    for (size_t i = 0; i < got.size(); ++i)
-    {
-        EXPECT_NEAR(got[i].first, expected[i].first, tol) << "point " << i;
-        EXPECT_NEAR(got[i].second, expected[i].second, tol) << "point " << i;
-    }
 }
 
 std::string Bytes(const CMemFile& f)
