@@ -15,6 +15,7 @@
 
 #include "platform/Gb18030.h"
 #include "platform/ProgramFolder.h"
+#include "platform/SafeFile.h"
 
 namespace {
 
@@ -28,22 +29,6 @@ const char UserSubfolder[] = "garmentcad";
 std::string Native(const wxString& path)
 {
     return std::string(path.utf8_str());
-}
-
-std::string FolderOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // A settings file that is a symbolic link is written where the link points,
@@ -61,7 +46,7 @@ std::string Resolve(const std::string& path)
         if (n <= 0)
             return current;
         const std::string link(target.data(), size_t(n));
-        current = link[0] == '/' ? link : FolderOf(current) + "/" + link;
+        current = link[0] == '/' ? link : CSafeFile::FolderOf(current) + "/" + link;
     }
     return current;
 }
@@ -113,52 +98,6 @@ int ReadAll(const std::string& path, std::string& bytes, size_t limit)
     return result;
 }
 
-bool WriteAll(int fd, const std::string& bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size())
-    {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += size_t(n);
-    }
-    return true;
-}
-
-// Writes the new contents beside the file and renames them over it: the
-// file is at every moment either the old one or the new one, whole.
-bool ReplaceFile(const std::string& target, const std::string& bytes)
-{
-    static std::atomic<unsigned> counter{0};
-    const std::string folder = FolderOf(target);
-    struct stat old;
-    const bool existed = stat(target.c_str(), &old) == 0;
-
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt)
-    {
-        temp = folder + "/." + NameOf(target) + "." + std::to_string(getpid()) + "." + std::to_string(counter++) +
-               ".tmp";
-        fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            return false;
-    }
-    if (fd < 0)
-        return false;
-    // A file shared through its group keeps its permissions.
-    bool ok = (!existed || fchmod(fd, old.st_mode & 07777) == 0) && WriteAll(fd, bytes) && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    if (ok)
-        ok = rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok)
-        unlink(temp.c_str());
-    return ok;
-}
-
 // Held while a file of the folder is rewritten, so that two programs of the
 // suite writing keys at the same moment do not lose one of the keys.
 class FolderLock
@@ -190,7 +129,7 @@ bool MakeFolders(const std::string& folder)
     struct stat st;
     if (stat(folder.c_str(), &st) == 0)
         return S_ISDIR(st.st_mode);
-    const std::string parent = FolderOf(folder);
+    const std::string parent = CSafeFile::FolderOf(folder);
     if (parent != folder && !MakeFolders(parent))
         return false;
     // The folder holds one user's options: nobody else needs to see it.
@@ -331,7 +270,7 @@ bool Lookup(const std::string& file, const wxString& section, const wxString& ke
 bool Write(const std::string& file, const wxString& section, const wxString& key, const wxString& value)
 {
     const std::string target = Resolve(file);
-    FolderLock folderLock(FolderOf(target));
+    FolderLock folderLock(CSafeFile::FolderOf(target));
 
     std::string old;
     const int error = ReadAll(target, old, old.max_size());
@@ -396,13 +335,13 @@ bool Write(const std::string& file, const wxString& section, const wxString& key
     const std::string data = JoinLines(lines);
     if (error == 0 && data == old)
         return true;
-    return ReplaceFile(target, data);
+    return CSafeFile::Replace(target, data);
 }
 
 bool CanWrite(const std::string& file)
 {
     const std::string target = Resolve(file);
-    if (faccessat(AT_FDCWD, FolderOf(target).c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+    if (faccessat(AT_FDCWD, CSafeFile::FolderOf(target).c_str(), W_OK | X_OK, AT_EACCESS) != 0)
         return false;
     if (faccessat(AT_FDCWD, target.c_str(), F_OK, AT_EACCESS) != 0)
         return errno == ENOENT;
@@ -487,7 +426,7 @@ bool CProfileFile::WriteSetting(const wxString& name, const wxString& section, c
                                 const wxString& value)
 {
     const wxString store = SettingsPath(name);
-    if (store != CProgramFolder::File(name) && !MakeFolders(FolderOf(Native(store))))
+    if (store != CProgramFolder::File(name) && !MakeFolders(CSafeFile::FolderOf(Native(store))))
         return false;
     std::lock_guard<std::mutex> lock(g_lock);
     return Write(Native(store), section, key, value);
@@ -510,10 +449,10 @@ bool CProfileFile::LoadSettingsFile(const wxString& name, std::string& bytes, si
 bool CProfileFile::SaveSettingsFile(const wxString& name, const std::string& bytes)
 {
     const wxString store = SettingsPath(name);
-    if (store != CProgramFolder::File(name) && !MakeFolders(FolderOf(Native(store))))
+    if (store != CProgramFolder::File(name) && !MakeFolders(CSafeFile::FolderOf(Native(store))))
         return false;
     std::lock_guard<std::mutex> lock(g_lock);
     const std::string target = Resolve(Native(store));
-    FolderLock folderLock(FolderOf(target));
-    return ReplaceFile(target, bytes);
+    FolderLock folderLock(CSafeFile::FolderOf(target));
+    return CSafeFile::Replace(target, bytes);
 }

@@ -203,8 +203,7 @@ CDataObj& CCircle::operator=(const CDataObj& other)
 void CCircle::Draw(bool lengthLabel, uint32_t outlineColour)
 {
     const uint32_t c = DrawColour(true);
-    glColor3f((c & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, ((c >> 16) & 0xFF) / 255.0f);
-    DrawObject(outlineColour);
+    Draw(c, outlineColour);
     if (m_selected && m_centre)
     {
         glBegin(GL_POINTS);

@@ -69,6 +69,18 @@ uint32_t CDataManage::GetColor() const
     return column ? uint32_t(column->GetColor()) & 0xFFFFFF : 0xFFFFFF;
 }
 
+UNIT CDataManage::GetUnit() const
+{
+    CGrid* table = m_garment ? m_garment->GetSizeGrid() : nullptr;
+    return table ? table->GetUnit() : UNIT_CM;
+}
+
+bool CDataManage::IsBaseSize() const
+{
+    CActionList* history = m_garment ? m_garment->GetActionList() : nullptr;
+    return history && m_size == history->GetBaseSize();
+}
+
 void CDataManage::SetGenIndex(int index)
 {
     for (auto& entry : m_objects)
@@ -131,9 +143,8 @@ CDataObj* CDataManage::GetNextObject(unsigned long& cursor) const
 {
     if (cursor == 0xFFFFFFFFul)
         return nullptr;
-    auto it = m_objects.find(int(cursor));
-    if (it != m_objects.end())
-        ++it;
+    // The next id after the cursor's, even when that object is gone.
+    auto it = m_objects.upper_bound(int(cursor));
     if (it == m_objects.end())
     {
         cursor = 0xFFFFFFFFul;
@@ -212,11 +223,10 @@ int CDataManage::GetObjsPts(const wxArrayInt& ids, wxArrayInt* out) const
     for (size_t i = 0; i < ids.GetCount(); ++i)
     {
         const CDataObj* obj = GetObject(ids[i]);
-        if (!obj)
-            continue;
-        wxArrayInt own;
-        obj->GetPoints(&own);
-        points.insert(own.begin(), own.end());
+        const int n = obj ? obj->NumPoints() : 0;
+        for (int k = 0; k < n; ++k)
+            if (const CPointF* pt = obj->Point(k))
+                points.insert(pt->GetID());
     }
     if (out)
     {
@@ -302,14 +312,18 @@ bool CDataManage::IsPieceObj(CDataObj* obj, CPiece** piece) const
         *piece = nullptr;
     if (!obj || !obj->IsPieceObj())
         return false;
+    CPiece* found = FindPieceOf(obj);
+    if (piece)
+        *piece = found;
+    return found != nullptr;
+}
+
+CPiece* CDataManage::FindPieceOf(const CDataObj* obj) const
+{
     for (const auto& entry : m_pieces)
         if (entry.second->IsPieceObj(obj))
-        {
-            if (piece)
-                *piece = entry.second;
-            return true;
-        }
-    return false;
+            return entry.second;
+    return nullptr;
 }
 
 bool CDataManage::IsPieceObj(int id, CPiece** piece) const
@@ -473,21 +487,16 @@ bool CDataManage::LoadBlock(CMemFile* file, bool older)
 
 void CDataManage::RecountPointUses()
 {
-    std::map<CPointF*, int32_t> uses;
+    unsigned long cursor = 0;
+    for (CPointF* pt = m_points->GetFirstPoint(cursor); pt; pt = m_points->GetNextPoint(cursor))
+        pt->m_refCount = 0;
     for (auto& entry : m_objects)
     {
         const CDataObj* obj = entry.second;
         const int n = obj->NumPoints();
         for (int k = 0; k < n; ++k)
             if (CPointF* pt = obj->Point(k))
-                ++uses[pt];
-    }
-    unsigned long cursor = 0;
-    for (CPointF* pt = m_points->GetFirstPoint(cursor); pt; pt = m_points->GetNextPoint(cursor))
-    {
-        auto it = uses.find(pt);
-        const int32_t want = it == uses.end() ? 0 : it->second;
-        pt->m_refCount = want;
+                ++pt->m_refCount;
     }
 }
 
@@ -673,13 +682,6 @@ bool CDataManage::CopyPieceData(CDataManage* from, const wxString& name)
 
 // ---------------------------------------------------------------- hit testing and selection
 
-namespace {
-bool BoxOf(CDataObj* obj, float& x1, float& y1, float& x2, float& y2)
-{
-    return obj->GetBoundBox(x1, y1, x2, y2);
-}
-} // namespace
-
 CDataObj* CDataManage::HitTest(bool all, float x, float y, float tol) const
 {
     return HitTestExclude(all, nullptr, x, y, tol);
@@ -692,16 +694,15 @@ CDataObj* CDataManage::HitTestExclude(bool all, const CDataObj* skip, float x, f
     for (const auto& entry : m_objects)
     {
         CDataObj* obj = entry.second;
-        if (obj == skip || !IsObjVisible(all, obj))
-            continue;
         float x1, y1, x2, y2;
-        if (!BoxOf(obj, x1, y1, x2, y2))
+        if (obj == skip || !obj->GetBoundBox(x1, y1, x2, y2))
             continue;
         const float radius = CMathOp::Dist(x1, y1, x2, y2) / 2 + tol;
         if (CMathOp::Dist((x1 + x2) / 2, (y1 + y2) / 2, x, y) > radius)
             continue;
+        // Visibility asks the pieces: only for objects near enough.
         float d = 0;
-        if (!obj->HitTest(x, y, tol, &d))
+        if (!obj->HitTest(x, y, tol, &d) || !IsObjVisible(all, obj))
             continue;
         if (!best || d < bestDist)
         {
@@ -738,7 +739,7 @@ bool CDataManage::GetBoundBox(bool all, float& x1, float& y1, float& x2, float& 
     {
         CDataObj* obj = entry.second;
         float a1, b1, a2, b2;
-        if (!IsObjVisible(all, obj) || !BoxOf(obj, a1, b1, a2, b2))
+        if (!IsObjVisible(all, obj) || !obj->GetBoundBox(a1, b1, a2, b2))
             continue;
         if (!any)
         {
@@ -757,9 +758,9 @@ bool CDataManage::GetBoundBox(bool all, float& x1, float& y1, float& x2, float& 
     return any;
 }
 
-int CDataManage::Select(bool all, float x1, float y1, float x2, float y2, CSelObjInfoArray& out) const
+template <typename Take>
+void CDataManage::SelectTouched(bool all, float x1, float y1, float x2, float y2, Take take) const
 {
-    out.Clear();
     if (x1 > x2)
         std::swap(x1, x2);
     if (y1 > y2)
@@ -771,10 +772,10 @@ int CDataManage::Select(bool all, float x1, float y1, float x2, float y2, CSelOb
     {
         CDataObj* obj = entry.second;
         float a1, b1, a2, b2;
-        if (!IsObjVisible(all, obj) || !BoxOf(obj, a1, b1, a2, b2))
+        if (!obj->GetBoundBox(a1, b1, a2, b2))
             continue;
         const float r = CMathOp::Dist(a1, b1, a2, b2) / 2;
-        if (!(CMathOp::Dist(cx, cy, (a1 + a2) / 2, (b1 + b2) / 2) < radius + r))
+        if (!(CMathOp::Dist(cx, cy, (a1 + a2) / 2, (b1 + b2) / 2) < radius + r) || !IsObjVisible(all, obj))
             continue;
         float rx = 0, ry = 0;
         bool taken = false;
@@ -786,25 +787,29 @@ int CDataManage::Select(bool all, float x1, float y1, float x2, float y2, CSelOb
         }
         for (int e = 0; e < 4 && !taken; ++e)
             taken = obj->Cross(edges[e][0], edges[e][1], edges[e][2], edges[e][3], rx, ry, false) > 0;
-        if (!taken)
-            continue;
+        if (taken)
+            take(obj, rx, ry);
+    }
+}
+
+int CDataManage::Select(bool all, float x1, float y1, float x2, float y2, CSelObjInfoArray& out) const
+{
+    out.Clear();
+    SelectTouched(all, x1, y1, x2, y2, [&out](CDataObj* obj, float rx, float ry) {
         float t = 0;
         obj->GetNearestPt(rx, ry, t);
         stSELOBJINFO info;
         info.nearStart = t <= 0.5f;
         info.id = obj->GetID();
         out.Add(info);
-    }
+    });
     return int(out.GetCount());
 }
 
 int CDataManage::Select(bool all, float x1, float y1, float x2, float y2, wxArrayInt& out) const
 {
-    CSelObjInfoArray infos;
-    Select(all, x1, y1, x2, y2, infos);
     out.Clear();
-    for (unsigned i = 0; i < infos.GetCount(); ++i)
-        out.Add(infos.Item(i).id);
+    SelectTouched(all, x1, y1, x2, y2, [&out](CDataObj* obj, float, float) { out.Add(obj->GetID()); });
     return int(out.GetCount());
 }
 
@@ -819,7 +824,7 @@ int CDataManage::Select2(bool all, float x1, float y1, float x2, float y2, wxArr
     {
         CDataObj* obj = entry.second;
         float a1, b1, a2, b2;
-        if (IsObjVisible(all, obj) && BoxOf(obj, a1, b1, a2, b2) && x1 <= a1 && a2 <= x2 && y1 <= b1 && b2 <= y2)
+        if (obj->GetBoundBox(a1, b1, a2, b2) && x1 <= a1 && a2 <= x2 && y1 <= b1 && b2 <= y2 && IsObjVisible(all, obj))
             out.Add(obj->GetID());
     }
     return int(out.GetCount());

@@ -48,6 +48,12 @@ public:
     // The size's drawing colour (0x00BBGGRR) from its size-table column;
     // white when the table has no column of this size.
     uint32_t GetColor() const;
+    // The document's unit: that of the garment's size table (centimetres
+    // without one).
+    UNIT GetUnit() const;
+    // Whether this is the size in which steps are recorded and grading rules
+    // kept: edits follow into the rules only there.
+    bool IsBaseSize() const;
     void SetGenIndex(int index);
 
     // The visibility rule of drawing, hit testing and selection.
@@ -78,6 +84,10 @@ public:
     // False when no piece has the old name or another piece has the new one.
     bool RenamePiece(const wxString& oldName, const wxString& newName);
     bool IsPieceObj(CDataObj* obj, CPiece** piece) const;
+    // The first piece whose lists hold the object, whatever its mark says.
+    CPiece* FindPieceOf(const CDataObj* obj) const;
+    // The pieces by name, in name order.
+    const CSPMap& GetPieces() const { return m_pieces; }
     bool IsPieceObj(int id, CPiece** piece) const;
     int GetPiecesName(wxArrayString* out) const;
     int GetMaterial(wxArrayString* out) const;
@@ -132,6 +142,8 @@ public:
     void UnmapObject(int id);
 
 private:
+    template <typename Take>
+    void SelectTouched(bool all, float x1, float y1, float x2, float y2, Take take) const;
     CDataObj* CreateObject(int type);
     bool LoadBlock(CMemFile* file, bool older);
     bool CheckLoaded();

@@ -239,9 +239,14 @@ CDataObj& CDataObj::operator=(const CDataObj& other)
     return *this;
 }
 
-void CDataObj::Draw(uint32_t colour, uint32_t outlineColour)
+void CDataObj::SetGLColour(uint32_t colour)
 {
     glColor3f((colour & 0xFF) / 255.0f, ((colour >> 8) & 0xFF) / 255.0f, ((colour >> 16) & 0xFF) / 255.0f);
+}
+
+void CDataObj::Draw(uint32_t colour, uint32_t outlineColour)
+{
+    SetGLColour(colour);
     DrawObject(outlineColour);
 }
 
@@ -545,31 +550,17 @@ bool CDataObj::IsDirty()
     s.Write(m_slotFlag);
     if (m_slotFlag)
         m_slot.Save(&s);
-    // The distinct points in first-use order (as GetPoints gives them),
-    // gathered without allocating: objects have few points, and a long
-    // spline's check stays linear in practice.
+    // Every point in the object's order, repeats included: a spline closed
+    // onto its first point, or a point swapped for one it already uses,
+    // changes the outline though the set of distinct points stays the same.
     const int n = NumPoints();
-    const int countAt = s.GetPos();
-    s.Write(int32_t(0));
-    int32_t distinct = 0;
+    s.Write(int32_t(n));
     for (int i = 0; i < n; ++i)
     {
         const CPointF* pt = Point(i);
-        if (!pt)
-            continue;
-        bool seen = false;
-        for (int j = 0; j < i && !seen; ++j)
-            seen = Point(j) == pt;
-        if (seen)
-            continue;
-        ++distinct;
-        s.Write(pt->x());
-        s.Write(pt->y());
+        s.Write(pt ? pt->x() : 0.0f);
+        s.Write(pt ? pt->y() : 0.0f);
     }
-    const int end = s.GetPos();
-    s.SeekFromBegin(countAt);
-    s.Write(distinct);
-    s.SeekFromBegin(end);
     if (m_type == OBJ_SPLINE)
         s.Write(static_cast<const CSpline*>(this)->IsOnlyUsePts());
     else if (m_type == OBJ_CIRCLE)
@@ -1150,10 +1141,6 @@ bool CDataObj::ConnectIfNearest(CDataObj* other, bool join)
 
 namespace outline
 {
-void SetColour(uint32_t colour)
-{
-    glColor3f((colour & 0xFF) / 255.0f, ((colour >> 8) & 0xFF) / 255.0f, ((colour >> 16) & 0xFF) / 255.0f);
-}
 
 bool FirstPoint(const CPolylineFBase& p, bool atStart, float& x, float& y)
 {
@@ -1210,13 +1197,6 @@ void Unextend(CPolylineFBase& side, bool atStart)
 }
 } // namespace outline
 
-UNIT CDataObj::DocumentUnit() const
-{
-    CGarment* garment = m_owner ? m_owner->GetGarment() : nullptr;
-    CGrid* table = garment ? garment->GetSizeGrid() : nullptr;
-    return table ? table->GetUnit() : UNIT_CM;
-}
-
 bool CDataObj::ArcPoly(float x1, float y1, float x2, float y2, float x3, float y3, CPolylineFBase& out, UNIT unit)
 {
     out.Destroy();
@@ -1263,13 +1243,18 @@ bool CDataObj::ArcPoly(float x1, float y1, float x2, float y2, float x3, float y
 
 void CDataObj::GenData(bool force, bool noJoin)
 {
+    Generate(force, noJoin, false);
+}
+
+void CDataObj::Generate(bool force, bool noJoin, bool fromJoin)
+{
     // The signature is refreshed on a forced run too, so that a joined
     // slot's own generation does not regenerate this object a second time.
     const bool dirty = IsDirty();
     if (!force && !dirty)
         return;
     m_outlines.DoEmpty();
-    const UNIT unit = DocumentUnit();
+    const UNIT unit = m_owner ? m_owner->GetUnit() : UNIT_CM;
     const float d5 = CUnit::CMTo(0.5f, unit);
     const float d3 = CUnit::CMTo(0.3f, unit);
     CPolylineF q;
@@ -1357,7 +1342,11 @@ void CDataObj::GenData(bool force, bool noJoin)
         }
         if (joined)
         {
-            joined->GenData(false, false);
+            // A slot rebuilt on its own account makes its neighbour rebuild
+            // too, so the neighbour's joint follows (a new neighbour
+            // replaces a cap). A neighbour rebuilt that way only asks back,
+            // which returns at once: the signature here is already fresh.
+            joined->Generate(!fromJoin, false, true);
             CPolylineFArray* theirs = joined->GetData();
             if (theirs->GetCount() >= 3)
             {
@@ -1458,13 +1447,13 @@ void CDataObj::DrawObject(uint32_t outlineColour)
             m_outlines[0].Draw(10.0f);
             glDisable(GL_LINE_STIPPLE);
         }
-        outline::SetColour(outlineColour);
+        SetGLColour(outlineColour);
         for (unsigned i = 1; i < n; ++i)
             m_outlines[i].Draw(10.0f);
         return;
     }
     if (m_cut)
-        outline::SetColour(outlineColour);
+        SetGLColour(outlineColour);
     for (unsigned i = 0; i < n; ++i)
         m_outlines[i].Draw(10.0f);
 }
@@ -1491,5 +1480,5 @@ void CDataObj::DrawLengthLabel()
     float x = 0, y = 0;
     GetPtByPercent(0.5f, x, y);
     const wxString text = wxString::FromCDouble(GetLength(), 2);
-    DrawString(x * 10, y * 10, text, CUnit::CMTo(10.0f, DocumentUnit()), 0, false, 17);
+    DrawString(x * 10, y * 10, text, CUnit::CMTo(10.0f, m_owner ? m_owner->GetUnit() : UNIT_CM), 0, false, 17);
 }

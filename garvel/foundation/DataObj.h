@@ -117,6 +117,8 @@ public:
     bool IsDirty();
 
     // ---- outlines and drawing
+    // A 0x00BBGGRR colour as the current OpenGL colour.
+    static void SetGLColour(uint32_t colour);
     // Rebuilds the outlines when forced or changed; with noJoin every slot
     // end gets a cap instead of joining a neighbouring slot.
     void GenData(bool force, bool noJoin);
@@ -168,7 +170,7 @@ protected:
     // colour, each turned for the selection highlight.
     uint32_t DrawColour(bool cutColour) const;
     void DrawLengthLabel();
-    UNIT DocumentUnit() const;
+    void Generate(bool force, bool noJoin, bool fromJoin);
 
     // Releases one use of a point; deletes it from the store at zero uses.
     void ReleasePoint(CPointF* pt);

@@ -280,8 +280,7 @@ CSpline* CLine::ConvertToSpline()
 void CLine::Draw(bool lengthLabel, uint32_t outlineColour)
 {
     const uint32_t c = DrawColour(false);
-    glColor3f((c & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, ((c >> 16) & 0xFF) / 255.0f);
-    DrawObject(outlineColour);
+    Draw(c, outlineColour);
     if (m_selected)
     {
         glBegin(GL_POINTS);

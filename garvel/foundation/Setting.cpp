@@ -3,9 +3,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <iomanip>
-#include <locale>
-#include <sstream>
 #include <string>
 
 #include <wx/cmndata.h>
@@ -51,10 +48,7 @@ wxString DwordText(unsigned long value)
 // running under different languages.
 wxString FloatText(float value)
 {
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
-    out << std::fixed << std::setprecision(6) << double(value);
-    return wxString::FromAscii(out.str().c_str());
+    return wxString::FromCDouble(double(value), 6);
 }
 
 // As the run-time's atoi: the leading number of the text after any blanks,

@@ -773,8 +773,7 @@ CDataObj& CSpline::operator=(const CDataObj& other)
 void CSpline::Draw(bool lengthLabel, uint32_t outlineColour)
 {
     const uint32_t c = DrawColour(true);
-    glColor3f((c & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, ((c >> 16) & 0xFF) / 255.0f);
-    DrawObject(outlineColour);
+    Draw(c, outlineColour);
     glBegin(GL_POINTS);
     for (const CPointF* p : m_points)
         if (p && (m_selected || p->IsYard()))

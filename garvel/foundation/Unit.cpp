@@ -8,21 +8,6 @@
 #include "garvel/foundation/Expression.h"
 
 namespace {
-// The single-precision factors that every stored length was converted with;
-// computing them (1 / 2.54f and the like) could differ in the last bit.
-constexpr float CM_TO_MM = 10.0f;
-constexpr float CM_TO_INCH = 0.39370078f;
-constexpr float CM_TO_RULER = 0.03f;
-constexpr float MM_TO_CM = 0.1f;
-constexpr float MM_TO_INCH = 0.03937008f;
-constexpr float MM_TO_RULER = 0.003f;
-constexpr float INCH_TO_CM = 2.54f;
-constexpr float INCH_TO_MM = 25.4f;
-constexpr float INCH_TO_RULER = 0.0762f;
-constexpr float RULER_TO_CM = 33.333332f;
-constexpr float RULER_TO_MM = 333.33334f;
-constexpr float RULER_TO_INCH = 13.12336f;
-
 enum class Kind
 {
     Unknown,
@@ -52,6 +37,25 @@ Kind KindOf(UNIT unit)
     return Kind::Unknown;
 }
 
+// The single-precision factors that every stored length was converted with,
+// from the row's unit to the column's, in the order of Kind (computing them,
+// 1 / 2.54f and the like, could differ in the last bit).
+constexpr float Factor[5][5] = {
+    {1, 1, 1, 1, 1},
+    {1, 1, 10.0f, 0.39370078f, 0.03f},
+    {1, 0.1f, 1, 0.03937008f, 0.003f},
+    {1, 2.54f, 25.4f, 1, 0.0762f},
+    {1, 33.333332f, 333.33334f, 13.12336f, 1},
+};
+
+// A unit to itself, or to or from the unknown unit, leaves the value alone.
+float Convert(Kind from, Kind to, float value)
+{
+    if (from == to || from == Kind::Unknown || to == Kind::Unknown)
+        return value;
+    return value * Factor[int(from)][int(to)];
+}
+
 // The denominator of the fractional inch units; 0 for the decimal ones.
 int FractionOf(UNIT unit)
 {
@@ -79,139 +83,47 @@ wxString Decimal(float value)
 
 float CUnit::ToCM(UNIT unit, float value)
 {
-    switch (KindOf(unit))
-    {
-    case Kind::MM:
-        return value * MM_TO_CM;
-    case Kind::Inch:
-        return value * INCH_TO_CM;
-    case Kind::Ruler:
-        return value * RULER_TO_CM;
-    default:
-        return value;
-    }
+    return Convert(KindOf(unit), Kind::CM, value);
 }
 
 float CUnit::ToMM(UNIT unit, float value)
 {
-    switch (KindOf(unit))
-    {
-    case Kind::CM:
-        return value * CM_TO_MM;
-    case Kind::Inch:
-        return value * INCH_TO_MM;
-    case Kind::Ruler:
-        return value * RULER_TO_MM;
-    default:
-        return value;
-    }
+    return Convert(KindOf(unit), Kind::MM, value);
 }
 
 float CUnit::ToInch(UNIT unit, float value)
 {
-    switch (KindOf(unit))
-    {
-    case Kind::CM:
-        return value * CM_TO_INCH;
-    case Kind::MM:
-        return value * MM_TO_INCH;
-    case Kind::Ruler:
-        return value * RULER_TO_INCH;
-    default:
-        return value;
-    }
+    return Convert(KindOf(unit), Kind::Inch, value);
 }
 
 float CUnit::ToRuler(UNIT unit, float value)
 {
-    switch (KindOf(unit))
-    {
-    case Kind::CM:
-        return value * CM_TO_RULER;
-    case Kind::MM:
-        return value * MM_TO_RULER;
-    case Kind::Inch:
-        return value * INCH_TO_RULER;
-    default:
-        return value;
-    }
+    return Convert(KindOf(unit), Kind::Ruler, value);
 }
 
 float CUnit::CMTo(float cm, UNIT unit)
 {
-    switch (KindOf(unit))
-    {
-    case Kind::MM:
-        return cm * CM_TO_MM;
-    case Kind::Inch:
-        return cm * CM_TO_INCH;
-    case Kind::Ruler:
-        return cm * CM_TO_RULER;
-    default:
-        return cm;
-    }
+    return Convert(Kind::CM, KindOf(unit), cm);
 }
 
 float CUnit::MMTo(float mm, UNIT unit)
 {
-    switch (KindOf(unit))
-    {
-    case Kind::CM:
-        return mm * MM_TO_CM;
-    case Kind::Inch:
-        return mm * MM_TO_INCH;
-    case Kind::Ruler:
-        return mm * MM_TO_RULER;
-    default:
-        return mm;
-    }
+    return Convert(Kind::MM, KindOf(unit), mm);
 }
 
 float CUnit::InchTo(float inch, UNIT unit)
 {
-    switch (KindOf(unit))
-    {
-    case Kind::CM:
-        return inch * INCH_TO_CM;
-    case Kind::MM:
-        return inch * INCH_TO_MM;
-    case Kind::Ruler:
-        return inch * INCH_TO_RULER;
-    default:
-        return inch;
-    }
+    return Convert(Kind::Inch, KindOf(unit), inch);
 }
 
 float CUnit::RulerTo(float ruler, UNIT unit)
 {
-    switch (KindOf(unit))
-    {
-    case Kind::CM:
-        return ruler * RULER_TO_CM;
-    case Kind::MM:
-        return ruler * RULER_TO_MM;
-    case Kind::Inch:
-        return ruler * RULER_TO_INCH;
-    default:
-        return ruler;
-    }
+    return Convert(Kind::Ruler, KindOf(unit), ruler);
 }
 
 float CUnit::FromTo(UNIT from, UNIT to, float value)
 {
-    switch (KindOf(from))
-    {
-    case Kind::CM:
-        return CMTo(value, to);
-    case Kind::MM:
-        return MMTo(value, to);
-    case Kind::Inch:
-        return InchTo(value, to);
-    case Kind::Ruler:
-        return RulerTo(value, to);
-    default:
-        return value;
-    }
+    return Convert(KindOf(from), KindOf(to), value);
 }
 
 void CUnit::PixelToMM(float& x, float& y)

@@ -9,45 +9,12 @@
 
 void CColumn::SetName(const wxString& name)
 {
-    const int pos = Position();
-    if (pos < 0)
-    {
-        m_name = name;
-        return;
-    }
-    CSIMap& map = m_grid->m_columnMap;
-    // A duplicate name read from a file may map to another column; that
-    // entry is left to it.
-    const CSIMap::iterator mine = map.find(m_name);
-    if (mine != map.end() && mine->second == pos)
-        map.erase(mine);
-    const wxString old = m_name;
-    const CSIMap::iterator taken = map.find(name);
-    if (taken != map.end())
-    {
-        // The holder of the new name takes ours, so that names stay unique.
-        CColumn* other = m_grid->GetColumn(taken->second);
-        if (other && other != this)
-            other->SetName(old);
-    }
-    m_name = name;
-    map[name] = pos;
+    CGrid::Rename(*this, name);
 }
 
 void CColumn::SetAsPrimary(bool primary)
 {
-    if (primary && m_grid)
-    {
-        for (CColumn* column : m_grid->m_columns)
-        {
-            if (column->m_primary)
-            {
-                column->m_primary = false;
-                break;
-            }
-        }
-    }
-    m_primary = primary;
+    CGrid::MarkPrimary(*this, primary);
 }
 
 int CColumn::GetIndex() const
@@ -57,18 +24,11 @@ int CColumn::GetIndex() const
 
 bool CColumn::SetIndex(int index)
 {
-    if (!m_grid || index < 0 || index > m_grid->ColumnCount())
+    int from = 0;
+    int to = 0;
+    if (!CGrid::MoveItem(*this, index, from, to))
         return false;
-    const int from = Position();
-    if (from < 0)
-        return false;
-    if (index == from)
-        return true;
-    const int to = index > from ? index - 1 : index;
-    CColumnArray& columns = m_grid->m_columns;
-    columns.erase(columns.begin() + from);
-    columns.insert(columns.begin() + to, this);
-    m_grid->RenumberColumns(std::min(from, to), std::max(from, to));
+    // The cells move with the column.
     for (CRow* row : m_grid->m_rows)
     {
         CVarArray& cells = row->m_cells;
@@ -139,18 +99,9 @@ bool CColumn::Save(wxFile* file) const
     return WriteRecordToFile(file, [this](CMemFile& stream) { return Save(&stream); });
 }
 
-int CColumn::Position() const
-{
-    if (!m_grid)
-        return -1;
-    const CColumnArray& columns = m_grid->m_columns;
-    const CColumnArray::const_iterator it = std::find(columns.begin(), columns.end(), this);
-    return it == columns.end() ? -1 : int(it - columns.begin());
-}
-
 CVariant* CColumn::Cell(int row) const
 {
-    const int pos = Position();
+    const int pos = CGrid::PositionOf(*this);
     CRow* line = m_grid ? m_grid->GetRow(row) : nullptr;
     if (pos < 0 || !line || pos >= int(line->m_cells.size()))
         return nullptr;

@@ -110,8 +110,6 @@ private:
     // the table (by index) or an unknown name.
     const CVariant& At(int row) const;
     const CVariant& At(const wxString& row) const;
-    // Where the table holds this very column; -1 when it holds none.
-    int Position() const;
 
     VARTYPE m_dataType = VAR_TEXT;
     wxString m_name;

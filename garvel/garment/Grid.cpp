@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #include <wx/file.h>
 #include <wx/log.h>
 
 #include "garvel/foundation/MemFile.h"
 #include "garvel/garment/RecordFile.h"
+#include "platform/SafeFile.h"
 
 namespace
 {
@@ -22,6 +24,12 @@ constexpr int64_t RowBytes = 4 + 4 + 4 + 1 + 4; // name length, height, cell cou
 int64_t BytesLeft(const CMemFile* file)
 {
     return int64_t(file->GetLength()) - file->GetPos();
+}
+
+// The name of a row or column; empty for none.
+template <class Item> wxString NameOf(const Item* item)
+{
+    return item ? item->GetName() : wxString();
 }
 } // namespace
 
@@ -218,23 +226,7 @@ int CGrid::GetColumnIndex(const wxString& name) const
 
 wxString CGrid::GetPrimary(bool rows) const
 {
-    if (rows)
-    {
-        for (const CRow* row : m_rows)
-        {
-            if (row->m_primary)
-                return row->m_name;
-        }
-    }
-    else
-    {
-        for (const CColumn* column : m_columns)
-        {
-            if (column->m_primary)
-                return column->m_name;
-        }
-    }
-    return wxString();
+    return rows ? NameOf(FirstPrimary(m_rows)) : NameOf(FirstPrimary(m_columns));
 }
 
 bool CGrid::SetPrimary(bool rows, const wxString& name)
@@ -259,46 +251,27 @@ bool CGrid::FillEmptyByBase(bool rows)
     const wxString base = GetPrimary(rows);
     if (base.empty())
         return false;
+    const int b = rows ? GetRowIndex(base) : GetColumnIndex(base);
+    if (b < 0)
+        return false;
+    // Lines are rows when the primary row is copied, columns otherwise; a
+    // cell is found by its line and its place along the line.
+    const int lines = rows ? RowCount() : ColumnCount();
+    const int along = rows ? ColumnCount() : RowCount();
+    auto row = [rows](int line, int k) { return rows ? line : k; };
+    auto column = [rows](int line, int k) { return rows ? k : line; };
     bool filled = false;
-    const int rowCount = RowCount();
-    const int columnCount = ColumnCount();
-    if (rows)
+    for (int line = 0; line < lines; ++line)
     {
-        const int b = GetRowIndex(base);
-        if (b < 0)
-            return false;
-        for (int r = 0; r < rowCount; ++r)
+        if (line == b)
+            continue;
+        for (int k = 0; k < along; ++k)
         {
-            if (r == b)
-                continue;
-            for (int c = 0; c < columnCount; ++c)
+            const wxString text = GetAsString(row(b, k), column(b, k));
+            if (GetAsString(row(line, k), column(line, k)).empty() && !text.empty())
             {
-                const wxString text = GetAsString(b, c);
-                if (GetAsString(r, c).empty() && !text.empty())
-                {
-                    SetAsString(r, c, text);
-                    filled = true;
-                }
-            }
-        }
-    }
-    else
-    {
-        const int b = GetColumnIndex(base);
-        if (b < 0)
-            return false;
-        for (int c = 0; c < columnCount; ++c)
-        {
-            if (c == b)
-                continue;
-            for (int r = 0; r < rowCount; ++r)
-            {
-                const wxString text = GetAsString(r, b);
-                if (GetAsString(r, c).empty() && !text.empty())
-                {
-                    SetAsString(r, c, text);
-                    filled = true;
-                }
+                SetAsString(row(line, k), column(line, k), text);
+                filled = true;
             }
         }
     }
@@ -442,19 +415,12 @@ bool CGrid::Load(wxFile* file)
 
 bool CGrid::Save(const wxString& path) const
 {
-    // The bytes are made before the file is truncated, so a table that
-    // cannot be saved does not cost the file it would have replaced.
+    // The bytes are made first and replace the file whole: a table that
+    // cannot be saved, or a disk that fills up, does not cost the old file.
     CMemFile stream;
     if (!Save(&stream) || stream.Failed())
         return false;
-    // The result reports a failure; the log window must not as well.
-    wxLogNull quiet;
-    wxFile file;
-    if (!file.Create(path, true, wxS_DEFAULT))
-        return false;
-    const size_t size = size_t(stream.GetLength());
-    const bool written = file.Write(stream.GetData(), size) == size;
-    return file.Close() && written;
+    return CSafeFile::Replace(path, stream.GetData(), size_t(stream.GetLength()));
 }
 
 bool CGrid::Load(const wxString& path)
@@ -470,15 +436,127 @@ bool CGrid::Load(const wxString& path)
 
 void CGrid::RenumberRows(int first, int last)
 {
-    for (int i = first; i <= last && i < RowCount(); ++i)
-        m_rowMap[m_rows[size_t(i)]->m_name] = i;
+    Renumber(m_rows, m_rowMap, first, last);
 }
 
 void CGrid::RenumberColumns(int first, int last)
 {
-    for (int i = first; i <= last && i < ColumnCount(); ++i)
-        m_columnMap[m_columns[size_t(i)]->m_name] = i;
+    Renumber(m_columns, m_columnMap, first, last);
 }
+
+// ---------------------------------------------------------------- rows and columns alike
+
+template <class Item> std::vector<Item*>& CGrid::ListOf(CGrid& grid)
+{
+    if constexpr (std::is_same_v<Item, CRow>)
+        return grid.m_rows;
+    else
+        return grid.m_columns;
+}
+
+template <class Item> CSIMap& CGrid::MapOf(CGrid& grid)
+{
+    if constexpr (std::is_same_v<Item, CRow>)
+        return grid.m_rowMap;
+    else
+        return grid.m_columnMap;
+}
+
+template <class Item> Item* CGrid::ItemAt(const std::vector<Item*>& items, int index)
+{
+    return index >= 0 && index < int(items.size()) ? items[size_t(index)] : nullptr;
+}
+
+template <class Item> Item* CGrid::FirstPrimary(const std::vector<Item*>& items)
+{
+    for (Item* item : items)
+    {
+        if (item->m_primary)
+            return item;
+    }
+    return nullptr;
+}
+
+template <class Item> int CGrid::PositionOf(const Item& item)
+{
+    if (!item.m_grid)
+        return -1;
+    const std::vector<Item*>& items = ListOf<Item>(*item.m_grid);
+    const auto it = std::find(items.begin(), items.end(), &item);
+    return it == items.end() ? -1 : int(it - items.begin());
+}
+
+template <class Item> void CGrid::Renumber(const std::vector<Item*>& items, CSIMap& map, int first, int last)
+{
+    for (int i = first; i <= last && i < int(items.size()); ++i)
+        map[items[size_t(i)]->m_name] = i;
+}
+
+template <class Item> void CGrid::Rename(Item& item, const wxString& name)
+{
+    const int pos = PositionOf(item);
+    if (pos < 0)
+    {
+        item.m_name = name;
+        return;
+    }
+    CSIMap& map = MapOf<Item>(*item.m_grid);
+    // A duplicate name read from a file may map to another item of the
+    // kind; that entry is left to it.
+    const CSIMap::iterator mine = map.find(item.m_name);
+    if (mine != map.end() && mine->second == pos)
+        map.erase(mine);
+    const wxString old = item.m_name;
+    const CSIMap::iterator taken = map.find(name);
+    if (taken != map.end())
+    {
+        // The holder of the new name takes ours, so that names stay unique.
+        Item* other = ItemAt(ListOf<Item>(*item.m_grid), taken->second);
+        if (other && other != &item)
+            other->SetName(old);
+    }
+    item.m_name = name;
+    map[name] = pos;
+}
+
+template <class Item> void CGrid::MarkPrimary(Item& item, bool primary)
+{
+    if (primary && item.m_grid)
+    {
+        if (Item* first = FirstPrimary(ListOf<Item>(*item.m_grid)))
+            first->m_primary = false;
+    }
+    item.m_primary = primary;
+}
+
+template <class Item> bool CGrid::MoveItem(Item& item, int index, int& from, int& to)
+{
+    if (!item.m_grid)
+        return false;
+    std::vector<Item*>& items = ListOf<Item>(*item.m_grid);
+    if (index < 0 || index > int(items.size()))
+        return false;
+    from = PositionOf(item);
+    if (from < 0)
+        return false;
+    to = from;
+    if (index == from)
+        return true;
+    to = index > from ? index - 1 : index;
+    items.erase(items.begin() + from);
+    items.insert(items.begin() + to, &item);
+    Renumber(items, MapOf<Item>(*item.m_grid), std::min(from, to), std::max(from, to));
+    return true;
+}
+
+template int CGrid::PositionOf(const CRow&);
+template int CGrid::PositionOf(const CColumn&);
+template void CGrid::Rename(CRow&, const wxString&);
+template void CGrid::Rename(CColumn&, const wxString&);
+template void CGrid::MarkPrimary(CRow&, bool);
+template void CGrid::MarkPrimary(CColumn&, bool);
+template bool CGrid::MoveItem(CRow&, int, int&, int&);
+template bool CGrid::MoveItem(CColumn&, int, int&, int&);
 
 const CVariant& CGrid::At(int row, int column) const
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <vector>
 
 #include <wx/datetime.h>
 #include <wx/string.h>
@@ -156,6 +157,27 @@ private:
     // positions again.
     void RenumberRows(int first, int last);
     void RenumberColumns(int first, int last);
+
+    // What rows and columns do alike, written once for Item = CRow or
+    // CColumn: the list and the name map of that kind of the item's table.
+    template <class Item> static std::vector<Item*>& ListOf(CGrid& grid);
+    template <class Item> static CSIMap& MapOf(CGrid& grid);
+    // The item at the index of the list; null outside it.
+    template <class Item> static Item* ItemAt(const std::vector<Item*>& items, int index);
+    // The first item whose primary flag is set; null when none is.
+    template <class Item> static Item* FirstPrimary(const std::vector<Item*>& items);
+    // Where the item's table holds this very item; -1 when it is in none.
+    template <class Item> static int PositionOf(const Item& item);
+    // Makes the map entries of positions first..last name those positions
+    // again.
+    template <class Item> static void Renumber(const std::vector<Item*>& items, CSIMap& map, int first, int last);
+    // The bodies of SetName and SetAsPrimary.
+    template <class Item> static void Rename(Item& item, const wxString& name);
+    template <class Item> static void MarkPrimary(Item& item, bool primary);
+    // What SetIndex does to the list and the map: moves the item from its
+    // position (from) to where it then stands before the item now at index
+    // (to). False without a table or for an index outside 0..count.
+    template <class Item> static bool MoveItem(Item& item, int index, int& from, int& to);
     // What the getters convert: the cell, or the int32 0 outside the table.
     const CVariant& At(int row, int column) const;
     const CVariant& At(const wxString& row, const wxString& column) const;

@@ -1,52 +1,17 @@
 #include "garvel/garment/Row.h"
 
-#include <algorithm>
-
 #include "garvel/foundation/MemFile.h"
 #include "garvel/garment/Grid.h"
 #include "garvel/garment/RecordFile.h"
 
 void CRow::SetName(const wxString& name)
 {
-    const int pos = Position();
-    if (pos < 0)
-    {
-        m_name = name;
-        return;
-    }
-    CSIMap& map = m_grid->m_rowMap;
-    // A duplicate name read from a file may map to another row; that entry
-    // is left to it.
-    const CSIMap::iterator mine = map.find(m_name);
-    if (mine != map.end() && mine->second == pos)
-        map.erase(mine);
-    const wxString old = m_name;
-    const CSIMap::iterator taken = map.find(name);
-    if (taken != map.end())
-    {
-        // The holder of the new name takes ours, so that names stay unique.
-        CRow* other = m_grid->GetRow(taken->second);
-        if (other && other != this)
-            other->SetName(old);
-    }
-    m_name = name;
-    map[name] = pos;
+    CGrid::Rename(*this, name);
 }
 
 void CRow::SetAsPrimary(bool primary)
 {
-    if (primary && m_grid)
-    {
-        for (CRow* row : m_grid->m_rows)
-        {
-            if (row->m_primary)
-            {
-                row->m_primary = false;
-                break;
-            }
-        }
-    }
-    m_primary = primary;
+    CGrid::MarkPrimary(*this, primary);
 }
 
 int CRow::GetIndex() const
@@ -56,19 +21,9 @@ int CRow::GetIndex() const
 
 bool CRow::SetIndex(int index)
 {
-    if (!m_grid || index < 0 || index > m_grid->RowCount())
-        return false;
-    const int from = Position();
-    if (from < 0)
-        return false;
-    if (index == from)
-        return true;
-    const int to = index > from ? index - 1 : index;
-    CRowArray& rows = m_grid->m_rows;
-    rows.erase(rows.begin() + from);
-    rows.insert(rows.begin() + to, this);
-    m_grid->RenumberRows(std::min(from, to), std::max(from, to));
-    return true;
+    int from = 0;
+    int to = 0;
+    return CGrid::MoveItem(*this, index, from, to);
 }
 
 CRow* CRow::Clone() const
@@ -143,15 +98,6 @@ bool CRow::Save(CMemFile* file) const
 bool CRow::Save(wxFile* file) const
 {
     return WriteRecordToFile(file, [this](CMemFile& stream) { return Save(&stream); });
-}
-
-int CRow::Position() const
-{
-    if (!m_grid)
-        return -1;
-    const CRowArray& rows = m_grid->m_rows;
-    const CRowArray::const_iterator it = std::find(rows.begin(), rows.end(), this);
-    return it == rows.end() ? -1 : int(it - rows.begin());
 }
 
 CVariant* CRow::Cell(int column)

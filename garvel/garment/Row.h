@@ -111,8 +111,6 @@ private:
     // the row (by index) or an unknown name.
     const CVariant& At(int column) const;
     const CVariant& At(const wxString& column) const;
-    // Where the table holds this very row; -1 when it holds none.
-    int Position() const;
 
     wxString m_name;
     int m_height = 25;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <iterator>
 #include <utility>
 
 #include "garvel/foundation/MathOp.h"
@@ -192,7 +191,6 @@ struct Box
 };
 
 // An edge of a contour, by the indices of its two vertices, and its box.
-// Trivial, so that a stack array of them costs nothing until filled.
 struct EdgeBox
 {
     unsigned int start;
@@ -278,15 +276,6 @@ void PrepareContour(CContour& contour)
     contour.circles.assign(1, circle);
 }
 
-// Whether p and q lie farther apart than reach; squared, since it runs for
-// every pair of contours a test meets.
-bool FartherThan(const _PointF& p, const _PointF& q, double reach)
-{
-    const double dx = double(p.x) - q.x;
-    const double dy = double(p.y) - q.y;
-    return reach < 0 || dx * dx + dy * dy > reach * reach;
-}
-
 // Keeps p when it lies farther from the line through c1 and c2 than the
 // best so far; of equally far points the first stays.
 void Farthest(const _PointF& p, const _PointF& c1, const _PointF& c2, float& best, _PointF& at)
@@ -308,25 +297,13 @@ struct CrossingOptions
     bool meta;
 };
 
-// COutlineCircle::Collide, here where the compiler can inline it into the
-// loop over all contour pairs.
-bool CirclesMeet(const COutlineCircle& p, const COutlineCircle& q)
-{
-    if (&p == &q)
-        return false;
-    const double dx = double(p.center.x) - q.center.x;
-    const double dy = double(p.center.y) - q.center.y;
-    const double reach = double(p.radius) + q.radius;
-    return reach >= 0 && reach * reach >= dx * dx + dy * dy;
-}
-
 bool CirclesMeet(const CContour& a, const CContour& b)
 {
     for (const COutlineCircle& p : a.circles)
     {
         for (const COutlineCircle& q : b.circles)
         {
-            if (CirclesMeet(p, q))
+            if (p.Collide(q))
                 return true;
         }
     }
@@ -352,14 +329,14 @@ bool EdgesCross(const CContour& a, const CContour& b, bool useCircles, const Cro
     // there, so only edges that reach into it are compared.
     Box common;
     // The edges of B's run that reach into it, with their boxes, in B's
-    // order. Pieces have a few dozen edges, which fit on the stack.
-    EdgeBox nearby[64];
-    std::vector<EdgeBox> manyNearby;
+    // order. Kept from call to call, so that only a run longer than any
+    // before costs an allocation.
+    static thread_local std::vector<EdgeBox> nearby;
     for (const COutlineCircle& p : a.circles)
     {
         for (const COutlineCircle& q : b.circles)
         {
-            if (useCircles && !CirclesMeet(p, q))
+            if (useCircles && !p.Collide(q))
                 continue;
             if (!boxKnown)
             {
@@ -373,12 +350,9 @@ bool EdgesCross(const CContour& a, const CContour& b, bool useCircles, const Cro
                 common.maxY = std::min(boxA.maxY, boxB.maxY);
                 boxKnown = true;
             }
-            EdgeBox* candidates = nearby;
-            if (q.end > q.begin && q.end - q.begin > std::size(nearby))
-            {
-                manyNearby.resize(q.end - q.begin);
-                candidates = manyNearby.data();
-            }
+            if (q.end > q.begin && q.end - q.begin > nearby.size())
+                nearby.resize(q.end - q.begin);
+            EdgeBox* candidates = nearby.data();
             size_t count = 0;
             for (unsigned int j = q.begin; j < q.end; ++j)
             {
@@ -453,7 +427,7 @@ bool InsideContour(const _PointF& p, const CContour& contour)
     bool near = false;
     for (const COutlineCircle& c : contour.circles)
     {
-        if (!FartherThan(p, c.center, c.radius))
+        if (COutlineCircle::WithinReach(p, c.center, c.radius))
         {
             near = true;
             break;
@@ -610,7 +584,8 @@ bool CCollision::Collide(const CCollision& other, bool reset)
 {
     if (reset)
         m_collisionInfo.clear();
-    if (FartherThan(m_bound.center, other.m_bound.center, double(m_bound.radius) + other.m_bound.radius))
+    const double reach = double(m_bound.radius) + other.m_bound.radius;
+    if (!COutlineCircle::WithinReach(m_bound.center, other.m_bound.center, reach))
         return false;
 
     const bool insideTest = m_insideTest || other.m_insideTest;
@@ -668,7 +643,7 @@ bool CCollision::point_inside_contour(const _PointF& p, const CContour& contour)
 
 bool CCollision::point_inside(const _PointF& p) const
 {
-    if (FartherThan(p, m_bound.center, m_bound.radius))
+    if (!COutlineCircle::WithinReach(p, m_bound.center, m_bound.radius))
         return false;
     for (const CContour& c : m_contours)
     {

@@ -18,7 +18,20 @@ public:
 
     // Whether the two circles meet, touching included. A circle never meets
     // itself, so that a contour tested against itself reports no crossings.
-    bool Collide(const COutlineCircle& other) const;
+    // Inline: it runs for every pair of contours a test meets.
+    bool Collide(const COutlineCircle& other) const
+    {
+        return this != &other && WithinReach(center, other.center, double(radius) + other.radius);
+    }
+
+    // Whether p and q lie at most reach apart; never for a negative reach.
+    // Compared squared, without a square root.
+    static bool WithinReach(const _PointF& p, const _PointF& q, double reach)
+    {
+        const double dx = double(p.x) - q.x;
+        const double dy = double(p.y) - q.y;
+        return reach >= 0 && reach * reach >= dx * dx + dy * dy;
+    }
 
     _PointF center{-1, -1};
     float radius = 0;

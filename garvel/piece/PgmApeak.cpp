@@ -4,26 +4,19 @@
 
 bool pgmApeak::Load(CMemFile* file)
 {
-    // Into a fresh object first, so that a damaged record leaves this one
-    // as it was.
-    pgmApeak read;
-    if (!file || !file->Read(read.objId) || !file->Read(read.targetId) || !file->Read(read.reverse) ||
-        !ReadText(file, read.lenText) || !ReadTable(file, read.lenTable) || !ReadOffsets(file, read.dx, read.dy))
-        return false;
-    *this = read;
-    return true;
+    return LoadWhole(*this, file, [file](pgmApeak& read) {
+        return file->Read(read.objId) && file->Read(read.targetId) && file->Read(read.reverse) &&
+               ReadNumber(file, read.lenText, read.lenTable) && ReadOffsets(file, read.dx, read.dy);
+    });
 }
 
 bool pgmApeak::Save(CMemFile* file) const
 {
-    return file && file->Write(objId) && file->Write(targetId) && file->Write(reverse) && file->Write(lenText) &&
-           lenTable.Save(file) && pgmParam::Save(file);
+    return file && file->Write(objId) && file->Write(targetId) && file->Write(reverse) &&
+           WriteNumber(file, lenText, lenTable) && pgmParam::Save(file);
 }
 
 pgmApeak& pgmApeak::operator=(const pgmParam& other)
 {
-    if (const pgmApeak* same = dynamic_cast<const pgmApeak*>(&other))
-        return *this = *same;
-    pgmParam::operator=(other);
-    return *this;
+    return AssignFrom(*this, other);
 }

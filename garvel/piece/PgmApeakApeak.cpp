@@ -4,13 +4,9 @@
 
 bool pgmApeakApeak::Load(CMemFile* file)
 {
-    // Into a fresh object first, so that a damaged record leaves this one
-    // as it was.
-    pgmApeakApeak read;
-    if (!file || !file->Read(read.objId) || !file->Read(read.ptId) || !ReadOffsets(file, read.dx, read.dy))
-        return false;
-    *this = read;
-    return true;
+    return LoadWhole(*this, file, [file](pgmApeakApeak& read) {
+        return file->Read(read.objId) && file->Read(read.ptId) && ReadOffsets(file, read.dx, read.dy);
+    });
 }
 
 bool pgmApeakApeak::Save(CMemFile* file) const
@@ -20,8 +16,5 @@ bool pgmApeakApeak::Save(CMemFile* file) const
 
 pgmApeakApeak& pgmApeakApeak::operator=(const pgmParam& other)
 {
-    if (const pgmApeakApeak* same = dynamic_cast<const pgmApeakApeak*>(&other))
-        return *this = *same;
-    pgmParam::operator=(other);
-    return *this;
+    return AssignFrom(*this, other);
 }

@@ -4,13 +4,9 @@
 
 bool pgmCapObjLen::Load(CMemFile* file)
 {
-    // Into a fresh object first, so that a damaged record leaves this one
-    // as it was.
-    pgmCapObjLen read;
-    if (!LoadIdIdFlagNumber(file, read, read.objId, read.ptId, read.toStart, read.lenText, read.lenTable))
-        return false;
-    *this = read;
-    return true;
+    return LoadWhole(*this, file, [file](pgmCapObjLen& read) {
+        return LoadIdIdFlagNumber(file, read, read.objId, read.ptId, read.toStart, read.lenText, read.lenTable);
+    });
 }
 
 bool pgmCapObjLen::Save(CMemFile* file) const
@@ -20,8 +16,5 @@ bool pgmCapObjLen::Save(CMemFile* file) const
 
 pgmCapObjLen& pgmCapObjLen::operator=(const pgmParam& other)
 {
-    if (const pgmCapObjLen* same = dynamic_cast<const pgmCapObjLen*>(&other))
-        return *this = *same;
-    pgmParam::operator=(other);
-    return *this;
+    return AssignFrom(*this, other);
 }

@@ -4,13 +4,9 @@
 
 bool pgmCapObjLenCross::Load(CMemFile* file)
 {
-    // Into a fresh object first, so that a damaged record leaves this one
-    // as it was.
-    pgmCapObjLenCross read;
-    if (!LoadIdIdFlagNumber(file, read, read.objId, read.crossObjId, read.toStart, read.lenText, read.lenTable))
-        return false;
-    *this = read;
-    return true;
+    return LoadWhole(*this, file, [file](pgmCapObjLenCross& read) {
+        return LoadIdIdFlagNumber(file, read, read.objId, read.crossObjId, read.toStart, read.lenText, read.lenTable);
+    });
 }
 
 bool pgmCapObjLenCross::Save(CMemFile* file) const
@@ -20,8 +16,5 @@ bool pgmCapObjLenCross::Save(CMemFile* file) const
 
 pgmCapObjLenCross& pgmCapObjLenCross::operator=(const pgmParam& other)
 {
-    if (const pgmCapObjLenCross* same = dynamic_cast<const pgmCapObjLenCross*>(&other))
-        return *this = *same;
-    pgmParam::operator=(other);
-    return *this;
+    return AssignFrom(*this, other);
 }

@@ -4,14 +4,10 @@
 
 bool pgmCapObjScale::Load(CMemFile* file)
 {
-    // Into a fresh object first, so that a damaged record leaves this one
-    // as it was.
-    pgmCapObjScale read;
-    if (!file || !ReadOffsets(file, read.dx, read.dy) || !file->Read(read.objId) || !file->Read(read.ratio) ||
-        !file->Read(read.addition))
-        return false;
-    *this = read;
-    return true;
+    return LoadWhole(*this, file, [file](pgmCapObjScale& read) {
+        return ReadOffsets(file, read.dx, read.dy) && file->Read(read.objId) && file->Read(read.ratio) &&
+               file->Read(read.addition);
+    });
 }
 
 bool pgmCapObjScale::Save(CMemFile* file) const
@@ -21,8 +17,5 @@ bool pgmCapObjScale::Save(CMemFile* file) const
 
 pgmCapObjScale& pgmCapObjScale::operator=(const pgmParam& other)
 {
-    if (const pgmCapObjScale* same = dynamic_cast<const pgmCapObjScale*>(&other))
-        return *this = *same;
-    pgmParam::operator=(other);
-    return *this;
+    return AssignFrom(*this, other);
 }

@@ -4,13 +4,9 @@
 
 bool pgmCapPt::Load(CMemFile* file)
 {
-    // Into a fresh object first, so that a damaged record leaves this one
-    // as it was.
-    pgmCapPt read;
-    if (!file || !ReadOffsets(file, read.dx, read.dy) || !file->Read(read.ptId))
-        return false;
-    *this = read;
-    return true;
+    return LoadWhole(*this, file, [file](pgmCapPt& read) {
+        return ReadOffsets(file, read.dx, read.dy) && file->Read(read.ptId);
+    });
 }
 
 bool pgmCapPt::Save(CMemFile* file) const
@@ -20,8 +16,5 @@ bool pgmCapPt::Save(CMemFile* file) const
 
 pgmCapPt& pgmCapPt::operator=(const pgmParam& other)
 {
-    if (const pgmCapPt* same = dynamic_cast<const pgmCapPt*>(&other))
-        return *this = *same;
-    pgmParam::operator=(other);
-    return *this;
+    return AssignFrom(*this, other);
 }

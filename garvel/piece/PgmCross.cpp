@@ -4,13 +4,9 @@
 
 bool pgmCross::Load(CMemFile* file)
 {
-    // Into a fresh object first, so that a damaged record leaves this one
-    // as it was.
-    pgmCross read;
-    if (!file || !ReadOffsets(file, read.dx, read.dy) || !file->Read(read.objId1) || !file->Read(read.objId2))
-        return false;
-    *this = read;
-    return true;
+    return LoadWhole(*this, file, [file](pgmCross& read) {
+        return ReadOffsets(file, read.dx, read.dy) && file->Read(read.objId1) && file->Read(read.objId2);
+    });
 }
 
 bool pgmCross::Save(CMemFile* file) const
@@ -20,8 +16,5 @@ bool pgmCross::Save(CMemFile* file) const
 
 pgmCross& pgmCross::operator=(const pgmParam& other)
 {
-    if (const pgmCross* same = dynamic_cast<const pgmCross*>(&other))
-        return *this = *same;
-    pgmParam::operator=(other);
-    return *this;
+    return AssignFrom(*this, other);
 }

@@ -4,25 +4,18 @@
 
 bool pgmDirLen::Load(CMemFile* file)
 {
-    // Into a fresh object first, so that a damaged record leaves this one
-    // as it was.
-    pgmDirLen read;
-    if (!file || !ReadOffsets(file, read.dx, read.dy) || !read.dirPt.LoadNested(file) ||
-        !ReadText(file, read.lenText) || !ReadTable(file, read.lenTable))
-        return false;
-    *this = read;
-    return true;
+    return LoadWhole(*this, file, [file](pgmDirLen& read) {
+        return ReadOffsets(file, read.dx, read.dy) && read.dirPt.LoadNested(file) &&
+               ReadNumber(file, read.lenText, read.lenTable);
+    });
 }
 
 bool pgmDirLen::Save(CMemFile* file) const
 {
-    return pgmParam::Save(file) && dirPt.Save(file) && file->Write(lenText) && lenTable.Save(file);
+    return pgmParam::Save(file) && dirPt.Save(file) && WriteNumber(file, lenText, lenTable);
 }
 
 pgmDirLen& pgmDirLen::operator=(const pgmParam& other)
 {
-    if (const pgmDirLen* same = dynamic_cast<const pgmDirLen*>(&other))
-        return *this = *same;
-    pgmParam::operator=(other);
-    return *this;
+    return AssignFrom(*this, other);
 }

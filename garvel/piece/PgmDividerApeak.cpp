@@ -4,13 +4,9 @@
 
 bool pgmDividerApeak::Load(CMemFile* file)
 {
-    // Into a fresh object first, so that a damaged record leaves this one
-    // as it was.
-    pgmDividerApeak read;
-    if (!LoadIdIdFlagNumber(file, read, read.objId, read.ptId, read.reverse, read.distText, read.distTable))
-        return false;
-    *this = read;
-    return true;
+    return LoadWhole(*this, file, [file](pgmDividerApeak& read) {
+        return LoadIdIdFlagNumber(file, read, read.objId, read.ptId, read.reverse, read.distText, read.distTable);
+    });
 }
 
 bool pgmDividerApeak::Save(CMemFile* file) const
@@ -20,8 +16,5 @@ bool pgmDividerApeak::Save(CMemFile* file) const
 
 pgmDividerApeak& pgmDividerApeak::operator=(const pgmParam& other)
 {
-    if (const pgmDividerApeak* same = dynamic_cast<const pgmDividerApeak*>(&other))
-        return *this = *same;
-    pgmParam::operator=(other);
-    return *this;
+    return AssignFrom(*this, other);
 }

@@ -4,13 +4,9 @@
 
 bool pgmFree::Load(CMemFile* file)
 {
-    // Into a fresh object first, so that a damaged record leaves this one
-    // as it was.
-    pgmFree read;
-    if (!file || !ReadOffsets(file, read.dx, read.dy) || !file->Read(read.x) || !file->Read(read.y))
-        return false;
-    *this = read;
-    return true;
+    return LoadWhole(*this, file, [file](pgmFree& read) {
+        return ReadOffsets(file, read.dx, read.dy) && file->Read(read.x) && file->Read(read.y);
+    });
 }
 
 bool pgmFree::Save(CMemFile* file) const
@@ -20,8 +16,5 @@ bool pgmFree::Save(CMemFile* file) const
 
 pgmFree& pgmFree::operator=(const pgmParam& other)
 {
-    if (const pgmFree* same = dynamic_cast<const pgmFree*>(&other))
-        return *this = *same;
-    pgmParam::operator=(other);
-    return *this;
+    return AssignFrom(*this, other);
 }

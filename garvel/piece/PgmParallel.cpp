@@ -4,26 +4,19 @@
 
 bool pgmParallel::Load(CMemFile* file)
 {
-    // Into a fresh object first, so that a damaged record leaves this one
-    // as it was.
-    pgmParallel read;
-    if (!file || !file->Read(read.lineId) || !ReadOffsets(file, read.dx, read.dy) || !read.target.LoadNested(file) ||
-        !ReadText(file, read.distText) || !ReadTable(file, read.distTable))
-        return false;
-    *this = read;
-    return true;
+    return LoadWhole(*this, file, [file](pgmParallel& read) {
+        return file->Read(read.lineId) && ReadOffsets(file, read.dx, read.dy) && read.target.LoadNested(file) &&
+               ReadNumber(file, read.distText, read.distTable);
+    });
 }
 
 bool pgmParallel::Save(CMemFile* file) const
 {
-    return file && file->Write(lineId) && pgmParam::Save(file) && target.Save(file) && file->Write(distText) &&
-           distTable.Save(file);
+    return file && file->Write(lineId) && pgmParam::Save(file) && target.Save(file) &&
+           WriteNumber(file, distText, distTable);
 }
 
 pgmParallel& pgmParallel::operator=(const pgmParam& other)
 {
-    if (const pgmParallel* same = dynamic_cast<const pgmParallel*>(&other))
-        return *this = *same;
-    pgmParam::operator=(other);
-    return *this;
+    return AssignFrom(*this, other);
 }

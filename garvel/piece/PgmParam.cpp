@@ -54,16 +54,26 @@ bool pgmParam::ReadTable(CMemFile* file, CGrid& table)
     return file && table.Load(file);
 }
 
+bool pgmParam::ReadNumber(CMemFile* file, wxString& text, CGrid& table)
+{
+    return ReadText(file, text) && ReadTable(file, table);
+}
+
+bool pgmParam::WriteNumber(CMemFile* file, const wxString& text, const CGrid& table)
+{
+    return file && file->Write(text) && table.Save(file);
+}
+
 bool pgmParam::LoadIdIdFlagNumber(CMemFile* file, pgmParam& param, int32_t& id1, int32_t& id2, bool& flag,
                                   wxString& text, CGrid& table)
 {
     return file && ReadOffsets(file, param.dx, param.dy) && file->Read(id1) && file->Read(id2) && file->Read(flag) &&
-           ReadText(file, text) && ReadTable(file, table);
+           ReadNumber(file, text, table);
 }
 
 bool pgmParam::SaveIdIdFlagNumber(CMemFile* file, const pgmParam& param, int32_t id1, int32_t id2, bool flag,
                                   const wxString& text, const CGrid& table)
 {
     return param.pgmParam::Save(file) && file->Write(id1) && file->Write(id2) && file->Write(flag) &&
-           file->Write(text) && table.Save(file);
+           WriteNumber(file, text, table);
 }

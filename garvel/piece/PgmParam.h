@@ -15,8 +15,8 @@ class CMemFile;
 // fills them, the step editor changes them and the history reads them.
 //
 // Load reads into a fresh object and takes its fields over only when the
-// whole record was read, so a damaged record leaves the object as it was;
-// the stream is left where reading stopped.
+// whole record was read (LoadWhole), so a damaged record leaves the object
+// as it was; the stream is left where reading stopped.
 class GARVEL_API pgmParam
 {
 public:
@@ -35,12 +35,37 @@ public:
     float dy = 0;
 
 protected:
+    // The body of every class's Load: reads with read(fresh) into a fresh
+    // object of the class and takes it over only when the whole record was
+    // read, so that a damaged record leaves self as it was.
+    template <class T, class Read> static bool LoadWhole(T& self, CMemFile* file, Read read)
+    {
+        T fresh;
+        if (!file || !read(fresh))
+            return false;
+        self = fresh;
+        return true;
+    }
+    // The body of every class's operator=(const pgmParam&): every field from
+    // a source of the same class, otherwise only the offsets.
+    template <class T> static T& AssignFrom(T& self, const pgmParam& other)
+    {
+        if (const T* same = dynamic_cast<const T*>(&other))
+            return self = *same;
+        self.pgmParam::operator=(other);
+        return self;
+    }
+
     static bool ReadOffsets(CMemFile* file, float& x, float& y);
     // A text whose byte count is checked against what the stream still
     // holds: a damaged count must fail, not read on at a wrong place.
     static bool ReadText(CMemFile* file, wxString& text);
     // A per-size table, into the table only when the record is whole.
     static bool ReadTable(CMemFile* file, CGrid& table);
+    // A number as the records keep it: the text of its expression, then its
+    // per-size table.
+    static bool ReadNumber(CMemFile* file, wxString& text, CGrid& table);
+    static bool WriteNumber(CMemFile* file, const wxString& text, const CGrid& table);
 
     // The layout that the length-along-an-object kinds and the dividers on a
     // perpendicular share: offsets, two ids, a flag, a text and a table. Load

@@ -4,27 +4,19 @@
 
 bool pgmRotate::Load(CMemFile* file)
 {
-    // Into a fresh object first, so that a damaged record leaves this one
-    // as it was.
-    pgmRotate read;
-    if (!file || !ReadOffsets(file, read.dx, read.dy) || !file->Read(read.objId) || !file->Read(read.targetId) ||
-        !file->Read(read.reverse) || !file->Read(read.angle) || !ReadText(file, read.lenText) ||
-        !ReadTable(file, read.lenTable))
-        return false;
-    *this = read;
-    return true;
+    return LoadWhole(*this, file, [file](pgmRotate& read) {
+        return ReadOffsets(file, read.dx, read.dy) && file->Read(read.objId) && file->Read(read.targetId) &&
+               file->Read(read.reverse) && file->Read(read.angle) && ReadNumber(file, read.lenText, read.lenTable);
+    });
 }
 
 bool pgmRotate::Save(CMemFile* file) const
 {
     return pgmParam::Save(file) && file->Write(objId) && file->Write(targetId) && file->Write(reverse) &&
-           file->Write(angle) && file->Write(lenText) && lenTable.Save(file);
+           file->Write(angle) && WriteNumber(file, lenText, lenTable);
 }
 
 pgmRotate& pgmRotate::operator=(const pgmParam& other)
 {
-    if (const pgmRotate* same = dynamic_cast<const pgmRotate*>(&other))
-        return *this = *same;
-    pgmParam::operator=(other);
-    return *this;
+    return AssignFrom(*this, other);
 }

@@ -25,9 +25,7 @@ constexpr int32_t kTableTag = int32_t(0xF1E2D3C4u);
 
 UNIT DocumentUnit(const CDataManage* store)
 {
-    CGarment* garment = store ? store->GetGarment() : nullptr;
-    CGrid* table = garment ? garment->GetSizeGrid() : nullptr;
-    return table ? table->GetUnit() : UNIT_CM;
+    return store ? store->GetUnit() : UNIT_CM;
 }
 
 // Reads an int32 tag; on another value the four bytes are handed back, at
@@ -493,15 +491,7 @@ bool CPiece::RemoveObject(int id)
         {
             // The mark says some piece uses the object: keep it while this
             // piece (in another list) or another piece still does.
-            bool stillUsed = IsPieceObj(id);
-            if (!stillUsed)
-            {
-                // The store only searches objects that carry the mark.
-                CPiece* holder = nullptr;
-                obj->SetPieceObj(true);
-                stillUsed = m_store->IsPieceObj(obj, &holder);
-            }
-            obj->SetPieceObj(stillUsed);
+            obj->SetPieceObj(IsPieceObj(id) || m_store->FindPieceOf(obj));
         }
         if (wasFrame)
             m_sewEdge.DeleteSewEdgeInfo(id);
@@ -545,9 +535,7 @@ void CPiece::FreeGrainFromObject(int id)
 
 bool CPiece::IsBaseSize() const
 {
-    CGarment* garment = m_store ? m_store->GetGarment() : nullptr;
-    CActionList* history = garment ? garment->GetActionList() : nullptr;
-    return history && m_store->GetSize() == history->GetBaseSize();
+    return m_store && m_store->IsBaseSize();
 }
 
 void CPiece::ReplacePt(int oldId, int newId)
@@ -617,19 +605,29 @@ bool CPiece::GetBoundBox(float& minX, float& minY, float& maxX, float& maxY) con
     return any;
 }
 
+// The objects chained end to end and read as one run of points; false, with
+// no points, when they do not form one path.
+static bool ChainPoints(CDataManage* store, const wxArrayInt& ids, wxArrayDouble& x, wxArrayDouble& y)
+{
+    x.Clear();
+    y.Clear();
+    CObjChain chain(store);
+    for (size_t i = 0; i < ids.GetCount(); ++i)
+        chain.AddObject(ids[i]);
+    if (!chain.Sort())
+        return false;
+    chain.GetPoints(x, y);
+    return true;
+}
+
 int CPiece::GetContour(bool frame, float scale, double** out) const
 {
     if (!out)
         return 0;
     *out = nullptr;
-    CObjChain chain(m_store);
-    const wxArrayInt& ids = frame ? m_frame : m_hole;
-    for (size_t i = 0; i < ids.GetCount(); ++i)
-        chain.AddObject(ids[i]);
-    if (!chain.Sort())
-        return 0;
     wxArrayDouble x, y;
-    chain.GetPoints(x, y);
+    if (!ChainPoints(m_store, frame ? m_frame : m_hole, x, y))
+        return 0;
     const size_t n = x.GetCount();
     if (n == 0)
         return 0;
@@ -649,11 +647,11 @@ static bool FrameOutline(const CPiece& piece, CPolylineFBase& outline)
     const wxArrayInt& frame = piece.GetFrame();
     if (frame.IsEmpty())
         return false;
-    CObjChain chain(piece.GetDM());
-    for (size_t i = 0; i < frame.GetCount(); ++i)
-        chain.AddObject(frame[i]);
-    chain.Sort();
-    chain.MakePolyline(&outline);
+    outline.Destroy();
+    wxArrayDouble x, y;
+    ChainPoints(piece.GetDM(), frame, x, y);
+    for (size_t i = 0; i < x.GetCount(); ++i)
+        outline.AddPoint(float(x[i]), float(y[i]));
     return true;
 }
 
@@ -727,13 +725,9 @@ float CPiece::GetArea() const
     if (m_frame.IsEmpty() || !m_store)
         return 0;
     auto area = [&](const wxArrayInt& ids) -> float {
-        CObjChain chain(m_store);
-        for (size_t i = 0; i < ids.GetCount(); ++i)
-            chain.AddObject(ids[i]);
-        if (!chain.Sort())
-            return 0;
         wxArrayDouble x, y;
-        chain.GetPoints(x, y);
+        if (!ChainPoints(m_store, ids, x, y))
+            return 0.0f;
         std::vector<float> xs(x.begin(), x.end()), ys(y.begin(), y.end());
         return CMathOp::PolygonArea(xs.data(), ys.data(), int(xs.size()));
     };

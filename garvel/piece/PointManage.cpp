@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "garvel/foundation/DataManage.h"
+#include "garvel/foundation/DataObj.h"
 #include "garvel/foundation/Expression.h"
 #include "garvel/foundation/MemFile.h"
 #include "garvel/garment/Column.h"
@@ -94,13 +95,9 @@ bool CPointManage::DeletePoint(int id)
         return true;
     if (m_owner)
     {
-        CGarment* garment = m_owner->GetGarment();
-        CActionList* history = garment ? garment->GetActionList() : nullptr;
-        if (history && m_owner->GetSize() == history->GetBaseSize())
-        {
+        if (m_owner->IsBaseSize())
             if (CYardManage* rules = m_owner->GetYM())
                 rules->DeleteYard(pt);
-        }
         m_owner->GetFlags().DeletePt(id);
     }
     Erase(id);
@@ -128,9 +125,8 @@ CPointF* CPointManage::GetNextPoint(unsigned long& cursor) const
 {
     if (cursor == 0xFFFFFFFFul)
         return nullptr;
-    auto it = m_points.find(int(cursor));
-    if (it != m_points.end())
-        ++it;
+    // The next id after the cursor's, even when that point is gone.
+    auto it = m_points.upper_bound(int(cursor));
     if (it == m_points.end())
     {
         cursor = 0xFFFFFFFFul;
@@ -144,21 +140,41 @@ bool CPointManage::IsPiecePt(const CPointF* pt, CPiece** piece) const
 {
     if (piece)
         *piece = nullptr;
-    if (!pt || !m_owner)
+    // A point no object uses belongs to no piece: the common case of the
+    // free points drawn on every repaint costs nothing.
+    if (!pt || !m_owner || pt->GetRefCount() < 1)
         return false;
-    wxArrayString names;
-    m_owner->GetPiecesName(&names);
-    for (const wxString& name : names)
-    {
-        CPiece* p = m_owner->GetPiece(name);
-        if (p && p->IsPiecePt(pt))
+    for (const auto& entry : m_owner->GetPieces())
+        if (entry.second->IsPiecePt(pt))
         {
             if (piece)
-                *piece = p;
+                *piece = entry.second;
             return true;
         }
-    }
     return false;
+}
+
+std::map<int, CPiece*> CPointManage::PiecesOfPoints() const
+{
+    std::map<int, CPiece*> owners;
+    if (!m_owner)
+        return owners;
+    for (const auto& entry : m_owner->GetPieces())
+    {
+        wxArrayInt ids;
+        entry.second->GetAllPoints(ids);
+        for (int id : ids)
+            owners.emplace(id, entry.second); // the first piece keeps it
+    }
+    return owners;
+}
+
+bool CPointManage::IsPtVisible(bool all, const std::map<int, CPiece*>& owners, const CPointF* pt)
+{
+    auto it = owners.find(pt->GetID());
+    if (all)
+        return it == owners.end() || it->second->IsVisible();
+    return it != owners.end() && it->second->IsVisible();
 }
 
 bool CPointManage::IsPiecePt(int id, CPiece** piece) const
@@ -212,10 +228,11 @@ int CPointManage::Select(bool all, float x1, float y1, float x2, float y2, wxArr
         std::swap(x1, x2);
     if (y1 > y2)
         std::swap(y1, y2);
+    const std::map<int, CPiece*> owners = PiecesOfPoints();
     for (const auto& entry : m_points)
     {
         const CPointF* pt = entry.second;
-        if (pt->x() >= x1 && pt->x() <= x2 && pt->y() >= y1 && pt->y() <= y2 && IsPtVisible(all, pt))
+        if (pt->x() >= x1 && pt->x() <= x2 && pt->y() >= y1 && pt->y() <= y2 && IsPtVisible(all, owners, pt))
             out.Add(pt->GetID());
     }
     return int(out.GetCount());
@@ -223,8 +240,9 @@ int CPointManage::Select(bool all, float x1, float y1, float x2, float y2, wxArr
 
 void CPointManage::OffsetWithoutPiece(float dx, float dy)
 {
+    const std::map<int, CPiece*> owners = PiecesOfPoints();
     for (auto& entry : m_points)
-        if (!IsPiecePt(entry.second, nullptr))
+        if (!owners.count(entry.first))
             entry.second->Offset(dx, dy);
 }
 
@@ -234,15 +252,15 @@ void CPointManage::RotateWithoutPiece(const CPointF* centre, float angle)
         return;
     // The centre may be one of the points: rotate about a copy of it.
     const float cx = centre->x(), cy = centre->y();
+    const std::map<int, CPiece*> owners = PiecesOfPoints();
     for (auto& entry : m_points)
-        if (entry.second != centre && !IsPiecePt(entry.second, nullptr))
+        if (entry.second != centre && !owners.count(entry.first))
             entry.second->Rotate(cx, cy, angle);
 }
 
 void CPointManage::Draw(bool all) const
 {
-    const uint32_t colour = m_owner ? m_owner->GetColor() : 0xFFFFFF;
-    glColor3f((colour & 0xFF) / 255.0f, ((colour >> 8) & 0xFF) / 255.0f, ((colour >> 16) & 0xFF) / 255.0f);
+    CDataObj::SetGLColour(m_owner ? m_owner->GetColor() : 0xFFFFFF);
     glBegin(GL_POINTS);
     for (const auto& entry : m_points)
     {

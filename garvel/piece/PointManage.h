@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+
 #include <wx/arrstr.h>
 #include <wx/dynarray.h>
 #include <wx/string.h>
@@ -73,6 +75,10 @@ public:
 protected:
     int GenID() const;
     bool IsPtVisible(bool all, const CPointF* pt) const;
+    // Point id to the first piece (in name order) that uses it, made once
+    // for a pass over many points instead of searching per point.
+    std::map<int, CPiece*> PiecesOfPoints() const;
+    static bool IsPtVisible(bool all, const std::map<int, CPiece*>& owners, const CPointF* pt);
     static bool ExpProc(const wxString& name, double& value, void* context);
 
 private:

@@ -35,9 +35,7 @@ constexpr float QuarterTurn = 1.5707964f;
 
 UNIT DocumentUnit(const CDataManage* store)
 {
-    CGarment* garment = store ? store->GetGarment() : nullptr;
-    CGrid* table = garment ? garment->GetSizeGrid() : nullptr;
-    return table ? table->GetUnit() : UNIT_CM;
+    return store ? store->GetUnit() : UNIT_CM;
 }
 
 // Segments of the circle: its sagitta is kept near 1% of the radius, but

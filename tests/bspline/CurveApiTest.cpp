@@ -13,11 +13,12 @@
 #include "bspline/BSpline.h"
 #include "output/FloatArray.h"
 #include "tests/bspline/Curves.h"
+#include "tests/support/PolylineHelpers.h"
 
 namespace {
 constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
 
-using Points = std::vector<std::pair<float, float>>;
+using PolylineHelpers::Points;
 
 // Both arrays start with rubbish, which the functions must empty.
 class Crossings : public testing::Test
@@ -32,10 +33,7 @@ protected:
     Points Stored() const
     {
         EXPECT_EQ(xs.GetCount(), ys.GetCount());
-        Points points;
-        for (unsigned i = 0; i < xs.GetCount() && i < ys.GetCount(); i++)
-            points.push_back({xs[i], ys[i]});
-        return points;
+        return PolylineHelpers::PointsOf(xs, ys);
     }
 
     // The same points in any order, each within tol.

@@ -17,21 +17,6 @@ namespace {
 class Drawing : public GlTest
 {
 protected:
-    bool DrawnNear(int x, int y) const
-    {
-        const std::vector<unsigned char> rgb = Pixels();
-        for (int py = y - 1; py <= y + 1; py++)
-            for (int px = x - 1; px <= x + 1; px++)
-            {
-                if (px < 0 || py < 0 || px >= m_width || py >= m_height)
-                    continue;
-                const size_t i = 3 * (size_t(py) * size_t(m_width) + size_t(px));
-                if (rgb[i] || rgb[i + 1] || rgb[i + 2])
-                    return true;
-            }
-        return false;
-    }
-
     struct Vertex
     {
         float x, y;

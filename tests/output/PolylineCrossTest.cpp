@@ -11,14 +11,6 @@
 using namespace PolylineHelpers;
 
 namespace {
-Points Pairs(const CFloatArray& xs, const CFloatArray& ys, unsigned from = 0)
-{
-    Points out;
-    for (unsigned i = from; i < xs.GetCount() && i < ys.GetCount(); ++i)
-        out.emplace_back(xs[i], ys[i]);
-    return out;
-}
-
 void ExpectNear(const Points& got, const Points& expected)
 {
     ExpectPointsNear(got, expected, 1e-4f, "crossing");
@@ -63,7 +55,7 @@ TEST(PolylineCross, SegmentCrossingsInOrderAlongTheSegmentOncePerPlace)
         CFloatArray xs;
         CFloatArray ys;
         EXPECT_EQ(Poly(c.poly).Cross(c.x1, c.y1, c.x2, c.y2, &xs, &ys), int(c.crossings.size()));
-        ExpectNear(Pairs(xs, ys), c.crossings);
+        ExpectNear(PointsOf(xs, ys), c.crossings);
     }
 }
 
@@ -76,7 +68,7 @@ TEST(PolylineCross, SegmentCrossingsAreAppendedAndCountedPerCall)
     const CPolylineFBase p = Poly(Square);
     EXPECT_EQ(p.Cross(-5, 5, 15, 5, &xs, &ys), 2);
     EXPECT_EQ(p.Cross(5, -5, 5, 15, &xs, &ys), 2);
-    ExpectNear(Pairs(xs, ys), {{-7, -7}, {0, 5}, {10, 5}, {5, 0}, {5, 10}});
+    ExpectNear(PointsOf(xs, ys), {{-7, -7}, {0, 5}, {10, 5}, {5, 0}, {5, 10}});
     // The count alone, without arrays.
     EXPECT_EQ(p.Cross(-5, 5, 15, 5, nullptr, nullptr), 2);
     EXPECT_EQ(CPolylineFBase().Cross(-5, 5, 15, 5, &xs, &ys), 0);
@@ -92,19 +84,19 @@ TEST(PolylineCross, PolylineCrossingsInOrderAlongThisOne)
     CFloatArray xs;
     CFloatArray ys;
     EXPECT_EQ(zig.Cross(line, &xs, &ys), 4);
-    ExpectNear(Pairs(xs, ys), {{0.5f, 1}, {1.5f, 1}, {2.5f, 1}, {3.5f, 1}});
+    ExpectNear(PointsOf(xs, ys), {{0.5f, 1}, {1.5f, 1}, {2.5f, 1}, {3.5f, 1}});
 
     // Seen from the line, the order follows the line.
     CFloatArray lx;
     CFloatArray ly;
     EXPECT_EQ(line.Cross(zig, &lx, &ly), 4);
-    ExpectNear(Pairs(lx, ly), {{3.5f, 1}, {2.5f, 1}, {1.5f, 1}, {0.5f, 1}});
+    ExpectNear(PointsOf(lx, ly), {{3.5f, 1}, {2.5f, 1}, {1.5f, 1}, {0.5f, 1}});
 
     // A crossing at a vertex of either polyline is reported once.
     CFloatArray vx;
     CFloatArray vy;
     EXPECT_EQ(Poly(Diamond).Cross(Poly({{-1, 5}, {5, 5}, {11, 5}}), &vx, &vy), 2);
-    ExpectNear(Pairs(vx, vy), {{10, 5}, {0, 5}});
+    ExpectNear(PointsOf(vx, vy), {{10, 5}, {0, 5}});
 }
 
 TEST(PolylineCross, PolylinesMeetingOnlyAtAnEndCrossThere)
@@ -112,7 +104,7 @@ TEST(PolylineCross, PolylinesMeetingOnlyAtAnEndCrossThere)
     CFloatArray xs;
     CFloatArray ys;
     EXPECT_EQ(Poly({{0, 0}, {5, 0}}).Cross(Poly({{5, 0}, {5, 5}}), &xs, &ys), 1);
-    ExpectNear(Pairs(xs, ys), {{5, 0}});
+    ExpectNear(PointsOf(xs, ys), {{5, 0}});
     EXPECT_EQ(Poly({{0, 0}, {5, 0}}).Cross(Poly({{6, 0}, {6, 5}}), &xs, &ys), 0);
 }
 

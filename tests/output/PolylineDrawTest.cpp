@@ -1,5 +1,4 @@
 #include <math.h>
-#include <stdlib.h>
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -10,22 +9,11 @@
 
 #include "output/PolylineFBase.h"
 #include "tests/support/GlTest.h"
+#include "tests/support/PolylineHelpers.h"
+
+using PolylineHelpers::Poly;
 
 namespace {
-bool HaveDisplay()
-{
-    const char* display = getenv("DISPLAY");
-    return display && *display;
-}
-
-CPolylineFBase Line(float x1, float y1, float x2, float y2)
-{
-    CPolylineFBase p;
-    p.AddPoint(x1, y1);
-    p.AddPoint(x2, y2);
-    return p;
-}
-
 bool IsRed(const wxImage& img, int x, int y)
 {
     return img.GetRed(x, y) == 255 && img.GetGreen(x, y) == 0 && img.GetBlue(x, y) == 0;
@@ -55,11 +43,9 @@ wxImage DrawToBitmap(const CPolylineFBase& p, float scale)
 
 TEST(PolylineDraw, DeviceContextDrawsInThePenColourAtScaledCoordinates)
 {
-    if (!HaveDisplay())
+    if (!GlTest::HaveDisplay())
         GTEST_SKIP() << "needs a display";
-    CPolylineFBase p = Line(-7.5f, 4, 7.5f, 4);
-    p.AddPoint(7.5f, -6);
-    const wxImage img = DrawToBitmap(p, 2);
+    const wxImage img = DrawToBitmap(Poly({{-7.5f, 4}, {7.5f, 4}, {7.5f, -6}}), 2);
     // (-15, 8) to (15, 8) to (15, -12), shifted by the origin.
     for (int x = 8; x <= 32; x += 4)
         EXPECT_TRUE(IsRed(img, x, 28)) << x;
@@ -72,20 +58,20 @@ TEST(PolylineDraw, DeviceContextDrawsInThePenColourAtScaledCoordinates)
 
 TEST(PolylineDraw, DeviceCoordinatesRoundHalfAwayFromZero)
 {
-    if (!HaveDisplay())
+    if (!GlTest::HaveDisplay())
         GTEST_SKIP() << "needs a display";
     // x = 2.5 lands on 3 and x = -2.5 on -3 (device columns 23 and 17).
-    const wxImage right = DrawToBitmap(Line(2.5f, -10, 2.5f, 10), 1);
+    const wxImage right = DrawToBitmap(Poly({{2.5f, -10}, {2.5f, 10}}), 1);
     EXPECT_TRUE(IsRed(right, 23, 20));
     EXPECT_TRUE(IsWhite(right, 22, 20));
-    const wxImage left = DrawToBitmap(Line(-1.25f, -5, -1.25f, 5), 2);
+    const wxImage left = DrawToBitmap(Poly({{-1.25f, -5}, {-1.25f, 5}}), 2);
     EXPECT_TRUE(IsRed(left, 17, 20));
     EXPECT_TRUE(IsWhite(left, 18, 20));
 }
 
 TEST(PolylineDraw, DeviceContextSurvivesNothingToDraw)
 {
-    if (!HaveDisplay())
+    if (!GlTest::HaveDisplay())
         GTEST_SKIP() << "needs a display";
     CPolylineFBase p;
     p.Draw(static_cast<wxDC*>(nullptr), 1);
@@ -107,9 +93,7 @@ TEST_F(PolylineGlDraw, PolylineDrawIsAStripInTheCurrentColourAndLeavesTheState)
     glColor3f(0, 1, 0);
     glLineWidth(1);
     // (2.75, 5.25) .. (17.25, 5.25) .. (17.25, 15.25), doubled.
-    CPolylineFBase p = Line(2.75f, 5.25f, 17.25f, 5.25f);
-    p.AddPoint(17.25f, 15.25f);
-    p.Draw(2);
+    Poly({{2.75f, 5.25f}, {17.25f, 5.25f}, {17.25f, 15.25f}}).Draw(2);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     for (int x = 8; x <= 32; x += 4)
         EXPECT_EQ(PixelAt(x, 10), (Rgb{0, 255, 0})) << x;
@@ -130,7 +114,7 @@ TEST_F(PolylineGlDraw, PolylineDrawIsAStripInTheCurrentColourAndLeavesTheState)
 TEST_F(PolylineGlDraw, PolylineDrawRecordedInADisplayListTakesTheColourOfTheReplay)
 {
     glColor3f(0, 0, 1);
-    const GLuint list = Record([] { Line(4.5f, 20.5f, 36.5f, 20.5f).Draw(1); });
+    const GLuint list = Record([] { Poly({{4.5f, 20.5f}, {36.5f, 20.5f}}).Draw(1); });
     ASSERT_NE(list, 0u);
     glColor3f(1, 0, 0);
     glCallList(list);

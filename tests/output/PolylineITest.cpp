@@ -6,22 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "output/PolylineI.h"
+#include "tests/support/PolylineHelpers.h"
 
 namespace {
-using Points = std::vector<std::pair<int, int>>;
-
-Points PointsOf(const CPolylineI& p)
-{
-    Points out;
-    for (int i = 0; i < p.GetCount(); ++i)
-    {
-        int x = 0;
-        int y = 0;
-        p.GetPoint(i, x, y);
-        out.emplace_back(x, y);
-    }
-    return out;
-}
+using Points = PolylineHelpers::IntPoints;
+using PolylineHelpers::PointsOf;
 
 // As the plot import derives its outlines.
 class Outline : public CPolylineI

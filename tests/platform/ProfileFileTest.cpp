@@ -7,9 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,54 +17,14 @@
 #include "platform/Gb18030.h"
 #include "platform/ProfileFile.h"
 #include "platform/ProgramFolder.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
 namespace {
-void WriteBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 wxString U(const char* utf8)
 {
     return wxString::FromUTF8(utf8);
 }
-
-// Sets an environment variable for as long as the object lives.
-class ScopedEnv
-{
-public:
-    ScopedEnv(const char* name, const char* value) : m_name(name)
-    {
-        const char* old = getenv(name);
-        m_had = old != nullptr;
-        if (old)
-            m_old = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv()
-    {
-        if (m_had)
-            setenv(m_name.c_str(), m_old.c_str(), 1);
-        else
-            unsetenv(m_name.c_str());
-    }
-
-private:
-    std::string m_name;
-    std::string m_old;
-    bool m_had = false;
-};
 
 // Runs `body` under the file permissions of an ordinary user. Root ignores
 // them, so as root the body runs in a child process as "nobody" and its
@@ -111,6 +69,8 @@ class ProfileFileTest : public TempFolderTest
 {
 protected:
     std::string File() const { return dir.File("Setting.ini"); }
+    std::string Ini() const { return dir.Read("Setting.ini"); }
+    void SetIni(const std::string& bytes) const { dir.Write("Setting.ini", bytes); }
     wxString WxFile() const { return dir.WxFile("Setting.ini"); }
     std::string UserFile(const std::string& name) const { return dir.File("config/garmentcad/" + name); }
 
@@ -124,7 +84,7 @@ protected:
 
 TEST_F(ProfileFileTest, HandWrittenFileReadsTheProfileWay)
 {
-    WriteBytes(File(), "; options of the workshop\n"
+    SetIni("; options of the workshop\n"
                        "top=before any section\n"
                        "[Cutter]\n"
                        "  Type = 3  \n"
@@ -206,9 +166,9 @@ TEST_F(ProfileFileTest, WritingChangesOnlyTheLineOfTheKey)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(std::string(c.section) + "/" + c.key);
-        WriteBytes(File(), original);
+        SetIni(original);
         EXPECT_TRUE(CProfileFile::WriteString(WxFile(), c.section, c.key, c.value));
-        EXPECT_EQ(ReadBytes(File()), c.expected);
+        EXPECT_EQ(Ini(), c.expected);
     }
 }
 
@@ -227,9 +187,9 @@ TEST_F(ProfileFileTest, DuplicatesWriteTheKeyThatIsRead)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.original);
-        WriteBytes(File(), c.original);
+        SetIni(c.original);
         EXPECT_TRUE(CProfileFile::WriteString(WxFile(), "A", c.key, "9"));
-        EXPECT_EQ(ReadBytes(File()), c.expected);
+        EXPECT_EQ(Ini(), c.expected);
         EXPECT_EQ(Get("A", c.key), "9");
     }
 }
@@ -251,9 +211,9 @@ TEST_F(ProfileFileTest, LineEndsFollowTheFile)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.original);
-        WriteBytes(File(), c.original);
+        SetIni(c.original);
         EXPECT_TRUE(CProfileFile::WriteString(WxFile(), "A", "k", "v"));
-        EXPECT_EQ(ReadBytes(File()), c.expected);
+        EXPECT_EQ(Ini(), c.expected);
         EXPECT_EQ(Get("A", "k"), "v");
     }
 }
@@ -261,7 +221,7 @@ TEST_F(ProfileFileTest, LineEndsFollowTheFile)
 TEST_F(ProfileFileTest, WritingCreatesTheFileButNoFolder)
 {
     EXPECT_TRUE(CProfileFile::WriteString(WxFile(), "Server", "Address", "10.0.0.2"));
-    EXPECT_EQ(ReadBytes(File()), "[Server]\nAddress=10.0.0.2\n");
+    EXPECT_EQ(Ini(), "[Server]\nAddress=10.0.0.2\n");
 
     const wxString nowhere = dir.WxFile("missing/Setting.ini");
     EXPECT_FALSE(CProfileFile::WriteString(nowhere, "Server", "Address", "10.0.0.2"));
@@ -271,7 +231,7 @@ TEST_F(ProfileFileTest, WritingCreatesTheFileButNoFolder)
 TEST_F(ProfileFileTest, ValueIsOneLine)
 {
     EXPECT_TRUE(CProfileFile::WriteString(WxFile(), "A", "k", "one\ntwo\r\n[B]"));
-    EXPECT_EQ(ReadBytes(File()), "[A]\nk=one\n");
+    EXPECT_EQ(Ini(), "[A]\nk=one\n");
     EXPECT_TRUE(CProfileFile::WriteString(WxFile(), "A", "j", "  padded  "));
     EXPECT_EQ(Get("A", "j"), "padded");
 }
@@ -286,7 +246,7 @@ TEST_F(ProfileFileTest, TextIsGb18030AndForeignBytesSurvive)
                                  "[A\x81\x5D"
                                  "B]\n"
                                  "k=1\n";
-    WriteBytes(File(), original);
+    SetIni(original);
     EXPECT_EQ(Get(U("名称"), U("键")), U("值"));
     EXPECT_EQ(Get(CGb18030::Decode(std::string("A\x81\x5D"
                                                "B")),
@@ -294,7 +254,7 @@ TEST_F(ProfileFileTest, TextIsGb18030AndForeignBytesSurvive)
               "1");
 
     EXPECT_TRUE(CProfileFile::WriteString(WxFile(), U("名称"), U("新"), U("模板")));
-    EXPECT_EQ(ReadBytes(File()), "[\xC3\xFB\xB3\xC6]\n"
+    EXPECT_EQ(Ini(), "[\xC3\xFB\xB3\xC6]\n"
                                  "\xBC\xFC=\xD6\xB5\n"
                                  "junk=\xFF\x80 \xC4\n"
                                  "\xD0\xC2=\xC4\xA3\xB0\xE5\n"
@@ -305,7 +265,7 @@ TEST_F(ProfileFileTest, TextIsGb18030AndForeignBytesSurvive)
 
 TEST_F(ProfileFileTest, FileIsReplacedWholeAndKeepsItsPermissions)
 {
-    WriteBytes(File(), "[A]\nk=1\n");
+    SetIni("[A]\nk=1\n");
     ASSERT_EQ(chmod(File().c_str(), 0640), 0);
     EXPECT_TRUE(CProfileFile::WriteString(WxFile(), "A", "k", "2"));
 
@@ -322,14 +282,14 @@ TEST_F(ProfileFileTest, FileIsReplacedWholeAndKeepsItsPermissions)
 TEST_F(ProfileFileTest, LinkedFileIsWrittenWhereTheLinkPoints)
 {
     ASSERT_EQ(mkdir(dir.File("shared").c_str(), 0755), 0);
-    WriteBytes(dir.File("shared/common.ini"), "[A]\nk=1\n");
+    dir.Write("shared/common.ini", "[A]\nk=1\n");
     ASSERT_EQ(symlink("shared/common.ini", File().c_str()), 0);
 
     EXPECT_TRUE(CProfileFile::WriteString(WxFile(), "A", "k", "2"));
     struct stat st;
     ASSERT_EQ(lstat(File().c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
-    EXPECT_EQ(ReadBytes(dir.File("shared/common.ini")), "[A]\nk=2\n");
+    EXPECT_EQ(dir.Read("shared/common.ini"), "[A]\nk=2\n");
 }
 
 TEST_F(ProfileFileTest, WritersOnManyThreadsLoseNoKey)
@@ -382,7 +342,7 @@ TEST_F(ProfileFileTest, WritableProgramFolderHoldsTheSettings)
 {
     EXPECT_EQ(CProfileFile::SettingsPath("Setting.ini"), WxFile());
     EXPECT_TRUE(CProfileFile::WriteSetting("Setting.ini", "A", "k", "1"));
-    EXPECT_EQ(ReadBytes(File()), "[A]\nk=1\n");
+    EXPECT_EQ(Ini(), "[A]\nk=1\n");
     EXPECT_EQ(CProfileFile::GetSetting("Setting.ini", "A", "k", "0"), "1");
     EXPECT_FALSE(wxDirExists(dir.WxFile("config")));
 }
@@ -391,12 +351,12 @@ TEST_F(ProfileFileTest, ProgramFolderThatCannotBeCreatedFallsBackToTheUserFolder
 {
     // A file stands where the folder would be: no user, root included, can
     // write there.
-    WriteBytes(dir.File("blocker"), "");
+    dir.Write("blocker", "");
     CProgramFolder::SetOverride(dir.WxFile("blocker/program"));
 
     EXPECT_EQ(CProfileFile::SettingsPath("Setting.ini"), wxString::FromUTF8(UserFile("Setting.ini")));
     EXPECT_TRUE(CProfileFile::WriteSetting("Setting.ini", "A", "k", "1"));
-    EXPECT_EQ(ReadBytes(UserFile("Setting.ini")), "[A]\nk=1\n");
+    EXPECT_EQ(dir.Read("config/garmentcad/Setting.ini"), "[A]\nk=1\n");
     EXPECT_EQ(CProfileFile::GetSetting("Setting.ini", "A", "k", "0"), "1");
     struct stat st;
     ASSERT_EQ(stat(dir.File("config/garmentcad").c_str(), &st), 0);
@@ -416,8 +376,8 @@ TEST_F(ProfileFileTest, ReadOnlyProgramFolderKeepsTheUsersChangesApart)
 {
     const std::string program = dir.File("program");
     ASSERT_EQ(mkdir(program.c_str(), 0755), 0);
-    WriteBytes(program + "/Setting.ini", "[S]\na=1\nb=2\n");
-    WriteBytes(program + "/Print.dat", "installed");
+    dir.Write("program/Setting.ini", "[S]\na=1\nb=2\n");
+    dir.Write("program/Print.dat", "installed");
     ASSERT_EQ(mkdir(dir.File("config").c_str(), 0777), 0);
     ASSERT_EQ(chmod(dir.File("config").c_str(), 0777), 0);
     ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
@@ -443,14 +403,14 @@ TEST_F(ProfileFileTest, ReadOnlyProgramFolderKeepsTheUsersChangesApart)
     chmod(program.c_str(), 0755);
 
     EXPECT_EQ(seen, "user 12 written 92 installed saved mine");
-    EXPECT_EQ(ReadBytes(program + "/Setting.ini"), "[S]\na=1\nb=2\n");
-    EXPECT_EQ(ReadBytes(UserFile("Setting.ini")), "[S]\na=9\n");
-    EXPECT_EQ(ReadBytes(program + "/Print.dat"), "installed");
+    EXPECT_EQ(dir.Read("program/Setting.ini"), "[S]\na=1\nb=2\n");
+    EXPECT_EQ(dir.Read("config/garmentcad/Setting.ini"), "[S]\na=9\n");
+    EXPECT_EQ(dir.Read("program/Print.dat"), "installed");
 }
 
 TEST_F(ProfileFileTest, ReadOnlySettingsFileIsNotOverwritten)
 {
-    WriteBytes(File(), "[S]\na=1\n");
+    SetIni("[S]\na=1\n");
     ASSERT_EQ(chmod(File().c_str(), 0444), 0);
     ASSERT_EQ(chmod(dir.Path().c_str(), 0777), 0);
 
@@ -462,7 +422,7 @@ TEST_F(ProfileFileTest, ReadOnlySettingsFileIsNotOverwritten)
     chmod(dir.Path().c_str(), 0700);
 
     EXPECT_EQ(seen, "written 2");
-    EXPECT_EQ(ReadBytes(File()), "[S]\na=1\n");
-    EXPECT_EQ(ReadBytes(UserFile("Setting.ini")), "[S]\na=2\n");
+    EXPECT_EQ(Ini(), "[S]\na=1\n");
+    EXPECT_EQ(dir.Read("config/garmentcad/Setting.ini"), "[S]\na=2\n");
 }
 } // namespace

@@ -6,8 +6,9 @@ class wxLocale;
 
 // Switches the process to German, whose decimal separator is a comma, for as
 // long as the object lives: text numbers written or read meanwhile must still
-// use a point. When the machine has no German locale it is compiled into a
-// temporary folder (needs localedef and the locale sources of `locales`).
+// use a point. When the machine has no German locale it is compiled (needs
+// localedef and the locale sources of `locales`) into a folder under the
+// temporary folder that the test programs of the user share, once for all.
 class CommaLocale
 {
 public:

@@ -10,10 +10,16 @@
 GlTest::GlTest() = default;
 GlTest::~GlTest() = default;
 
+bool GlTest::HaveDisplay()
+{
+    const char* display = getenv("DISPLAY");
+    return display && *display;
+}
+
 void GlTest::SetUp()
 {
     // Without a display the test program runs without a GUI application.
-    if (!getenv("DISPLAY") || !*getenv("DISPLAY") || !wxTheApp)
+    if (!HaveDisplay() || !wxTheApp)
         GTEST_SKIP() << "drawing needs a display";
     m_frame = new wxFrame(nullptr, wxID_ANY, "drawing", wxPoint(0, 0), wxSize(260, 180));
     wxGLAttributes attributes;
@@ -96,6 +102,23 @@ std::vector<GlTest::Rgb> GlTest::DrawnColours() const
         if (rgb[i] || rgb[i + 1] || rgb[i + 2])
             drawn.push_back({rgb[i], rgb[i + 1], rgb[i + 2]});
     return drawn;
+}
+
+bool GlTest::DrawnNear(int x, int y) const
+{
+    const std::vector<unsigned char> rgb = Pixels();
+    for (int py = y - 1; py <= y + 1; py++)
+    {
+        for (int px = x - 1; px <= x + 1; px++)
+        {
+            if (px < 0 || py < 0 || px >= m_width || py >= m_height)
+                continue;
+            const size_t i = 3 * (size_t(py) * size_t(m_width) + size_t(px));
+            if (rgb[i] || rgb[i + 1] || rgb[i + 2])
+                return true;
+        }
+    }
+    return false;
 }
 
 GLuint GlTest::Record(const std::function<void()>& draw)

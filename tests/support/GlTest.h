@@ -19,6 +19,11 @@ class wxGLContext;
 // test when there is no display.
 class GlTest : public ::testing::Test
 {
+public:
+    // Whether the test program runs on a display, as under scripts/test:
+    // drawing to the screen or to bitmaps needs one.
+    static bool HaveDisplay();
+
 protected:
     using Rgb = std::array<unsigned char, 3>;
 
@@ -35,6 +40,9 @@ protected:
     std::vector<unsigned char> Pixels() const;
     // The colours of every pixel that is not the black background.
     std::vector<Rgb> DrawnColours() const;
+    // Whether anything but the background lies at window pixel (x, y) or
+    // next to it, edges and corners included.
+    bool DrawnNear(int x, int y) const;
     // A display list compiled from what draw emits, without drawing it, the
     // way the canvases record their objects; 0 when no list could be had.
     // The list is deleted with the context.

@@ -5,16 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include "output/FloatArray.h"
 #include "output/PolylineFBase.h"
+#include "output/PolylineI.h"
 
 // Polylines written and read as lists of points, so that the cases of the
 // polyline tests read as brace lists such as {{0, 0}, {10, 0}, {10, 10}}.
 // Where a list is given as braces the points are floats, as the polylines
-// hold them; a named list may hold doubles.
+// hold them; a named list may hold doubles. Integer polylines give lists of
+// ints.
 namespace PolylineHelpers
 {
 template <typename T> using PointList = std::vector<std::pair<T, T>>;
 using Points = PointList<float>;
+using IntPoints = PointList<int>;
 
 // Appends the points to p, in order.
 template <typename T = float> void AddPoints(CPolylineFBase& p, const PointList<T>& points)
@@ -41,6 +45,29 @@ template <typename T = float> PointList<T> PointsOf(const CPolylineFBase& p)
         p.GetPoint(i, x, y);
         out.emplace_back(x, y);
     }
+    return out;
+}
+
+inline IntPoints PointsOf(const CPolylineI& p)
+{
+    IntPoints out;
+    for (int i = 0; i < p.GetCount(); ++i)
+    {
+        int x = 0;
+        int y = 0;
+        p.GetPoint(i, x, y);
+        out.emplace_back(x, y);
+    }
+    return out;
+}
+
+// The points whose coordinates stand at the same places of xs and ys, as the
+// crossing functions give them; as many as the shorter array holds.
+inline Points PointsOf(const CFloatArray& xs, const CFloatArray& ys)
+{
+    Points out;
+    for (unsigned i = 0; i < xs.GetCount() && i < ys.GetCount(); ++i)
+        out.emplace_back(xs[i], ys[i]);
     return out;
 }
 

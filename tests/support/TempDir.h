@@ -18,6 +18,12 @@ public:
     const std::string& Path() const { return m_path; }
     std::string File(const std::string& name) const { return m_path + "/" + name; }
     wxString WxFile(const std::string& name) const { return wxString::FromUTF8(File(name)); }
+    // The bytes of the file of that name in the folder (the name may lead
+    // through folders in it); empty when there is no such file.
+    std::string Read(const std::string& name) const;
+    // Makes the file of that name in the folder hold the bytes, replacing
+    // what it held.
+    void Write(const std::string& name, const std::string& bytes) const;
 
 private:
     std::string m_path;

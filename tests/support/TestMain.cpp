@@ -2,12 +2,15 @@
 // display is there, as under scripts/test), message boxes never block, and
 // the program folder is a temporary folder of the run.
 #include <stdlib.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/init.h>
 #include <wx/log.h>
-#include <wx/utils.h>
 
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
@@ -23,27 +26,35 @@ public:
 
 int main(int argc, char** argv)
 {
+    // Kept for starting again: the test framework and GTK take out the
+    // arguments they understand.
+    std::vector<char*> originalArgs(argv, argv + argc);
+    originalArgs.push_back(nullptr);
     ::testing::InitGoogleTest(&argc, argv);
+
+    // Log messages go to the terminal: the GUI log target would show them in
+    // a dialog at exit, where nobody closes it. Set first, so that a failing
+    // start says why.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
 
     const bool gui = getenv("DISPLAY") && *getenv("DISPLAY");
     if (gui)
     {
-        // Under a loaded virtual display, connecting now and then fails at
-        // once; a moment later it works.
-        bool started = false;
-        for (int attempt = 0; attempt < 5 && !started; ++attempt)
+        wxApp::SetInstance(new TestApp);
+        if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
         {
-            if (attempt)
+            // A virtual display under load now and then refuses GTK for a
+            // moment. Starting GTK cannot be retried in the same process, so
+            // the program starts itself again, a few times at most.
+            const char* tries = getenv("TEST_DISPLAY_RETRIES");
+            const int done = tries ? atoi(tries) : 0;
+            if (done < 5)
             {
-                fprintf(stderr, "starting wxWidgets on the display failed, trying again\n");
-                wxMilliSleep(200 * attempt);
+                fprintf(stderr, "cannot start wxWidgets on the display, starting again\n");
+                setenv("TEST_DISPLAY_RETRIES", std::to_string(done + 1).c_str(), 1);
+                usleep(useconds_t(200000 * (done + 1)));
+                execv("/proc/self/exe", originalArgs.data());
             }
-            wxApp::SetInstance(new TestApp);
-            int guiArgc = argc;
-            started = wxEntryStart(guiArgc, argv);
-        }
-        if (!started || !wxTheApp->CallOnInit())
-        {
             fprintf(stderr, "cannot start wxWidgets on the display\n");
             return 2;
         }
@@ -53,10 +64,6 @@ int main(int argc, char** argv)
         fprintf(stderr, "cannot start wxWidgets\n");
         return 2;
     }
-
-    // Log messages go to the terminal: the GUI log target would show them in
-    // a dialog at exit, where nobody closes it.
-    delete wxLog::SetActiveTarget(new wxLogStderr);
 
     // A box that nobody answers would hang the run; a test that expects one
     // installs a MessageBoxRecorder.

@@ -2,11 +2,7 @@
 
 #include <cmath>
 
-#include "garvel/foundation/DataManage.h"
-#include "garvel/foundation/Spline.h"
-#include "garvel/garment/Garment.h"
-#include "garvel/piece/PointF.h"
-#include "garvel/piece/PointManage.h"
+#include "bench/garvel/foundation/StoreBenchFixture.h"
 #include "output/FloatArray.h"
 
 namespace {
@@ -15,12 +11,7 @@ CSpline* Wave(CDataManage& store, float phase)
 {
     CSpline* spline = store.AddSpline();
     for (int i = 0; i < 10; ++i)
-    {
-        CPointF* p = store.GetPM()->NewPoint();
-        p->x(float(i));
-        p->y(2 * std::sin(0.8f * float(i) + phase));
-        spline->AddPoint(p);
-    }
+        spline->AddPoint(NewPointAt(store.GetPM(), float(i), 2 * std::sin(0.8f * float(i) + phase)));
     return spline;
 }
 
@@ -68,11 +59,8 @@ static void BM_CrossSplinesProlonged(benchmark::State& state)
     CSpline* b = store.AddSpline();
     for (int i = 0; i < 10; ++i)
     {
-        CPointF* p = store.GetPM()->NewPoint();
         const float t = float(i) - 4.5f;
-        p->x(10.5f + 0.79f * t + 0.3f * std::sin(0.8f * float(i)));
-        p->y(3.5f - 0.61f * t);
-        b->AddPoint(p);
+        b->AddPoint(NewPointAt(store.GetPM(), 10.5f + 0.79f * t + 0.3f * std::sin(0.8f * float(i)), 3.5f - 0.61f * t));
     }
     int found = 0;
     for (auto _ : state)

@@ -1,11 +1,7 @@
 #include <benchmark/benchmark.h>
 
-#include "garvel/foundation/DataManage.h"
-#include "garvel/foundation/Line.h"
+#include "bench/garvel/foundation/StoreBenchFixture.h"
 #include "garvel/foundation/MemFile.h"
-#include "garvel/garment/Garment.h"
-#include "garvel/piece/PointF.h"
-#include "garvel/piece/PointManage.h"
 
 namespace {
 void AddLines(CDataManage& store, int n)
@@ -13,11 +9,8 @@ void AddLines(CDataManage& store, int n)
     CPointManage* pm = store.GetPM();
     for (int i = 0; i < n; ++i)
     {
-        CPointF* a = pm->NewPoint();
-        CPointF* b = pm->NewPoint();
-        a->x(float(i));
-        b->x(float(i));
-        b->y(10);
+        CPointF* a = NewPointAt(pm, float(i), 0);
+        CPointF* b = NewPointAt(pm, float(i), 10);
         store.AddLine(a, b);
     }
 }

@@ -7,16 +7,20 @@
 #include "garvel/piece/PointF.h"
 #include "garvel/piece/PointManage.h"
 
+// A new point of the store at (x, y).
+inline CPointF* NewPointAt(CPointManage* pm, float x, float y)
+{
+    CPointF* p = pm->NewPoint();
+    p->x(x);
+    p->y(y);
+    return p;
+}
+
 // A size with n objects on a grid: dashed lines and small splines.
 inline void FillStore(CDataManage& store, int n)
 {
     CPointManage* pm = store.GetPM();
-    auto pt = [&](float x, float y) {
-        CPointF* p = pm->NewPoint();
-        p->x(x);
-        p->y(y);
-        return p;
-    };
+    auto pt = [pm](float x, float y) { return NewPointAt(pm, x, y); };
     for (int i = 0; i < n; ++i)
     {
         const float x = float(i % 50) * 4, y = float(i / 50) * 4;

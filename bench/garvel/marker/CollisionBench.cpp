@@ -9,44 +9,46 @@
 // A marker of 100 placed pieces of 40 vertices each, ten by ten in cells of
 // 40 cm, and one more 40-vertex piece tested against it: dropped on a placed
 // piece (hit) or in the gap between four of them, where the outline circles
-// meet but the outlines do not (miss).
+// meet but the outlines do not (miss). Pieces with curved edges have many
+// more vertices: the same marker with 250 of them shows what that costs.
 namespace {
 constexpr int Vertices = 40;
+constexpr int ManyVertices = 250;
 constexpr int Rows = 10;
 constexpr float Cell = 40;
 
-// A wavy outline about (cx, cy), clockwise like the marker's contours: at
-// most radius * 1.2 from the centre.
-CContour Piece(std::mt19937& rng, float cx, float cy, float radius, int id)
+// A wavy outline of n vertices about (cx, cy), clockwise like the marker's
+// contours: at most radius * 1.2 from the centre.
+CContour Piece(std::mt19937& rng, float cx, float cy, float radius, int id, int n)
 {
     std::uniform_real_distribution<float> wobble(-0.05f, 0.05f);
     CContour c;
     c.id = id;
-    for (int i = 0; i < Vertices; ++i)
+    for (int i = 0; i < n; ++i)
     {
-        const double t = -2 * 3.14159265358979 * i / Vertices;
+        const double t = -2 * 3.14159265358979 * i / n;
         const double r = radius * (1 + 0.15 * std::sin(3 * t) + wobble(rng));
         c.vertices.emplace_back(float(cx + r * std::cos(t)), float(cy + r * std::sin(t)));
     }
     return c;
 }
 
-std::vector<CContour> MarkerPieces()
+std::vector<CContour> MarkerPieces(int n = Vertices)
 {
     std::mt19937 rng(7);
     std::vector<CContour> pieces;
     for (int i = 0; i < Rows; ++i)
     {
         for (int j = 0; j < Rows; ++j)
-            pieces.push_back(Piece(rng, Cell / 2 + Cell * i, Cell / 2 + Cell * j, 15, 1 + i * Rows + j));
+            pieces.push_back(Piece(rng, Cell / 2 + Cell * i, Cell / 2 + Cell * j, 15, 1 + i * Rows + j, n));
     }
     return pieces;
 }
 
-CCollision Marker(bool fast)
+CCollision Marker(bool fast, int n = Vertices)
 {
     CCollision marker;
-    for (CContour c : MarkerPieces())
+    for (CContour c : MarkerPieces(n))
         marker.AddContour(c);
     marker.EnableInsideTest(true);
     marker.EnableCalcuDepth(true);
@@ -55,11 +57,11 @@ CCollision Marker(bool fast)
 }
 
 // The piece in hand, about (x, y).
-CCollision Held(float x, float y)
+CCollision Held(float x, float y, int n = Vertices)
 {
     std::mt19937 rng(11);
     CCollision held;
-    CContour c = Piece(rng, x, y, 8, 0);
+    CContour c = Piece(rng, x, y, 8, 0, n);
     held.AddContour(c);
     return held;
 }
@@ -71,10 +73,10 @@ const float GapY = 5 * Cell;
 const float HitX = 4 * Cell + Cell / 2 + 14;
 const float HitY = 4 * Cell + Cell / 2;
 
-void Run(benchmark::State& state, bool fast, float x, float y, bool hits)
+void Run(benchmark::State& state, bool fast, float x, float y, bool hits, int n = Vertices)
 {
-    CCollision marker = Marker(fast);
-    CCollision held = Held(x, y);
+    CCollision marker = Marker(fast, n);
+    CCollision held = Held(x, y, n);
     if (marker.Collide(held, true) != hits)
     {
         state.SkipWithError("the piece does not lie as intended");
@@ -111,6 +113,12 @@ static void BM_CollideFullHit(benchmark::State& state)
     Run(state, false, HitX, HitY, true);
 }
 BENCHMARK(BM_CollideFullHit);
+
+static void BM_CollideFullHit250(benchmark::State& state)
+{
+    Run(state, false, HitX, HitY, true, ManyVertices);
+}
+BENCHMARK(BM_CollideFullHit250);
 
 // One step of a slide: move the piece in hand, test, move it back.
 static void BM_SlideStepMiss(benchmark::State& state)

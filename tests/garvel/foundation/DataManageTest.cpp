@@ -4,52 +4,43 @@
 
 #include "tests/garvel/foundation/StoreFixture.h"
 
-using DataManage = StoreTest;
-
-namespace {
-// A store with every kind of object, shared points and a piece.
-void Populate(StoreTest& t, CDataManage& s)
+class DataManage : public StoreTest
 {
-    (void)t;
-    CPointManage* pm = s.GetPM();
-    auto pt = [&](float x, float y) {
-        CPointF* p = pm->NewPoint();
-        p->x(x);
-        p->y(y);
-        return p;
-    };
-    CPointF* a = pt(0, 0);
-    CPointF* b = pt(10, 0);
-    CPointF* c = pt(10, 8);
-    CPointF* d = pt(0, 8);
-    s.AddLine(a, b)->SetLineType(2);
-    s.AddLine(b, c)->EnableCut(true);
-    CSpline* curve = s.AddSpline();
-    curve->AddPoint(c);
-    curve->AddPoint(pt(5, 10));
-    curve->AddPoint(d);
-    CLine* left = s.AddLine(d, a);
-    left->GetSlot()->Init(2, 0.3f, 0.1f, 0.5f, 0.5f, true);
-    left->Slot(true);
-    s.AddCircle(pt(5, 4), 1.5f)->EnableColor(true);
-    pt(20, 20); // a free construction point
-    CPiece* piece = s.AddPiece(wxString::FromUTF8("前片"));
-    for (int id = 1; id <= 4; ++id)
-        piece->AddObject(CPiece::FRAME, id);
-    piece->AddObject(CPiece::INNER, 5);
-    piece->SetMaterial("Cotton");
-}
-} // namespace
+protected:
+    // Fills s with every kind of object, shared points and a piece.
+    void Populate(CDataManage& s)
+    {
+        CPointF* a = Pt(s, 0, 0);
+        CPointF* b = Pt(s, 10, 0);
+        CPointF* c = Pt(s, 10, 8);
+        CPointF* d = Pt(s, 0, 8);
+        s.AddLine(a, b)->SetLineType(2);
+        s.AddLine(b, c)->EnableCut(true);
+        CSpline* curve = s.AddSpline();
+        curve->AddPoint(c);
+        curve->AddPoint(Pt(s, 5, 10));
+        curve->AddPoint(d);
+        CLine* left = s.AddLine(d, a);
+        left->GetSlot()->Init(2, 0.3f, 0.1f, 0.5f, 0.5f, true);
+        left->Slot(true);
+        s.AddCircle(Pt(s, 5, 4), 1.5f)->EnableColor(true);
+        Pt(s, 20, 20); // a free construction point
+        CPiece* piece = s.AddPiece(wxString::FromUTF8("前片"));
+        for (int id = 1; id <= 4; ++id)
+            piece->AddObject(CPiece::FRAME, id);
+        piece->AddObject(CPiece::INNER, 5);
+        piece->SetMaterial("Cotton");
+    }
+};
 
 TEST_F(DataManage, BlockRoundTripsByteForByte)
 {
-    Populate(*this, store);
+    Populate(store);
     const std::string first = SaveBlock(store);
 
     CDataManage copy(&garment);
     CMemFile f;
-    f.Write(first.data(), int(first.size()));
-    f.SeekToBegin();
+    RecordBytes::Attach(f, first);
     ASSERT_TRUE(copy.Load(&f));
     EXPECT_EQ(copy.GetSize(), "M");
     EXPECT_EQ(copy.GetObjectCount(), 5);
@@ -65,7 +56,7 @@ TEST_F(DataManage, BlockRoundTripsByteForByte)
 
 TEST_F(DataManage, CopyDataKeepsTheReceivingSizeName)
 {
-    Populate(*this, store);
+    Populate(store);
     CDataManage other(&garment);
     other.SetSize("L");
     ASSERT_TRUE(other.CopyData(&store));
@@ -246,7 +237,7 @@ std::string LineBlock(int32_t type, int32_t id1, int32_t id2, int32_t pointRef, 
     }
     f.Write(int32_t(0)); // pieces
     f.Write(int32_t(0)); // flags
-    return std::string(f.GetData(), size_t(f.GetLength()));
+    return RecordBytes::Of(f);
 }
 } // namespace
 
@@ -269,10 +260,9 @@ TEST_F(DataManage, DamagedBlocksAreRefusedAndLeaveTheStoreEmpty)
     for (const Case& c : cases)
     {
         CDataManage s(&garment);
-        Line(0, 0, 1, 1); // something to lose
+        Line(s, 0, 0, 1, 1); // something to lose
         CMemFile f;
-        f.Write(c.block.data(), int(c.block.size()));
-        f.SeekToBegin();
+        RecordBytes::Attach(f, c.block);
         EXPECT_EQ(s.Load(&f), c.ok) << c.what;
         if (!c.ok)
         {
@@ -286,14 +276,13 @@ TEST_F(DataManage, DamagedBlocksAreRefusedAndLeaveTheStoreEmpty)
 
 TEST_F(DataManage, TruncatedOrFlippedBlocksNeverCrash)
 {
-    Populate(*this, store);
+    Populate(store);
     const std::string block = SaveBlock(store);
     for (size_t cut = 0; cut < block.size(); ++cut)
     {
         CDataManage s(&garment);
         CMemFile f;
-        f.Write(block.data(), int(cut));
-        f.SeekToBegin();
+        RecordBytes::Attach(f, block.substr(0, cut));
         s.Load(&f);
         // Whatever was read is consistent: every object's points exist.
         unsigned long cursor = 0;
@@ -309,8 +298,7 @@ TEST_F(DataManage, TruncatedOrFlippedBlocksNeverCrash)
             damaged[random() % damaged.size()] = char(random());
         CDataManage s(&garment);
         CMemFile f;
-        f.Write(damaged.data(), int(damaged.size()));
-        f.SeekToBegin();
+        RecordBytes::Attach(f, damaged);
         if (s.Load(&f))
             SaveBlock(s); // a block that was read can be written again
     }
@@ -318,7 +306,7 @@ TEST_F(DataManage, TruncatedOrFlippedBlocksNeverCrash)
 
 TEST_F(DataManage, ObjectSubsetMovesObjectsWithTheirPoints)
 {
-    Populate(*this, store);
+    Populate(store);
     wxArrayInt ids;
     ids.Add(3); // the spline
     ids.Add(1);
@@ -344,7 +332,7 @@ TEST_F(DataManage, ObjectSubsetMovesObjectsWithTheirPoints)
 
     // A damaged subset changes nothing.
     CMemFile bad;
-    bad.Write(f.GetData(), f.GetLength() - 20);
+    RecordBytes::Attach(bad, RecordBytes::Of(f).substr(0, size_t(f.GetLength() - 20)));
     other.GetPoint(1)->x(42);
     EXPECT_FALSE(other.LoadObjects(&bad));
     EXPECT_EQ(other.GetPoint(1)->x(), 42);
@@ -352,7 +340,7 @@ TEST_F(DataManage, ObjectSubsetMovesObjectsWithTheirPoints)
 
 TEST_F(DataManage, CopyPieceDataBringsThePieceAndItsObjects)
 {
-    Populate(*this, store);
+    Populate(store);
     CDataManage other(&garment);
     other.SetSize("L");
     ASSERT_TRUE(other.CopyPieceData(&store, wxString::FromUTF8("前片")));

@@ -10,10 +10,11 @@
 #include "bspline/BSpline.h"
 #include "output/FloatArray.h"
 #include "tests/garvel/foundation/StoreFixture.h"
+#include "tests/support/PolylineHelpers.h"
 
 namespace
 {
-using Pts = std::vector<std::pair<float, float>>;
+using Pts = PolylineHelpers::Points;
 
 // The curve library crosses with a geometric tolerance of 0.001.
 constexpr float Near = 0.002f;
@@ -92,9 +93,7 @@ void ExpectFirst(const char* what, int n, float x, float y, bool found, const Pt
 void ExpectAll(const char* what, int n, const CFloatArray& xs, const CFloatArray& ys, Pts expected)
 {
     ASSERT_EQ(xs.GetCount(), ys.GetCount()) << what;
-    Pts got;
-    for (unsigned i = 0; i < xs.GetCount(); ++i)
-        got.emplace_back(xs[i], ys[i]);
+    Pts got = PolylineHelpers::PointsOf(xs, ys);
     EXPECT_EQ(n, int(got.size())) << what;
     std::sort(got.begin(), got.end());
     std::sort(expected.begin(), expected.end());

@@ -89,6 +89,14 @@ TEST_F(DataObj, DirtyOnlyWhenGeometryOrLookChanges)
     EXPECT_FALSE(line->IsDirty());
     line->EnableColor(true);
     EXPECT_TRUE(line->IsDirty());
+
+    // Closing a spline onto its first point adds no new point, but changes
+    // the curve.
+    CSpline* s = Spline({{0, 0}, {5, 3}, {10, 0}});
+    EXPECT_TRUE(s->IsDirty());
+    s->AddPoint(s->GetPoint(0));
+    EXPECT_TRUE(s->IsDirty());
+    EXPECT_FALSE(s->IsDirty());
 }
 
 TEST_F(DataObj, PointsOfAnObject)

@@ -103,6 +103,24 @@ TEST_F(Outline, SlotsMeetingAtACornerJoinCleanly)
     EXPECT_TRUE(Near(cap, 1, 10, 0.5f));
 }
 
+TEST_F(Outline, ANewNeighbourReplacesACap)
+{
+    CPointF* corner = Pt(10, 0);
+    CLine* a = store.AddLine(Pt(0, 0), corner);
+    a->GetSlot()->Init(0, 1, 0, 0, 0, false);
+    a->Slot(true);
+    a->GenData(false, false);
+    EXPECT_EQ(a->GetData()->GetCount(), 5u); // caps at both ends
+
+    CLine* b = store.AddLine(corner, Pt(10, 10));
+    b->GetSlot()->Init(0, 1, 0, 0, 0, false);
+    b->Slot(true);
+    b->GenData(false, false);
+    // a did not change, yet its joint now meets b: no cap there any more.
+    EXPECT_EQ(a->GetData()->GetCount(), 4u);
+    EXPECT_EQ(b->GetData()->GetCount(), 4u);
+}
+
 TEST_F(Outline, CollinearSlotsTrimToEachOther)
 {
     CPointF* middle = Pt(10, 0);

@@ -219,19 +219,6 @@ CPolylineI PolyI(const std::vector<std::pair<int, int>>& pts)
     return p;
 }
 
-std::vector<std::pair<int, int>> PointsOf(const CPolylineI& p)
-{
-    std::vector<std::pair<int, int>> pts;
-    for (int i = 0; i < p.GetCount(); ++i)
-    {
-        int x = 0;
-        int y = 0;
-        p.GetPoint(i, x, y);
-        pts.emplace_back(x, y);
-    }
-    return pts;
-}
-
 TEST(ShrinkOutPolylineI, RoundsHalfAwayFromZero)
 {
     // The diamond's corners move out by 2 sqrt 2 = 2.83 along the axes:
@@ -239,12 +226,12 @@ TEST(ShrinkOutPolylineI, RoundsHalfAwayFromZero)
     CPolylineI p = PolyI({{0, -10}, {10, 0}, {0, 10}, {-10, 0}, {0, -10}});
     ShrinkOutPolylineI(&p, 2);
     const std::vector<std::pair<int, int>> expected = {{0, -13}, {13, 0}, {0, 13}, {-13, 0}, {0, -13}};
-    EXPECT_EQ(PointsOf(p), expected);
+    EXPECT_EQ(PolylineHelpers::PointsOf(p), expected);
 
     CPolylineI q = PolyI({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
     ShrinkOutPolylineI(&q, -3);
     const std::vector<std::pair<int, int>> inner = {{3, 3}, {7, 3}, {7, 7}, {3, 7}, {3, 3}};
-    EXPECT_EQ(PointsOf(q), inner);
+    EXPECT_EQ(PolylineHelpers::PointsOf(q), inner);
 }
 
 TEST(ShrinkOutPolylineI, LeavesAnythingButAnExactlyClosedOutlineAlone)
@@ -262,7 +249,7 @@ TEST(ShrinkOutPolylineI, LeavesAnythingButAnExactlyClosedOutlineAlone)
         CPolylineI p = PolyI(*c.pts);
         p.SetPenNo(3);
         ShrinkOutPolylineI(&p, c.d);
-        EXPECT_EQ(PointsOf(p), *c.pts);
+        EXPECT_EQ(PolylineHelpers::PointsOf(p), *c.pts);
         EXPECT_EQ(p.GetPenNo(), 3);
     }
     ShrinkOutPolylineI(nullptr, 1);

@@ -14,14 +14,8 @@ TEST_F(Selection, HitTestTakesTheNearestThenTheFirst)
     EXPECT_EQ(store.HitTest(true, 5, 0.9f, 0.5f)->GetID(), a->GetID());
     // Equally near a and b: the one met first.
     CDataManage s2(&garment);
-    CLine* first = s2.AddLine(s2.GetPM()->NewPoint(), s2.GetPM()->NewPoint());
-    first->GetPt2()->x(10);
-    first->GetPt1()->y(1);
-    first->GetPt2()->y(1);
-    CLine* second = s2.AddLine(s2.GetPM()->NewPoint(), s2.GetPM()->NewPoint());
-    second->GetPt2()->x(10);
-    second->GetPt1()->y(-1);
-    second->GetPt2()->y(-1);
+    CLine* first = Line(s2, 0, 1, 10, 1);
+    CLine* second = Line(s2, 0, -1, 10, -1);
     EXPECT_EQ(s2.HitTest(true, 5, 0, 2), first);
     EXPECT_EQ(s2.HitTestExclude(true, first, 5, 0, 2), second);
     EXPECT_EQ(store.HitTest(true, 5, 5, 0.5f), nullptr);

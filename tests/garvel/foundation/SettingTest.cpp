@@ -1,15 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <stdio.h>
-#include <stdlib.h>
-
 #include <climits>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -21,31 +15,14 @@
 #include "garvel/foundation/Setting.h"
 #include "platform/Gb18030.h"
 #include "platform/ProgramFolder.h"
+#include "tests/garvel/foundation/RecordBytes.h"
 #include "tests/support/CommaLocale.h"
+#include "tests/support/RunPython.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
 namespace {
-void WriteBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::string Int32(int32_t value)
-{
-    return std::string(reinterpret_cast<const char*>(&value), 4);
-}
-
-std::string Float32(float value)
-{
-    return std::string(reinterpret_cast<const char*>(&value), 4);
-}
+using RecordBytes::Record;
 
 std::string RatioField(const std::string& text)
 {
@@ -57,7 +34,7 @@ std::string RatioField(const std::string& text)
 // A "Print.dat" as the programs write it.
 std::string PrintFile(const std::string& block, int32_t zoomMode, float zoomValue, const std::string& ratio)
 {
-    return Int32(int32_t(block.size())) + block + Int32(zoomMode) + Float32(zoomValue) + RatioField(ratio);
+    return Record().I32(int32_t(block.size())).Raw(block).I32(zoomMode).F32(zoomValue).Raw(RatioField(ratio)).bytes;
 }
 
 std::string Show(float value)
@@ -87,31 +64,6 @@ std::string Show(const wxString& value)
     return std::string(value.utf8_str());
 }
 
-class ScopedEnv
-{
-public:
-    ScopedEnv(const char* name, const char* value) : m_name(name)
-    {
-        const char* old = getenv(name);
-        m_had = old != nullptr;
-        if (old)
-            m_old = old;
-        setenv(name, value, 1);
-    }
-    ~ScopedEnv()
-    {
-        if (m_had)
-            setenv(m_name.c_str(), m_old.c_str(), 1);
-        else
-            unsetenv(m_name.c_str());
-    }
-
-private:
-    std::string m_name;
-    std::string m_old;
-    bool m_had = false;
-};
-
 class SettingProbe : public CSetting
 {
 public:
@@ -122,15 +74,15 @@ public:
 class SettingTest : public TempFolderTest
 {
 protected:
-    std::string Ini() const { return ReadBytes(dir.File("Setting.ini")); }
-    void SetIni(const std::string& text) const { WriteBytes(dir.File("Setting.ini"), text); }
-    std::string PrintDat() const { return ReadBytes(dir.File("Print.dat")); }
-    void SetPrintDat(const std::string& bytes) const { WriteBytes(dir.File("Print.dat"), bytes); }
+    std::string Ini() const { return dir.Read("Setting.ini"); }
+    void SetIni(const std::string& text) const { dir.Write("Setting.ini", text); }
+    std::string PrintDat() const { return dir.Read("Print.dat"); }
+    void SetPrintDat(const std::string& bytes) const { dir.Write("Print.dat", bytes); }
 
     // A file that exists, for the recent-file lists.
     wxString Existing(const std::string& name) const
     {
-        WriteBytes(dir.File(name), "");
+        dir.Write(name, "");
         return dir.WxFile(name);
     }
 
@@ -461,7 +413,7 @@ TEST_F(SettingTest, OwnPrintDataRoundTrips)
     std::memcpy(&length, file.data(), 4);
     EXPECT_EQ(size_t(length), file.size() - 32);
     EXPECT_EQ(file.substr(4, 11), std::string("\xB3\xB5\xBC\xE4 Laser\0", 11));
-    EXPECT_EQ(file.substr(file.size() - 28), Int32(2) + Float32(75.5f) + RatioField("1:4"));
+    EXPECT_EQ(file.substr(file.size() - 28), Record().I32(2).F32(75.5f).Raw(RatioField("1:4")).bytes);
 
     wxPrintData loaded;
     int mode = 0;
@@ -494,8 +446,22 @@ TEST_F(SettingTest, OwnPrintDataRoundTrips)
 // sheet of paper 9 (A4 is 3) in colour on the default printer "Ours".
 std::string OwnBlock()
 {
-    return std::string("Ours\0$PRINTDATA@\0", 17) + Int32(2) + '\0' + Int32(9) + Int32(210) + Int32(297) + Int32(1) +
-           '\0' + '\1' + Int32(0) + Int32(-1) + Int32(0) + Int32(0) + Int32(3);
+    return Record()
+        .Raw(std::string("Ours\0$PRINTDATA@\0", 17))
+        .I32(2)
+        .U8(0)
+        .I32(9)
+        .I32(210)
+        .I32(297)
+        .I32(1)
+        .U8(0)
+        .U8(1)
+        .I32(0)
+        .I32(-1)
+        .I32(0)
+        .I32(0)
+        .I32(3)
+        .bytes;
 }
 
 // What the printer block of another system may hold: anything.
@@ -597,7 +563,7 @@ TEST_F(SettingTest, ZoomRatioKeepsAtMost19Characters)
 
 TEST_F(SettingTest, DamagedPrintFileGivesTheDefaults)
 {
-    const std::string tail = Int32(3) + Float32(50.0f) + RatioField("1:1");
+    const std::string tail = Record().I32(3).F32(50.0f).Raw(RatioField("1:1")).bytes;
     const std::string block = "Printer" + std::string(1, '\0') + "data";
     const struct
     {
@@ -606,10 +572,10 @@ TEST_F(SettingTest, DamagedPrintFileGivesTheDefaults)
     } cases[] = {
         {"empty", ""},
         {"shorter than a length", std::string("\x05\0\0", 3)},
-        {"negative length", Int32(-1) + block + tail},
-        {"most negative length", Int32(INT_MIN) + block + tail},
-        {"length past the end", Int32(int32_t(block.size() + tail.size() + 1)) + block + tail},
-        {"largest length past the end", Int32(10000) + block + tail},
+        {"negative length", Record().I32(-1).Raw(block + tail).bytes},
+        {"most negative length", Record().I32(INT_MIN).Raw(block + tail).bytes},
+        {"length past the end", Record().I32(int32_t(block.size() + tail.size() + 1)).Raw(block + tail).bytes},
+        {"largest length past the end", Record().I32(10000).Raw(block + tail).bytes},
     };
     for (const auto& c : cases)
     {
@@ -626,7 +592,7 @@ TEST_F(SettingTest, DamagedPrintFileGivesTheDefaults)
 
 TEST_F(SettingTest, ShortPrintFileKeepsTheMissingZoomDefaults)
 {
-    SetPrintDat(Int32(1) + "P" + Int32(4) + Float32(9.0f) + "1:");
+    SetPrintDat(Record().I32(1).Raw("P").I32(4).F32(9.0f).Raw("1:").bytes);
     wxPrintData data;
     int mode = 0;
     float value = 0;
@@ -704,24 +670,18 @@ TEST_F(SettingTest, StandardIniReaderReadsWhatIsWritten)
     CSetting::SetIniString("Global", "Name", wxString::FromUTF8("模板 50% [A]=B;C"));
     CSetting::SetIniString("Global", "Empty", "");
 
-    const std::string script = dir.File("read.py");
-    WriteBytes(script, "import configparser, sys\n"
-                       "sys.stdout.reconfigure(encoding='utf-8')\n"
-                       "p = configparser.ConfigParser(interpolation=None)\n"
-                       "with open(sys.argv[1], encoding='gb18030') as f:\n"
-                       "    p.read_file(f)\n"
-                       "for s in p.sections():\n"
-                       "    for k, v in p.items(s):\n"
-                       "        print(s + '/' + k + '=' + v)\n");
-    const std::string command = "/usr/bin/python3 " + script + " " + dir.File("Setting.ini") + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output.append(buffer, n);
-    EXPECT_EQ(pclose(pipe), 0) << output;
+    const PythonResult run = RunPython(dir,
+                                       "import configparser, sys\n"
+                                       "sys.stdout.reconfigure(encoding='utf-8')\n"
+                                       "p = configparser.ConfigParser(interpolation=None)\n"
+                                       "with open(sys.argv[1], encoding='gb18030') as f:\n"
+                                       "    p.read_file(f)\n"
+                                       "for s in p.sections():\n"
+                                       "    for k, v in p.items(s):\n"
+                                       "        print(s + '/' + k + '=' + v)\n",
+                                       dir.File("Setting.ini"));
+    const std::string& output = run.output;
+    EXPECT_EQ(run.status, 0) << output;
 
     std::istringstream lines(output);
     std::set<std::string> seen;
@@ -744,14 +704,14 @@ TEST_F(SettingTest, StandardIniReaderReadsWhatIsWritten)
 TEST_F(SettingTest, UnwritableProgramFolderUsesTheUserFolder)
 {
     // A file stands where the program folder would be, which stops root too.
-    WriteBytes(dir.File("blocker"), "");
+    dir.Write("blocker", "");
     CProgramFolder::SetOverride(dir.WxFile("blocker/program"));
     EXPECT_EQ(CSetting::GetIniFile(), dir.WxFile("config/garmentcad/Setting.ini"));
     EXPECT_EQ(CSetting::GetPrintFile(), dir.WxFile("config/garmentcad/Print.dat"));
 
     CSetting::SetCutType(8);
     EXPECT_EQ(CSetting::GetCutType(), 8);
-    EXPECT_EQ(ReadBytes(dir.File("config/garmentcad/Setting.ini")), "[CutFlag]\nCutType=8\n");
+    EXPECT_EQ(dir.Read("config/garmentcad/Setting.ini"), "[CutFlag]\nCutType=8\n");
 
     wxPrintData data;
     data.SetPrinterName("Plotter");

@@ -16,6 +16,7 @@
 #include "garvel/piece/Piece.h"
 #include "garvel/piece/PointF.h"
 #include "garvel/piece/PointManage.h"
+#include "tests/garvel/foundation/RecordBytes.h"
 
 // A garment with sizes S, M (the base) and L, and the store of size M.
 class StoreTest : public ::testing::Test
@@ -31,15 +32,22 @@ protected:
         store.SetSize("M");
     }
 
-    CPointF* Pt(float x, float y)
+    // A new point of the store s, or of the fixture's store.
+    static CPointF* Pt(CDataManage& s, float x, float y)
     {
-        CPointF* p = store.GetPM()->NewPoint();
+        CPointF* p = s.GetPM()->NewPoint();
         p->x(x);
         p->y(y);
         return p;
     }
+    CPointF* Pt(float x, float y) { return Pt(store, x, y); }
 
-    CLine* Line(float x1, float y1, float x2, float y2) { return store.AddLine(Pt(x1, y1), Pt(x2, y2)); }
+    // A line between two new points of the store s, or of the fixture's store.
+    static CLine* Line(CDataManage& s, float x1, float y1, float x2, float y2)
+    {
+        return s.AddLine(Pt(s, x1, y1), Pt(s, x2, y2));
+    }
+    CLine* Line(float x1, float y1, float x2, float y2) { return Line(store, x1, y1, x2, y2); }
 
     CSpline* Spline(std::vector<std::pair<float, float>> pts)
     {
@@ -49,7 +57,7 @@ protected:
         return s;
     }
 
-    static std::string Bytes(CMemFile& f) { return std::string(f.GetData(), size_t(f.GetLength())); }
+    static std::string Bytes(const CMemFile& f) { return RecordBytes::Of(f); }
 
     std::string SaveBlock(CDataManage& s)
     {

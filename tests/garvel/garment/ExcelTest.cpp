@@ -1,54 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <stdio.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
 
 #include "garvel/garment/Excel.h"
+#include "tests/support/RunPython.h"
 #include "tests/support/TempDir.h"
 
 namespace {
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
 wxString U(const char* utf8)
 {
     return wxString::FromUTF8(utf8);
-}
-
-// Runs a script with Debian's own interpreter and its openpyxl, the reader
-// (and writer) that knows nothing of ours; answers what it printed.
-std::string RunPython(const TempDir& dir, const std::string& script, const std::string& argument)
-{
-    const std::string file = dir.File("script.py");
-    WriteFile(file, script);
-    const std::string command = "/usr/bin/python3 '" + file + "' '" + argument + "' 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return "cannot start python";
-    std::string out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0)
-        out.append(buf, n);
-    const int status = pclose(pipe);
-    if (status != 0)
-        out += "[exit status " + std::to_string(status) + "]";
-    return out;
 }
 
 // Author, sheet names and every cell that holds something, one a line.
@@ -229,7 +194,7 @@ TEST(Excel, AnIndependentReaderSeesAuthorSheetNamesAndTexts)
                                  "规格表!C3='66'\n"
                                  "规格表!D3='70.25'\n"
                                  "Marker!A1=' spaced '\n";
-    EXPECT_EQ(RunPython(dir, DumpScript, dir.File("sizes.xlsx")), expected);
+    EXPECT_EQ(RunPython(dir, DumpScript, dir.File("sizes.xlsx")).Text(), expected);
 }
 
 TEST(Excel, WhatWasSetReadsBackAfterDestroyAndOpen)
@@ -284,14 +249,13 @@ TEST(Excel, AwkwardTextsReadBackAsTheyWere)
 TEST(Excel, TheOldFileStaysUntilTheNewOneIsComplete)
 {
     TempDir dir;
-    const std::string path = dir.File("book.xlsx");
-    WriteFile(path, "the previous export");
+    dir.Write("book.xlsx", "the previous export");
     {
         CExcel excel;
         ASSERT_TRUE(excel.Create(dir.WxFile("book.xlsx")));
         ASSERT_TRUE(excel.LoadSheet(1));
         EXPECT_TRUE(excel.SetValue(1, 1, "new"));
-        EXPECT_EQ(ReadFile(path), "the previous export");
+        EXPECT_EQ(dir.Read("book.xlsx"), "the previous export");
     } // the destructor saves
     CExcel excel;
     ASSERT_TRUE(excel.Open(dir.WxFile("book.xlsx")));
@@ -324,8 +288,8 @@ TEST(Excel, WorkbooksOfAnotherWriterAreRead)
 {
     TempDir dir;
     const std::string path = dir.File("other.xlsx");
-    ASSERT_EQ(RunPython(dir, WriteScript, path), "");
-    const std::string original = ReadFile(path);
+    ASSERT_EQ(RunPython(dir, WriteScript, path).Text(), "");
+    const std::string original = dir.Read("other.xlsx");
     {
         CExcel excel;
         ASSERT_TRUE(excel.Open(wxString::FromUTF8(path)));
@@ -343,7 +307,7 @@ TEST(Excel, WorkbooksOfAnotherWriterAreRead)
         ASSERT_TRUE(excel.LoadSheet(2));
         EXPECT_EQ(excel.GetValue(1, 1), "x");
     }
-    EXPECT_EQ(ReadFile(path), original) << "read only: not written back";
+    EXPECT_EQ(dir.Read("other.xlsx"), original) << "read only: not written back";
 
     {
         CExcel excel;
@@ -351,23 +315,25 @@ TEST(Excel, WorkbooksOfAnotherWriterAreRead)
         ASSERT_TRUE(excel.LoadSheet(2));
         EXPECT_TRUE(excel.SetValue(1, 1, "changed"));
     }
-    EXPECT_NE(RunPython(dir, DumpScript, path).find("Second!A1='changed'"), std::string::npos);
+    EXPECT_NE(RunPython(dir, DumpScript, path).Text().find("Second!A1='changed'"), std::string::npos);
 }
 
 TEST(Excel, WhatIsNoWorkbookDoesNotOpen)
 {
     TempDir dir;
-    WriteFile(dir.File("plain.xlsx"), "just some text, not a package");
-    WriteFile(dir.File("empty.xlsx"), "");
+    dir.Write("plain.xlsx", "just some text, not a package");
+    dir.Write("empty.xlsx", "");
     // A package without the workbook part.
     ASSERT_EQ(RunPython(dir, "import sys, zipfile\nzipfile.ZipFile(sys.argv[1], 'w').writestr('a.xml', '<a/>')\n",
-                        dir.File("other.zip")),
+                        dir.File("other.zip"))
+                  .Text(),
               "");
     // A package whose workbook part is no XML.
     ASSERT_EQ(RunPython(dir,
                         "import sys, zipfile\nzipfile.ZipFile(sys.argv[1], 'w').writestr('xl/workbook.xml', "
                         "'<workbook><sheets')\n",
-                        dir.File("broken.xlsx")),
+                        dir.File("broken.xlsx"))
+                  .Text(),
               "");
     for (const char* name : {"missing.xlsx", "plain.xlsx", "empty.xlsx", "other.zip", "broken.xlsx"})
     {
@@ -392,7 +358,7 @@ TEST(Excel, AutoFitSetsWidthsFromTheLongestText)
         excel.SetValue(2, 3, "abcd");
         EXPECT_TRUE(excel.AutoFitColumnWidth());
     }
-    std::istringstream widths(RunPython(dir, WidthScript, dir.File("fit.xlsx")));
+    std::istringstream widths(RunPython(dir, WidthScript, dir.File("fit.xlsx")).Text());
     double a = 0, b = 0, c = 0, d = -1;
     ASSERT_TRUE(widths >> a >> b >> c >> d);
     EXPECT_LT(a, c);

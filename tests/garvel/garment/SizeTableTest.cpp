@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -11,68 +8,27 @@
 
 #include "garvel/foundation/MemFile.h"
 #include "garvel/garment/Grid.h"
+#include "tests/garvel/foundation/RecordBytes.h"
 #include "tests/support/TempDir.h"
 
 namespace {
-std::string Bytes(const CMemFile& f)
-{
-    return std::string(f.GetData(), size_t(f.GetLength()));
-}
+using RecordBytes::Record;
+
+const char GridTag[] = "SizeGridData";
 
 std::string Saved(const CGrid& grid)
 {
     CMemFile f;
     EXPECT_TRUE(grid.Save(&f));
-    return Bytes(f);
-}
-
-void Attach(CMemFile& f, const std::string& bytes)
-{
-    char* data = static_cast<char*>(std::malloc(bytes.empty() ? 1 : bytes.size()));
-    if (!bytes.empty())
-        std::memcpy(data, bytes.data(), bytes.size());
-    f.Attach(data, int(bytes.size()));
+    return RecordBytes::Of(f);
 }
 
 bool LoadBytes(CGrid& grid, const std::string& bytes)
 {
     CMemFile f;
-    Attach(f, bytes);
+    RecordBytes::Attach(f, bytes);
     return grid.Load(&f);
 }
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// Little-endian fields for records built by hand.
-struct Record
-{
-    std::string bytes;
-
-    Record& Raw(const void* p, size_t n)
-    {
-        bytes.append(static_cast<const char*>(p), n);
-        return *this;
-    }
-    Record& Tag() { return Raw("SizeGridData", 13); }
-    Record& I32(int32_t v) { return Raw(&v, 4); }
-    Record& U32(uint32_t v) { return Raw(&v, 4); }
-    Record& U16(uint16_t v) { return Raw(&v, 2); }
-    Record& U8(uint8_t v) { return Raw(&v, 1); }
-    Record& Str(const std::string& s)
-    {
-        I32(int32_t(s.size()));
-        return Raw(s.data(), s.size());
-    }
-};
 
 // A garment's size table with something of every kind in it.
 void MakeRichTable(CGrid& grid)
@@ -124,7 +80,7 @@ TEST(SizeTable, AnEmptyTableIsTwentyNineBytes)
 {
     CGrid grid;
     grid.SetUnit(UNIT_INCH16);
-    const std::string expected = Record().Tag().I32(0x00010001).I32(UNIT_INCH16).I32(0).I32(0).bytes;
+    const std::string expected = Record().Tag(GridTag).I32(0x00010001).I32(UNIT_INCH16).I32(0).I32(0).bytes;
     EXPECT_EQ(Saved(grid), expected);
     EXPECT_EQ(expected.size(), 29u);
 
@@ -145,7 +101,7 @@ TEST(SizeTable, RecordsHaveTheirFieldsInOrder)
     grid.AddRow("B", 20)->SetColor(0x00FF00);
     grid.SetAsFloat(0, 0, 1.5f);
     const std::string expected = Record()
-                                     .Tag()
+                                     .Tag(GridTag)
                                      .I32(0x00010001)
                                      .I32(UNIT_CM)
                                      .I32(1)
@@ -248,7 +204,7 @@ TEST(SizeTable, OlderAndNewerLayoutsLoad)
     {
         SCOPED_TRACE(c.what);
         Record r;
-        r.Tag().I32(c.version);
+        r.Tag(GridTag).I32(c.version);
         if (c.unit)
             r.I32(UNIT_INCH);
         r.I32(1);
@@ -273,7 +229,7 @@ TEST(SizeTable, OlderAndNewerLayoutsLoad)
 TEST(SizeTable, RowsWithTooFewOrTooManyCellsGetOnePerColumn)
 {
     Record r;
-    r.Tag().I32(0x00010001).I32(UNIT_CM).I32(2);
+    r.Tag(GridTag).I32(0x00010001).I32(UNIT_CM).I32(2);
     r.U16(VAR_TEXT).Str("S").I32(60).U32(0).U8(0);
     r.U16(VAR_TEXT).Str("M").I32(60).U32(0).U8(0);
     r.I32(2);
@@ -297,7 +253,7 @@ TEST(SizeTable, RowsWithTooFewOrTooManyCellsGetOnePerColumn)
 TEST(SizeTable, ALaterDuplicateNameTakesTheMapEntry)
 {
     Record r;
-    r.Tag().I32(0x00010001).I32(UNIT_CM).I32(2);
+    r.Tag(GridTag).I32(0x00010001).I32(UNIT_CM).I32(2);
     r.U16(VAR_TEXT).Str("S").I32(60).U32(0).U8(0);
     r.U16(VAR_TEXT).Str("S").I32(70).U32(0).U8(0);
     r.I32(2);
@@ -433,14 +389,13 @@ TEST(SizeTable, ACellWithoutTextCannotBeSaved)
     CMemFile f;
     EXPECT_FALSE(grid.Save(&f));
 
-    const std::string path = dir.File("kept.sgd");
-    WriteFile(path, "old contents");
+    dir.Write("kept.sgd", "old contents");
     EXPECT_FALSE(grid.Save(dir.WxFile("kept.sgd")));
-    EXPECT_EQ(ReadFile(path), "old contents");
+    EXPECT_EQ(dir.Read("kept.sgd"), "old contents");
     wxFile file(dir.WxFile("kept.sgd"), wxFile::write_append);
     EXPECT_FALSE(grid.Save(&file));
     file.Close();
-    EXPECT_EQ(ReadFile(path), "old contents");
+    EXPECT_EQ(dir.Read("kept.sgd"), "old contents");
 }
 
 TEST(SizeTable, TheFileHoldsTheRecordAlone)
@@ -450,9 +405,9 @@ TEST(SizeTable, TheFileHoldsTheRecordAlone)
     MakeRichTable(grid);
     const std::string bytes = Saved(grid);
     ASSERT_TRUE(grid.Save(dir.WxFile("table.sgd")));
-    EXPECT_EQ(ReadFile(dir.File("table.sgd")), bytes);
+    EXPECT_EQ(dir.Read("table.sgd"), bytes);
     ASSERT_TRUE(grid.Save(dir.WxFile("table.sgd"))) << "an existing file is replaced";
-    EXPECT_EQ(ReadFile(dir.File("table.sgd")), bytes);
+    EXPECT_EQ(dir.Read("table.sgd"), bytes);
 
     CGrid loaded;
     ASSERT_TRUE(loaded.Load(dir.WxFile("table.sgd")));
@@ -466,7 +421,7 @@ TEST(SizeTable, TheFileHoldsTheRecordAlone)
     EXPECT_FALSE(grid.Save(dir.WxFile("no/such/folder.sgd")));
     for (const size_t n : {size_t(0), size_t(12), bytes.size() / 2, bytes.size() - 1})
     {
-        WriteFile(dir.File("cut.sgd"), bytes.substr(0, n));
+        dir.Write("cut.sgd", bytes.substr(0, n));
         EXPECT_FALSE(target.Load(dir.WxFile("cut.sgd"))) << n;
         ExpectUnchangedTarget(target, before);
     }
@@ -484,7 +439,7 @@ TEST(SizeTable, OpenFilesAreReadAndWrittenAtTheirPosition)
         ASSERT_TRUE(grid.Save(&file));
         file.Write("TAIL", 4);
     }
-    EXPECT_EQ(ReadFile(dir.File("mixed.bin")), "HEAD" + bytes + "TAIL");
+    EXPECT_EQ(dir.Read("mixed.bin"), "HEAD" + bytes + "TAIL");
 
     wxFile file(dir.WxFile("mixed.bin"), wxFile::read);
     file.Seek(4);

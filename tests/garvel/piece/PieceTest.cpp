@@ -9,7 +9,7 @@ std::string Record(CPiece& piece)
 {
     CMemFile f;
     EXPECT_TRUE(piece.Save(&f));
-    return std::string(f.GetData(), size_t(f.GetLength()));
+    return RecordBytes::Of(f);
 }
 } // namespace
 
@@ -32,8 +32,7 @@ TEST_F(Piece, RecordRoundTripsAndHasItsSize)
     const std::string bytes = Record(*piece);
     CPiece copy(&store);
     CMemFile f;
-    f.Write(bytes.data(), int(bytes.size()));
-    f.SeekToBegin();
+    RecordBytes::Attach(f, bytes);
     ASSERT_TRUE(copy.Load(&f));
     EXPECT_EQ(Record(copy), bytes);
     EXPECT_EQ(copy.GetName(), wxString::FromUTF8("后片"));
@@ -62,8 +61,7 @@ TEST_F(Piece, TextSettingsOfShorterRecords)
     {
         CPiece p(&store);
         CMemFile f;
-        f.Write(c.bytes.data(), int(c.bytes.size()));
-        f.SeekToBegin();
+        RecordBytes::Attach(f, c.bytes);
         ASSERT_TRUE(p.Load(&f)) << c.what;
         EXPECT_FLOAT_EQ(p.GetTextHeight(), c.height) << c.what;
         EXPECT_EQ(p.GetTextAngle(), 0) << c.what;

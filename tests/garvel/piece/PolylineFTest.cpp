@@ -14,12 +14,15 @@
 #include "garvel/foundation/Spline.h"
 #include "garvel/piece/PolylineF.h"
 #include "output/PolylineFArray.h"
+#include "tests/garvel/foundation/RecordBytes.h"
 #include "tests/garvel/foundation/StoreFixture.h"
 #include "tests/support/PolylineHelpers.h"
 
 using PolylineHelpers::ExpectPoints;
 using PolylineHelpers::Points;
 using PolylineHelpers::PointsOf;
+using RecordBytes::Attach;
+using RecordBytes::Record;
 
 namespace {
 
@@ -31,23 +34,6 @@ CPolylineF Poly(const Points& pts, unsigned char flag = 0)
     return p;
 }
 
-std::string Bytes(const CMemFile& f)
-{
-    return std::string(f.GetData(), size_t(f.GetLength()));
-}
-
-template <typename T> std::string Raw(T v)
-{
-    return std::string(reinterpret_cast<const char*>(&v), sizeof v);
-}
-
-void Attach(CMemFile& f, const std::string& bytes)
-{
-    char* data = static_cast<char*>(std::malloc(bytes.size() + 1));
-    std::memcpy(data, bytes.data(), bytes.size());
-    f.Attach(data, int(bytes.size()));
-}
-
 // ---------------------------------------------------------------------------
 // Record.
 
@@ -55,13 +41,12 @@ TEST(PolylineFRecord, LaysOutFlagCountAndPoints)
 {
     CMemFile f;
     ASSERT_TRUE(Poly({{1.5f, -2}, {3, 4.25f}}, 1).Save(&f));
-    const std::string expected = std::string(1, '\x01') + Raw(int32_t(2)) + Raw(1.5f) + Raw(-2.0f) + Raw(3.0f) +
-                                 Raw(4.25f);
-    EXPECT_EQ(Bytes(f), expected);
+    const std::string expected = Record().U8(1).I32(2).F32(1.5f).F32(-2).F32(3).F32(4.25f).bytes;
+    EXPECT_EQ(RecordBytes::Of(f), expected);
 
     CMemFile empty;
     CPolylineF().Save(&empty);
-    EXPECT_EQ(Bytes(empty), std::string(5, '\0'));
+    EXPECT_EQ(RecordBytes::Of(empty), std::string(5, '\0'));
 }
 
 TEST(PolylineFRecord, RoundTripsByteForByte)
@@ -91,16 +76,16 @@ TEST(PolylineFRecord, RoundTripsByteForByte)
         CMemFile second;
         loaded.Save(&second);
         second.Write(int32_t(77));
-        EXPECT_EQ(Bytes(second), Bytes(first));
+        EXPECT_EQ(RecordBytes::Of(second), RecordBytes::Of(first));
     }
 }
 
 TEST(PolylineFRecord, CountTheDataCannotHoldIsDamage)
 {
     const std::string records[] = {
-        std::string(1, '\0') + Raw(int32_t(-1)),
-        std::string(1, '\0') + Raw(int32_t(3)) + Raw(1.0f) + Raw(2.0f) + Raw(3.0f) + Raw(4.0f),
-        std::string(1, '\0') + Raw(int32_t(0x7FFFFFFF)),
+        Record().U8(0).I32(-1).bytes,
+        Record().U8(0).I32(3).F32(1).F32(2).F32(3).F32(4).bytes,
+        Record().U8(0).I32(0x7FFFFFFF).bytes,
     };
     for (const std::string& record : records)
     {
@@ -124,8 +109,7 @@ TEST(PolylineFRecord, NoStreamNoRecord)
 TEST(PolylineFRecord, OlderRecordWithItsMarkerCarriesTheFlag)
 {
     CMemFile f;
-    Attach(f, Raw(int32_t(0x66778899)) + std::string(1, '\x01') + Raw(int32_t(1)) + Raw(2.5f) + Raw(-1.0f) +
-                  Raw(int32_t(77)));
+    Attach(f, Record().I32(0x66778899).U8(1).I32(1).F32(2.5f).F32(-1).I32(77).bytes);
     CPolylineF p = Poly({{9, 9}});
     ASSERT_TRUE(p.LoadCad1(&f));
     EXPECT_EQ(p.GetFlag(), 1);
@@ -140,7 +124,7 @@ TEST(PolylineFRecord, OlderRecordWithoutMarkerStartsWithTheCount)
     for (unsigned char before : {0, 1})
     {
         CMemFile f;
-        Attach(f, Raw(int32_t(2)) + Raw(1.0f) + Raw(2.0f) + Raw(3.0f) + Raw(4.0f) + Raw(int32_t(77)));
+        Attach(f, Record().I32(2).F32(1).F32(2).F32(3).F32(4).I32(77).bytes);
         CPolylineF p = Poly({{9, 9}}, before);
         ASSERT_TRUE(p.LoadCad1(&f));
         EXPECT_EQ(p.GetFlag(), before);

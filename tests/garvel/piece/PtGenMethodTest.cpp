@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -29,37 +28,14 @@
 #include "garvel/piece/PgmRotate.h"
 #include "garvel/piece/PgmRotate2.h"
 #include "garvel/piece/PtGenMethod.h"
+#include "tests/garvel/foundation/RecordBytes.h"
 
 namespace
 {
-// Little-endian record bytes written by hand, independent of CMemFile.
-struct Bytes
+// A record written by hand, with the offsets every filled case uses.
+struct Record : RecordBytes::Builder<Record>
 {
-    std::string b;
-
-    Bytes& i32(int32_t v) { return raw(&v, 4); }
-    Bytes& u32(uint32_t v) { return raw(&v, 4); }
-    Bytes& u16(uint16_t v) { return raw(&v, 2); }
-    Bytes& f32(float v) { return raw(&v, 4); }
-    Bytes& u8(uint8_t v) { return raw(&v, 1); }
-    Bytes& str(const std::string& s)
-    {
-        i32(int32_t(s.size()));
-        b += s;
-        return *this;
-    }
-    Bytes& add(const Bytes& other)
-    {
-        b += other.b;
-        return *this;
-    }
-    Bytes& raw(const void* p, size_t n)
-    {
-        b.append(static_cast<const char*>(p), n);
-        return *this;
-    }
-    // The offsets every filled case uses.
-    Bytes& off() { return f32(0.5f).f32(-0.25f); }
+    Record& Off() { return F32(0.5f).F32(-0.25f); }
 };
 
 // The per-size table of the layout cases: one size column "M" (primary) and
@@ -75,13 +51,13 @@ CGrid Table(const wxString& cell)
 
 // The same table, byte by byte: tag, version, unit, columns (type, name,
 // width, colour, primary), rows (name, height, cells, primary, colour).
-Bytes TableBytes(const std::string& cell)
+std::string TableBytes(const std::string& cell)
 {
-    Bytes g;
-    g.raw("SizeGridData", 13).i32(0x00010001).i32(2).i32(1);
-    g.u16(8).str("M").i32(60).u32(0).u8(1);
-    g.i32(1).str("v").i32(25).i32(1).str(cell).u8(0).u32(0);
-    return g;
+    Record g;
+    g.Tag("SizeGridData").I32(0x00010001).I32(2).I32(1);
+    g.U16(8).Str("M").I32(60).U32(0).U8(1);
+    g.I32(1).Str("v").I32(25).I32(1).Str(cell).U8(0).U32(0);
+    return g.bytes;
 }
 
 std::string Save(const CPtGenMethod& m)
@@ -89,22 +65,13 @@ std::string Save(const CPtGenMethod& m)
     CMemFile f;
     EXPECT_TRUE(m.Save(&f));
     EXPECT_FALSE(f.Failed());
-    return std::string(f.GetData() ? f.GetData() : "", size_t(f.GetLength()));
-}
-
-// A stream that reads the bytes (the stream frees its own copy).
-void Attach(CMemFile& f, const std::string& bytes)
-{
-    char* data = static_cast<char*>(std::malloc(bytes.size() + 1));
-    if (!bytes.empty())
-        std::memcpy(data, bytes.data(), bytes.size());
-    f.Attach(data, int(bytes.size()));
+    return RecordBytes::Of(f);
 }
 
 bool Load(CPtGenMethod& m, const std::string& bytes, int* pos = nullptr)
 {
     CMemFile f;
-    Attach(f, bytes);
+    RecordBytes::Attach(f, bytes);
     const bool ok = m.Load(&f);
     if (pos)
         *pos = f.GetPos();
@@ -127,7 +94,7 @@ struct Case
     int kind;
     int size;
     std::function<void(CPtGenMethod&)> fill;
-    std::function<Bytes()> bytes;
+    std::function<Record()> bytes;
 };
 
 const std::vector<Case>& Cases()
@@ -139,9 +106,9 @@ const std::vector<Case>& Cases()
              p->x = 1.25f;
              p->y = -2.5f;
          },
-         [] { return Bytes().i32(1).off().f32(1.25f).f32(-2.5f); }},
+         [] { return Record().I32(1).Off().F32(1.25f).F32(-2.5f); }},
         {2, 16, [](CPtGenMethod& m) { Make<pgmCapPt>(m)->ptId = 11; },
-         [] { return Bytes().i32(2).off().i32(11); }},
+         [] { return Record().I32(2).Off().I32(11); }},
         {3, 98,
          [](CPtGenMethod& m) {
              pgmCapObjLen* p = Make<pgmCapObjLen>(m);
@@ -151,7 +118,7 @@ const std::vector<Case>& Cases()
              p->lenText = "a+1";
              p->lenTable = Table("1.5");
          },
-         [] { return Bytes().i32(3).off().i32(11).i32(22).u8(1).str("a+1").add(TableBytes("1.5")); }},
+         [] { return Record().I32(3).Off().I32(11).I32(22).U8(1).Str("a+1").Raw(TableBytes("1.5")); }},
         {4, 98,
          [](CPtGenMethod& m) {
              pgmCapObjLenCross* p = Make<pgmCapObjLenCross>(m);
@@ -161,7 +128,7 @@ const std::vector<Case>& Cases()
              p->lenText = "a+1";
              p->lenTable = Table("1.5");
          },
-         [] { return Bytes().i32(4).off().i32(11).i32(22).u8(1).str("a+1").add(TableBytes("1.5")); }},
+         [] { return Record().I32(4).Off().I32(11).I32(22).U8(1).Str("a+1").Raw(TableBytes("1.5")); }},
         {5, 24,
          [](CPtGenMethod& m) {
              pgmCapObjScale* p = Make<pgmCapObjScale>(m);
@@ -169,14 +136,14 @@ const std::vector<Case>& Cases()
              p->ratio = 1.25f;
              p->addition = -2.5f;
          },
-         [] { return Bytes().i32(5).off().i32(11).f32(1.25f).f32(-2.5f); }},
+         [] { return Record().I32(5).Off().I32(11).F32(1.25f).F32(-2.5f); }},
         {6, 20,
          [](CPtGenMethod& m) {
              pgmCross* p = Make<pgmCross>(m);
              p->objId1 = 11;
              p->objId2 = 22;
          },
-         [] { return Bytes().i32(6).off().i32(11).i32(22); }},
+         [] { return Record().I32(6).Off().I32(11).I32(22); }},
         {7, 105,
          [](CPtGenMethod& m) {
              pgmDirLen* p = Make<pgmDirLen>(m);
@@ -185,7 +152,7 @@ const std::vector<Case>& Cases()
              p->lenTable = Table("1.5");
          },
          [] {
-             return Bytes().i32(7).off().i32(2).off().i32(33).str("a+1").add(TableBytes("1.5"));
+             return Record().I32(7).Off().I32(2).Off().I32(33).Str("a+1").Raw(TableBytes("1.5"));
          }},
         {8, 117,
          [](CPtGenMethod& m) {
@@ -199,17 +166,17 @@ const std::vector<Case>& Cases()
              p->distTable = Table("1.5");
          },
          [] {
-             return Bytes()
-                 .i32(8)
-                 .i32(44)
-                 .off()
-                 .i32(5)
-                 .off()
-                 .i32(11)
-                 .f32(1.25f)
-                 .f32(-2.5f)
-                 .str("a+1")
-                 .add(TableBytes("1.5"));
+             return Record()
+                 .I32(8)
+                 .I32(44)
+                 .Off()
+                 .I32(5)
+                 .Off()
+                 .I32(11)
+                 .F32(1.25f)
+                 .F32(-2.5f)
+                 .Str("a+1")
+                 .Raw(TableBytes("1.5"));
          }},
         {9, 86,
          [](CPtGenMethod& m) {
@@ -219,7 +186,7 @@ const std::vector<Case>& Cases()
              p->distText = "a+1";
              p->distTable = Table("1.5");
          },
-         [] { return Bytes().i32(9).i32(44).u8(1).str("a+1").add(TableBytes("1.5")); }},
+         [] { return Record().I32(9).I32(44).U8(1).Str("a+1").Raw(TableBytes("1.5")); }},
         {10, 97,
          [](CPtGenMethod& m) {
              pgmAngleLen* p = Make<pgmAngleLen>(m);
@@ -228,7 +195,7 @@ const std::vector<Case>& Cases()
              p->lenText = "a+1";
              p->lenTable = Table("1.5");
          },
-         [] { return Bytes().i32(10).off().i32(22).f32(1.25f).str("a+1").add(TableBytes("1.5")); }},
+         [] { return Record().I32(10).Off().I32(22).F32(1.25f).Str("a+1").Raw(TableBytes("1.5")); }},
         {11, 102,
          [](CPtGenMethod& m) {
              pgmRotate* p = Make<pgmRotate>(m);
@@ -240,7 +207,7 @@ const std::vector<Case>& Cases()
              p->lenTable = Table("1.5");
          },
          [] {
-             return Bytes().i32(11).off().i32(11).i32(22).u8(1).f32(1.25f).str("a+1").add(TableBytes("1.5"));
+             return Record().I32(11).Off().I32(11).I32(22).U8(1).F32(1.25f).Str("a+1").Raw(TableBytes("1.5"));
          }},
         {12, 94,
          [](CPtGenMethod& m) {
@@ -250,7 +217,7 @@ const std::vector<Case>& Cases()
              p->distText = "a+1";
              p->distTable = Table("1.5");
          },
-         [] { return Bytes().i32(12).off().i32(11).u8(1).str("a+1").add(TableBytes("1.5")); }},
+         [] { return Record().I32(12).Off().I32(11).U8(1).Str("a+1").Raw(TableBytes("1.5")); }},
         {13, 98,
          [](CPtGenMethod& m) {
              pgmDividerApeak* p = Make<pgmDividerApeak>(m);
@@ -260,7 +227,7 @@ const std::vector<Case>& Cases()
              p->distText = "a+1";
              p->distTable = Table("1.5");
          },
-         [] { return Bytes().i32(13).off().i32(11).i32(22).u8(1).str("a+1").add(TableBytes("1.5")); }},
+         [] { return Record().I32(13).Off().I32(11).I32(22).U8(1).Str("a+1").Raw(TableBytes("1.5")); }},
         {14, 93,
          [](CPtGenMethod& m) {
              pgmApeakFoot* p = Make<pgmApeakFoot>(m);
@@ -268,7 +235,7 @@ const std::vector<Case>& Cases()
              p->lenText = "a+1";
              p->lenTable = Table("1.5");
          },
-         [] { return Bytes().i32(14).i32(11).str("a+1").add(TableBytes("1.5")).off(); }},
+         [] { return Record().I32(14).I32(11).Str("a+1").Raw(TableBytes("1.5")).Off(); }},
         {15, 98,
          [](CPtGenMethod& m) {
              pgmApeak* p = Make<pgmApeak>(m);
@@ -278,14 +245,14 @@ const std::vector<Case>& Cases()
              p->lenText = "a+1";
              p->lenTable = Table("1.5");
          },
-         [] { return Bytes().i32(15).i32(11).i32(22).u8(1).str("a+1").add(TableBytes("1.5")).off(); }},
+         [] { return Record().I32(15).I32(11).I32(22).U8(1).Str("a+1").Raw(TableBytes("1.5")).Off(); }},
         {16, 20,
          [](CPtGenMethod& m) {
              pgmApeakApeak* p = Make<pgmApeakApeak>(m);
              p->objId = 11;
              p->ptId = 22;
          },
-         [] { return Bytes().i32(16).i32(11).i32(22).off(); }},
+         [] { return Record().I32(16).I32(11).I32(22).Off(); }},
         {17, 99,
          [](CPtGenMethod& m) {
              pgmAngleLen2* p = Make<pgmAngleLen2>(m);
@@ -294,7 +261,7 @@ const std::vector<Case>& Cases()
              p->lenText = "a+1";
              p->lenTable = Table("1.5");
          },
-         [] { return Bytes().i32(17).off().i32(22).str("30").str("a+1").add(TableBytes("1.5")); }},
+         [] { return Record().I32(17).Off().I32(22).Str("30").Str("a+1").Raw(TableBytes("1.5")); }},
         {18, 104,
          [](CPtGenMethod& m) {
              pgmRotate2* p = Make<pgmRotate2>(m);
@@ -306,7 +273,7 @@ const std::vector<Case>& Cases()
              p->lenTable = Table("1.5");
          },
          [] {
-             return Bytes().i32(18).off().i32(11).i32(22).u8(1).str("30").str("a+1").add(TableBytes("1.5"));
+             return Record().I32(18).Off().I32(11).I32(22).U8(1).Str("30").Str("a+1").Raw(TableBytes("1.5"));
          }},
     };
     return cases;
@@ -338,11 +305,11 @@ CPtGenMethod NestedWithTable()
 
 TEST(PtGenMethod, EveryKindStreamsToItsLayout)
 {
-    const Bytes table = TableBytes("1.5");
-    ASSERT_EQ(table.b.size(), 70u);
+    const std::string table = TableBytes("1.5");
+    ASSERT_EQ(table.size(), 70u);
     CMemFile f;
     ASSERT_TRUE(Table("1.5").Save(&f));
-    ASSERT_EQ(std::string(f.GetData(), size_t(f.GetLength())), table.b) << "the hand-made table record";
+    ASSERT_EQ(RecordBytes::Of(f), table) << "the hand-made table record";
 
     for (const Case& c : Cases())
     {
@@ -350,7 +317,7 @@ TEST(PtGenMethod, EveryKindStreamsToItsLayout)
         EXPECT_EQ(m.GetKind(), c.kind);
         const std::string saved = Save(m);
         EXPECT_EQ(int(saved.size()), c.size) << "kind " << c.kind;
-        EXPECT_EQ(saved, c.bytes().b) << "kind " << c.kind;
+        EXPECT_EQ(saved, c.bytes().bytes) << "kind " << c.kind;
     }
 }
 
@@ -406,12 +373,12 @@ TEST(PtGenMethod, EmptyAndDefaultMethods)
     CPtGenMethod empty;
     EXPECT_EQ(empty.GetKind(), 0);
     EXPECT_EQ(empty.GetParam(), nullptr);
-    EXPECT_EQ(Save(empty), Bytes().i32(0).b);
+    EXPECT_EQ(Save(empty), Record().I32(0).bytes);
 
     // A previous content goes on loading kind 0.
     CPtGenMethod m = Filled(Cases()[2]);
     int pos = 0;
-    EXPECT_TRUE(Load(m, Bytes().i32(0).i32(7).b, &pos));
+    EXPECT_TRUE(Load(m, Record().I32(0).I32(7).bytes, &pos));
     EXPECT_EQ(m.GetKind(), 0);
     EXPECT_EQ(m.GetParam(), nullptr);
     EXPECT_EQ(pos, 4);
@@ -420,17 +387,17 @@ TEST(PtGenMethod, EmptyAndDefaultMethods)
     // and tables, nested methods of kind 0.
     CPtGenMethod rotate;
     const pgmRotate2* r = static_cast<const pgmRotate2*>(rotate.SetKind(18));
-    EXPECT_EQ(Save(rotate), Bytes()
-                                .i32(18)
-                                .f32(0)
-                                .f32(0)
-                                .i32(-1)
-                                .i32(-1)
-                                .u8(0)
-                                .str("")
-                                .str("")
-                                .add(Bytes().raw("SizeGridData", 13).i32(0x00010001).i32(2).i32(0).i32(0))
-                                .b);
+    EXPECT_EQ(Save(rotate), Record()
+                                .I32(18)
+                                .F32(0)
+                                .F32(0)
+                                .I32(-1)
+                                .I32(-1)
+                                .U8(0)
+                                .Str("")
+                                .Str("")
+                                .Raw(Record().Tag("SizeGridData").I32(0x00010001).I32(2).I32(0).I32(0).bytes)
+                                .bytes);
     EXPECT_EQ(r->lenTable.GetColumnCount(), 0);
     CPtGenMethod dir;
     EXPECT_EQ(static_cast<const pgmDirLen*>(dir.SetKind(7))->dirPt.GetKind(), 0);
@@ -438,7 +405,7 @@ TEST(PtGenMethod, EmptyAndDefaultMethods)
     CPtGenMethod unknown;
     EXPECT_EQ(unknown.SetKind(19), nullptr);
     EXPECT_EQ(unknown.GetKind(), 19);
-    EXPECT_EQ(Save(unknown), Bytes().i32(19).b);
+    EXPECT_EQ(Save(unknown), Record().I32(19).bytes);
     unknown.Free();
     EXPECT_EQ(unknown.GetKind(), 0);
 }
@@ -463,11 +430,11 @@ TEST(PtGenMethod, UnknownKindIsKeptAndNothingMoreIsRead)
     {
         CPtGenMethod m = Filled(Cases()[0]);
         int pos = 0;
-        EXPECT_FALSE(Load(m, Bytes().i32(kind).off().i32(1).b, &pos)) << kind;
+        EXPECT_FALSE(Load(m, Record().I32(kind).Off().I32(1).bytes, &pos)) << kind;
         EXPECT_EQ(m.GetKind(), kind);
         EXPECT_EQ(m.GetParam(), nullptr);
         EXPECT_EQ(pos, 4);
-        EXPECT_EQ(Save(m), Bytes().i32(kind).b);
+        EXPECT_EQ(Save(m), Record().I32(kind).bytes);
     }
 }
 
@@ -478,11 +445,13 @@ TEST(PtGenMethod, NestedMethodsTakeOnlyKindsTwoToSix)
     struct Outer
     {
         int kind;
-        std::function<Bytes(int32_t)> bytes;
+        std::function<Record(int32_t)> bytes;
     } outers[] = {
-        {7, [](int32_t k) { return Bytes().i32(7).off().i32(k).off().i32(1).i32(2).str("").add(TableBytes("1")); }},
+        {7, [](int32_t k) { return Record().I32(7).Off().I32(k).Off().I32(1).I32(2).Str("").Raw(TableBytes("1")); }},
         {8,
-         [](int32_t k) { return Bytes().i32(8).i32(3).off().i32(k).off().i32(1).i32(2).str("").add(TableBytes("1")); }},
+         [](int32_t k) {
+             return Record().I32(8).I32(3).Off().I32(k).Off().I32(1).I32(2).Str("").Raw(TableBytes("1"));
+         }},
     };
     for (const Outer& outer : outers)
     {
@@ -491,14 +460,14 @@ TEST(PtGenMethod, NestedMethodsTakeOnlyKindsTwoToSix)
             const bool accepted = nested >= 2 && nested <= 6;
             CPtGenMethod m = Filled(Cases()[1]);
             // A nested kind of 2 to 6 reads on; give it the fields it wants.
-            std::string bytes = outer.bytes(nested).b;
+            std::string bytes = outer.bytes(nested).bytes;
             if (accepted)
             {
                 const CPtGenMethod sample = Filled(Cases()[size_t(nested - 1)]);
                 const std::string params = Save(sample).substr(4);
                 const size_t at = outer.kind == 7 ? 16 : 20;
                 bytes = bytes.substr(0, at) + params;
-                bytes += Bytes().str("").add(TableBytes("1")).b;
+                bytes += Record().Str("").Raw(TableBytes("1")).bytes;
             }
             EXPECT_EQ(Load(m, bytes), accepted) << outer.kind << " " << nested;
             EXPECT_EQ(m.GetKind(), accepted ? outer.kind : 0);
@@ -508,12 +477,12 @@ TEST(PtGenMethod, NestedMethodsTakeOnlyKindsTwoToSix)
 
     // A record that nests kind 7 in kind 7 over and over is refused at the
     // second level, whatever follows.
-    Bytes deep;
+    Record deep;
     for (int i = 0; i < 100000; ++i)
-        deep.i32(7).off();
+        deep.I32(7).Off();
     CPtGenMethod m;
     int pos = 0;
-    EXPECT_FALSE(Load(m, deep.b, &pos));
+    EXPECT_FALSE(Load(m, deep.bytes, &pos));
     EXPECT_EQ(m.GetKind(), 0);
     EXPECT_EQ(pos, 16);
 }
@@ -544,7 +513,7 @@ TEST(PtGenMethod, ParametersKeepTheirFieldsWhenARecordFails)
     CPtGenMethod source = Filled(Cases()[17]);
     CMemFile f;
     ASSERT_TRUE(source.GetParam()->Save(&f));
-    const std::string record(f.GetData(), size_t(f.GetLength()));
+    const std::string record = RecordBytes::Of(f);
 
     pgmRotate2 target;
     target.objId = 7;
@@ -553,7 +522,7 @@ TEST(PtGenMethod, ParametersKeepTheirFieldsWhenARecordFails)
     for (size_t n = 0; n < record.size(); ++n)
     {
         CMemFile cut;
-        Attach(cut, record.substr(0, n));
+        RecordBytes::Attach(cut, record.substr(0, n));
         EXPECT_FALSE(target.Load(&cut)) << n;
         EXPECT_EQ(target.objId, 7);
         EXPECT_EQ(target.angleText, "45");
@@ -597,7 +566,7 @@ TEST(PtGenMethod, AbsurdCountsFailCleanly)
     // A negative text count would read as an empty text and leave the
     // record readable here; it is damage all the same.
     CPtGenMethod m;
-    EXPECT_FALSE(Load(m, Bytes().i32(3).off().i32(11).i32(22).u8(1).i32(-1).add(TableBytes("1.5")).b));
+    EXPECT_FALSE(Load(m, Record().I32(3).Off().I32(11).I32(22).U8(1).I32(-1).Raw(TableBytes("1.5")).bytes));
     EXPECT_EQ(m.GetKind(), 0);
 
     // The same places hold the counts that were written.
@@ -903,13 +872,13 @@ TEST(PtGenMethod, RepairYardGivesNewSizesTheSizeColumnsTypeAndWidth)
 TEST(PtGenMethod, RepairYardCopesWithATableThatHoldsANameTwice)
 {
     // Only a damaged file can hold such a table: columns a, b, a.
-    Bytes g;
-    g.raw("SizeGridData", 13).i32(0x00010001).i32(2).i32(3);
+    Record g;
+    g.Tag("SizeGridData").I32(0x00010001).I32(2).I32(3);
     for (const char* name : {"a", "b", "a"})
-        g.u16(8).str(name).i32(60).u32(0).u8(0);
-    g.i32(1).str("0").i32(25).i32(3).str("1").str("2").str("3").u8(0).u32(0);
+        g.U16(8).Str(name).I32(60).U32(0).U8(0);
+    g.I32(1).Str("0").I32(25).I32(3).Str("1").Str("2").Str("3").U8(0).U32(0);
     CMemFile f;
-    Attach(f, g.b);
+    RecordBytes::Attach(f, g.bytes);
     CGrid table;
     ASSERT_TRUE(table.Load(&f));
 
