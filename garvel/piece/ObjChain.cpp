@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "garvel/foundation/Circle.h"
-#include "garvel/foundation/DataManage.h"
-#include "garvel/foundation/DataObj.h"
-#include "garvel/foundation/Spline.h"
+#include "garvel/drawing/Circle.h"
+#include "garvel/drawing/DataManage.h"
+#include "garvel/drawing/DataObj.h"
+#include "garvel/drawing/Spline.h"
 #include "garvel/piece/PointF.h"
 #include "output/PolylineFArray.h"
 

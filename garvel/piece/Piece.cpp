@@ -4,9 +4,9 @@
 #include <initializer_list>
 #include <vector>
 
-#include "garvel/foundation/DataManage.h"
-#include "garvel/foundation/Circle.h"
-#include "garvel/foundation/DataObj.h"
+#include "garvel/drawing/DataManage.h"
+#include "garvel/drawing/Circle.h"
+#include "garvel/drawing/DataObj.h"
 #include "garvel/foundation/MathOp.h"
 #include "garvel/foundation/MemFile.h"
 #include "garvel/garment/Garment.h"

@@ -2,7 +2,7 @@
 
 #include "garvel/foundation/MathOp.h"
 #include "garvel/foundation/MemFile.h"
-#include "garvel/foundation/DataManage.h"
+#include "garvel/drawing/DataManage.h"
 #include "garvel/garment/Column.h"
 #include "garvel/garment/Grid.h"
 #include "garvel/piece/PointManage.h"

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "garvel/foundation/DataManage.h"
-#include "garvel/foundation/DataObj.h"
+#include "garvel/drawing/DataManage.h"
+#include "garvel/drawing/DataObj.h"
 #include "garvel/foundation/Expression.h"
 #include "garvel/foundation/MemFile.h"
 #include "garvel/garment/Column.h"

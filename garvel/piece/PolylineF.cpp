@@ -4,13 +4,13 @@
 #include <cstdint>
 
 #include "bspline/BSpline.h"
-#include "garvel/foundation/Circle.h"
-#include "garvel/foundation/DataManage.h"
-#include "garvel/foundation/DataObj.h"
-#include "garvel/foundation/Line.h"
+#include "garvel/drawing/Circle.h"
+#include "garvel/drawing/DataManage.h"
+#include "garvel/drawing/DataObj.h"
+#include "garvel/drawing/Line.h"
 #include "garvel/foundation/MathOp.h"
 #include "garvel/foundation/MemFile.h"
-#include "garvel/foundation/Spline.h"
+#include "garvel/drawing/Spline.h"
 #include "garvel/foundation/Unit.h"
 #include "garvel/garment/Garment.h"
 #include "garvel/garment/Grid.h"

@@ -4,7 +4,7 @@
 
 #include "garvel/piece/ObjChain.h"
 #include "output/PolylineFBase.h"
-#include "tests/garvel/foundation/StoreFixture.h"
+#include "tests/garvel/drawing/StoreFixture.h"
 
 using ObjChain = StoreTest;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/garvel/foundation/StoreFixture.h"
+#include "tests/garvel/drawing/StoreFixture.h"
 
 using Piece = StoreTest;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "garvel/garment/YardManage.h"
-#include "tests/garvel/foundation/StoreFixture.h"
+#include "tests/garvel/drawing/StoreFixture.h"
 
 using PointManage = StoreTest;
 

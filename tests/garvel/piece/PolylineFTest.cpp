@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "bspline/BSpline.h"
-#include "garvel/foundation/Circle.h"
+#include "garvel/drawing/Circle.h"
 #include "garvel/foundation/MemFile.h"
-#include "garvel/foundation/Spline.h"
+#include "garvel/drawing/Spline.h"
 #include "garvel/piece/PolylineF.h"
 #include "output/PolylineFArray.h"
 #include "tests/garvel/foundation/RecordBytes.h"
-#include "tests/garvel/foundation/StoreFixture.h"
+#include "tests/garvel/drawing/StoreFixture.h"
 #include "tests/support/PolylineHelpers.h"
 
 using PolylineHelpers::ExpectPoints;

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "garvel/foundation/MathOp.h"
-#include "tests/garvel/foundation/StoreFixture.h"
+#include "tests/garvel/drawing/StoreFixture.h"
 
 using DataObj = StoreTest;
 

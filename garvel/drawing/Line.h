@@ -1,6 +1,6 @@
 #pragma once
 
-#include "garvel/foundation/DataObj.h"
+#include "garvel/drawing/DataObj.h"
 
 class CBSpline;
 class CSpline;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "garvel/foundation/DataObj.h"
+#include "garvel/drawing/DataObj.h"
 
 class CBSpline;
 class CLine;

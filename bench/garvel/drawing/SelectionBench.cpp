@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "bench/garvel/foundation/StoreBenchFixture.h"
+#include "bench/garvel/drawing/StoreBenchFixture.h"
 
 static void BM_StoreHitTest(benchmark::State& state)
 {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "garvel/foundation/SelObjInfoArray.h"
+#include "garvel/drawing/SelObjInfoArray.h"
 #include "garvel/garment/YardManage.h"
-#include "tests/garvel/foundation/StoreFixture.h"
+#include "tests/garvel/drawing/StoreFixture.h"
 
 using Selection = StoreTest;
 

@@ -9,7 +9,7 @@
 
 #include "bspline/BSpline.h"
 #include "output/FloatArray.h"
-#include "tests/garvel/foundation/StoreFixture.h"
+#include "tests/garvel/drawing/StoreFixture.h"
 #include "tests/support/PolylineHelpers.h"
 
 namespace

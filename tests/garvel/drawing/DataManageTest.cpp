@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "tests/garvel/foundation/StoreFixture.h"
+#include "tests/garvel/drawing/StoreFixture.h"
 
 class DataManage : public StoreTest
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "garvel/foundation/DataObj.h"
+#include "garvel/drawing/DataObj.h"
 
 // A full circle about a centre point. A negative radius is stored as it is;
 // the geometry uses its absolute value.

@@ -1,4 +1,4 @@
-#include "garvel/foundation/PolylineOffset.h"
+#include "garvel/drawing/PolylineOffset.h"
 
 #include <algorithm>
 #include <climits>

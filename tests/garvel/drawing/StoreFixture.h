@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "garvel/foundation/Circle.h"
-#include "garvel/foundation/DataManage.h"
-#include "garvel/foundation/Line.h"
+#include "garvel/drawing/Circle.h"
+#include "garvel/drawing/DataManage.h"
+#include "garvel/drawing/Line.h"
 #include "garvel/foundation/MemFile.h"
-#include "garvel/foundation/Spline.h"
+#include "garvel/drawing/Spline.h"
 #include "garvel/garment/Garment.h"
 #include "garvel/garment/Grid.h"
 #include "garvel/history/ActionList.h"

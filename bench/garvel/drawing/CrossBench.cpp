@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "bench/garvel/foundation/StoreBenchFixture.h"
+#include "bench/garvel/drawing/StoreBenchFixture.h"
 #include "output/FloatArray.h"
 
 namespace {

@@ -1,13 +1,13 @@
-#include "garvel/foundation/Line.h"
+#include "garvel/drawing/Line.h"
 
 #include <GL/gl.h>
 
 #include <cmath>
 
 #include "bspline/BSpline.h"
-#include "garvel/foundation/DataManage.h"
+#include "garvel/drawing/DataManage.h"
 #include "garvel/foundation/MathOp.h"
-#include "garvel/foundation/Spline.h"
+#include "garvel/drawing/Spline.h"
 #include "garvel/piece/PointF.h"
 
 CLine::CLine(CDataManage* owner) : CDataObj(owner)

@@ -5,7 +5,7 @@
 #include <wx/dynarray.h>
 
 #include "garvel/GarvelExport.h"
-#include "garvel/foundation/CutSlot.h"
+#include "garvel/drawing/CutSlot.h"
 #include "garvel/foundation/MemFile.h"
 #include "garvel/foundation/Unit.h"
 #include "output/PolylineFArray.h"

@@ -1,10 +1,10 @@
-#include "garvel/foundation/Circle.h"
+#include "garvel/drawing/Circle.h"
 
 #include <GL/gl.h>
 
 #include <cmath>
 
-#include "garvel/foundation/DataManage.h"
+#include "garvel/drawing/DataManage.h"
 #include "garvel/foundation/MathOp.h"
 #include "garvel/garment/Column.h"
 #include "garvel/garment/Grid.h"

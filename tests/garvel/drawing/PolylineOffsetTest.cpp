@@ -8,7 +8,7 @@
 
 #include <polyclipping/clipper.hpp>
 
-#include "garvel/foundation/PolylineOffset.h"
+#include "garvel/drawing/PolylineOffset.h"
 #include "output/PolylineFBase.h"
 #include "output/PolylineI.h"
 #include "tests/support/PolylineHelpers.h"

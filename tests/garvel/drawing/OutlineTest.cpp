@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "garvel/foundation/MathOp.h"
-#include "tests/garvel/foundation/StoreFixture.h"
+#include "tests/garvel/drawing/StoreFixture.h"
 #include "tests/support/GlTest.h"
 
 using Outline = StoreTest;

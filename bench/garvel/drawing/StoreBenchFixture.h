@@ -1,8 +1,8 @@
 #pragma once
 
-#include "garvel/foundation/DataManage.h"
-#include "garvel/foundation/Line.h"
-#include "garvel/foundation/Spline.h"
+#include "garvel/drawing/DataManage.h"
+#include "garvel/drawing/Line.h"
+#include "garvel/drawing/Spline.h"
 #include "garvel/garment/Garment.h"
 #include "garvel/piece/PointF.h"
 #include "garvel/piece/PointManage.h"

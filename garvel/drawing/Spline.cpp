@@ -1,4 +1,4 @@
-#include "garvel/foundation/Spline.h"
+#include "garvel/drawing/Spline.h"
 
 #include <GL/gl.h>
 
@@ -6,8 +6,8 @@
 #include <set>
 
 #include "bspline/BSpline.h"
-#include "garvel/foundation/DataManage.h"
-#include "garvel/foundation/Line.h"
+#include "garvel/drawing/DataManage.h"
+#include "garvel/drawing/Line.h"
 #include "garvel/foundation/MathOp.h"
 #include "garvel/piece/PointF.h"
 #include "garvel/piece/PointManage.h"

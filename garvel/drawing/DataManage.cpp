@@ -1,15 +1,15 @@
-#include "garvel/foundation/DataManage.h"
+#include "garvel/drawing/DataManage.h"
 
 #include <algorithm>
 #include <set>
 
-#include "garvel/foundation/Circle.h"
-#include "garvel/foundation/DataObj.h"
-#include "garvel/foundation/Line.h"
+#include "garvel/drawing/Circle.h"
+#include "garvel/drawing/DataObj.h"
+#include "garvel/drawing/Line.h"
 #include "garvel/foundation/MathOp.h"
-#include "garvel/foundation/SelObjInfoArray.h"
+#include "garvel/drawing/SelObjInfoArray.h"
 #include "garvel/foundation/MemFile.h"
-#include "garvel/foundation/Spline.h"
+#include "garvel/drawing/Spline.h"
 #include "garvel/garment/Column.h"
 #include "garvel/garment/Garment.h"
 #include "garvel/garment/Grid.h"

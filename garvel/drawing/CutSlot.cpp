@@ -1,4 +1,4 @@
-#include "garvel/foundation/CutSlot.h"
+#include "garvel/drawing/CutSlot.h"
 
 #include "garvel/foundation/MemFile.h"
 
