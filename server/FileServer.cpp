@@ -1,6 +1,5 @@
 #include "server/FileServer.h"
 
-#include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <unistd.h>
@@ -23,19 +22,23 @@ enum
     ClientSocketId = 4,
 };
 
-bool WriteAll(int fd, const char* data, size_t size)
+constexpr size_t PacketsPerRead = 32;
+// A file is written in blocks of this size, not packet by packet.
+constexpr size_t WriteBuffer = 64 * 1024;
+
+FILE* CreateFile(const std::string& path)
 {
-    while (size > 0)
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return nullptr;
+    FILE* file = fdopen(fd, "wb");
+    if (!file)
     {
-        const ssize_t n = write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= size_t(n);
+        close(fd);
+        return nullptr;
     }
-    return true;
+    setvbuf(file, nullptr, _IOFBF, WriteBuffer);
+    return file;
 }
 
 void AnnounceArrival()
@@ -124,12 +127,12 @@ bool CFileServer::StorePacket(wxSocketBase* from, const FILEPACKET& packet)
         if (folder.empty())
             return false;
         const std::string path = folder.utf8_string() + "/" + name;
-        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0)
+        FILE* file = CreateFile(path);
+        if (!file)
             return false;
-        transfer = m_transfers.emplace(from, Transfer{name, path, fd}).first;
+        transfer = m_transfers.emplace(from, Transfer{name, path, file}).first;
     }
-    if (!WriteAll(transfer->second.fd, packet.data, size_t(packet.length)))
+    if (fwrite(packet.data, 1, size_t(packet.length), transfer->second.file) != size_t(packet.length))
         return false;
     if (packet.remaining > 0)
         return true;
@@ -141,7 +144,7 @@ bool CFileServer::StorePacket(wxSocketBase* from, const FILEPACKET& packet)
 
 void CFileServer::Complete(Transfer& transfer)
 {
-    const int closed = close(transfer.fd);
+    const int closed = fclose(transfer.file);
     const wxString queue = GetQueueFolder();
     if (closed != 0 || queue.empty() ||
         rename(transfer.path.c_str(), (queue.utf8_string() + "/" + transfer.name).c_str()) != 0)
@@ -157,7 +160,7 @@ void CFileServer::DropTransfer(wxSocketBase* from)
     const auto transfer = m_transfers.find(from);
     if (transfer == m_transfers.end())
         return;
-    close(transfer->second.fd);
+    fclose(transfer->second.file);
     unlink(transfer->second.path.c_str());
     m_transfers.erase(transfer);
 }
@@ -207,24 +210,29 @@ void CFileServer::OnSocketEvent(wxSocketEvent& event)
 
 bool CFileServer::ReadPackets(wxSocketBase* socket)
 {
-    char bytes[FILEPACKET::WireSize];
+    // Several packets a read: each read of a socket costs the event loop
+    // more than the read itself.
+    m_readBuffer.resize(PacketsPerRead * FILEPACKET::WireSize);
+    char* bytes = m_readBuffer.data();
     for (;;)
     {
         // A packet cut short comes back first with the bytes that follow it.
-        socket->Read(bytes, FILEPACKET::WireSize);
+        socket->Read(bytes, wxUint32(m_readBuffer.size()));
         const size_t count = socket->LastCount();
         if (socket->Error())
             return true;
-        if (count < FILEPACKET::WireSize)
+        size_t at = 0;
+        for (; count - at >= FILEPACKET::WireSize; at += FILEPACKET::WireSize)
         {
-            if (count > 0)
-                socket->Unread(bytes, wxUint32(count));
-            return true;
+            FILEPACKET packet;
+            packet.FromBytes(bytes + at);
+            if (!StorePacket(socket, packet))
+                return false;
         }
-        FILEPACKET packet;
-        packet.FromBytes(bytes);
-        if (!StorePacket(socket, packet))
-            return false;
+        if (at < count)
+            socket->Unread(bytes + at, wxUint32(count - at));
+        if (count < m_readBuffer.size())
+            return true;
     }
 }
 

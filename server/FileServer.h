@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -70,7 +71,7 @@ private:
     {
         std::string name;
         std::string path;
-        int fd;
+        FILE* file;
     };
     struct Client
     {
@@ -80,8 +81,9 @@ private:
 
     void OnServerEvent(wxSocketEvent& event);
     void OnSocketEvent(wxSocketEvent& event);
-    // Stores every whole packet waiting; keeps back a partial one. False when
-    // a packet was refused.
+    // Stores every whole packet that has arrived; puts a partial one back
+    // into the socket's input, to be read first with what follows it. False
+    // when a packet was refused.
     bool ReadPackets(wxSocketBase* socket);
     void Close(wxSocketBase* socket);
     void Complete(Transfer& transfer);
@@ -90,6 +92,7 @@ private:
     std::vector<Client> m_clients;
     wxCriticalSection m_lock;
     std::map<wxSocketBase*, Transfer> m_transfers;
+    std::vector<char> m_readBuffer;
     unsigned long m_nextTag;
 
     wxDECLARE_EVENT_TABLE();

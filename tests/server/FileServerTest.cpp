@@ -59,7 +59,8 @@ TEST_F(FileServerTest, PacketsInSlicesAreStoredWhenWhole)
         }
         else if (sent == 1084)
         {
-            ASSERT_TRUE(PumpUntil([&] { return dir.Read("garmentcad/Temp/" + std::string(Name)).size() == 1024; }));
+            // The first packet is whole: its file is there.
+            ASSERT_TRUE(PumpUntil([&] { return Exists(ReceivePath(Name)); }));
         }
         else
             PumpFor(10);
@@ -170,7 +171,8 @@ TEST_F(FileServerTest, ATransferCutOffLeavesNothing)
     // The server stops in the middle of a transfer, and starts again at once.
     ASSERT_TRUE(client.Connect(port));
     ASSERT_TRUE(client.Send(wire.substr(0, 2168)));
-    ASSERT_TRUE(PumpUntil([&] { return dir.Read("garmentcad/Temp/" + std::string(Name)).size() == 2048; }));
+    ASSERT_TRUE(PumpUntil([&] { return Exists(ReceivePath(Name)); }));
+    PumpFor(20);
     EXPECT_TRUE(server.Stop());
     EXPECT_FALSE(server.Stop());
     EXPECT_TRUE(NothingLeft());
@@ -195,7 +197,6 @@ TEST_F(FileServerTest, ANameBeingReceivedIsRefusedToOthers)
 
     ASSERT_TRUE(second.Send(FileBytes(Name, "someone else's job")));
     EXPECT_TRUE(PumpUntil([&] { return second.IsClosedByPeer(); }));
-    EXPECT_EQ(dir.Read("garmentcad/Temp/" + std::string(Name)), mine.substr(0, 1024));
 
     ASSERT_TRUE(first.Send(wire.substr(1084)));
     ASSERT_TRUE(PumpUntil([&] { return arrivals == 1; }));
