@@ -43,8 +43,11 @@ FILE* CreateFile(const std::string& path)
 
 void AnnounceArrival()
 {
-    wxApp* app = wxDynamicCast(wxAppConsole::GetInstance(), wxApp);
-    wxWindow* top = app ? app->GetTopWindow() : nullptr;
+    // A program without windows has no one to tell.
+    wxAppConsole* console = wxAppConsole::GetInstance();
+    if (!console || !console->IsKindOf(wxCLASSINFO(wxApp)))
+        return;
+    wxWindow* top = static_cast<wxApp*>(console)->GetTopWindow();
     if (!top)
         return;
     wxCommandEvent event(wxEVT_NET_PLOT, 0);

@@ -23,8 +23,9 @@ class WXDLLIMPEXP_FWD_CORE wxPrintData;
 // (so "1+0.5" is 1.5), and only the exact text "TRUE" is true. The default
 // is read through its text as well.
 //
-// The server address, the settings file and the string values are in a
-// source file of their own, which the server program compiles alone.
+// The server address, the server's plotter commands, the settings file and
+// the string values are in a source file of their own, which the server
+// program compiles alone.
 class GARVEL_API CSetting
 {
 public:

@@ -112,5 +112,6 @@ wxString CSetting::GetServerDMPLLineTo()
 
 int CSetting::GetServerDigitalBufSize()
 {
-    return LeadingInt(GetIniString(ServerSection, wxS("DigitalBufSize"), wxString::Format(wxS("%d"), DefaultDigitalBufSize)));
+    const wxString def = wxString::Format(wxS("%d"), DefaultDigitalBufSize);
+    return LeadingInt(GetIniString(ServerSection, wxS("DigitalBufSize"), def));
 }

@@ -26,9 +26,10 @@ protected:
     {
         TempFolderTest::SetUp();
         m_runtime = std::make_unique<ScopedEnv>("XDG_RUNTIME_DIR", dir.Path().c_str());
-        m_app = wxDynamicCast(wxAppConsole::GetInstance(), wxApp);
-        if (!m_app)
+        wxAppConsole* console = wxAppConsole::GetInstance();
+        if (!console || !console->IsKindOf(wxCLASSINFO(wxApp)))
             GTEST_SKIP() << "the file channel tells a window: run under a display";
+        m_app = static_cast<wxApp*>(console);
         m_frame = new wxFrame(nullptr, wxID_ANY, "Server");
         m_app->SetTopWindow(m_frame);
         m_frame->Bind(wxEVT_NET_PLOT, [this](wxCommandEvent& event) {
