@@ -499,7 +499,10 @@ void CFlag::DrawArc(float x1, float y1, float x2, float y2, float x3, float y3, 
         float a1x, a1y, a2x, a2y;
         CMathOp::CalcuPtWithSegmentApeak(x1, y1, x2, y2, m1x, m1y, 1.0f, a1x, a1y);
         CMathOp::CalcuPtWithSegmentApeak(x2, y2, x3, y3, m2x, m2y, 1.0f, a2x, a2y);
-        found = CMathOp::SegSegCross(m1x, m1y, a1x, a1y, m2x, m2y, a2x, a2y, &ox, &oy, true);
+        // Points on one line (within the model's tolerance) have no circle;
+        // rounding would otherwise put a centre far away.
+        found = CMathOp::PtToSegment(x2, y2, x1, y1, x3, y3) >= 0.00001f &&
+                CMathOp::SegSegCross(m1x, m1y, a1x, a1y, m2x, m2y, a2x, a2y, &ox, &oy, true);
     }
 
     std::vector<Pt> pts;
