@@ -40,6 +40,12 @@ CFlag::CFlag(CDataManage* store)
     m_style = FLAG_NORMAL;
 }
 
+CFlag::CFlag(CDataManage* store, Unread)
+    : CFlagBase(store, 0xFFFFFF), m_type(1), m_width(0), m_height(0)
+{
+    m_style = FLAG_NORMAL;
+}
+
 CFlag::CFlag(const CFlag& other)
     : CFlagBase(other), m_type(other.m_type), m_name(other.m_name), m_width(other.m_width),
       m_height(other.m_height), m_angle(other.m_angle), m_flagDir(other.m_flagDir), m_posPt(other.m_posPt),

@@ -137,6 +137,14 @@ protected:
                  CPolylineF* poly);
 
 private:
+    friend class CFlagGroup;
+    // A notch whose record is read next: built without the settings, which
+    // the record replaces anyway.
+    struct Unread
+    {
+    };
+    CFlag(CDataManage* store, Unread);
+
     // What the row looked like when its notches were last worked out: the
     // inputs (notch fields, edge and point geometry, unit) and the results.
     struct Geometry

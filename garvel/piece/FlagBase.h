@@ -104,6 +104,10 @@ public:
     void SetGenIndex(int index) { m_genIndex = index; }
 
 protected:
+    // With the colour given: for flags whose record is read next, so that
+    // loading a block does not read the settings once per flag.
+    CFlagBase(CDataManage* store, uint32_t colour) : m_store(store), m_color(colour) {}
+
     CDataManage* m_store;
     int m_style = 0;
     uint32_t m_color;

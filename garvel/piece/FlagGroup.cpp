@@ -53,7 +53,7 @@ CFlagBase* CFlagGroup::CreateFlag(int kind, CDataManage* store)
     switch (kind)
     {
     case FLAG_NORMAL:
-        return new CFlag(store);
+        return new CFlag(store, CFlag::Unread());
     default:
         // Labels, direction and cutter marks are not built yet.
         return nullptr;

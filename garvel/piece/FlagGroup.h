@@ -32,10 +32,6 @@ public:
     // Replaces the flags by clones of the other group's.
     CFlagGroup& operator=(const CFlagGroup& other);
 
-    // A new flag of the kind with the store; null for a kind this library
-    // cannot make.
-    static CFlagBase* CreateFlag(int kind, CDataManage* store);
-
     void Destroy();
     int GetCount() const { return int(m_flags.size()); }
     // Takes the flag over; returns its index.
@@ -114,6 +110,9 @@ public:
                        CPolylineFArray* holes, bool onSeam);
 
 private:
+    // A flag of the kind whose record is read next (its fields are not
+    // taken from the settings); null for a kind this library cannot read.
+    static CFlagBase* CreateFlag(int kind, CDataManage* store);
     bool LoadFlags(CDataManage* store, CMemFile* file, bool older);
     // The flags that take part in drawing and picking, in index order.
     std::vector<CFlagBase*> TakingPart(bool all, CDataManage* store) const;
