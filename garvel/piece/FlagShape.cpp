@@ -4,6 +4,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -25,6 +26,8 @@ constexpr double RadiansPerDegree = 0.017453292519943295;
 // A band on a very long edge (50 m in centimetres) still samples in bounded
 // time.
 constexpr double MaxBandSamples = 10000;
+// Nor does a dashed band whose lines stand far off the edge.
+constexpr float MaxDashes = 10000;
 
 bool IsBandType(int type)
 {
@@ -420,7 +423,10 @@ void CFlag::BuildShape(CDataObj* edge, float length, const Notch& notch, CPolyli
             lower.AddPoint(float(b.x + b.nx * (m_offset - h / 2)), float(b.y + b.ny * (m_offset - h / 2)));
             upper.AddPoint(float(b.x + b.nx * (m_offset + h / 2)), float(b.y + b.ny * (m_offset + h / 2)));
         }
-        if (lower.GetCount() > 0)
+        // A damaged height or offset can throw the lines far off the edge;
+        // they would take millions of dashes.
+        const float longest = std::max(lower.Length(), upper.Length());
+        if (lower.GetCount() > 0 && longest <= MaxDashes * 1.3f)
         {
             lower.MakeDashLine(&out, 1.0f, 0.3f);
             upper.MakeDashLine(&out, 1.0f, 0.3f);

@@ -259,6 +259,17 @@ TEST_F(FlagShapeTest, BandSamplingFollowsTheDocumentsUnit)
     }
     EXPECT_EQ(below, above);
     EXPECT_EQ(full, 14); // 9 long: seven whole dashes on each line
+
+    // Lines thrown far off a curved edge by a damaged height are left out
+    // rather than cut into millions of dashes.
+    CSpline* curve = Spline({{0, 0}, {10, 6}, {20, 0}});
+    piece->AddObject(CPiece::FRAME, curve);
+    CFlag* far = Notch(curve->GetID(), 5, 15);
+    far->SetWidth(3);
+    far->SetHeight(-4194304);
+    EXPECT_TRUE(Out(far).empty());
+    far->SetHeight(4);
+    EXPECT_FALSE(Out(far).empty());
 }
 
 TEST_F(FlagShapeTest, DoubleArcAndWave)
