@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <wx/string.h>
@@ -154,6 +155,9 @@ private:
         bool shapesBuilt = false;
         CPolylineFArray outlines;
         CPolylineFArray holes;
+        // Circles sampled around the origin, by radius: a row samples each
+        // of its circles once.
+        std::vector<std::pair<float, std::vector<float>>> circles;
     };
 
     // The edge when it is a line or spline, with its length (at least
@@ -171,9 +175,14 @@ private:
     int NotchCount() const;
     std::string Signature(CDataObj* edge) const;
     void Rebuild(CDataObj* edge, float length);
-    void BuildBand(CDataObj* edge, float length, Notch& notch);
+    // Samples are taken from budget; a band that would need more than is
+    // left stays empty, and so do the later ones of the row.
+    void BuildBand(CDataObj* edge, float length, Notch& notch, size_t& budget);
     void BuildShape(CDataObj* edge, float length, const Notch& notch, CPolylineFArray& out,
                     CPolylineFArray& holes);
+    // The samples of a circle of that radius around the origin, as x, y
+    // pairs.
+    const std::vector<float>& CircleRing(float radius);
     void LoadFields(CMemFile* file, bool older);
 
     int m_type;

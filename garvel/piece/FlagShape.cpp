@@ -26,8 +26,13 @@ constexpr double RadiansPerDegree = 0.017453292519943295;
 // A band on a very long edge (50 m in centimetres) still samples in bounded
 // time.
 constexpr double MaxBandSamples = 10000;
+// All the bands of a row together.
+constexpr size_t MaxRowSamples = 100000;
 // Nor does a dashed band whose lines stand far off the edge.
 constexpr float MaxDashes = 10000;
+// And a row of notches made huge by a damaged width stops once its outlines
+// hold this many points.
+constexpr size_t MaxRowPoints = 1000000;
 
 bool IsBandType(int type)
 {
@@ -76,19 +81,17 @@ void AddPolyline(CPolylineFArray& out, std::initializer_list<Pt> pts, bool cut =
     out.Add(poly);
 }
 
-// The circle of radius r around c, closed by its first point; the single
-// point c (repeated) for a width of no size or when it cannot be sampled.
-void AddCircle(CPolylineFArray& out, Pt c, float r, float width, bool cut)
+// The circle around c whose samples around the origin are given, closed by
+// its first point; the single point c (repeated) for a width of no size or
+// when the circle has no samples.
+void AddCircle(CPolylineFArray& out, Pt c, const std::vector<float>& ring, float width, bool cut)
 {
     CPolylineF poly;
-    float* pts = nullptr;
-    const int n = std::fabs(width) < 0.00001f ? 0 : apiGetCirclePts(c.x, c.y, r, &pts);
-    if (n > 0)
-        for (int i = 0; i < n; ++i)
-            poly.AddPoint(pts[2 * i], pts[2 * i + 1]);
+    if (std::fabs(width) >= 0.00001f && !ring.empty())
+        for (size_t i = 0; i + 1 < ring.size(); i += 2)
+            poly.AddPoint(c.x + ring[i], c.y + ring[i + 1]);
     else
         poly.AddPoint(c.x, c.y);
-    delete[] pts;
     float x0 = 0, y0 = 0;
     poly.GetPoint(0, x0, y0);
     poly.AddPoint(x0, y0);
@@ -197,22 +200,26 @@ void CFlag::Rebuild(CDataObj* edge, float length)
     g.outlines.Empty();
     g.holes.Empty();
     g.shapesBuilt = false;
+    g.circles.clear();
     float first, spacing;
     Distances(edge, length, true, first, spacing);
     const int count = NotchCount();
     g.notches.reserve(size_t(count));
+    size_t budget = MaxRowSamples;
     for (int i = 0; i < count; ++i)
     {
         Notch notch;
         notch.frame = FrameAt(edge, (first + float(i) * spacing) / length);
         if (IsBandType(m_type))
-            BuildBand(edge, length, notch);
+            BuildBand(edge, length, notch, budget);
         g.notches.push_back(std::move(notch));
     }
 }
 
-void CFlag::BuildBand(CDataObj* edge, float length, Notch& notch)
+void CFlag::BuildBand(CDataObj* edge, float length, Notch& notch, size_t& budget)
 {
+    if (budget == 0)
+        return;
     // The edge's curve: a spline's own, a passing one for a line.
     CBSpline* passing = nullptr;
     CBSpline* curve = nullptr;
@@ -267,7 +274,13 @@ void CFlag::BuildBand(CDataObj* edge, float length, Notch& notch)
     {
         // The band's drawing samples, with the edge's normal at each.
         double* pts = nullptr;
-        const int n = band->GetSplinePts(&pts);
+        int n = band->GetSplinePts(&pts);
+        if (size_t(n) > budget)
+        {
+            n = 0;
+            budget = 0;
+        }
+        budget -= size_t(n);
         for (int i = 0; i < n; ++i)
         {
             BandPoint b{pts[2 * i], pts[2 * i + 1], 0, 0};
@@ -285,6 +298,14 @@ void CFlag::BuildBand(CDataObj* edge, float length, Notch& notch)
             count = MaxBandSamples;
         const int least = m_type == 16 ? 2 : 3;
         const int n = count < least ? least : int(count);
+        if (size_t(n) + 1 > budget)
+        {
+            budget = 0; // the rest of the row goes without
+            delete band;
+            delete passing;
+            return;
+        }
+        budget -= size_t(n) + 1;
         const double step = 1.0 / n;
         notch.band.reserve(size_t(n) + 1);
         for (int i = 0; i <= n; ++i)
@@ -324,16 +345,16 @@ void CFlag::BuildShape(CDataObj* edge, float length, const Notch& notch, CPolyli
     switch (m_type)
     {
     case 1:
-        AddCircle(out, p, w / 2, w, false);
+        AddCircle(out, p, CircleRing(w / 2), w, false);
         AddPolyline(out, {p - t * (w / 2), p + t * (w / 2)});
         AddPolyline(out, {p - n * (w / 2), p + n * (w / 2)});
         break;
     case 2:
-        AddCircle(out, p, w / 2, w, false);
-        AddCircle(out, p, w / 4, w, false);
+        AddCircle(out, p, CircleRing(w / 2), w, false);
+        AddCircle(out, p, CircleRing(w / 4), w, false);
         break;
     case 3:
-        AddCircle(out, p, w / 2, w, false);
+        AddCircle(out, p, CircleRing(w / 2), w, false);
         AddPolyline(out, {p - n * (w / 2), p + n * (w / 2)});
         break;
     case 4:
@@ -389,7 +410,7 @@ void CFlag::BuildShape(CDataObj* edge, float length, const Notch& notch, CPolyli
         break;
     }
     case 12:
-        AddCircle(out, p, w / 2, w, true);
+        AddCircle(out, p, CircleRing(w / 2), w, true);
         AddPolyline(holes, {p});
         break;
     case 13:
@@ -464,6 +485,21 @@ void CFlag::BuildShape(CDataObj* edge, float length, const Notch& notch, CPolyli
     }
 }
 
+const std::vector<float>& CFlag::CircleRing(float radius)
+{
+    for (const auto& ring : m_geometry->circles)
+        if (ring.first == radius)
+            return ring.second;
+    std::vector<float> samples;
+    float* pts = nullptr;
+    const int n = apiGetCirclePts(0, 0, radius, &pts);
+    if (n > 0)
+        samples.assign(pts, pts + 2 * n);
+    delete[] pts;
+    m_geometry->circles.emplace_back(radius, std::move(samples));
+    return m_geometry->circles.back().second;
+}
+
 void CFlag::MakePolyline(CPiece* piece, CPolylineFArray* notches, CPolylineFArray*, CPolylineFArray* holes,
                          bool, bool)
 {
@@ -475,8 +511,17 @@ void CFlag::MakePolyline(CPiece* piece, CPolylineFArray* notches, CPolylineFArra
     Geometry& g = *m_geometry;
     if (!g.shapesBuilt)
     {
+        size_t points = 0;
         for (const Notch& notch : list)
+        {
+            const unsigned before = g.outlines.GetCount();
             BuildShape(edge, length, notch, g.outlines, g.holes);
+            for (unsigned i = before; i < g.outlines.GetCount(); ++i)
+                points += size_t(g.outlines[i].GetCount());
+            if (points > MaxRowPoints)
+                break;
+        }
+        g.circles.clear();
         g.shapesBuilt = true;
     }
     for (unsigned i = 0; i < g.outlines.GetCount(); ++i)

@@ -321,6 +321,23 @@ TEST_F(FlagShapeTest, TypesWithoutShapeAndNotchesOffThePieceGiveNothing)
     notch->MakePolyline(nullptr, &notches, nullptr, nullptr, false, false);
     EXPECT_EQ(notches.GetCount(), 0u);
 
+    // A row made huge by a damaged width stops once its outlines hold a
+    // million points.
+    CLine* longEdge = Line(0, 10, 100000, 10);
+    piece->AddObject(CPiece::FRAME, longEdge);
+    CFlag* huge = Notch(longEdge->GetID(), 0, 8);
+    huge->SetWidth(1e6f);
+    huge->SetHeight(1);
+    huge->SetNum(1000);
+    huge->SetAverage(false);
+    huge->SetStep(1);
+    const std::vector<Shape> some = Out(huge);
+    size_t points = 0;
+    for (const Shape& s : some)
+        points += s.size();
+    EXPECT_GT(some.size(), 0u);
+    EXPECT_LT(points, 1200000u);
+
     // A row gives each notch's shape, in order.
     notch->SetNum(3);
     notch->SetAverage(false);
