@@ -299,7 +299,7 @@ bool CDataManage::RenamePiece(const wxString& oldName, const wxString& newName)
     // Two pieces under one name would lose one of them.
     if (GetPiece(newName))
         return false;
-    m_flags->RenamePiece(this, oldName, newName);
+    m_flags->RenamePiece(oldName, newName);
     piece->SetName(newName);
     m_pieces.erase(oldName);
     m_pieces[newName] = piece;
