@@ -2,15 +2,20 @@
 
 #include <stdint.h>
 
+#include <vector>
+
 #include <wx/animate.h>
 #include <wx/app.h>
 #include <wx/dcclient.h>
+#include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/generic/animate.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 #include <wx/timer.h>
 
 #include "animpane/Animpane.h"
+#include "animpane/GifCheck.h"
 
 namespace {
 
@@ -61,6 +66,23 @@ unsigned int MouseMessage(const wxMouseEvent& event)
         if (entry.type == type)
             return entry.message;
     return 0;
+}
+
+// The whole file, when it is a file of at most MaxMovieBytes.
+const wxFileOffset MaxMovieBytes = 64 * 1024 * 1024;
+
+bool ReadMovieFile(const wxString& path, std::vector<unsigned char>& bytes)
+{
+    if (!wxFileName::FileExists(path))
+        return false;
+    wxFile file;
+    if (!file.Open(path))
+        return false;
+    const wxFileOffset length = file.Length();
+    if (length <= 0 || length > MaxMovieBytes)
+        return false;
+    bytes.resize(size_t(length));
+    return file.Read(bytes.data(), bytes.size()) == ssize_t(bytes.size());
 }
 
 // Counts an event being handled, so that the window is not deleted under it.
@@ -126,13 +148,18 @@ bool CMovieWnd::LoadMovie(const wxString& path)
     wxFileName file(path);
     file.SetExt("gif");
     wxAnimation movie = m_movieCtrl->CreateAnimation();
-    bool loaded;
+    bool loaded = false;
     {
         // A missing or broken movie leaves the window empty, nothing more.
         wxLogNull quiet;
-        loaded = !file.GetName().empty() && file.FileExists() &&
-                 movie.LoadFile(file.GetFullPath(), wxANIMATION_TYPE_GIF) && movie.IsOk() &&
-                 movie.GetFrameCount() > 0;
+        std::vector<unsigned char> bytes;
+        if (!file.GetName().empty() && ReadMovieFile(file.GetFullPath(), bytes) &&
+            CGifCheck::IsSound(bytes.data(), bytes.size()))
+        {
+            wxMemoryInputStream in(bytes.data(), bytes.size());
+            loaded = movie.Load(in, wxANIMATION_TYPE_GIF) && movie.IsOk() &&
+                     movie.GetFrameCount() > 0;
+        }
     }
     m_movieCtrl->Stop();
     if (!loaded)

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -51,6 +50,25 @@ struct HookLog
 void RecordHook(unsigned int message, unsigned int wParam, long lParam, void* userData)
 {
     static_cast<HookLog*>(userData)->seen.push_back({message, wParam, lParam});
+}
+
+// Whether name is "AnimpaneWnd" and three numbers, joined by "-".
+bool IsPaneName(const std::string& name)
+{
+    std::vector<std::string> parts(1);
+    for (char c : name)
+    {
+        if (c == '-')
+            parts.emplace_back();
+        else
+            parts.back() += c;
+    }
+    if (parts.size() != 4 || parts[0] != "AnimpaneWnd")
+        return false;
+    for (size_t i = 1; i < parts.size(); i++)
+        if (parts[i].empty() || parts[i].find_first_not_of("0123456789") != std::string::npos)
+            return false;
+    return true;
 }
 
 // Counts what reaches the log: the pane must say nothing.
@@ -203,7 +221,6 @@ TEST_F(AnimpaneTest, CreateMakesOneChildWithDrawnIdAndName)
     EXPECT_EQ(pane.GetHwnd(), nullptr);
     EXPECT_FALSE(pane.IsWindow());
 
-    const std::regex pattern("AnimpaneWnd-\\d+-\\d+-\\d+");
     wxWeakRef<wxWindow> previous;
     for (int i = 0; i < 100; i++)
     {
@@ -217,7 +234,7 @@ TEST_F(AnimpaneTest, CreateMakesOneChildWithDrawnIdAndName)
         EXPECT_EQ(window->GetParent(), panel);
         EXPECT_GE(window->GetId(), 5555);
         EXPECT_LE(window->GetId(), 15554);
-        EXPECT_TRUE(std::regex_match(window->GetName().utf8_string(), pattern))
+        EXPECT_TRUE(IsPaneName(window->GetName().utf8_string()))
             << window->GetName().utf8_string();
         previous = window;
     }
