@@ -306,13 +306,42 @@ TEST_F(SewEdgeData, ASectionOnAnEdgeOfNoLengthChangesNothing)
     piece->ResetSewEdge(1);
     const Points without = SeamPoints(piece->GetSewEdge(still));
 
-    const MULEDGE section = Section(true, 0.5f, MULEDGE::FILLET, 1, 3, true, 0.5f);
-    ASSERT_TRUE(piece->SetMulEdge(still, &section));
-    piece->UpdateSewEdge();
-    const Points with = SeamPoints(piece->GetSewEdge(still));
-    ExpectPoints(with, without, 0);
-    for (const auto& p : with)
-        EXPECT_TRUE(std::isfinite(p.first) && std::isfinite(p.second));
+    for (const MULEDGE& section : {Section(true, 0.5f, MULEDGE::FILLET, 1, 3, true, 0.5f),
+                                   Section(true, 0.5f, MULEDGE::APEAK, 0, 3, false, 0.5f),
+                                   Section(false, 0, MULEDGE::BEVEL, 0.2f, 3, false, 1)})
+    {
+        ASSERT_TRUE(piece->SetMulEdge(still, &section));
+        piece->UpdateSewEdge();
+        const Points with = SeamPoints(piece->GetSewEdge(still));
+        ExpectPoints(with, without, 0, "shape " + std::to_string(section.cornerType));
+    }
+}
+
+TEST_F(SewEdgeData, ALoopInTheOffsetIsCutOut)
+{
+    // A dip in the top edge tighter than the seam is wide: the offset of
+    // its bottom loops, and the loop goes.
+    CPiece* piece = store.AddPiece("P");
+    CPointF* p0 = Pt(0, 0);
+    CPointF* p1 = Pt(20, 0);
+    CPointF* p2 = Pt(20, 10);
+    CPointF* p3 = Pt(0, 10);
+    CSpline* top = store.AddSpline();
+    for (CPointF* p : {p2, Pt(13, 10), Pt(10.5f, 3), Pt(10, 2.5f), Pt(9.5f, 3), Pt(7, 10), p3})
+        top->AddPoint(p);
+    for (CDataObj* o : {static_cast<CDataObj*>(store.AddLine(p0, p1)), static_cast<CDataObj*>(store.AddLine(p1, p2)),
+                        static_cast<CDataObj*>(top), static_cast<CDataObj*>(store.AddLine(p3, p0))})
+        piece->AddObject(CPiece::FRAME, o);
+    piece->SetSewEdge(top, 1.5f, 1.5f);
+    ASSERT_TRUE(piece->GetSewEdge(top)->GenData());
+    const Points pts = SeamPoints(piece->GetSewEdge(top));
+    ASSERT_GT(pts.size(), 10u);
+    for (size_t i = 0; i + 1 < pts.size(); ++i)
+        for (size_t j = i + 2; j + 1 < pts.size(); ++j)
+            EXPECT_FALSE(SegmentsMeet(pts[i], pts[i + 1], pts[j], pts[j + 1])) << i << " " << j << Show(pts);
+    // Everything stays above the dip's bottom by the seam's width.
+    for (const auto& p : pts)
+        EXPECT_GT(p.second, 2.5 + 1.5 - 0.05) << Show(pts);
 }
 
 TEST_F(SewEdgeData, ARepeatedPointIsOffsetWithItsNeighbours)
