@@ -64,7 +64,7 @@ bool Meet(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d, Ve
     double t = 0, s = 0;
     if (!CMathOp::SegSegCross(a.x, a.y, b.x, b.y, c.x, c.y, d.x, d.y, &at.x, &at.y, &t, &s))
         return false;
-    return t >= 0 && t <= 1 && s >= 0 && s <= 1;
+    return t >= 0 && t <= 1 && s >= 0 && s <= 1 && std::isfinite(at.x) && std::isfinite(at.y);
 }
 
 bool Inside(const std::vector<Vertex>& poly, double x, double y)
@@ -431,7 +431,13 @@ bool CSewEdge::GenData()
         entry.second->GenData();
     for (auto& entry : m_corners)
         entry.second->GenData(this);
+    // Widths so large that the geometry overflows leave no line, rather
+    // than one that could not be read back.
+    for (auto& entry : m_edges)
+        entry.second->DropIfNotFinite();
     CutOutlineLoops();
+    for (auto& entry : m_edges)
+        entry.second->DropIfNotFinite();
     return true;
 }
 

@@ -671,6 +671,17 @@ bool CSewEdgeData::GenData()
     RemoveLoops();
     if (obj->IsCircle() && GetCount() > 0)
         AddData(m_x[0], m_y[0]);
+    return DropIfNotFinite();
+}
+
+bool CSewEdgeData::DropIfNotFinite()
+{
+    for (unsigned i = 0; i < m_x.GetCount(); ++i)
+        if (!std::isfinite(m_x[i]) || !std::isfinite(m_y[i]))
+        {
+            Destroy();
+            return false;
+        }
     return true;
 }
 

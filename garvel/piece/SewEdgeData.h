@@ -102,6 +102,10 @@ public:
     // Removes the points at that end where the line folds back on itself
     // (turns by 100 degrees or more).
     void AnalyseData(bool atStart);
+    // Empties a line that holds a point which is not a finite number (widths
+    // so large the geometry overflows): such a line could not be read back.
+    // True when the line was kept.
+    bool DropIfNotFinite();
 
 private:
     CDataObj* GetObject() const;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -338,4 +339,20 @@ TEST_F(SewEdgeRecord, SizesWithSeamsLoadAndRoundTrip)
     // Made again in the loaded size, the seam is the one saved.
     loaded->UpdateSewEdge();
     EXPECT_EQ(SaveBlock(copy), block);
+}
+
+TEST_F(SewEdgeRecord, WidthsThatOverflowLeaveNoLineRatherThanAnUnreadableOne)
+{
+    // A box corner of that length at an acute corner lies past the largest
+    // float.
+    CPiece* piece = Polygon({{0, 0}, {10, 0}, {0, 2}});
+    piece->ResetSewEdge(1);
+    piece->SetCornerData(Edge(piece, 0)->Point(1), CSewEdgeCorner::SOLID, -1, 3e38f);
+    piece->UpdateSewEdge();
+    for (const auto& e : piece->GetSewEdgeObj().GetEdges())
+        for (const auto& p : SeamPoints(e.second))
+            EXPECT_TRUE(std::isfinite(p.first) && std::isfinite(p.second));
+    const std::string bytes = Saved(piece->GetSewEdgeObj());
+    CSewEdge back(piece);
+    EXPECT_TRUE(LoadFrom(back, bytes));
 }
