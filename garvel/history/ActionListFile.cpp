@@ -23,6 +23,16 @@ int64_t Remaining(const CMemFile* file)
     return int64_t(file->GetLength()) - file->GetPos();
 }
 
+// The size name that begins a size block fits what is left.
+bool SizeNameFits(CMemFile* file)
+{
+    const int at = file->GetPos();
+    int32_t count = 0;
+    const bool read = file->Read(count);
+    file->SeekFromBegin(at);
+    return read && count >= 0 && int64_t(count) + 4 <= Remaining(file);
+}
+
 void OpenFileError()
 {
     ShowMessageBox(_("Open file error!"), _("Information"), wxOK);
@@ -120,7 +130,7 @@ bool CActionList::Load(CMemFile* file)
     {
         CDataManage* store = new CDataManage(m_owner);
         // A damaged block, or two blocks of one size, spoil the document.
-        ok = store->Load(file) && !GetDM(store->GetSize());
+        ok = SizeNameFits(file) && store->Load(file) && !GetDM(store->GetSize());
         if (!ok)
         {
             delete store;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -197,8 +198,10 @@ protected:
     {
         if (!p)
             return "?";
+        // Angles of 90 degrees leave traces of their cosine.
+        auto snap = [](float v) { return std::fabs(v) < 1e-5f ? 0.0 : double(v); };
         char text[64];
-        snprintf(text, sizeof text, "%g,%g", double(p->x()), double(p->y()));
+        snprintf(text, sizeof text, "%g,%g", snap(p->x()), snap(p->y()));
         return text;
     }
 
