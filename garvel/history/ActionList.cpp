@@ -22,7 +22,9 @@ namespace {
 // program, a test without display) there is nothing to show.
 bool GuiShown()
 {
-    return wxTheApp && wxTheApp->IsGUI() && wxIsMainThread();
+    // Asked of the console base: without the GUI the instance is no wxApp.
+    const wxAppConsole* app = wxAppConsole::GetInstance();
+    return app && app->IsGUI() && wxIsMainThread();
 }
 
 class BusyCursor
