@@ -282,6 +282,12 @@ TEST_F(Points, EveryKindGivesItsPoint)
              q->objId = 999;
              return m;
          }, true, 0, 0, true},
+        {"a length beyond floats", [&] {
+             CPtGenMethod m;
+             pgmAngleLen* q = Make<pgmAngleLen>(m);
+             q->lenText = "1000000000000000000000*1000000000000000000000";
+             return m;
+         }, true, 0, 0, true},
         {"nested kind not allowed", [&] {
              CPtGenMethod m;
              pgmDirLen* q = Make<pgmDirLen>(m);
