@@ -56,7 +56,7 @@ bool ValidModel(const wxString& model)
 
 wxString DefaultLaserFolder(LaserKind kind)
 {
-    return CProgramFolder::File(wxS("Lasers/") + wxString::FromAscii(LaserSection(kind)));
+    return CProgramFolder::Get() + wxS("/Lasers/") + wxString::FromAscii(LaserSection(kind));
 }
 
 void DefaultLasers(LaserKind kind, LaserList& list)

@@ -8,8 +8,7 @@
 #include <cmath>
 #include <mutex>
 
-#include <wx/dir.h>
-#include <wx/filename.h>
+#include <filesystem>
 
 #include "platform/SafeFile.h"
 
@@ -73,9 +72,10 @@ bool CLaserDevice::Open()
     m_folder = store.LaserFolder(m_kind);
     if (m_folder.empty())
         return false;
-    if (!wxFileName::DirExists(m_folder) && !wxFileName::Mkdir(m_folder, 0777, wxPATH_MKDIR_FULL))
-        return false;
-    if (!wxFileName::IsDirWritable(m_folder))
+    const std::string folder(m_folder.utf8_str());
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (!std::filesystem::is_directory(folder, ec) || access(folder.c_str(), W_OK | X_OK) != 0)
         return false;
     m_open = true;
     return true;
@@ -88,13 +88,20 @@ bool CLaserDevice::Download(const std::string& job)
     std::lock_guard<std::mutex> lock(g_folderLock);
     // The next number after the highest job in the folder.
     long next = 1;
-    wxDir dir(m_folder);
-    wxString name;
-    const wxString spec = wxString::Format(wxS("job-*.%s"), m_extension);
-    for (bool more = dir.IsOpened() && dir.GetFirst(&name, spec, wxDIR_FILES); more; more = dir.GetNext(&name))
+    const std::string prefix = "job-";
+    const std::string suffix = std::string(".") + m_extension;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(std::string(m_folder.utf8_str()), ec))
     {
-        long n = 0;
-        if (name.Mid(4).BeforeFirst('.').ToLong(&n) && n >= next)
+        const std::string name = e.path().filename().string();
+        if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
+        const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+        if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const long n = std::stol(digits);
+        if (n >= next)
             next = n + 1;
     }
     const wxString path = wxString::Format(wxS("%s/job-%06ld.%s"), m_folder, next, m_extension);
@@ -111,7 +118,7 @@ bool CLaserDevice::Run(int job)
     if (job < -1 || job >= int(m_jobs.size()))
         return false;
     const wxString& path = job == -1 ? m_jobs.back() : m_jobs[size_t(job)];
-    const std::string line = "run " + std::string(wxFileName(path).GetFullName().utf8_str()) + "\n";
+    const std::string line = "run " + std::filesystem::path(std::string(path.utf8_str())).filename().string() + "\n";
     std::lock_guard<std::mutex> lock(g_folderLock);
     return AppendLine(m_folder + wxS("/runs.log"), line);
 }

@@ -62,7 +62,8 @@ public:
         if (m_callback && m_done - m_reported >= m_step)
         {
             m_reported = m_done;
-            m_callback(float(double(m_done < m_total ? m_done : m_total) / double(m_total)), m_user);
+            // 1.0 is kept for a job that reached the device whole.
+            m_callback(float(0.99 * double(m_done < m_total ? m_done : m_total) / double(m_total)), m_user);
         }
     }
 
