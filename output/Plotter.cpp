@@ -1,10 +1,12 @@
 #include "output/Plotter.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "output/DeviceLink.h"
+#include "output/Devices.h"
 #include "platform/Gb18030.h"
 
 namespace {
@@ -47,11 +49,18 @@ std::string TrimCommand(std::string s)
     return s;
 }
 
-std::string FormatInt(long long v)
+void AppendInt(std::string& out, long long v)
 {
     char buf[24];
-    snprintf(buf, sizeof buf, "%lld", v);
-    return buf;
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, r.ptr);
+}
+
+std::string FormatInt(long long v)
+{
+    std::string s;
+    AppendInt(s, v);
+    return s;
 }
 } // namespace
 
@@ -137,8 +146,15 @@ bool CPlotter::Open(const PLOTTERCONFIG& config, const wxString& path, const wxS
 {
     Close();
     Start(config, hpgl, dmpl, scale);
+    // A device of this machine opened by its port keeps its line settings.
+    DEVICEPORT port;
+    if (!FindDevicePort(config.GetName(), port) || port.GetPort().CmpNoCase(path) != 0)
+    {
+        port.Init();
+        port.SetPort(path);
+    }
     m_link.reset(new CDeviceLink);
-    if (!m_link->Open(path, true))
+    if (!m_link->Open(port, true))
     {
         m_error = m_link->Error();
         m_link.reset();
@@ -267,11 +283,18 @@ bool CPlotter::Point(const std::string& command, int x, int y, const std::atomic
         if (fy > 0 && std::isfinite(fy))
             py = RoundToInt(double(y) * fy);
     }
-    std::string out;
+    if (m_failed || !IsOpen())
+        return false;
+    // Straight into the buffer: a job has a point for every vertex.
+    std::string& out = m_buffer;
     const size_t first = command.find("%d");
     if (first == std::string::npos)
     {
-        out = command + FormatInt(px) + ',' + FormatInt(py) + m_commands.terminator;
+        out += command;
+        AppendInt(out, px);
+        out += ',';
+        AppendInt(out, py);
+        out += m_commands.terminator;
     }
     else
     {
@@ -282,12 +305,12 @@ bool CPlotter::Point(const std::string& command, int x, int y, const std::atomic
         for (size_t at = first; at != std::string::npos && used < 2; at = command.find("%d", from))
         {
             out.append(command, from, at - from);
-            out += FormatInt(values[used++]);
+            AppendInt(out, values[used++]);
             from = at + 2;
         }
         out.append(command, from, std::string::npos);
     }
-    return Put(out, cancel);
+    return m_buffer.size() < FlushSize || Flush(cancel);
 }
 
 bool CPlotter::MoveToDPI(int x, int y, const std::atomic<bool>* cancel)

@@ -55,8 +55,10 @@ public:
                                 const wxString& lineTo, const wxString& select);
 
     // Opens a new file at path (replacing one that is there), or the
-    // device when path names a serial port or a device. `scale` applies
-    // the configuration's factors to every coordinate.
+    // device when path names a serial port or a device: with the line
+    // settings of the configuration's device when that is its port, else
+    // 9600 baud, 8 data bits, no parity, XON/XOFF. `scale` applies the
+    // configuration's factors to every coordinate.
     bool Open(const PLOTTERCONFIG& config, const wxString& path, const wxString& hpgl, const wxString& dmpl,
               bool scale);
     // Opens the device at a port, appending when it is a file.

@@ -18,8 +18,6 @@
 namespace {
 // Larger spool files are refused rather than read.
 const off_t MaxSpoolSize = off_t(1) << 30;
-// A grid of more blocks comes from a configuration that makes no sense.
-const int MaxBlocks = 100000;
 
 bool ReadFile(const wxString& path, std::string& bytes)
 {
@@ -87,16 +85,6 @@ bool Cancelled(const std::atomic<bool>* cancel)
     return cancel && cancel->load();
 }
 
-// The knife work of a cut-draw block, as the cut-draw plot files get it.
-void PrepareCutDraw(CPolylineIArray& block, const PLOTTERCONFIG& c)
-{
-    const double r = c.m_nResolution;
-    block.ExtendKnife(c.m_nCutPen, RoundToInt(r * c.m_fKnifeExtend * 0.03937008));
-    block.ConvertToDashWithPen(c.m_nKnifePen, c.m_nCutPen, RoundToInt(r * c.m_fDashLength * 0.3937008),
-                               RoundToInt(r * c.m_fGapLength * 0.3937008));
-    block.SortDrawCut(c.m_nDrawPen);
-}
-
 bool DrawBlock(const CPolylineIArray& block, CPlotter& plotter, const std::atomic<bool>* cancel,
                Progress& progress, bool& firstPen, int& pen)
 {
@@ -143,37 +131,17 @@ bool PlotterFileWithConfig(const wxString& path, std::atomic<bool>* cancel, PLOT
         return false;
     std::string().swap(bytes);
 
-    if (header.m_bRotate90)
-        lines.Rotate(90);
-    if (header.m_bVertMirror)
-        lines.Mirror(true);
-
-    const int width = config.GetBlockWidth();
-    const int length = config.GetBlockLength();
-    int rows = 0;
-    int cols = 0;
-    const int total = lines.CalcuBlocks(width, length, &rows, &cols, nullptr, nullptr);
-    if (total > MaxBlocks)
-        return false;
     std::vector<CPolylineIArray> blocks;
-    int first = 0;
-    int last = -1;
-    if (total > 0)
-    {
-        if (!lines.SplitBlocks(length, width, rows, cols, blocks))
-            return false;
-        lines.Destroy();
-        first = header.m_nFirstBlock < 0 ? 0 : header.m_nFirstBlock;
-        last = header.m_nLastBlock < 0 || header.m_nLastBlock >= total ? total - 1 : header.m_nLastBlock;
-    }
+    if (!CSpoolFile::PlayedBlocks(header, config, lines, blocks))
+        return false;
 
     DEVICEPORT port;
     if (!FindDevicePort(config.GetName(), port))
         return false;
 
     long long points = 0;
-    for (int i = first; i <= last; ++i)
-        points += blocks[size_t(i)].GetPointCount();
+    for (const CPolylineIArray& block : blocks)
+        points += block.GetPointCount();
     Progress progress(progressCallback, user, points);
     progress.Report(0);
 
@@ -183,16 +151,10 @@ bool PlotterFileWithConfig(const wxString& path, std::atomic<bool>* cancel, PLOT
     bool ok = plotter.Begin(cancel);
     bool firstPen = true;
     int pen = 0;
-    for (int i = first; ok && i <= last; ++i)
+    for (size_t i = 0; ok && i < blocks.size(); ++i)
     {
-        CPolylineIArray& block = blocks[size_t(i)];
-        const long long r = i / cols;
-        // The chosen blocks follow one another along the paper.
-        block.Offset(RoundToInt(double((long long)r * cols - first) * length), RoundToInt(-double(r) * width));
-        if (config.m_bCutDraw)
-            PrepareCutDraw(block, config);
-        ok = DrawBlock(block, plotter, cancel, progress, firstPen, pen);
-        block.Destroy();
+        ok = DrawBlock(blocks[i], plotter, cancel, progress, firstPen, pen);
+        blocks[i].Destroy();
     }
     if (ok && !Cancelled(cancel))
         ok = plotter.End(cancel) && plotter.Close();

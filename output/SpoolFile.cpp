@@ -9,6 +9,21 @@
 #include "output/PlotterConfig.h"
 #include "output/PolylineIArray.h"
 
+namespace {
+// A grid of more blocks comes from a configuration that makes no sense.
+const int MaxBlocks = 100000;
+
+// The knife work of a cut-draw block, as the cut-draw plot files get it.
+void PrepareCutDraw(CPolylineIArray& block, const PLOTTERCONFIG& c)
+{
+    const double r = c.m_nResolution;
+    block.ExtendKnife(c.m_nCutPen, RoundToInt(r * c.m_fKnifeExtend * 0.03937008));
+    block.ConvertToDashWithPen(c.m_nKnifePen, c.m_nCutPen, RoundToInt(r * c.m_fDashLength * 0.3937008),
+                               RoundToInt(r * c.m_fGapLength * 0.3937008));
+    block.SortDrawCut(c.m_nDrawPen);
+}
+} // namespace
+
 bool CSpoolFile::Read(const void* data, size_t size, const wxString& hpgl, const wxString& dmpl,
                       PLOTFILE& header, PLOTTERCONFIG& config, CPolylineIArray& lines)
 {
@@ -41,4 +56,47 @@ bool CSpoolFile::Read(const void* data, size_t size, const wxString& hpgl, const
         if (CPlotStream::Parse(stream, length, c, lines))
             return true;
     return false;
+}
+
+bool CSpoolFile::PlayedBlocks(const PLOTFILE& header, const PLOTTERCONFIG& config, CPolylineIArray& lines,
+                              std::vector<CPolylineIArray>& blocks)
+{
+    blocks.clear();
+    if (header.m_bRotate90)
+        lines.Rotate(90);
+    if (header.m_bVertMirror)
+        lines.Mirror(true);
+    const int width = config.GetBlockWidth();
+    const int length = config.GetBlockLength();
+    int rows = 0;
+    int cols = 0;
+    const int total = lines.CalcuBlocks(width, length, &rows, &cols, nullptr, nullptr);
+    if (total > MaxBlocks)
+    {
+        lines.Destroy();
+        return false;
+    }
+    if (total <= 0)
+    {
+        lines.Destroy();
+        return true;
+    }
+    std::vector<CPolylineIArray> all;
+    const bool split = lines.SplitBlocks(length, width, rows, cols, all);
+    lines.Destroy();
+    if (!split)
+        return false;
+    const int first = header.m_nFirstBlock < 0 ? 0 : header.m_nFirstBlock;
+    const int last = header.m_nLastBlock < 0 || header.m_nLastBlock >= total ? total - 1 : header.m_nLastBlock;
+    for (int i = first; i <= last; ++i)
+    {
+        CPolylineIArray& block = all[size_t(i)];
+        const long long r = i / cols;
+        // The chosen blocks follow one another along the paper.
+        block.Offset(RoundToInt(double(r * cols - first) * length), RoundToInt(-double(r) * width));
+        if (config.m_bCutDraw)
+            PrepareCutDraw(block, config);
+        blocks.push_back(std::move(block));
+    }
+    return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include <wx/string.h>
 
@@ -26,4 +27,14 @@ public:
     // back whole.
     static bool Read(const void* data, size_t size, const wxString& hpgl, const wxString& dmpl, PLOTFILE& header,
                      PLOTTERCONFIG& config, CPolylineIArray& lines);
+
+    // The blocks the header asks for, as they go to the device: the lines
+    // (emptied) turned and mirrored as the header says, cut into the
+    // blocks of the configuration's width and block length, and the blocks
+    // from first to last (ends beyond the grid taken to its ends) moved to
+    // follow one another along the paper; a cut-draw job's blocks with
+    // their knife lines extended, dashed and put after the drawing. False
+    // for a grid of more than 100000 blocks. No lines give no blocks.
+    static bool PlayedBlocks(const PLOTFILE& header, const PLOTTERCONFIG& config, CPolylineIArray& lines,
+                             std::vector<CPolylineIArray>& blocks);
 };
