@@ -192,12 +192,27 @@ bool CDeviceLink::Close()
     bool ok = !m_failed;
     if (m_device && isatty(m_fd))
     {
-        // Let the line drain, but a device that holds it for good does not
-        // hold the program: the rest is dropped.
-        const Clock::time_point start = Clock::now();
+        // Let the line drain while the device takes data; one that holds it
+        // for five seconds does not hold the program: the rest is dropped,
+        // and the output is not whole.
+        Clock::time_point moved = Clock::now();
         int pending = 0;
-        while (OutputPending(m_fd, pending) && pending > 0 && MsSince(start) < 2000)
+        int last = -1;
+        while (OutputPending(m_fd, pending) && pending > 0)
+        {
+            if (pending != last)
+            {
+                last = pending;
+                moved = Clock::now();
+            }
+            else if (MsSince(moved) > 5000)
+            {
+                tcflush(m_fd, TCOFLUSH);
+                ok = Fail("the device took not all data");
+                break;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
     }
     else if (!m_device && fsync(m_fd) != 0 && errno != EINVAL)
     {

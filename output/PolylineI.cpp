@@ -91,7 +91,9 @@ void CPolylineI::MakeDash(int pen, CPolylineIArray* out, int dash, int gap) cons
 {
     if (!out || m_x.empty())
         return;
-    if (dash <= 0 || gap <= 0)
+    // A pattern of more than a million dashes comes from lengths that make
+    // no sense for the line: it is drawn whole.
+    if (dash <= 0 || gap <= 0 || Length() / (double(dash) + double(gap)) > 1e6)
     {
         CPolylineI whole(*this);
         whole.SetPenNo(pen);

@@ -40,7 +40,8 @@ public:
 
     // Appends to out the dashes that draw this polyline dashed: `dash`
     // long, `gap` apart, from the first point on, each with the pen. A dash
-    // or gap <= 0 appends the whole polyline with the pen.
+    // or gap <= 0, or a pattern of more than a million dashes, appends the
+    // whole polyline with the pen.
     void MakeDash(int pen, CPolylineIArray* out, int dash, int gap) const;
 
     bool IsSelected() const { return m_selected; }

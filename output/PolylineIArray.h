@@ -106,8 +106,8 @@ public:
     // the outline. Nothing for length <= 0.
     void ExtendKnife(int pen, int length);
     // Cuts every polyline of `pen` into dashes of `dash` with gaps of `gap`
-    // (both > 0) and gives them `newPen`; with a dash or gap <= 0 the
-    // polylines only get the new pen.
+    // (both > 0, as CPolylineI::MakeDash makes them) and gives them
+    // `newPen`; with a dash or gap <= 0 the polylines only get the new pen.
     void ConvertToDashWithPen(int pen, int newPen, int dash, int gap);
     // Puts the polylines of the draw pen first, each group in its order:
     // a cutter draws before it cuts.

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -286,4 +287,42 @@ TEST(SerialPort, ComNamesMapToBuiltInThenUsbThenModemPortsInOrder)
     EXPECT_EQ(n, 15);
     for (const char* bad : {"COM0", "COM16", "COM", "COM01", "COM1x", "LPT1", "/dev/ttyS0"})
         EXPECT_FALSE(CSerialPort::IsComName(wxString::FromAscii(bad))) << bad;
+}
+
+TEST(Plotter, ANamedPipeIsADeviceThatIsWaitedFor)
+{
+    TempDir dir;
+    const std::string fifo = dir.File("plotter.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const PLOTTERCONFIG config = Config(PLOT_LANGUAGE_HPGL);
+    const CPolylineIArray job = Job();
+    ASSERT_TRUE(WriteJob(config, dir.WxFile("file.plt"), Hpgl, Dmpl, job));
+    const std::string expected = dir.Read("file.plt");
+
+    // The reader comes a little later, and reads slowly.
+    std::string got;
+    std::thread reader([&] {
+        usleep(200000);
+        const int fd = open(fifo.c_str(), O_RDONLY);
+        char buf[16];
+        ssize_t n;
+        while (fd >= 0 && (n = read(fd, buf, sizeof buf)) > 0)
+        {
+            got.append(buf, size_t(n));
+            usleep(1000);
+        }
+        if (fd >= 0)
+            close(fd);
+    });
+    EXPECT_TRUE(WriteJob(config, wxString::FromUTF8(fifo), Hpgl, Dmpl, job));
+    reader.join();
+    EXPECT_EQ(got, expected);
+
+    // Nobody reading and the job cancelled: the plotter gives up at once.
+    DEVICEPORT port;
+    port.Init();
+    port.SetPort(wxString::FromUTF8(fifo));
+    std::atomic<bool> cancel(true);
+    CPlotter plotter;
+    EXPECT_FALSE(plotter.Open(config, port, Hpgl, Dmpl, false, &cancel));
 }

@@ -245,6 +245,12 @@ TEST(PolylineIArrayCutting, DashesWithTheNewPenAndDrawingFirst)
     EXPECT_EQ(All(b), (std::vector<Points>{{{0, 0}, {100, 0}}}));
     EXPECT_EQ(b.GetPolyline(0)->GetPenNo(), 5);
 
+    // A pattern of more than a million dashes is no pattern: the line stays whole.
+    CPolylineIArray fine;
+    fine.AddPolyline(Line({{0, 0}, {30000000, 0}}, 102));
+    fine.ConvertToDashWithPen(102, 2, 10, 10);
+    EXPECT_EQ(All(fine), (std::vector<Points>{{{0, 0}, {30000000, 0}}}));
+
     // Edge lines are drawn dashed from their start.
     CPolylineIArray edges;
     Line({{0, 0}, {0, 100}}).MakeDash(1, &edges, 45, 10);

@@ -29,7 +29,7 @@ protected:
 TEST_F(SetupDlgTest, PlotterListEditedConfirmedAndCancelled)
 {
     MessageBoxRecorder boxes;
-    OnNextModalDialog([](wxDialog* d) {
+    ModalDialogDriver user([](wxDialog* d) {
         PressButton(d, wxID_ADD);
         EnterText(d, wxS("Name"), wxS("Wide plotter"));
         ChooseItem(d, wxS("Language"), wxS("DM/PL"));
@@ -61,7 +61,7 @@ TEST_F(SetupDlgTest, PlotterListEditedConfirmedAndCancelled)
     EXPECT_EQ(port.m_nBaud, 19200);
 
     // Cancel keeps nothing, also after switching devices in the list.
-    OnNextModalDialog([](wxDialog* d) {
+    ModalDialogDriver user2([](wxDialog* d) {
         ChooseItem(d, wxS("Devices"), wxS("Plotter"));
         EnterText(d, wxS("Resolution"), wxS("400"));
         ChooseItem(d, wxS("Devices"), wxS("Wide plotter"));
@@ -76,7 +76,7 @@ TEST_F(SetupDlgTest, PlotterListEditedConfirmedAndCancelled)
     EXPECT_EQ(GetPlotter()->m_nResolution, 1016);
 
     // Two devices of one name are refused.
-    OnNextModalDialog([](wxDialog* d) {
+    ModalDialogDriver user3([](wxDialog* d) {
         EnterText(d, wxS("Name"), wxS("Wide plotter"));
         PressButton(d, wxID_OK);
         EXPECT_TRUE(d->IsModal());
@@ -90,7 +90,7 @@ TEST_F(SetupDlgTest, PlotterListEditedConfirmedAndCancelled)
 
 TEST_F(SetupDlgTest, CutDrawMachine)
 {
-    OnNextModalDialog([](wxDialog* d) {
+    ModalDialogDriver user([](wxDialog* d) {
         EnterText(d, wxS("Name"), wxS("Roll"));
         EnterText(d, wxS("Width"), wxS("2.1"));
         EnterText(d, wxS("KnifePen"), wxS("6"));
@@ -113,7 +113,7 @@ TEST_F(SetupDlgTest, CutDrawMachine)
     ASSERT_TRUE(FindDevicePort(wxS("Roll"), port));
     EXPECT_EQ(port.GetPort(), wxS("/dev/ttyUSB3"));
 
-    OnNextModalDialog([](wxDialog* d) {
+    ModalDialogDriver user2([](wxDialog* d) {
         EnterText(d, wxS("Width"), wxS("0.5"));
         PressButton(d, wxID_CANCEL);
     });
@@ -124,7 +124,7 @@ TEST_F(SetupDlgTest, CutDrawMachine)
 
 TEST_F(SetupDlgTest, CutMachine)
 {
-    OnNextModalDialog([](wxDialog* d) {
+    ModalDialogDriver user([](wxDialog* d) {
         ChooseItem(d, wxS("Model"), wxS("180x120"));
         EnterText(d, wxS("CutTool"), wxS("5"));
         EnterText(d, wxS("KnifeExtend"), wxS("0.5"));
@@ -137,7 +137,7 @@ TEST_F(SetupDlgTest, CutMachine)
     EXPECT_EQ(c->m_nCutTool, 5);
     EXPECT_FLOAT_EQ(c->m_fKnifeExtend, 0.5f);
 
-    OnNextModalDialog([](wxDialog* d) {
+    ModalDialogDriver user2([](wxDialog* d) {
         ChooseItem(d, wxS("Model"), wxS("250x180"));
         PressButton(d, wxID_CANCEL);
     });
@@ -149,7 +149,7 @@ TEST_F(SetupDlgTest, CutMachine)
 TEST_F(SetupDlgTest, LaserConfigurations)
 {
     const wxString folder = dir.WxFile("jobs");
-    OnNextModalDialog([folder](wxDialog* d) {
+    ModalDialogDriver user([folder](wxDialog* d) {
         EnterText(d, wxS("TableWidth"), wxS("600"));
         PressButton(d, wxID_ADD);
         EnterText(d, wxS("Name"), wxS("Felt"));
@@ -170,12 +170,12 @@ TEST_F(SetupDlgTest, LaserConfigurations)
     EXPECT_FLOAT_EQ(GetLaser6535Config()->m_fTableWidth, 600);
     EXPECT_EQ(GetLaser6535Config()->m_nCutPower, 80);
 
-    OnNextModalDialog([](wxDialog* d) {
+    ModalDialogDriver user2([](wxDialog* d) {
         EnterText(d, wxS("TableLength"), wxS("2000"));
         PressButton(d, wxID_CANCEL);
     });
     EXPECT_FALSE(ShowAuriLaserDlg(nullptr));
-    OnNextModalDialog([](wxDialog* d) {
+    ModalDialogDriver user3([](wxDialog* d) {
         EnterText(d, wxS("Name"), wxS("Leather"));
         EnterText(d, wxS("MarkPower"), wxS("101"));
         PressButton(d, wxID_OK);  // refused: beyond 100 %

@@ -1,7 +1,6 @@
 #include "tests/support/ModalDialog.h"
 
 #include <gtest/gtest.h>
-#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -11,8 +10,7 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
-namespace {
-class Waiter : public wxTimer
+class ModalDialogDriver::Waiter : public wxTimer
 {
 public:
     explicit Waiter(std::function<void(wxDialog*)> action) : m_action(std::move(action)) { Start(20); }
@@ -22,7 +20,7 @@ public:
         wxDialog* found = nullptr;
         for (wxWindow* w : wxTopLevelWindows)
         {
-            wxDialog* d = wxDynamicCast(w, wxDialog);
+            wxDialog* d = dynamic_cast<wxDialog*>(w);
             if (d && d->IsModal() && d->IsShown())
                 found = d;
         }
@@ -33,19 +31,21 @@ public:
             m_action(found);
         else
             ADD_FAILURE() << "no modal dialog was shown";
-        // Not from inside its own notification.
-        wxTheApp->CallAfter([this] { delete this; });
     }
 
 private:
     std::function<void(wxDialog*)> m_action;
     int m_ticks = 0;
 };
-} // namespace
 
-void OnNextModalDialog(std::function<void(wxDialog*)> action)
+ModalDialogDriver::ModalDialogDriver(std::function<void(wxDialog*)> action) : m_waiter(new Waiter(std::move(action)))
 {
-    new Waiter(std::move(action));
+}
+
+ModalDialogDriver::~ModalDialogDriver()
+{
+    m_waiter->Stop();
+    delete m_waiter;
 }
 
 wxWindow* ControlNamed(wxWindow* dialog, const wxString& name)
@@ -58,10 +58,10 @@ wxWindow* ControlNamed(wxWindow* dialog, const wxString& name)
 void EnterText(wxWindow* dialog, const wxString& name, const wxString& text)
 {
     wxWindow* w = ControlNamed(dialog, name);
-    if (wxTextCtrl* t = wxDynamicCast(w, wxTextCtrl))
-        t->SetValue(text);
-    else if (wxComboBox* c = wxDynamicCast(w, wxComboBox))
+    if (wxComboBox* c = dynamic_cast<wxComboBox*>(w))
         c->SetValue(text);
+    else if (wxTextCtrl* t = dynamic_cast<wxTextCtrl*>(w))
+        t->SetValue(text);
     else
         ADD_FAILURE() << name.utf8_str() << " takes no text";
 }
@@ -69,12 +69,12 @@ void EnterText(wxWindow* dialog, const wxString& name, const wxString& text)
 void ChooseItem(wxWindow* dialog, const wxString& name, const wxString& item)
 {
     wxWindow* w = ControlNamed(dialog, name);
-    if (wxChoice* c = wxDynamicCast(w, wxChoice))
+    if (wxChoice* c = dynamic_cast<wxChoice*>(w))
     {
         EXPECT_TRUE(c->SetStringSelection(item)) << item.utf8_str();
         return;
     }
-    wxListBox* list = wxDynamicCast(w, wxListBox);
+    wxListBox* list = dynamic_cast<wxListBox*>(w);
     if (!list)
     {
         ADD_FAILURE() << name.utf8_str() << " has no items";
@@ -91,7 +91,7 @@ void ChooseItem(wxWindow* dialog, const wxString& name, const wxString& item)
 
 void SetChecked(wxWindow* dialog, const wxString& name, bool checked)
 {
-    if (wxCheckBox* c = wxDynamicCast(ControlNamed(dialog, name), wxCheckBox))
+    if (wxCheckBox* c = dynamic_cast<wxCheckBox*>(ControlNamed(dialog, name)))
         c->SetValue(checked);
     else
         ADD_FAILURE() << name.utf8_str() << " is no check box";
@@ -99,7 +99,7 @@ void SetChecked(wxWindow* dialog, const wxString& name, bool checked)
 
 void PressButton(wxWindow* dialog, int id)
 {
-    wxButton* b = wxDynamicCast(dialog->FindWindow(id), wxButton);
+    wxButton* b = dynamic_cast<wxButton*>(dialog->FindWindow(id));
     ASSERT_NE(b, nullptr) << "no button " << id;
     wxCommandEvent event(wxEVT_BUTTON, id);
     event.SetEventObject(b);

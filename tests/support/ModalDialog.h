@@ -8,10 +8,24 @@ class wxDialog;
 class wxWindow;
 
 // Drives a modal dialog the way a user would, for tests under the virtual
-// display: the action runs on the GUI thread as soon as the next modal
-// dialog is shown (looked for every 20 ms, for at most 10 s, after which the
-// test fails and the dialog, if any, is cancelled).
-void OnNextModalDialog(std::function<void(wxDialog*)> action);
+// display: while the driver lives, its action runs on the GUI thread as
+// soon as the next modal dialog is shown (looked for every 20 ms, for at
+// most 10 s, after which the test fails). Make it before the call that
+// shows the dialog:
+//     ModalDialogDriver user([](wxDialog* d) { ...; PressButton(d, wxID_OK); });
+//     EXPECT_TRUE(ShowSomeDlg(nullptr));
+class ModalDialogDriver
+{
+public:
+    explicit ModalDialogDriver(std::function<void(wxDialog*)> action);
+    ~ModalDialogDriver();
+    ModalDialogDriver(const ModalDialogDriver&) = delete;
+    ModalDialogDriver& operator=(const ModalDialogDriver&) = delete;
+
+private:
+    class Waiter;
+    Waiter* m_waiter;
+};
 
 // The control of that name in the dialog, failing the test when there is none.
 wxWindow* ControlNamed(wxWindow* dialog, const wxString& name);
