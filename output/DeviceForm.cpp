@@ -127,12 +127,6 @@ bool CDeviceForm::Take(void* record, wxString& bad) const
     return true;
 }
 
-void CDeviceForm::Enable(bool enable)
-{
-    for (const Row& r : m_rows)
-        r.control->Enable(enable);
-}
-
 void ShowInvalidValue(wxWindow* parent, const wxString& label)
 {
     ShowMessageBox(wxString::Format(_("Invalid value: %s"), label), _("Information"), wxOK | wxICON_INFORMATION,

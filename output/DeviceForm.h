@@ -24,7 +24,6 @@ public:
     // not one of its field, whose label goes to `bad`; the record may then
     // hold the values before it.
     bool Take(void* record, wxString& bad) const;
-    void Enable(bool enable);
 
 private:
     struct Row
