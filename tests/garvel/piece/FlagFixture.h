@@ -24,15 +24,27 @@ protected:
     }
     void TearDown() override { CProgramFolder::SetOverride(m_previousFolder); }
 
-    // A notch of the fixture's store on the edge, added to its group.
-    CFlag* Notch(int edge, float pos, int type = 1)
+    // A notch of the store s (or the fixture's) on the edge, added to its
+    // group.
+    static CFlag* Notch(CDataManage& s, int edge, float pos, int type = 1)
     {
-        CFlag* notch = new CFlag(&store);
+        CFlag* notch = new CFlag(&s);
         notch->SetEdge(edge);
         notch->SetType(type);
         notch->SetPos(pos);
-        store.GetFlags().AddFlag(notch);
+        s.GetFlags().AddFlag(notch);
         return notch;
+    }
+    CFlag* Notch(int edge, float pos, int type = 1) { return Notch(store, edge, pos, type); }
+
+    // The history's own stores of the sizes, made new; the base size M is
+    // the one whose flags have grading rules.
+    CDataManage& HistoryStore(const char* size)
+    {
+        CActionList* history = garment.GetActionList();
+        if (!history->GetDM("M"))
+            history->GenNewData();
+        return *history->GetDM(size);
     }
 
     // A piece named "P" whose frame holds the object.
