@@ -12,6 +12,7 @@
 #include "garvel/history/ActionList.h"
 #include "garvel/piece/Flag.h"
 #include "garvel/piece/FlagGroup.h"
+#include "garvel/piece/LabelFlag.h"
 #include "garvel/piece/Piece.h"
 #include "garvel/piece/PointF.h"
 #include "garvel/piece/PointManage.h"
@@ -212,4 +213,101 @@ TEST_F(NotchCanvasTest, TheGroupDrawsOnlyFlagsOnVisibleLinesAndSplines)
     store.GetFlags().DeleteFlag(&store, notch);
     store.GetFlags().Draw(true, &store, false);
     EXPECT_EQ(Drawn().count, 0);
+}
+
+// ---------------------------------------------------------------- labels
+
+class LabelCanvasTest : public FlagCanvasTest
+{
+protected:
+    // The piece "P" on the square (2, 2)-(18, 10), centre (10, 6); a label
+    // 5 left of and 1 below it starts at (5, 5), pixel (50, 50).
+    LabelCanvasTest()
+    {
+        piece = store.AddPiece("P");
+        piece->AddObject(CPiece::FRAME, Line(2, 2, 18, 2));
+        piece->AddObject(CPiece::FRAME, Line(18, 2, 18, 10));
+        piece->AddObject(CPiece::FRAME, Line(18, 10, 2, 10));
+        piece->AddObject(CPiece::FRAME, Line(2, 10, 2, 2));
+        label = new CLabelFlag(&store);
+        label->SetPieceName("P");
+        label->SetX(-5);
+        label->SetY(-1);
+        label->SetHeight(2);
+        label->SetLabel("HH");
+        label->SetColor(0xFF0000);
+        store.GetFlags().AddFlag(label);
+    }
+
+    CPiece* piece;
+    CLabelFlag* label;
+};
+
+TEST_F(LabelCanvasTest, TheTextStandsOnItsAnchorInTheLabelsColour)
+{
+    label->Draw(false);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    const PixelBox box = Drawn();
+    ASSERT_GT(box.count, 0);
+    for (const Rgb& c : DrawnColours())
+        ASSERT_EQ(c, (Rgb{0, 0, 255}));
+    EXPECT_NEAR(box.x0, 50, 1);
+    EXPECT_NEAR(box.y0, 50, 1);
+    EXPECT_NEAR(box.y1, 70, 1);
+    EXPECT_GT(box.x1, 60);
+
+    // Turned a quarter, it runs up from the anchor, to its left.
+    Clear();
+    label->SetAngle(90);
+    label->Draw(false);
+    const PixelBox turned = Drawn();
+    EXPECT_NEAR(turned.x0, 30, 1);
+    EXPECT_NEAR(turned.x1, 50, 1);
+    EXPECT_NEAR(turned.y0, 50, 1);
+    EXPECT_NEAR(turned.y1, box.x1 - box.x0 + 50, 1);
+}
+
+TEST_F(LabelCanvasTest, ASelectedLabelIsFramedWithAWideLine)
+{
+    label->Draw(false);
+    const PixelBox plain = Drawn();
+    Clear();
+    label->SelectFlag(true);
+    label->Draw(false);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    const PixelBox framed = Drawn();
+    EXPECT_GT(framed.count, plain.count);
+    // The frame reaches a pixel left of the text and two below it.
+    EXPECT_NEAR(framed.x0, 49 - 1, 1);
+    EXPECT_NEAR(framed.y0, 48 - 1, 1);
+    EXPECT_EQ(LineWidth(), 1);
+}
+
+TEST_F(LabelCanvasTest, EmptyHiddenAndOrphanedLabelsAreNotDrawn)
+{
+    label->Draw(false);
+    const std::vector<unsigned char> before = Pixels();
+
+    Clear();
+    piece->Show(false);
+    label->Draw(false);
+    store.GetFlags().Draw(true, &store, false);
+    EXPECT_EQ(Drawn().count, 0);
+    piece->Show(true);
+
+    label->SetLabel("");
+    label->Draw(false);
+    EXPECT_EQ(Drawn().count, 0);
+    label->SetLabel("HH");
+
+    // Freed from its piece, it is drawn where it stood; a label that still
+    // names a deleted piece is not drawn at all.
+    CLabelFlag* orphan = static_cast<CLabelFlag*>(label->Clone());
+    store.GetFlags().AddFlag(orphan);
+    orphan->SetPieceName("Gone");
+    store.GetFlags().RepealPiece(piece);
+    store.DeletePiece("P");
+    ASSERT_EQ(store.GetFlags().GetCount(), 2);
+    store.GetFlags().Draw(true, &store, false);
+    EXPECT_TRUE(Pixels() == before);
 }
