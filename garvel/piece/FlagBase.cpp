@@ -89,3 +89,9 @@ bool CFlagBase::LoadCad1(CMemFile* file)
 {
     return CFlagBase::Load(file);
 }
+
+bool CFlagBase::SeamCross(CPiece*, CDataObj*, bool, float, float, float, float, float&, float&)
+{
+    // Seam allowances hold no seam lines yet.
+    return false;
+}

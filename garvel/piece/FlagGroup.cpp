@@ -9,6 +9,7 @@
 #include "garvel/foundation/MemFile.h"
 #include "garvel/garment/YardManage.h"
 #include "garvel/garment/YardMethod.h"
+#include "garvel/piece/DirFlag.h"
 #include "garvel/piece/Flag.h"
 #include "garvel/piece/FlagBase.h"
 #include "garvel/piece/LabelFlag.h"
@@ -58,6 +59,8 @@ CFlagBase* CFlagGroup::CreateFlag(int kind, CDataManage* store)
         return new CFlag(store, CFlag::Unread());
     case FLAG_LABEL:
         return new CLabelFlag(store, CLabelFlag::Unread());
+    case FLAG_OBJDIR:
+        return new CDirFlag(store, CDirFlag::Unread());
     default:
         return nullptr;
     }

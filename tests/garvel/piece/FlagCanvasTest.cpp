@@ -10,6 +10,7 @@
 #include "garvel/garment/Garment.h"
 #include "garvel/garment/Grid.h"
 #include "garvel/history/ActionList.h"
+#include "garvel/piece/DirFlag.h"
 #include "garvel/piece/Flag.h"
 #include "garvel/piece/FlagGroup.h"
 #include "garvel/piece/LabelFlag.h"
@@ -310,4 +311,42 @@ TEST_F(LabelCanvasTest, EmptyHiddenAndOrphanedLabelsAreNotDrawn)
     ASSERT_EQ(store.GetFlags().GetCount(), 2);
     store.GetFlags().Draw(true, &store, false);
     EXPECT_TRUE(Pixels() == before);
+}
+
+// ---------------------------------------------------------------- direction marks
+
+TEST_F(FlagCanvasTest, ADirectionMarkIsDrawnInItsSizesColourAgainstItsLine)
+{
+    // The line (10, 6)-(10, 10) meets the edge at pixel (100, 60); without
+    // a seam line the stem points down, 0.3 long, 3 pixels.
+    CLine* edge = Line(2, 6, 18, 6);
+    CLine* second = Line(10, 6, 10, 10);
+    CDirFlag* mark = new CDirFlag(&store);
+    mark->SetEdge(edge->GetID());
+    mark->SetSecond(second->GetID());
+    store.GetFlags().AddFlag(mark);
+
+    for (bool onSeam : {false, true})
+    {
+        Clear();
+        mark->Draw(onSeam);
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        const PixelBox box = Drawn();
+        ASSERT_GT(box.count, 0);
+        for (const Rgb& c : DrawnColours())
+            ASSERT_EQ(c, (Rgb{0, 255, 0}));
+        EXPECT_GE(box.x0, 98);
+        EXPECT_LE(box.x1, 102);
+        EXPECT_GE(box.y0, 56);
+        EXPECT_LE(box.y1, 60);
+    }
+
+    Clear();
+    mark->Draw(false);
+    const int thin = Drawn().count;
+    Clear();
+    mark->SelectFlag(true);
+    mark->Draw(false);
+    EXPECT_GT(Drawn().count, thin);
+    EXPECT_EQ(LineWidth(), 1);
 }
