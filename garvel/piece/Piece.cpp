@@ -128,6 +128,7 @@ CPiece& CPiece::operator=(const CPiece* other)
     m_hole = other->m_hole;
     m_inner = other->m_inner;
     m_keepOld = other->m_keepOld;
+    m_sewEdge = other->m_sewEdge;
     m_shrinkX = other->m_shrinkX;
     m_shrinkY = other->m_shrinkY;
     m_textHeight = other->m_textHeight;
@@ -575,6 +576,123 @@ void CPiece::ReplaceFlagEdge(const CDataObj* oldObj, const CDataObj* newObj)
 {
     if (oldObj && newObj)
         ReplaceFlagEdge(oldObj->GetID(), newObj->GetID());
+}
+
+// ---------------------------------------------------------------- seam allowance
+
+void CPiece::UpdateSewEdge()
+{
+    m_sewEdge.GenData();
+}
+
+void CPiece::ResetSewEdge(float width)
+{
+    m_sewEdge.Destroy();
+    for (size_t i = 0; i < m_frame.GetCount(); ++i)
+        m_sewEdge.SetSewEdgeData(m_frame[i], width, width);
+    UpdateSewEdge();
+}
+
+void CPiece::SetSewEdge(int id, float start, float end)
+{
+    m_sewEdge.SetSewEdgeData(id, start, end);
+}
+
+void CPiece::SetSewEdge(CDataObj* obj, float start, float end)
+{
+    if (obj)
+        SetSewEdge(obj->GetID(), start, end);
+}
+
+bool CPiece::GetSewEdge(int id, float& start, float& end) const
+{
+    start = end = 0;
+    return m_sewEdge.GetSewEdgeData(id, start, end);
+}
+
+bool CPiece::GetSewEdge(const CDataObj* obj, float& start, float& end) const
+{
+    start = end = 0;
+    return obj && GetSewEdge(obj->GetID(), start, end);
+}
+
+CSewEdgeData* CPiece::GetSewEdge(int id) const
+{
+    return m_sewEdge.GetSewEdgeData(id);
+}
+
+CSewEdgeData* CPiece::GetSewEdge(const CDataObj* obj) const
+{
+    return obj ? GetSewEdge(obj->GetID()) : nullptr;
+}
+
+bool CPiece::GetCornerEdge(int pointId, int& first, int& second) const
+{
+    first = second = -1;
+    for (size_t i = 0; m_store && i < m_frame.GetCount() && second == -1; ++i)
+    {
+        const CDataObj* obj = m_store->GetObject(m_frame[i]);
+        if (!obj || !obj->IsObjectPt(pointId))
+            continue;
+        (first == -1 ? first : second) = m_frame[i];
+    }
+    return first != -1 && second != -1;
+}
+
+bool CPiece::GetCornerData(int pointId, unsigned long& type, int& objectId, float& value) const
+{
+    return m_sewEdge.GetSewEdgeCornerType(pointId, type, objectId, value);
+}
+
+bool CPiece::GetCornerData(const CPointF* pt, unsigned long& type, int& objectId, float& value) const
+{
+    return pt && GetCornerData(pt->GetID(), type, objectId, value);
+}
+
+bool CPiece::SetCornerData(int pointId, unsigned long type, int objectId, float value)
+{
+    if (!m_store || !m_store->GetPoint(pointId) || !IsCornerPt(pointId))
+        return false;
+    return m_sewEdge.SetSewEdgeCornerType(pointId, type, objectId, value);
+}
+
+bool CPiece::SetCornerData(const CPointF* pt, unsigned long type, int objectId, float value)
+{
+    return pt && SetCornerData(pt->GetID(), type, objectId, value);
+}
+
+bool CPiece::GetMulEdge(int id, MULEDGE* out) const
+{
+    return m_sewEdge.GetMulEdge(id, out);
+}
+
+bool CPiece::GetMulEdge(const CDataObj* obj, MULEDGE* out) const
+{
+    if (obj)
+        return GetMulEdge(obj->GetID(), out);
+    if (out)
+        out->Init();
+    return false;
+}
+
+bool CPiece::SetMulEdge(int id, const MULEDGE* edge)
+{
+    return IsFrameObj(id) && m_sewEdge.SetMulEdge(id, edge);
+}
+
+bool CPiece::SetMulEdge(const CDataObj* obj, const MULEDGE* edge)
+{
+    return obj && SetMulEdge(obj->GetID(), edge);
+}
+
+bool CPiece::RemoveMulEdge(int id)
+{
+    return m_sewEdge.RemoveMulEdge(id);
+}
+
+bool CPiece::RemoveMulEdge(const CDataObj* obj)
+{
+    return obj && RemoveMulEdge(obj->GetID());
 }
 
 bool CPiece::GetBoundBox(float& minX, float& minY, float& maxX, float& maxY) const

@@ -103,6 +103,7 @@ public:
     bool IsSaveOldObj() const { return m_keepOld; }
     void SaveOldObj(bool keep) { m_keepOld = keep; }
     CSewEdge& GetSewEdgeObj() { return m_sewEdge; }
+    const CSewEdge& GetSewEdgeObj() const { return m_sewEdge; }
     CPieceFill& GetFill() { return m_fill; }
     CDataManage* GetDM() const { return m_store; }
     float GetShrinkX() const { return m_shrinkX; }
@@ -154,6 +155,35 @@ public:
     void ReplaceEdge(const CDataObj* oldObj, const CDataObj* newObj);
     void ReplaceFlagEdge(int oldId, int newId);
     void ReplaceFlagEdge(const CDataObj* oldObj, const CDataObj* newObj);
+
+    // ---- seam allowance, corners and sections (the CSewEdge's)
+    // Makes the seam lines again; every change of the piece's geometry ends
+    // with it.
+    void UpdateSewEdge();
+    // Every frame edge, in list order, gets the width at both ends; corners
+    // and sections are dropped. Then the seam is made again.
+    void ResetSewEdge(float width);
+    void SetSewEdge(int id, float start, float end);
+    void SetSewEdge(CDataObj* obj, float start, float end);
+    // Both widths 0 and false when the edge has no seam.
+    bool GetSewEdge(int id, float& start, float& end) const;
+    bool GetSewEdge(const CDataObj* obj, float& start, float& end) const;
+    CSewEdgeData* GetSewEdge(int id) const;
+    CSewEdgeData* GetSewEdge(const CDataObj* obj) const;
+    // The first two frame objects, in list order, that use the point.
+    bool GetCornerEdge(int pointId, int& first, int& second) const;
+    bool GetCornerData(int pointId, unsigned long& type, int& objectId, float& value) const;
+    bool GetCornerData(const CPointF* pt, unsigned long& type, int& objectId, float& value) const;
+    // False for a point that is not a corner of the frame.
+    bool SetCornerData(int pointId, unsigned long type, int objectId, float value);
+    bool SetCornerData(const CPointF* pt, unsigned long type, int objectId, float value);
+    bool GetMulEdge(int id, MULEDGE* out) const;
+    bool GetMulEdge(const CDataObj* obj, MULEDGE* out) const;
+    // False unless the edge is a frame edge with a seam.
+    bool SetMulEdge(int id, const MULEDGE* edge);
+    bool SetMulEdge(const CDataObj* obj, const MULEDGE* edge);
+    bool RemoveMulEdge(int id);
+    bool RemoveMulEdge(const CDataObj* obj);
 
     // The union of the frame objects' boxes; the outputs stay as they were
     // when the frame is empty.
