@@ -1,4 +1,6 @@
 #include "garvel/garment/YardManage.h"
+#include "garvel/piece/FlagBase.h"
+#include "garvel/piece/FlagGroup.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,9 +78,14 @@ CYardMethod* CYardManage::NewYard(int key)
 {
     if (CYardMethod* rule = GetYard(key))
         return rule;
-    // Flags are not kept by the sizes yet, so no flag can be graded.
+    // A flag is graded only as a notch or a cut flag of the base size.
     if (key < 0)
-        return nullptr;
+    {
+        CDataManage* base = GetBaseStore();
+        const CFlagBase* flag = base ? base->GetFlags().GetFlag(key + CYardMethod::FlagKeyBase) : nullptr;
+        if (base && !(flag && (flag->IsNormal() || flag->IsCutter())))
+            return nullptr;
+    }
     m_rules.push_back(new CYardMethod(this, key));
     return m_rules.back();
 }

@@ -13,6 +13,7 @@
 #include "garvel/foundation/MemFile.h"
 #include "garvel/garment/Grid.h"
 #include "garvel/history/ActionList.h"
+#include "garvel/piece/FlagGroup.h"
 #include "garvel/piece/PgmAngleLen.h"
 #include "garvel/piece/PgmDivider.h"
 #include "garvel/piece/PgmFree.h"
@@ -85,14 +86,16 @@ bool CActionList::StepNotBuilt(RECORD*)
 
 // ---------------------------------------------------------------- flags moved along
 
-void CActionList::ReplaceFlagPt(CDataManage*, int, int)
+void CActionList::ReplaceFlagPt(CDataManage* store, int from, int to)
 {
-    // The sizes keep no flags yet: no flag sits at a point.
+    if (store)
+        store->GetFlags().ReplacePt(from, to);
 }
 
-void CActionList::RepealPieceFlags(CDataManage*, CPiece*)
+void CActionList::RepealPieceFlags(CDataManage* store, CPiece* piece)
 {
-    // The sizes keep no flags yet: a piece has no labels to set free.
+    if (store && piece)
+        store->GetFlags().RepealPiece(piece);
 }
 
 // ---------------------------------------------------------------- rectangle and segment

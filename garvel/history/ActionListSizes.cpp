@@ -278,10 +278,10 @@ bool CActionList::ConvertToFreehand()
     return true;
 }
 
-void CActionList::UpdateSewEdge(CPiece*)
+void CActionList::UpdateSewEdge(CPiece* piece)
 {
-    // Pieces keep neither seam allowances nor fills yet (a size holding
-    // either is refused when read), so there is nothing to rebuild.
+    if (piece)
+        piece->UpdateSewEdge();
 }
 
 void CActionList::RefreshPiecesAt(CDataManage* store, int pointId)

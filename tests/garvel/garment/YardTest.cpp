@@ -236,7 +236,7 @@ TEST_F(Yard, DeletingAFlagsRuleRenumbersTheLaterFlags)
     EXPECT_TRUE(yards->DeleteYard(-9998, true));
     EXPECT_EQ(Targets(), (std::vector<int>{-10000, -9999, -9998, 5}));
     EXPECT_FALSE(yards->DeleteYard(-9990, true));
-    // Flags are not kept by the sizes: no new flag rule can be made.
+    // The base size keeps no flags here: no new flag rule can be made.
     EXPECT_EQ(yards->NewYard(-9999), yards->GetYard(-9999));
     EXPECT_EQ(yards->NewYard(-9000), nullptr);
 }

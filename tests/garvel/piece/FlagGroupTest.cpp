@@ -14,7 +14,7 @@ std::multiset<int> Keys(CYardManage* rules)
 {
     std::multiset<int> keys;
     for (int i = 0; i < rules->GetCount(); ++i)
-        keys.insert(rules->FromIndex(i)->m_key);
+        keys.insert(rules->FromIndex(i)->GetPoint());
     return keys;
 }
 } // namespace
@@ -162,6 +162,8 @@ TEST_F(FlagTest, IndicesAndLookups)
 TEST_F(FlagTest, DeletingAFlagRenumbersTheGradingRulesInTheBaseSizeOnly)
 {
     CYardManage* rules = garment.GetActionList()->GetYM();
+    for (int k = 0; k < 5; ++k)
+        Notch(1, float(k));
     CPointF* pt = Pt(0, 0);
     rules->NewYard(pt);
     for (int k = 0; k < 5; ++k)
@@ -178,8 +180,6 @@ TEST_F(FlagTest, DeletingAFlagRenumbersTheGradingRulesInTheBaseSizeOnly)
     EXPECT_EQ(small.GetFlags().GetCount(), 4);
     EXPECT_EQ(Keys(rules), (std::multiset<int>{-10000, -9999, -9998, -9997, -9996}));
 
-    for (int k = 0; k < 5; ++k)
-        Notch(1, float(k));
     CFlagBase* third = store.GetFlags().GetFlag(3);
     ASSERT_TRUE(store.GetFlags().DeleteFlag(&store, 2));
     EXPECT_EQ(store.GetFlags().GetFlag(2), third);
@@ -211,13 +211,14 @@ TEST_F(FlagTest, FlagsFollowTheEditsOfTheirObjectsAndPoints)
     CYardManage* rules = garment.GetActionList()->GetYM();
     rules->NewYard(pt);
     rules->CopyYard(pt->GetID(), -10000);
-    rules->GetYard(-10000)->GetRefIds().assign({pt->GetID()}); // a rule naming the point
+    rules->GetYard(-10000)->SetMethod(CYardMethod::POINT_DISTANCE); // a rule naming the point
+    rules->GetYard(-10000)->SetParam(0, pt->GetID());
     rules->CopyYard(-10000, -9999);
     group.ReplacePt(edge->GetID(), pt->GetID(), spare->GetID(), &store);
     EXPECT_EQ(onEdge->GetPosPtID(), spare->GetID());
     EXPECT_EQ(onOther->GetPosPtID(), pt->GetID());
-    EXPECT_EQ(rules->GetYard(-10000)->GetRefIds(), std::vector<int>{spare->GetID()});
-    EXPECT_EQ(rules->GetYard(-9999)->GetRefIds(), std::vector<int>{pt->GetID()}); // not on the object
+    EXPECT_EQ(rules->GetYard(-10000)->GetParam(0), spare->GetID());
+    EXPECT_EQ(rules->GetYard(-9999)->GetParam(0), pt->GetID()); // not on the object
 
     // Points replaced everywhere, then deleted.
     group.ReplacePt(pt->GetID(), spare->GetID());
@@ -235,7 +236,7 @@ TEST_F(FlagTest, FlagsFollowTheEditsOfTheirObjectsAndPoints)
     ASSERT_EQ(group.GetCount(), 3);
     EXPECT_EQ(group.GetFlag(2)->GetEdge(), 77);
     ASSERT_NE(rules->GetYard(-9998), nullptr);
-    EXPECT_EQ(rules->GetYard(-9998)->GetRefIds(), std::vector<int>{spare->GetID()});
+    EXPECT_EQ(rules->GetYard(-9998)->GetParam(0), spare->GetID());
     EXPECT_TRUE(group.CopyFlag(wxString("A"), wxString("B")));
 
     // Deleting the object through the store removes the flags on it, and the
@@ -245,9 +246,9 @@ TEST_F(FlagTest, FlagsFollowTheEditsOfTheirObjectsAndPoints)
     EXPECT_EQ(group.GetFlag(0), onOther);
     // The rule of the other notch (flag 1, now 0) and of the copy (flag 2, now 1).
     ASSERT_NE(rules->GetYard(-10000), nullptr);
-    EXPECT_EQ(rules->GetYard(-10000)->GetRefIds(), std::vector<int>{ptId});
+    EXPECT_EQ(rules->GetYard(-10000)->GetParam(0), ptId);
     ASSERT_NE(rules->GetYard(-9999), nullptr);
-    EXPECT_EQ(rules->GetYard(-9999)->GetRefIds(), std::vector<int>{spareId});
+    EXPECT_EQ(rules->GetYard(-9999)->GetParam(0), spareId);
     EXPECT_EQ(rules->GetYard(-9998), nullptr);
 }
 
