@@ -2,6 +2,7 @@
 
 #include "garvel/foundation/Setting.h"
 #include "garvel/piece/DirFlag.h"
+#include "garvel/piece/SewEdgeData.h"
 #include "tests/garvel/piece/FlagFixture.h"
 
 namespace {
@@ -287,4 +288,49 @@ TEST_F(DirFlagTest, SplitsMoveTheMarkOntoThePartsThatStillMeet)
     // Deleting the second object deletes both marks along it.
     EXPECT_TRUE(store.DeleteObject(low->GetID()));
     EXPECT_EQ(group.GetCount(), 0);
+}
+
+TEST_F(DirFlagTest, OnTheSeamLineTheMarkPointsAlongItsLine)
+{
+    // A square piece with a seam 1 wide all round: the seam line of its
+    // lower edge runs at y = -1.
+    CPointF* c[4] = {Pt(30, 0), Pt(50, 0), Pt(50, 10), Pt(30, 10)};
+    CPiece* square = store.AddPiece("S");
+    CLine* lower = store.AddLine(c[0], c[1]);
+    square->AddObject(CPiece::FRAME, lower);
+    for (int k = 1; k < 4; ++k)
+        square->AddObject(CPiece::FRAME, store.AddLine(c[k], c[(k + 1) % 4]));
+    square->ResetSewEdge(1);
+    const CSewEdgeData* seam = square->GetSewEdge(lower);
+    ASSERT_NE(seam, nullptr);
+    ASSERT_GE(seam->GetCount(), 2);
+    float sx = 0, sy = 0;
+    seam->GetData(0, sx, sy);
+    ASSERT_NEAR(sy, -1, 1e-4);
+
+    CDirFlag* mark = Mark(lower->GetID(), Line(35, 0, 35, 4)->GetID());
+    // Output outlines stand on the seam line, pointing along the line.
+    std::vector<std::vector<P>> shape = Shape(mark, square, false, false);
+    ASSERT_EQ(shape.size(), 2u);
+    ExpectLine(shape[0], {35, -1}, {35, -0.7f});
+    ExpectLine(shape[1], {34.85f, -0.7f}, {35.15f, -0.7f});
+    EXPECT_EQ(Shape(mark, square, false, true).size(), 2u);
+    ExpectLine(Shape(mark, square, false, true)[0], {35, -1}, {35, -0.7f});
+    // On the canvas only with the seam option.
+    ExpectLine(Shape(mark, nullptr, true, false)[0], {35, 0}, {35, -0.3f});
+    ExpectLine(Shape(mark, nullptr, true, true)[0], {35, -1}, {35, -0.7f});
+    float x = 0, y = 0;
+    ASSERT_TRUE(mark->GetPos(x, y, false));
+    EXPECT_NEAR(y, 0, 1e-4);
+    ASSERT_TRUE(mark->GetPos(x, y, true));
+    EXPECT_NEAR(x, 35, 1e-4);
+    EXPECT_NEAR(y, -1, 1e-4);
+    EXPECT_TRUE(mark->HitTest(35, -0.85f, true));
+    EXPECT_FALSE(mark->HitTest(35, -0.85f, false));
+    EXPECT_TRUE(mark->Select(34, -0.9f, 36, -0.8f, true));
+    EXPECT_FALSE(mark->Select(34, -0.9f, 36, -0.8f, false));
+
+    // A seam of no width has no seam line: the mark stays on the edge.
+    square->ResetSewEdge(0);
+    ExpectLine(Shape(mark, square, false, false)[0], {35, 0}, {35, -0.3f});
 }
