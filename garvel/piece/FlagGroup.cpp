@@ -9,6 +9,7 @@
 #include "garvel/foundation/MemFile.h"
 #include "garvel/garment/YardManage.h"
 #include "garvel/garment/YardMethod.h"
+#include "garvel/piece/CutFlag.h"
 #include "garvel/piece/DirFlag.h"
 #include "garvel/piece/Flag.h"
 #include "garvel/piece/FlagBase.h"
@@ -61,6 +62,8 @@ CFlagBase* CFlagGroup::CreateFlag(int kind, CDataManage* store)
         return new CLabelFlag(store, CLabelFlag::Unread());
     case FLAG_OBJDIR:
         return new CDirFlag(store, CDirFlag::Unread());
+    case FLAG_CUTTER:
+        return new CCutFlag(store, CCutFlag::Unread());
     default:
         return nullptr;
     }

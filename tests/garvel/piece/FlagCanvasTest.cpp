@@ -6,10 +6,12 @@
 
 #include "garvel/drawing/DataManage.h"
 #include "garvel/drawing/Line.h"
+#include "garvel/foundation/Setting.h"
 #include "garvel/garment/Column.h"
 #include "garvel/garment/Garment.h"
 #include "garvel/garment/Grid.h"
 #include "garvel/history/ActionList.h"
+#include "garvel/piece/CutFlag.h"
 #include "garvel/piece/DirFlag.h"
 #include "garvel/piece/Flag.h"
 #include "garvel/piece/FlagGroup.h"
@@ -348,5 +350,53 @@ TEST_F(FlagCanvasTest, ADirectionMarkIsDrawnInItsSizesColourAgainstItsLine)
     mark->SelectFlag(true);
     mark->Draw(false);
     EXPECT_GT(Drawn().count, thin);
+    EXPECT_EQ(LineWidth(), 1);
+}
+
+// ---------------------------------------------------------------- cutter marks
+
+TEST_F(FlagCanvasTest, CutterMarksAreDrawnInTheCuttersColour)
+{
+    // A mark at 8 on the edge (2, 6)-(18, 6) of a piece: pixel (100, 60); the
+    // cut line 0.5 across the edge, the T 0.5 high above it.
+    CLine* edge = Line(2, 6, 18, 6);
+    store.AddPiece("P")->AddObject(CPiece::FRAME, edge);
+    CCutFlag* flag = new CCutFlag(&store);
+    flag->SetEdge(edge->GetID());
+    flag->SetPos(8);
+    flag->SetColor(0x00FF00); // not used
+    store.GetFlags().AddFlag(flag);
+    CSetting::SetCutColor2(0xFF0000);
+
+    struct Case
+    {
+        int type;
+        int top; // the highest pixel row drawn
+    } cases[] = {{1, 65}, {2, 65}, {3, 65}, {4, 65}, {5, 62}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.type);
+        CSetting::SetCutType2(c.type);
+        Clear();
+        flag->Draw(false);
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        const PixelBox box = Drawn();
+        ASSERT_GT(box.count, 0);
+        for (const Rgb& colour : DrawnColours())
+            ASSERT_EQ(colour, (Rgb{0, 0, 255}));
+        EXPECT_GE(box.x0, 96);
+        EXPECT_LE(box.x1, 104);
+        EXPECT_GE(box.y0, 56);
+        EXPECT_NEAR(box.y1, c.top, 1);
+    }
+
+    CSetting::SetCutType2(2);
+    Clear();
+    flag->Draw(false);
+    const int thin = Drawn().count;
+    Clear();
+    flag->SelectFlag(true);
+    flag->Draw(false);
+    EXPECT_GE(Drawn().count, 2 * thin);
     EXPECT_EQ(LineWidth(), 1);
 }
