@@ -7,10 +7,11 @@
 // The [Cutter] settings of "Setting.ini", which give every cutter mark of
 // every document its shape and size. Marks ask for them on every redraw and
 // every output, so the values are kept in memory and read again only when
-// the settings file changed: written by this process (CSetting counts its
-// writes) or, as its size, time stamps or identity show, by another program
-// sharing it, or when the program folder or the user's settings folder
-// moved. Safe to call from any thread.
+// the settings file changed: at once when this process wrote it (CSetting
+// counts its writes) or the program folder or the user's settings folder
+// moved; within a tenth of a second when another program sharing it changed
+// it, as its size, time stamps or identity show. Safe to call from any
+// thread.
 class GARVEL_API CCutterSetting
 {
 public:

@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <thread>
 #include <vector>
 
 #include "garvel/foundation/CutterSetting.h"
@@ -504,11 +506,13 @@ TEST_F(CutFlagTest, TheSettingsAreReadOnceUntilTheFileChanges)
     ExpectShape(cuts[0], {{4, 0}, {4, 2}});
     EXPECT_EQ(CCutterSetting::GetReadCount(), reads + 1);
 
-    // Written by another program.
+    // Written by another program: seen once the file's stamps are looked
+    // at again, a tenth of a second on.
     {
         std::ofstream ini(dir.File("Setting.ini"), std::ios::trunc);
         ini << "[Cutter]\nHeight=3\nDist=1\n";
     }
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
     Out(flag, &cuts);
     ExpectShape(cuts[0], {{4, 0}, {4, 3}});
     ExpectShape(cuts[1], {{5, 0}, {5, 3}});
