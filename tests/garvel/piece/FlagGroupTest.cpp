@@ -257,16 +257,17 @@ TEST_F(FlagTest, OnlyFlagsOnVisibleLinesAndSplinesTakePart)
 {
     CLine* edge = Line(0, 0, 20, 0);
     CCircle* circle = store.AddCircle(Pt(0, 0), 3);
-    Notch(edge->GetID(), 2);
+    CFlag* onEdge = Notch(edge->GetID(), 2);
     Notch(circle->GetID(), 2);
     Notch(999, 2);
-    // Notches are not picked on the canvas yet; the group asks none but the
-    // first, so nothing is hit and nothing selected.
+    // The group asks none but the first.
     wxArrayInt out;
     out.Add(5);
-    EXPECT_EQ(store.GetFlags().HitTest(true, &store, 2, 0, false), nullptr);
-    EXPECT_EQ(store.GetFlags().Select(true, &store, -1, -1, 30, 30, false, out), 0);
-    EXPECT_EQ(out.GetCount(), 0u);
+    EXPECT_EQ(store.GetFlags().HitTest(true, &store, 2, 0, false), onEdge);
+    EXPECT_EQ(store.GetFlags().HitTest(true, &store, 0, 0, false), nullptr);
+    EXPECT_EQ(store.GetFlags().Select(true, &store, -1, -1, 30, 30, false, out), 1);
+    ASSERT_EQ(out.GetCount(), 1u);
+    EXPECT_EQ(out[0], 0);
 
     // Output: the group empties the notch array only, then asks every flag.
     CPiece* piece = PieceOf(edge);
