@@ -15,6 +15,7 @@
 #include "garvel/garment/Garment.h"
 #include "garvel/garment/YardManage.h"
 #include "garvel/history/ActionList.h"
+#include "garvel/piece/CutFlag.h"
 #include "garvel/piece/FlagBase.h"
 #include "garvel/piece/FlagGroup.h"
 #include "garvel/piece/Piece.h"
@@ -158,9 +159,10 @@ float CYardMethod::FractionOn(CDataObj* object, float x, float y)
 
 void CYardMethod::PlaceFlag(CFlagBase* flag, CDataObj* object, float t)
 {
-    // A cut flag placed by a share of its edge must be placed by length
-    // from here on; the group keeps no cut flags yet, so only notches get
-    // here. When they come, their by-share mark is cleared first.
+    // A cut flag placed by a share of its edge is placed by length from
+    // here on.
+    if (flag->IsCutter())
+        static_cast<CCutFlag*>(flag)->SetScale(false);
     if (flag->GetEdgeDir() == 0)
     {
         flag->SetEdgeDir(1);

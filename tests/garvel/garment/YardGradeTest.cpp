@@ -16,6 +16,7 @@
 #include "garvel/garment/YardManage.h"
 #include "garvel/garment/YardMethod.h"
 #include "garvel/history/ActionList.h"
+#include "garvel/piece/CutFlag.h"
 #include "garvel/piece/Flag.h"
 #include "garvel/piece/FlagGroup.h"
 #include "garvel/piece/Piece.h"
@@ -600,6 +601,27 @@ TEST_F(Grading, FlagsAreReplacedAlongTheirEdge)
     EXPECT_EQ(yards->NewYard(-9999), nullptr);
     EXPECT_EQ(yards->NewYard(-9998), nullptr);
     EXPECT_EQ(yards->GetCount(), 1);
+}
+
+TEST_F(Grading, ACutterMarkPlacedByShareIsPlacedByLengthOnceGraded)
+{
+    CPointF* end = Pt(20, 0);
+    CLine* edge = Line(Pt(0, 0), end);
+    Piece("A", {edge});
+    CCutFlag* mark = new CCutFlag(Base());
+    mark->SetEdge(edge->GetID());
+    mark->SetEdgeDir(1);
+    mark->SetScale(true);
+    mark->SetPos(0.4f);
+    Base()->GetFlags().AddFlag(mark);
+    Spread();
+    Move("L", end, 30, 0);
+    Rule(-10000, CYardMethod::NORMAL, 0, 0, 2, 0);
+    yards->DoYard();
+    auto* graded = static_cast<CCutFlag*>(Size("L")->GetFlags().GetFlag(0));
+    EXPECT_FALSE(graded->GetScale());
+    EXPECT_TRUE(FlagAt("L", 0, 10, 0));
+    EXPECT_TRUE(mark->GetScale()); // the base size keeps its own
 }
 
 TEST_F(Grading, DerivedFlagRulesAndFlagRulesOfPieces)
