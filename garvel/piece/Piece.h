@@ -274,6 +274,17 @@ private:
         CPolylineFArray polylines;
     };
 
+    // Where a curved edge's seam-width label stood at the last drawing, and
+    // the curve's control points then: finding the middle of a curve by
+    // length is dear.
+    struct LabelAnchor
+    {
+        int id = 0;
+        std::vector<float> points;
+        float x = 0, y = 0;
+    };
+    void SeamLabelAnchor(CDataObj* obj, size_t slot, float& x, float& y);
+
     // Start, end and direction (degrees) of the grain line.
     void GrainLine(float& sx, float& sy, float& ex, float& ey, float& degrees) const;
     // The name line of the texts: name, times, how many are cut.
@@ -318,4 +329,5 @@ private:
     float m_textAngle = 0;
     std::vector<DrawnText> m_drawnTexts;
     size_t m_drawnTextCount = 0;
+    std::vector<LabelAnchor> m_labelAnchors;
 };

@@ -207,11 +207,42 @@ void CPiece::Draw(bool withInner, bool lengthLabels, bool withSeam, bool seamWid
             const wxString text = start == end ? wxString::Format(wxS("%.2f"), start)
                                                : wxString::Format(wxS("%.2f - %.2f"), start, end);
             float x = 0, y = 0;
-            obj->GetPtByPercent(0.5f, x, y);
+            SeamLabelAnchor(obj, i, x, y);
             DrawText(x, y, 0, text, true);
         }
     }
     m_drawnTexts.resize(m_drawnTextCount);
+    if (m_labelAnchors.size() > m_frame.GetCount())
+        m_labelAnchors.resize(m_frame.GetCount());
+}
+
+void CPiece::SeamLabelAnchor(CDataObj* obj, size_t slot, float& x, float& y)
+{
+    if (!obj->IsSpline())
+    {
+        obj->GetPtByPercent(0.5f, x, y);
+        return;
+    }
+    std::vector<float> points;
+    points.reserve(size_t(2 * obj->NumPoints() + 1));
+    points.push_back(static_cast<const CSpline*>(obj)->IsOnlyUsePts() ? 1.0f : 0.0f);
+    for (int k = 0; k < obj->NumPoints(); ++k)
+        if (const CPointF* p = obj->Point(k))
+        {
+            points.push_back(p->x());
+            points.push_back(p->y());
+        }
+    if (m_labelAnchors.size() < m_frame.GetCount())
+        m_labelAnchors.resize(m_frame.GetCount());
+    LabelAnchor& anchor = m_labelAnchors[slot];
+    if (anchor.id != obj->GetID() || anchor.points != points)
+    {
+        anchor.id = obj->GetID();
+        anchor.points = std::move(points);
+        obj->GetPtByPercent(0.5f, anchor.x, anchor.y);
+    }
+    x = anchor.x;
+    y = anchor.y;
 }
 
 void CPiece::DrawText(float x, float y, float angle, const wxString& text, bool above)

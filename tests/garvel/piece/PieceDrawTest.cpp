@@ -10,6 +10,7 @@
 
 #include "garvel/drawing/DataManage.h"
 #include "garvel/drawing/Line.h"
+#include "garvel/drawing/Spline.h"
 #include "garvel/garment/Garment.h"
 #include "garvel/garment/Grid.h"
 #include "garvel/piece/Piece.h"
@@ -183,6 +184,47 @@ TEST_F(PieceDrawing, SeamWidthLabelsStandAboveTheEdges)
     EXPECT_TRUE(DifferIn(labelled, range, m_width, 60, 12, 140, 26));
     // Wider than "1.00": "1.00 - 1.50" reaches further to both sides.
     EXPECT_TRUE(DifferIn(plain, range, m_width, 60, 12, 80, 26));
+}
+
+TEST_F(PieceDrawing, ASeamWidthLabelFollowsItsCurve)
+{
+    // A piece whose bottom is a curve through (10, bow): drawn with the
+    // bottom's middle at one height, then at another, it must look as a
+    // piece drawn fresh with the second curve.
+    auto make = [this](CDataManage& in, float bow, CSpline** bottom) {
+        auto pt = [&in](float x, float y) {
+            CPointF* p = in.GetPM()->NewPoint();
+            p->x(x);
+            p->y(y);
+            return p;
+        };
+        CPointF* c[4] = {pt(1, 3), pt(19, 3), pt(19, 11), pt(1, 11)};
+        CPiece* piece = in.AddPiece("P");
+        CSpline* curve = in.AddSpline();
+        curve->AddPoint(c[0]);
+        curve->AddPoint(pt(10, bow));
+        curve->AddPoint(c[1]);
+        piece->AddObject(CPiece::FRAME, curve);
+        for (int k = 1; k < 4; ++k)
+            piece->AddObject(CPiece::FRAME, in.AddLine(c[k], c[(k + 1) % 4]));
+        piece->SetGrainPos(100, 100);
+        piece->SetTextHeight(1.2f);
+        piece->ResetSewEdge(0.5f);
+        *bottom = curve;
+        return piece;
+    };
+    CSpline* curve = nullptr;
+    CPiece* piece = make(store, 1.5f, &curve);
+    const std::vector<unsigned char> before = Drawn(piece, true);
+    curve->GetPoint(1)->y(5);
+    piece->UpdateSewEdge();
+    const std::vector<unsigned char> after = Drawn(piece, true);
+    EXPECT_NE(after, before);
+
+    CDataManage fresh(&garment);
+    fresh.SetSize("M");
+    CSpline* other = nullptr;
+    EXPECT_EQ(Drawn(make(fresh, 5, &other), true), after);
 }
 
 TEST_F(PieceDrawing, FillsAreDrawnInTheSizeColour)
