@@ -14,7 +14,7 @@
 #include "garvel/drawing/DataManage.h"
 #include "garvel/drawing/DataObj.h"
 #include "garvel/foundation/MathOp.h"
-#include "garvel/foundation/Setting.h"
+#include "garvel/foundation/CutterSetting.h"
 #include "garvel/garment/Garment.h"
 #include "garvel/marker/PieceData.h"
 #include "garvel/piece/FlagBase.h"
@@ -27,6 +27,9 @@
 namespace {
 constexpr double RadiansPerDegree = 0.017453292519943295;
 constexpr float Tolerance = 0.00001f;
+// A neighbouring point this near the level of a cut shape's end (in widths
+// of the shape) is level with it.
+constexpr float LevelTolerance = 0.0001f;
 // Inner lines whose ends lie this near in x and in y are joined.
 constexpr float JoinTolerance = 0.001f;
 
@@ -392,7 +395,7 @@ void CPiece::SpliceCutters(CPolylineFArray* polylines, const wxArrayInt& order, 
 {
     if (!m_store || order.IsEmpty())
         return;
-    const int cutType = CSetting::GetCutType2();
+    const int cutType = CCutterSetting::Get().type;
     if (cutType != 3 && cutType != 4)
         return;
     CFlagGroup& flags = m_store->GetFlags();
@@ -454,13 +457,22 @@ void CPiece::SpliceCutter(CPolylineFArray* polylines, int index, CFlagBase* flag
         return FootParameter(x, y, sx, sy, ex, ey);
     };
 
+    // The neighbours lose the points within the shape's span. A point on
+    // the shape's own end (a corner it reaches) goes; one merely level with
+    // it (a neighbouring edge at a right angle) stays; and a neighbour
+    // always keeps its far end: emptied, it would leave the outline open.
+    auto atPoint = [](const CPolylineFBase& p, int k, float x, float y) {
+        float px = 0, py = 0;
+        p.GetPoint(k, px, py);
+        return std::fabs(px - x) < Tolerance && std::fabs(py - y) < Tolerance;
+    };
     if (std::fabs(ts) < Tolerance)
     {
         CPolylineFBase& before = (*polylines)[unsigned((index - 1 + n) % n)];
         while (before.GetCount() > 0)
         {
             const int last = before.GetCount() - 1;
-            if (t(before, last) >= 0)
+            if (last > 0 && (t(before, last) > LevelTolerance || atPoint(before, last, sx, sy)))
             {
                 before.RemovePoint(last);
                 continue;
@@ -474,7 +486,7 @@ void CPiece::SpliceCutter(CPolylineFArray* polylines, int index, CFlagBase* flag
         CPolylineFBase& after = (*polylines)[unsigned((index + 1) % n)];
         while (after.GetCount() > 0)
         {
-            if (t(after, 0) <= 1)
+            if (after.GetCount() > 1 && (t(after, 0) < 1 - LevelTolerance || atPoint(after, 0, ex, ey)))
             {
                 after.RemovePoint(0);
                 continue;

@@ -4,7 +4,10 @@
 #include <cmath>
 
 #include "garvel/marker/PieceData.h"
+#include "garvel/foundation/Setting.h"
+#include "garvel/piece/CutFlag.h"
 #include "garvel/piece/Flag.h"
+#include "garvel/piece/LabelFlag.h"
 #include "garvel/piece/FlagGroup.h"
 #include "garvel/piece/PieceFillGrid.h"
 #include "output/StringPolys.h"
@@ -384,4 +387,113 @@ TEST_F(Output, AMillimetreDocumentIsConvertedToCentimetres)
     garment.GetSizeGrid()->SetUnit(UNIT_CM);
     CPieceData cm = Data(piece, true, false, false, false, true);
     PH::ExpectPoints(*cm.GetDir(), PH::Points{{50, 20}, {150, 20}});
+}
+
+namespace {
+// A cutter mark of the store on the edge, measured from its start, on the
+// left of it (inside a piece drawn counter-clockwise).
+CCutFlag* CutterMark(CDataManage& store, int edge, float pos)
+{
+    CCutFlag* mark = new CCutFlag(&store);
+    mark->SetEdge(edge);
+    mark->SetEdgeDir(1);
+    mark->SetPos(pos);
+    mark->SetFlagDir(FLAGDIR_LEFT);
+    store.GetFlags().AddFlag(mark);
+    return mark;
+}
+} // namespace
+
+TEST_F(Output, CutterVsAndTabsAreSplicedIntoTheOutlineAndTheSeam)
+{
+    // [Cutter] Height and Width 0.5: a V from 4.75 to 5.25, 0.5 deep.
+    CSetting::SetCutType2(4);
+    CPiece* piece = Polygon({{0, 0}, {10, 0}, {10, 4}, {0, 4}});
+    piece->ResetSewEdge(1);
+    const int bottom = piece->GetFrame()[0];
+    CutterMark(store, bottom, 5);
+    CPieceData data = Data(piece);
+    ASSERT_EQ(data.GetFrame()->GetCount(), 4u);
+    PH::ExpectPoints(data.GetFrame()->Item(0), PH::Points{{0, 0}, {4.75f, 0}, {5, 0.5f}, {5.25f, 0}, {10, 0}});
+    ExpectChained(*data.GetFrame(), "frame");
+    // On the seam line too, where the mark stands on it.
+    ASSERT_EQ(data.GetSew()->GetCount(), 4u);
+    PH::ExpectPoints(data.GetSew()->Item(0),
+                     PH::Points{{-1, -1}, {0, -1}, {4.75f, -1}, {5, -0.5f}, {5.25f, -1}, {10, -1}, {11, -1}});
+    ExpectChained(*data.GetSew(), "seam");
+    // The outline carries the mark: no flag polylines, no cut lines.
+    EXPECT_EQ(data.GetFlag()->GetCount(), 0u);
+    EXPECT_EQ(data.GetCutter()->GetCount(), 0u);
+
+    // A tab: its outer corners cut off by a fifth of the width and height.
+    CSetting::SetCutType2(3);
+    data = Data(piece);
+    PH::ExpectPoints(data.GetFrame()->Item(0), PH::Points{{0, 0},
+                                                          {4.75f, 0},
+                                                          {4.75f, 0.4f},
+                                                          {4.85f, 0.5f},
+                                                          {5.15f, 0.5f},
+                                                          {5.25f, 0.4f},
+                                                          {5.25f, 0},
+                                                          {10, 0}},
+                     1e-4);
+
+    // Stems and Ts stay marks of their own and give the cutter its lines.
+    CSetting::SetCutType2(2);
+    data = Data(piece);
+    PH::ExpectPoints(data.GetFrame()->Item(0), PH::Points{{0, 0}, {10, 0}});
+    EXPECT_EQ(data.GetFlag()->GetCount(), 3u);
+    EXPECT_EQ(data.GetCutter()->GetCount(), 1u);
+}
+
+TEST_F(Output, ACutterMarkAtAnEndTrimsTheNeighbourAndKeepsItWhole)
+{
+    CSetting::SetCutType2(4);
+    CPiece* piece = Polygon({{0, 0}, {10, 0}, {10, 4}, {0, 4}});
+    const int bottom = piece->GetFrame()[0];
+    CCutFlag* mark = CutterMark(store, bottom, 9.75f);
+    CPieceData data = Data(piece, false);
+    // The V ends at the corner: the bottom ends there, the right side starts
+    // there and, standing level with the V's end, keeps its far point.
+    PH::ExpectPoints(data.GetFrame()->Item(0), PH::Points{{0, 0}, {9.5f, 0}, {9.75f, 0.5f}, {10, 0}});
+    PH::ExpectPoints(data.GetFrame()->Item(1), PH::Points{{10, 0}, {10, 4}});
+
+    mark->SetPos(0.25f);
+    data = Data(piece, false);
+    PH::ExpectPoints(data.GetFrame()->Item(0), PH::Points{{0, 0}, {0.25f, 0.5f}, {0.5f, 0}, {10, 0}});
+    PH::ExpectPoints(data.GetFrame()->Item(3), PH::Points{{0, 4}, {0, 0}});
+
+    // A neighbour that runs back over the V: its points within the V's
+    // span go, but never its far end, so the outline stays closed.
+    CPiece* slanted = Polygon({{20, 0}, {30, 0}, {29.6f, 4}, {20, 4}}, 0, "S");
+    CutterMark(store, slanted->GetFrame()[0], 9.75f);
+    data = Data(slanted, false);
+    PH::ExpectPoints(data.GetFrame()->Item(0), PH::Points{{20, 0}, {29.5f, 0}, {29.75f, 0.5f}, {30, 0}});
+    PH::ExpectPoints(data.GetFrame()->Item(1), PH::Points{{30, 0}, {29.6f, 4}});
+}
+
+TEST_F(Output, MarksOnInnerLinesAndLabelsGoToTheFlagPolylines)
+{
+    CSetting::SetCutType2(4);
+    CPiece* piece = Polygon({{0, 0}, {10, 0}, {10, 4}, {0, 4}});
+    CLine* inner = Line(2, 2, 8, 2);
+    piece->AddObject(CPiece::INNER, inner);
+    CutterMark(store, inner->GetID(), 3);
+    CLabelFlag* label = new CLabelFlag(&store);
+    label->SetPieceName("P");
+    label->SetLabel("Left");
+    label->SetX(1);
+    label->SetY(1);
+    label->SetHeight(0.5f);
+    store.GetFlags().AddFlag(label);
+
+    const CPieceData data = Data(piece);
+    // The inner line's mark: cut line and V; its stem for the cutter.
+    CPolylineFArray text;
+    ASSERT_TRUE(GetStringPolys(0, 0, "Left", text, 0.5f, 0, false, 17));
+    EXPECT_EQ(data.GetFlag()->GetCount(), 2u + text.GetCount());
+    EXPECT_EQ(data.GetCutter()->GetCount(), 1u);
+    for (unsigned i = 0; i < 4; ++i)
+        EXPECT_EQ(data.GetFrame()->Item(i).GetCount(), 2) << i;
+    EXPECT_EQ(data.GetCharLabel()->GetCount(), 0u);
 }
