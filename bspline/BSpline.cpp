@@ -163,7 +163,7 @@ bool CBSpline::Generate()
     points.reserve(2 * m_x.size());
     for (size_t i = 0; i < m_x.size(); i++)
     {
-        if (!AllFinite({m_x[i], m_y[i]}))
+        if (!AllFinite({m_x[i], m_y[i]}) || fabs(m_x[i]) > MaxCoordinate || fabs(m_y[i]) > MaxCoordinate)
             return false;
         const size_t kept = points.size();
         if (kept > 0 && points[kept - 2] == m_x[i] && points[kept - 1] == m_y[i])
@@ -750,7 +750,7 @@ CBSpline* CBSpline::Extend(float len) const
 
 CBSpline* CBSpline::Parallel(float dist, int n) const
 {
-    if (!m_curve || !isfinite(dist))
+    if (!m_curve || !isfinite(dist) || fabs(dist) > MaxCoordinate)
         return nullptr;
     SISLCurve* offset = nullptr;
     int status = 0;

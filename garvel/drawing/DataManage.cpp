@@ -573,13 +573,18 @@ bool CDataManage::LoadObjects(CMemFile* file)
         if (!file->Read(pointCount) || pointCount < 0 ||
             int64_t(pointCount) * (4 + CPointF::RecordSize) > Remaining(file))
             return false;
+        // Every record must be whole and name itself as the type and id
+        // written before it: the second pass below loads records over this
+        // store's own objects and points, which must not change kind or key.
         for (int32_t i = 0; i < pointCount; ++i)
         {
             int32_t id = 0;
             file->Read(id);
-            if (id <= 0)
+            if (id <= 0 || scratch.GetPoint(id))
                 return false;
-            scratch.m_points->NewPoint(id)->Load(file);
+            CPointF* pt = scratch.m_points->NewPoint(id);
+            if (!pt->Load(file) || pt->GetID() != id)
+                return false;
         }
         int32_t objectCount = 0;
         if (!file->Read(objectCount) || objectCount < 0 ||
@@ -597,7 +602,11 @@ bool CDataManage::LoadObjects(CMemFile* file)
                 delete obj;
                 return false;
             }
-            obj->Load(file);
+            if (!obj->Load(file) || obj->GetType() != type || obj->GetID() != id)
+            {
+                delete obj;
+                return false;
+            }
             scratch.MapObject(id, obj);
             for (int k = 0; k < obj->NumPoints(); ++k)
                 if (!obj->Point(k))
