@@ -161,13 +161,22 @@ bool CBSpline::Generate()
 
     std::vector<double> points;
     points.reserve(2 * m_x.size());
+    // SISL parametrises by the summed chord lengths and fails (leaking what
+    // it allocated) when a chord cannot advance that sum, so such a point
+    // counts as equal to the one before it.
+    double chords = 0;
     for (size_t i = 0; i < m_x.size(); i++)
     {
         if (!AllFinite({m_x[i], m_y[i]}) || fabs(m_x[i]) > MaxCoordinate || fabs(m_y[i]) > MaxCoordinate)
             return false;
         const size_t kept = points.size();
-        if (kept > 0 && points[kept - 2] == m_x[i] && points[kept - 1] == m_y[i])
-            continue;
+        if (kept > 0)
+        {
+            const double chord = hypot(m_x[i] - points[kept - 2], m_y[i] - points[kept - 1]);
+            if (chord <= ChordResolution * std::max(1.0, chords))
+                continue;
+            chords += chord;
+        }
         points.push_back(m_x[i]);
         points.push_back(m_y[i]);
     }

@@ -30,6 +30,10 @@ public:
     // length estimate already fails (and crashes) on curves through points
     // near 1e12, and no garment comes anywhere near.
     static constexpr double MaxCoordinate = 1e8;
+    // A chord shorter than this fraction of the chords before it (or of 1)
+    // does not advance SISL's parameter: its end counts as equal to its
+    // start.
+    static constexpr double ChordResolution = 1e-12;
 
     CBSpline();
     // A deep copy like assignment: a copy sharing the curve or the arrays
@@ -59,7 +63,7 @@ public:
 
     // ---- the curve
     // Builds the curve from the points, skipping each point equal to the one
-    // kept before it. False, and no curve, when fewer than two points remain
+    // kept before it (or nearer than ChordResolution allows). False, and no curve, when fewer than two points remain
     // (or any is not finite or beyond MaxCoordinate) or SISL fails.
     bool Generate();
     // The SISL curve, opaque to callers; null before Generate.
