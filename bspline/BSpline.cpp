@@ -173,7 +173,7 @@ bool CBSpline::Generate()
         if (kept > 0)
         {
             const double chord = hypot(m_x[i] - points[kept - 2], m_y[i] - points[kept - 1]);
-            if (chord <= ChordResolution * std::max(1.0, chords))
+            if (chord <= ChordResolution * chords)
                 continue;
             chords += chord;
         }

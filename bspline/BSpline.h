@@ -30,9 +30,8 @@ public:
     // length estimate already fails (and crashes) on curves through points
     // near 1e12, and no garment comes anywhere near.
     static constexpr double MaxCoordinate = 1e8;
-    // A chord shorter than this fraction of the chords before it (or of 1)
-    // does not advance SISL's parameter: its end counts as equal to its
-    // start.
+    // A chord no longer than this fraction of the chords before it does not
+    // advance SISL's parameter: its end counts as equal to its start.
     static constexpr double ChordResolution = 1e-12;
 
     CBSpline();
