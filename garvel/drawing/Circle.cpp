@@ -176,11 +176,11 @@ bool CCircle::LoadCad1(CMemFile* file)
     // The older layout kept the radius as an expression plus a per-size
     // increment in the row 0 of a table.
     wxString expression;
-    file->Read(expression);
+    CGrid table;
+    if (!file->Read(expression) || !table.Load(file))
+        return false;
     CPointManage* pm = GetPM();
     m_radius = pm ? pm->Expression(expression, false) : 0;
-    CGrid table;
-    table.Load(file);
     if (m_owner)
         if (CColumn* column = table.GetColumn(m_owner->GetSize()))
             m_radius += column->GetAsFloat(0);

@@ -24,6 +24,9 @@ namespace {
 // The least bytes an object takes in a block: its type code, the base
 // record and the shortest tail (a spline with no points).
 constexpr int kMinObjectBytes = 4 + CDataObj::BaseRecordSize + 5;
+// The same in the older layout: type code; version, type, id, piece mark
+// and step; a spline's point count.
+constexpr int kMinOlderObjectBytes = 4 + 17 + 4;
 
 int64_t Remaining(const CMemFile* file)
 {
@@ -444,7 +447,7 @@ bool CDataManage::LoadBlock(CMemFile* file, bool older)
     int32_t objectCount = 0;
     if (!file->Read(objectCount))
         return true; // points only: an older writer stopped here
-    if (objectCount < 0 || int64_t(objectCount) * kMinObjectBytes > Remaining(file))
+    if (objectCount < 0 || int64_t(objectCount) * (older ? kMinOlderObjectBytes : kMinObjectBytes) > Remaining(file))
         return false;
     for (int32_t i = 0; i < objectCount; ++i)
     {

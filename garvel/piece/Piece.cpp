@@ -337,7 +337,8 @@ bool CPiece::LoadCad1(CMemFile* file)
     if (ReadTag32(file, kTableTag))
     {
         CGrid dropped;
-        dropped.Load(file);
+        if (!dropped.Load(file))
+            return false;
     }
     if (ReadTag32(file, TextTag))
     {

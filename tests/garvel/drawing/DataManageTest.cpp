@@ -433,6 +433,39 @@ TEST_F(DataManage, OlderBlockWhoseDroppedTextsRunPastTheEndIsRefusedAtOnce)
     EXPECT_EQ(store.GetPM()->GetPointCount(), 0);
 }
 
+TEST_F(DataManage, OlderBlockOfManyLinesOverFewPointsLoads)
+{
+    // Older records are shorter than today's: the count of ten lines must be
+    // judged by the older layout's least object, not by today's.
+    CMemFile f;
+    f.Write(int32_t(2));
+    for (int32_t id : {1, 2})
+    {
+        f.Write(int32_t(1)); // uses
+        f.Write(id);
+        f.Write(int32_t(-1)); // step
+        CGrid().Save(&f);     // positions by size: none, so (0, 0)
+    }
+    f.Write(int32_t(10));
+    for (int32_t id = 1; id <= 10; ++id)
+    {
+        f.Write(int32_t(OBJ_LINE));
+        f.Write(int32_t(1)); // version
+        f.Write(int32_t(OBJ_LINE));
+        f.Write(id);
+        f.Write(false);
+        f.Write(int32_t(-1));
+        f.Write(int32_t(1));
+        f.Write(int32_t(2));
+    }
+    f.Write(int32_t(0)); // pieces
+    f.Write(int32_t(0)); // flags
+    f.SeekToBegin();
+    ASSERT_TRUE(store.LoadCad1("M", &f));
+    EXPECT_EQ(store.GetObjectCount(), 10);
+    EXPECT_EQ(store.GetPoint(1)->GetRefCount(), 10);
+}
+
 TEST_F(DataManage, PieceNamesWithZerosAreWrittenBackAsRead)
 {
     // Two pieces named "" and "\0": both must come back, under their names.
