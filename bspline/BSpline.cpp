@@ -159,24 +159,25 @@ bool CBSpline::Generate()
     if (!IsValid())
         return false;
 
-    std::vector<double> points;
-    points.reserve(2 * m_x.size());
-    // SISL parametrises by the summed chord lengths and fails (leaking what
-    // it allocated) when a chord cannot advance that sum, so such a point
-    // counts as equal to the one before it.
+    // SISL parametrises by the summed chord lengths. Knots closer than its
+    // resolution of that range make it fail (leaking what it allocated) or
+    // read through a null pointer later, so a point whose chord is that
+    // short counts as equal to the one kept before it.
     double chords = 0;
     for (size_t i = 0; i < m_x.size(); i++)
     {
         if (!AllFinite({m_x[i], m_y[i]}) || fabs(m_x[i]) > MaxCoordinate || fabs(m_y[i]) > MaxCoordinate)
             return false;
+        if (i > 0)
+            chords += hypot(double(m_x[i]) - m_x[i - 1], double(m_y[i]) - m_y[i - 1]);
+    }
+    std::vector<double> points;
+    points.reserve(2 * m_x.size());
+    for (size_t i = 0; i < m_x.size(); i++)
+    {
         const size_t kept = points.size();
-        if (kept > 0)
-        {
-            const double chord = hypot(m_x[i] - points[kept - 2], m_y[i] - points[kept - 1]);
-            if (chord <= ChordResolution * chords)
-                continue;
-            chords += chord;
-        }
+        if (kept > 0 && hypot(m_x[i] - points[kept - 2], m_y[i] - points[kept - 1]) <= ChordResolution * chords)
+            continue;
         points.push_back(m_x[i]);
         points.push_back(m_y[i]);
     }
