@@ -432,7 +432,8 @@ void CDataObj::LoadPts(CMemFile* file)
         int32_t refs, id, gen;
         float x = 0, y = 0;
         char yard = 0;
-        if (!(file->Read(refs) && file->Read(id) && file->Read(gen) && file->Read(x) && file->Read(y) && file->Read(yard)) ||
+        if (!(file->Read(refs) && file->Read(id) && file->Read(gen) && file->Read(x) && file->Read(y) &&
+              file->Read(yard)) ||
             !CMathOp::IsCoordinate(x, y))
             return;
         pt->SetGenIndex(gen);
