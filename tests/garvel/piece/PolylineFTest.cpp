@@ -462,6 +462,20 @@ TEST(PolylineF, WaveWithoutALengthDrawsThePolylineItself)
     }
 }
 
+TEST(PolylineF, WaveAsFineAsTheFloatsFarOutGivesALine)
+{
+    // Crests a float step apart, 25 000 units out: the curve through them
+    // made the curve library's length estimate read through a null pointer.
+    CPolylineF far = Poly({{-25443.21484375f, -25443.38671875f}, {-25443.38671875f, -25443.482421875f}});
+    for (float parts : {4.0f, 64.0f})
+    {
+        CPolylineFArray out;
+        far.MakeWaveLine(&out, far.Length() / parts);
+        ASSERT_EQ(out.GetCount(), 1u);
+        EXPECT_GT(out[0].GetCount(), 1);
+    }
+}
+
 TEST(PolylineF, WaveKeepsTheCutMark)
 {
     CPolylineFArray out;
