@@ -67,6 +67,16 @@ bool ReadIds(CMemFile* file, wxArrayInt& ids)
     return true;
 }
 
+// Whether every value is model geometry; a piece record holding another is
+// damaged.
+bool AllCoordinates(std::initializer_list<float> values)
+{
+    for (const float v : values)
+        if (!CMathOp::IsCoordinate(v))
+            return false;
+    return true;
+}
+
 // Whether an object of the lists, as the store holds it, passes the test;
 // false without a store.
 template <typename Test>
@@ -253,7 +263,8 @@ bool CPiece::Load(CMemFile* file)
     m_count = count;
     m_grainType = grainType;
     m_grainObject = grainObject;
-    if (!LoadTail(file, false))
+    if (!AllCoordinates({m_edgeWidth, m_grainAngle, m_grainX, m_grainY, m_grainLength, m_shrinkX, m_shrinkY}) ||
+        !LoadTail(file, false))
         return false;
     int32_t tag = 0;
     if (!file->Read(tag))
@@ -271,7 +282,7 @@ bool CPiece::Load(CMemFile* file)
     }
     file->Read(m_textHeight);
     file->Read(m_textAngle);
-    return true;
+    return AllCoordinates({m_textHeight, m_textAngle});
 }
 
 bool CPiece::LoadCad1(CMemFile* file)
@@ -288,8 +299,11 @@ bool CPiece::LoadCad1(CMemFile* file)
         file->Read(n);
         if (n < 0 || int64_t(n) * 4 > int64_t(file->GetLength()) - file->GetPos())
             return false;
+        // The last of the list is the piece's material; a text that
+        // cannot be read ends the record.
         for (int32_t i = 0; i < n; ++i)
-            file->Read(m_material);
+            if (!file->Read(m_material))
+                return false;
     }
     else
         file->Read(m_material);
@@ -320,12 +334,14 @@ bool CPiece::LoadCad1(CMemFile* file)
     }
     file->Read(m_shrinkX);
     file->Read(m_shrinkY);
-    if (!LoadTail(file, true))
+    if (!AllCoordinates({m_edgeWidth, m_grainAngle, m_grainX, m_grainY, m_grainLength, m_shrinkX, m_shrinkY}) ||
+        !LoadTail(file, true))
         return false;
     if (ReadTag32(file, kTableTag))
     {
         CGrid dropped;
-        dropped.Load(file);
+        if (!dropped.Load(file))
+            return false;
     }
     if (ReadTag32(file, TextTag))
     {
@@ -337,7 +353,7 @@ bool CPiece::LoadCad1(CMemFile* file)
         m_textHeight = CUnit::CMTo(0.7f, DocumentUnit(m_store));
         m_textAngle = 0;
     }
-    return true;
+    return AllCoordinates({m_textHeight, m_textAngle});
 }
 
 void CPiece::ChangeUnit(UNIT from, UNIT to)

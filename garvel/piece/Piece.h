@@ -52,6 +52,8 @@ public:
     // Deletes the piece's objects from the store, then the piece itself.
     void Delete();
     bool Save(CMemFile* file);
+    // False for a damaged record, one whose lengths, positions or angles
+    // are not model geometry (CMathOp::IsCoordinate) among them.
     bool Load(CMemFile* file);
     bool LoadCad1(CMemFile* file);
     void ChangeUnit(UNIT from, UNIT to);

@@ -78,7 +78,8 @@ bool CPolylineF::Save(CMemFile* file) const
 namespace {
 
 // The count and the points. A count the remaining data cannot hold is
-// damage, not a long polyline: reading it on would only pile up zeros.
+// damage, not a long polyline: reading it on would only pile up zeros. So is
+// a point that is not a model coordinate; the polyline is then left empty.
 bool ReadPoints(CMemFile* file, CPolylineFBase& poly)
 {
     int32_t n = 0;
@@ -91,6 +92,11 @@ bool ReadPoints(CMemFile* file, CPolylineFBase& poly)
         float y = 0;
         file->Read(x);
         file->Read(y);
+        if (!CMathOp::IsCoordinate(x, y))
+        {
+            poly.Destroy();
+            return false;
+        }
         poly.AddPoint(x, y);
     }
     return true;

@@ -36,8 +36,9 @@ public:
     // False only without a stream.
     bool Save(CMemFile* file) const;
     // Replaces the points and the flag byte by the record's. False without
-    // a stream and for a count the remaining data cannot hold (the
-    // polyline is then empty).
+    // a stream, for a count the remaining data cannot hold and for a point
+    // that is not a model coordinate (CMathOp::IsCoordinate); the polyline
+    // is then empty.
     bool Load(CMemFile* file);
     // The older layout: the flag byte is there only behind OlderFlagMarker;
     // without it the flag stays as it was.
