@@ -353,7 +353,7 @@ bool CGarment::ReadDocument(const std::string& bytes)
     int32_t width = 0, height = 0;
     preview.Read(width);
     preview.Read(height);
-    if (width < 0 || height < 0 || int64_t(width) * height * 3 != int64_t(preview.GetLength()) - 8)
+    if (PixelBytes(width, height) != int64_t(preview.GetLength()) - 8)
         return false;
     if (width > 0 && height > 0)
         m_preview = ImageFromPixels(width, height, preview.GetData() + 8);

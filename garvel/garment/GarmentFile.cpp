@@ -1,6 +1,7 @@
 #include "garvel/garment/GarmentFile.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include <wx/app.h>
@@ -46,6 +47,14 @@ bool ReadWholeFile(const wxString& path, std::string& bytes)
     return size == 0 || file.Read(&bytes[0], bytes.size()) == ssize_t(bytes.size());
 }
 
+int64_t PixelBytes(int32_t width, int32_t height)
+{
+    if (width < 0 || height < 0)
+        return -1;
+    const int64_t n = int64_t(width) * height;
+    return n > INT64_MAX / 3 ? -1 : n * 3;
+}
+
 wxImage ImageFromPixels(int width, int height, const char* pixels)
 {
     wxImage image(width, height, false);
@@ -60,7 +69,8 @@ wxImage ImageFromRecord(const char* data, int64_t size)
         return wxImage();
     const int32_t width = GetInt32(data);
     const int32_t height = GetInt32(data + 4);
-    if (width <= 0 || height <= 0 || int64_t(width) * height * 3 > size - 8)
+    const int64_t pixels = PixelBytes(width, height);
+    if (width <= 0 || height <= 0 || pixels < 0 || pixels > size - 8)
         return wxImage();
     return ImageFromPixels(width, height, data + 8);
 }

@@ -20,6 +20,9 @@ bool IsGarmentMagic(int32_t magic);
 // The whole file; false when it cannot be read or is larger than a
 // stream can hold.
 bool ReadWholeFile(const wxString& path, std::string& bytes);
+// The bytes of width x height RGB pixels; -1 for a negative size or one
+// too large to count.
+int64_t PixelBytes(int32_t width, int32_t height);
 // An image of width x height RGB pixels, rows from the top.
 wxImage ImageFromPixels(int width, int height, const char* pixels);
 // A picture stored as int32 width, int32 height and the pixels: the image,

@@ -106,8 +106,8 @@ wxImage OlderFilePreview(const wxString& path)
             return wxImage();
         const int32_t width = GetInt32(dims);
         const int32_t height = GetInt32(dims + 4);
-        const int64_t pixels = int64_t(width) * height * 3;
-        if (width <= 0 || height <= 0 || pixels > size - at - 8)
+        const int64_t pixels = PixelBytes(width, height);
+        if (width <= 0 || height <= 0 || pixels < 0 || pixels > size - at - 8)
             return wxImage();
         std::string record(dims, 8);
         record.resize(size_t(8 + pixels));
