@@ -14,6 +14,7 @@
 #include "garvel/garment/YardManage.h"
 #include "garvel/history/ActionList.h"
 #include "garvel/piece/ObjChain.h"
+#include "garvel/piece/PieceFillGrid.h"
 #include "garvel/piece/PointF.h"
 #include "output/PolylineFBase.h"
 
@@ -129,6 +130,7 @@ CPiece& CPiece::operator=(const CPiece* other)
     m_inner = other->m_inner;
     m_keepOld = other->m_keepOld;
     m_sewEdge = other->m_sewEdge;
+    m_fill = other->m_fill;
     m_shrinkX = other->m_shrinkX;
     m_shrinkY = other->m_shrinkY;
     m_textHeight = other->m_textHeight;
@@ -583,6 +585,7 @@ void CPiece::ReplaceFlagEdge(const CDataObj* oldObj, const CDataObj* newObj)
 void CPiece::UpdateSewEdge()
 {
     m_sewEdge.GenData();
+    m_fill.GenData();
 }
 
 void CPiece::ResetSewEdge(float width)
@@ -905,6 +908,3 @@ int CPiece::GetAllPoints(wxArrayInt& out) const
     return m_store->GetObjsPts(ids, &out);
 }
 
-void CPiece::Draw(bool, bool, bool, bool, uint32_t)
-{
-}

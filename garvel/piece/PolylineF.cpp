@@ -143,6 +143,40 @@ bool CPolylineF::LoadCad1(CMemFile* file)
     }
 }
 
+bool CPolylineF::SaveArray(CMemFile* file, const CPolylineFArray& polylines)
+{
+    if (!file)
+        return false;
+    file->Write(int32_t(polylines.GetCount()));
+    CPolylineF record;
+    for (unsigned i = 0; i < polylines.GetCount(); ++i)
+    {
+        record = polylines[i];
+        record.Save(file);
+    }
+    return true;
+}
+
+bool CPolylineF::LoadArray(CMemFile* file, CPolylineFArray& polylines)
+{
+    if (!file)
+        return false;
+    int32_t n = 0;
+    if (!file->Read(n))
+        return true;
+    // A record is at least its flag byte and its point count.
+    if (n < 0 || int64_t(n) * 5 > int64_t(file->GetLength()) - file->GetPos())
+        return false;
+    CPolylineF record;
+    for (int32_t i = 0; i < n; ++i)
+    {
+        if (!record.Load(file))
+            return false;
+        polylines.Add(record);
+    }
+    return true;
+}
+
 int CPolylineF::FromVector(CDataManage* store, int id)
 {
     CDataObj* obj = store ? store->GetObject(id) : nullptr;

@@ -43,6 +43,15 @@ public:
     // without it the flag stays as it was.
     bool LoadCad1(CMemFile* file);
 
+    // A list of polylines: the int32 count, then each record. False only
+    // without a stream.
+    static bool SaveArray(CMemFile* file, const CPolylineFArray& polylines);
+    // Appends the list's polylines. A stream that ends before the count
+    // gives none and true; a count the bytes left cannot hold, or a record
+    // that cannot be read, is damage: false, the polylines read before it
+    // stay.
+    static bool LoadArray(CMemFile* file, CPolylineFArray& polylines);
+
     // The path of the store's object with that id; 0, and nothing changed,
     // when there is none.
     int FromVector(CDataManage* store, int id);
