@@ -202,6 +202,9 @@ bool CGarment::New(const wxString& path)
 
 bool CGarment::WriteDocument(CMemFile& out, bool regenerate, bool option)
 {
+    // The marker-side piece sets are not built yet: until they are, the
+    // piece data of the file on disk is kept even when new data is asked
+    // for.
     (void)regenerate;
     (void)option;
     char header[HeaderSize] = {};
