@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <wx/filename.h>
+#include <wx/log.h>
 
 #include "platform/DocFile.h"
 #include "platform/Gb18030.h"
@@ -156,7 +157,10 @@ void CDBM::Save()
     // The user's own folder may not be there yet.
     const wxString folder = wxFileName(path).GetPath();
     if (!wxFileName::DirExists(folder))
+    {
+        wxLogNull quiet;
         wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL);
+    }
 
     CDocFile file;
     if (!file.Create(path.utf8_str()))
