@@ -42,6 +42,14 @@ wxString ProgramFile()
 {
     return wxStandardPaths::Get().GetExecutablePath();
 }
+
+// The toolkit's per-user configuration store of the program, made when
+// there is none yet.
+void MakeConfig()
+{
+    if (!wxConfigBase::Get(false))
+        wxConfigBase::Set(new wxConfig(wxTheApp->GetAppName(), wxTheApp->GetVendorName()));
+}
 } // namespace
 
 CDesignApp::CDesignApp()
@@ -123,8 +131,7 @@ bool CDesignApp::OnInit()
     }
     SetVendorName(wxS("Brevanta"));
     SetAppName(wxString::FromUTF8("Pattara设计系统"));
-    if (!wxConfigBase::Get(false))
-        wxConfigBase::Set(wxConfigBase::Create());
+    MakeConfig();
     // Beside the program, then in the folder above it.
     wxLocale::AddCatalogLookupPathPrefix(wxS("Language"));
     wxLocale::AddCatalogLookupPathPrefix(wxS("../Language"));
@@ -197,6 +204,19 @@ bool CDesignApp::OnExceptionInMainLoop()
     return true;
 }
 
+void CDesignApp::CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor, wxEvent& event) const
+{
+    try
+    {
+        wxApp::CallEventHandler(handler, functor, event);
+    }
+    catch (...)
+    {
+        if (!const_cast<CDesignApp*>(this)->OnExceptionInMainLoop())
+            throw;
+    }
+}
+
 void CDesignApp::OnUnhandledException()
 {
     ShowMessageBox(_("Unhandled exception caught, program will terminate!"), _("Information"),
@@ -212,8 +232,7 @@ void CDesignApp::OnFatalException()
 
 void CDesignApp::SetupLocale()
 {
-    if (!wxConfigBase::Get(false))
-        wxConfigBase::Set(wxConfigBase::Create());
+    MakeConfig();
     delete m_locale;
     m_locale = nullptr;
 

@@ -32,6 +32,9 @@ public:
     int OnExit() override;
     // An exception that escapes an event handler is swallowed.
     bool OnExceptionInMainLoop() override;
+    // Every handler runs here, so that the rule above also holds for the
+    // queued events that the toolkit would otherwise let escape.
+    void CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor, wxEvent& event) const override;
     // One that escapes outside the main loop ends the program after a word
     // to the user; the settings database is still saved.
     void OnUnhandledException() override;
