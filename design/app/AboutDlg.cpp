@@ -34,7 +34,7 @@ bool CAboutDlg::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
 
 wxString CAboutDlg::LogoFile()
 {
-    return CProgramFolder::File(wxS("XPM/Logo.jpg"));
+    return CProgramFolder::Get() + wxS("/XPM/Logo.jpg");
 }
 
 void CAboutDlg::CreateControls()
