@@ -74,6 +74,8 @@ CDesignApp::CDesignApp()
 
 CDesignApp::~CDesignApp()
 {
+    // Normally OnExit has let all of this go already.
+    ReleaseRunning();
     ShutDown();
 
     CSetting::SetIniBool(kGlobal, wxS("MirrorCorner"), MirrorCorner);

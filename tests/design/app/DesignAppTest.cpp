@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -20,6 +21,7 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/snglinst.h>
+#include <wx/time.h>
 #include <wx/timer.h>
 
 #include "design/app/AppEvents.h"
@@ -132,13 +134,17 @@ protected:
         return m_initialised;
     }
 
-    // Runs an event loop for the time.
-    static void Run(double seconds)
+    // Runs an event loop for the time, or until done says so.
+    static void Run(double seconds, const std::function<bool()>& done = nullptr)
     {
         wxEventLoop loop;
         wxTimer timer;
-        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop.Exit(); });
-        timer.StartOnce(int(seconds * 1000));
+        const wxLongLong until = wxGetLocalTimeMillis() + wxLongLong(long(seconds * 1000));
+        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (wxGetLocalTimeMillis() >= until || (done && done()))
+                loop.Exit();
+        });
+        timer.Start(20);
         loop.Run();
     }
 
@@ -307,7 +313,9 @@ TEST_F(DesignAppTest, StartUpShowsTheMainWindowThenSaysItIsLoadedOnce)
 
     // Nothing before the loop runs; then once, with id 0.
     EXPECT_TRUE(loaded.empty());
-    Run(0.3);
+    Run(10, [&] { return !loaded.empty(); });
+    // And no second time.
+    Run(0.2);
     EXPECT_EQ(loaded, std::vector<int>{0});
 
     // An exception out of a handler is swallowed and the loop goes on.
@@ -316,7 +324,7 @@ TEST_F(DesignAppTest, StartUpShowsTheMainWindowThenSaysItIsLoadedOnce)
     frame->Bind(wxEVT_MENU, [&](wxCommandEvent&) { ++after; }, 2);
     frame->GetEventHandler()->AddPendingEvent(wxCommandEvent(wxEVT_MENU, 1));
     frame->GetEventHandler()->AddPendingEvent(wxCommandEvent(wxEVT_MENU, 2));
-    Run(0.3);
+    Run(10, [&] { return after > 0; });
     EXPECT_EQ(after, 1);
     EXPECT_TRUE(app.OnExceptionInMainLoop());
 

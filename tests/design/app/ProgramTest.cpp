@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <map>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -81,6 +83,12 @@ TEST(ProgramTest, FirstRunLeavesTheSettingsAndTheNameListsBehind)
     ASSERT_GT(pid, 0);
     const unsigned long frame = x.WaitFor(pid, kTitle);
     ASSERT_NE(frame, 0u) << "no main window";
+    // No language, catalogue or locale here: still no log box comes up
+    // once the program is idle.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const std::vector<XWindows::Shown> shown = x.Of(pid);
+    ASSERT_EQ(shown.size(), 1u) << shown.back().title;
+    EXPECT_EQ(shown[0].title, kTitle);
     x.Close(frame);
     int status = 0;
     ASSERT_TRUE(WaitGone(run, pid, status)) << "still running after its window was closed";
