@@ -295,6 +295,7 @@ TEST_F(DesignAppTest, StartUpShowsTheMainWindowThenSaysItIsLoadedOnce)
     EXPECT_EQ(log->count, 0);
     delete log;
 
+    EXPECT_EQ(&wxGetApp(), &app);
     EXPECT_EQ(wxGetCwd(), wxString::FromUTF8(dir.Path()));
     EXPECT_EQ(wxTheApp->GetVendorName(), wxS("Brevanta"));
     EXPECT_EQ(wxTheApp->GetAppName(), U("Pattara设计系统"));
