@@ -27,7 +27,8 @@ public:
 
     bool OpenLink();
     bool DownloadData(CPolylineFArray* lines);
-    // Runs the job downloaded last through this link.
+    // Runs the job downloaded last through this object, also when the link
+    // was closed and opened again since.
     bool Run();
     bool CloseLink();
     bool IsOpen() const;

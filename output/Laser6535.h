@@ -31,8 +31,9 @@ public:
     // False without an open link, with no lines, or with a point that is
     // not a finite length the machine can take.
     bool DownloadData(CPolylineFArray* lines);
-    // Runs a job downloaded through this link: -1 the last one, otherwise
-    // its number in the link, from 0.
+    // Runs a job downloaded through this object: -1 the last one, otherwise
+    // its number among them, from 0. The machine keeps its jobs when the
+    // link is closed and opened again.
     bool Run(int job = -1);
     bool CloseLink();
     bool IsOpen() const;

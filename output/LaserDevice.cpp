@@ -63,8 +63,9 @@ bool CLaserDevice::TakeFailure(LaserKind kind, LaserStep step)
 
 bool CLaserDevice::Open()
 {
+    // The jobs downloaded stay: the machine keeps them while the link is
+    // closed and opened again (to run a job again after a failed run).
     m_open = false;
-    m_jobs.clear();
     if (TakeFailure(m_kind, LASER_OPEN))
         return false;
     CDeviceStore& store = CDeviceStore::Get();

@@ -23,13 +23,14 @@ public:
     // Stores a job of the machine's format as the next job file.
     bool Download(const std::string& job);
     // Notes a run of a downloaded job: -1 the last one, else by its number
-    // in this link (from 0).
+    // (from 0) among the jobs downloaded to this machine object, before
+    // and after its link was last opened.
     bool Run(int job);
     void Close();
 
     bool IsOpen() const { return m_open; }
     const LASERCONFIG& Config() const { return m_config; }
-    // The paths of the job files downloaded through this link.
+    // The paths of the job files downloaded to this machine object.
     const std::vector<wxString>& Jobs() const { return m_jobs; }
 
     // The test hook: the next n calls of the step fail.

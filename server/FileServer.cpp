@@ -22,6 +22,8 @@ enum
     ClientSocketId = 4,
 };
 
+const wxChar QueueFolderName[] = wxS("TmpPlotFiles");
+
 constexpr size_t PacketsPerRead = 32;
 // A file is written in blocks of this size, not packet by packet.
 constexpr size_t WriteBuffer = 64 * 1024;
@@ -109,7 +111,13 @@ wxString CFileServer::GetReceiveFolder()
 
 wxString CFileServer::GetQueueFolder()
 {
-    return CUserTempFolder::SubFolder(wxS("TmpPlotFiles"));
+    return CUserTempFolder::SubFolder(QueueFolderName);
+}
+
+wxString CFileServer::GetQueueFolderPath()
+{
+    const wxString base = CUserTempFolder::Get();
+    return base.empty() ? wxString() : base + wxS("/") + QueueFolderName;
 }
 
 bool CFileServer::StorePacket(wxSocketBase* from, const FILEPACKET& packet)

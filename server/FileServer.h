@@ -65,6 +65,9 @@ public:
     // when missing. Empty when they cannot be had.
     static wxString GetReceiveFolder();
     static wxString GetQueueFolder();
+    // Where the queue folder is, without making it; empty when there is no
+    // private folder.
+    static wxString GetQueueFolderPath();
 
 private:
     struct Transfer

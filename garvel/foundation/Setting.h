@@ -43,6 +43,10 @@ public:
     static void SetIniBool(const wxString& section, const wxString& key, bool value);
     static wxString GetIniString(const wxString& section, const wxString& key, const wxString& def);
     static void SetIniString(const wxString& section, const wxString& key, const wxString& value);
+    // How many writes to "Setting.ini" this process has made. Readers that
+    // keep values in memory compare it to see their own program's changes
+    // at once: the file's time stamps may not move between two quick writes.
+    static unsigned long GetWriteCount();
 
     // The recently opened files of a program ("DesignFiles", "MarkFiles" in
     // [RecentFiles]), most recent first, at most ten; files that are gone

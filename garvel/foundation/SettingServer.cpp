@@ -3,6 +3,7 @@
 // wxWidgets base library.
 #include "garvel/foundation/Setting.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 
@@ -28,6 +29,9 @@ const wxChar DefaultDMPLEnd[] = wxS("@");
 const wxChar DefaultDMPLMoveTo[] = wxS("U");
 const wxChar DefaultDMPLLineTo[] = wxS("D");
 constexpr int DefaultDigitalBufSize = 1024;
+
+// Writes to the settings file made by this process.
+std::atomic<unsigned long> g_writes{0};
 } // namespace
 
 int CSetting::LeadingInt(const wxString& text)
@@ -58,6 +62,12 @@ wxString CSetting::GetIniString(const wxString& section, const wxString& key, co
 void CSetting::SetIniString(const wxString& section, const wxString& key, const wxString& value)
 {
     CProfileFile::WriteSetting(IniFileName, section, key, value);
+    ++g_writes;
+}
+
+unsigned long CSetting::GetWriteCount()
+{
+    return g_writes;
 }
 
 wxString CSetting::GetServerAddress()

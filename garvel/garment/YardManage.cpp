@@ -1,10 +1,9 @@
 #include "garvel/garment/YardManage.h"
-#include "garvel/piece/FlagBase.h"
-#include "garvel/piece/FlagGroup.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <set>
 
 #include "garvel/drawing/DataManage.h"
@@ -15,6 +14,8 @@
 #include "garvel/garment/Grid.h"
 #include "garvel/garment/YardMethod.h"
 #include "garvel/history/ActionList.h"
+#include "garvel/piece/FlagBase.h"
+#include "garvel/piece/FlagGroup.h"
 #include "garvel/piece/Piece.h"
 #include "garvel/piece/PointF.h"
 #include "garvel/piece/PointManage.h"
@@ -25,9 +26,38 @@ constexpr float kTolerance = 0.00001f;
 constexpr int kMinRuleBytes = 5;
 } // namespace
 
+CYardManage::CYardManage(const CYardManage& other) : m_garment(other.m_garment)
+{
+    for (const CYardMethod* rule : other.m_rules)
+    {
+        CYardMethod* copy = new CYardMethod(*rule);
+        copy->m_owner = this;
+        m_rules.push_back(copy);
+    }
+}
+
+CYardManage& CYardManage::operator=(const CYardManage& other)
+{
+    if (this == &other)
+        return *this;
+    CYardManage copy(other);
+    Destroy();
+    m_garment = other.m_garment;
+    m_rules.swap(copy.m_rules);
+    for (CYardMethod* rule : m_rules)
+        rule->m_owner = this;
+    return *this;
+}
+
 CYardManage::~CYardManage()
 {
     Destroy();
+}
+
+CYardMethod* CYardManage::Add(CYardMethod* rule)
+{
+    m_rules.push_back(rule);
+    return rule;
 }
 
 void CYardManage::Destroy()
@@ -74,25 +104,39 @@ CYardMethod* CYardManage::GetYard(const CPointF* pt) const
     return pt ? GetYard(pt->GetID()) : nullptr;
 }
 
+CFlagBase* CYardManage::GradedFlag(int key) const
+{
+    CDataManage* base = key < 0 ? GetBaseStore() : nullptr;
+    CFlagBase* flag = base ? base->GetFlags().GetFlag(key + CYardMethod::FlagKeyBase) : nullptr;
+    return flag && (flag->IsNormal() || flag->IsCutter()) ? flag : nullptr;
+}
+
 CYardMethod* CYardManage::NewYard(int key)
 {
     if (CYardMethod* rule = GetYard(key))
         return rule;
     // A flag is graded only as a notch or a cut flag of the base size.
-    if (key < 0)
-    {
-        CDataManage* base = GetBaseStore();
-        const CFlagBase* flag = base ? base->GetFlags().GetFlag(key + CYardMethod::FlagKeyBase) : nullptr;
-        if (base && !(flag && (flag->IsNormal() || flag->IsCutter())))
-            return nullptr;
-    }
-    m_rules.push_back(new CYardMethod(this, key));
-    return m_rules.back();
+    if (key < 0 && !GradedFlag(key))
+        return nullptr;
+    return Add(new CYardMethod(this, key));
 }
 
 CYardMethod* CYardManage::NewYard(const CPointF* pt)
 {
     return pt ? NewYard(pt->GetID()) : nullptr;
+}
+
+CYardMethod* CYardManage::NewAlignYard(int key)
+{
+    return NewAlignYard(key, key);
+}
+
+CYardMethod* CYardManage::NewAlignYard(int key, int ref)
+{
+    CYardMethod* rule = Add(new CYardMethod(this, key));
+    rule->SetMethod(CYardMethod::ALIGN);
+    rule->SetParam(0, ref);
+    return rule;
 }
 
 CYardMethod* CYardManage::GenYard(int key, int objectA, int objectB)
@@ -147,6 +191,13 @@ CYardMethod* CYardManage::GenYard(int key, int objectA, int objectB)
         table.SetAsFloat(i, 1, y - py);
     }
 
+    SetStepTexts(rule, b, true);
+    return rule;
+}
+
+void CYardManage::SetStepTexts(CYardMethod* rule, int b, bool vertical)
+{
+    CGrid& table = rule->m_table;
     const int last = table.GetRowCount() - 1;
     for (int i = 0; i < table.GetRowCount() && b >= 0; ++i)
     {
@@ -154,7 +205,7 @@ CYardMethod* CYardManage::GenYard(int key, int objectA, int objectB)
             continue;
         const float steps = float(std::abs(i - b));
         float sx = table.GetAsFloat(i, 0) / steps;
-        float sy = table.GetAsFloat(i, 1) / steps;
+        float sy = vertical ? table.GetAsFloat(i, 1) / steps : 0.0f;
         if (std::fabs(sx) < kTolerance && std::fabs(sy) < kTolerance)
             continue;
         if (i < b && b != last)
@@ -168,6 +219,50 @@ CYardMethod* CYardManage::GenYard(int key, int objectA, int objectB)
             rule->SetY(wxString::Format("%.3f", sy));
         break;
     }
+}
+
+CYardMethod* CYardManage::GenYard(CFlagBase* flag)
+{
+    CDataManage* base = GetBaseStore();
+    if (!flag || !base || !(flag->IsNormal() || flag->IsCutter()))
+        return nullptr;
+    CDataObj* obj = base->GetObject(flag->GetEdge());
+    const int index = base->GetFlags().GetFlagIndex(flag);
+    if (!obj || index < 0 || obj->NumPoints() < 1 || !obj->Point(0))
+        return nullptr;
+    const int key = index - CYardMethod::FlagKeyBase;
+    if (CYardMethod* rule = GetYard(key))
+        return rule;
+    // Where along its edge the flag stands, from the edge's start.
+    auto lengthTo = [](CFlagBase* f, CDataObj* edge, float& length) {
+        float x = 0, y = 0, t = 0;
+        if (!f->GetPos(x, y, false))
+            return false;
+        edge->GetNearestPt(x, y, t);
+        length = edge->GetLength() * t;
+        return true;
+    };
+    float l0 = 0;
+    if (!lengthTo(flag, obj, l0))
+        return nullptr;
+    CYardMethod* rule = Add(new CYardMethod(this, key));
+    rule->SetMethod(CYardMethod::SEGMENT_LENGTH);
+    rule->SetParam(0, obj->Point(0)->GetID());
+    rule->SetParam(1, obj->GetID());
+
+    CActionList* history = GetHistory();
+    CGrid* sizes = m_garment->GetSizeGrid();
+    const int b = sizes->GetColumnIndex(history->GetBaseSize());
+    CGrid& table = rule->m_table;
+    for (int i = 0; i < table.GetRowCount(); ++i)
+    {
+        float length = 0;
+        CDataManage* store = i == b ? nullptr : history->GetDM(table.GetRow(i)->GetName());
+        CFlagBase* sized = store ? store->GetFlags().GetFlag(index) : nullptr;
+        CDataObj* edge = sized && (sized->IsNormal() || sized->IsCutter()) ? store->GetObject(sized->GetEdge()) : nullptr;
+        table.SetAsFloat(i, 0, edge && lengthTo(sized, edge, length) ? length - l0 : 0.0f);
+    }
+    SetStepTexts(rule, b, false);
     return rule;
 }
 
@@ -258,6 +353,22 @@ bool CYardManage::DeleteYard(int key, bool renumber)
     return deleted;
 }
 
+void CYardManage::Append(CYardManage* other)
+{
+    if (!other || other == this)
+        return;
+    // The other list as it stands: rules made here must not be walked.
+    const std::vector<CYardMethod*> rules = other->m_rules;
+    for (const CYardMethod* rule : rules)
+    {
+        CYardMethod* mine = GetYard(rule->GetPoint());
+        if (!mine)
+            mine = NewYard(rule->GetPoint());
+        if (mine)
+            *mine = *rule;
+    }
+}
+
 bool CYardManage::DeleteYard(const CPointF* pt)
 {
     return pt && DeleteYard(pt->GetID(), false);
@@ -277,8 +388,16 @@ void CYardManage::ReplaceEdge(int oldId, int newId)
 
 bool CYardManage::IsOnPiece(const CYardMethod* rule, const CPiece* piece) const
 {
-    // Flag targets never lie on a piece while the sizes keep no flags.
-    return piece && !rule->IsFlagYard() && piece->IsPiecePt(rule->GetPoint());
+    if (!piece)
+        return false;
+    if (!rule->IsFlagYard())
+        return piece->IsPiecePt(rule->GetPoint());
+    // A flag lies on the piece when its store has it on one of the piece's
+    // objects.
+    CDataManage* store = piece->GetDM();
+    const CFlagBase* flag = store ? store->GetFlags().GetFlag(rule->GetFlag()) : nullptr;
+    CDataObj* obj = flag ? store->GetObject(flag->GetEdge()) : nullptr;
+    return obj && piece->IsPieceObj(obj);
 }
 
 void CYardManage::RotatePieceYard(CPiece* piece, float degrees)
@@ -350,22 +469,23 @@ bool CYardManage::Save(CMemFile* file) const
     return true;
 }
 
-void CYardManage::ReadRules(CMemFile* file, bool keep)
+bool CYardManage::ReadRules(CMemFile* file, bool keep)
 {
+    // A block that ends before its count holds no rules.
+    if (file->IsEOF())
+        return true;
     int32_t count = 0;
-    file->Read(count);
+    if (!file->Read(count) || count < 0 || int64_t(count) * kMinRuleBytes > int64_t(file->GetLength()) - file->GetPos())
+        return false;
     for (int32_t i = 0; i < count; ++i)
     {
-        // A damaged count must not make rules out of nothing for ever.
-        if (int64_t(file->GetLength()) - file->GetPos() < kMinRuleBytes)
-            break;
-        CYardMethod* rule = new CYardMethod(this, -1);
-        rule->Load(file);
+        std::unique_ptr<CYardMethod> rule(new CYardMethod(this, -1));
+        if (!rule->Load(file))
+            return false;
         if (keep)
-            m_rules.push_back(rule);
-        else
-            delete rule;
+            m_rules.push_back(rule.release());
     }
+    return true;
 }
 
 bool CYardManage::Load(CMemFile* file)
@@ -373,8 +493,10 @@ bool CYardManage::Load(CMemFile* file)
     if (!file)
         return false;
     Destroy();
-    ReadRules(file, true);
-    return true;
+    if (ReadRules(file, true))
+        return true;
+    Destroy();
+    return false;
 }
 
 bool CYardManage::LoadCad1(CMemFile* file)
@@ -382,7 +504,8 @@ bool CYardManage::LoadCad1(CMemFile* file)
     if (!file)
         return false;
     Destroy();
-    ReadRules(file, false);
+    if (!ReadRules(file, false))
+        return false;
     CGrid* sizes = m_garment ? m_garment->GetSizeGrid() : nullptr;
     CDataManage* base = GetBaseStore();
     if (!sizes || sizes->GetColumnCount() - 1 < 2 || !base)
@@ -401,7 +524,16 @@ bool CYardManage::LoadCad1(CMemFile* file)
         for (size_t i = 0; i < points.GetCount(); ++i)
             if (!GetYard(points[i]))
                 GenYard(base->GetPoint(points[i]));
-        // Flags would get their rules here; the sizes keep none yet.
+        CFlagGroup& flags = base->GetFlags();
+        for (int i = 0; i < flags.GetCount(); ++i)
+        {
+            CFlagBase* flag = flags.GetFlag(i);
+            if (!(flag->IsNormal() || flag->IsCutter()))
+                continue;
+            CDataObj* obj = base->GetObject(flag->GetEdge());
+            if (obj && piece->IsPieceObj(obj))
+                GenYard(flag);
+        }
     }
     return true;
 }

@@ -7,6 +7,7 @@
 
 class CActionList;
 class CDataManage;
+class CFlagBase;
 class CGarment;
 class CGrid;
 class CMemFile;
@@ -23,9 +24,10 @@ class GARVEL_API CYardManage
 public:
     explicit CYardManage(CGarment* garment = nullptr) : m_garment(garment) {}
     virtual ~CYardManage();
-    // Copies would share their rules.
-    CYardManage(const CYardManage&) = delete;
-    CYardManage& operator=(const CYardManage&) = delete;
+    // A copy holds copies of the rules, made for it, so that neither
+    // manager frees the other's rules.
+    CYardManage(const CYardManage& other);
+    CYardManage& operator=(const CYardManage& other);
 
     CGarment* GetGarment() const { return m_garment; }
     void Destroy();
@@ -43,11 +45,19 @@ public:
     // target whose flag is no notch or cut flag of the base size.
     CYardMethod* NewYard(int key);
     CYardMethod* NewYard(const CPointF* pt);
+    // A new alignment rule of the target, also beside its other rules,
+    // keeping the direction to ref (the target itself: its place only).
+    CYardMethod* NewAlignYard(int key);
+    CYardMethod* NewAlignYard(int key, int ref);
     // The target's rule; for a point without one, a new normal rule whose
     // offsets are read off the sizes: where objects a and b cross in each
     // size (when both exist and cross there), else where the point lies.
     CYardMethod* GenYard(int key, int objectA, int objectB);
     CYardMethod* GenYard(const CPointF* pt);
+    // The rule of a notch or cut flag of the base size; for a flag without
+    // one, a new segment-length rule from its edge's start, whose offsets
+    // are read off the flag's place in the sizes. Null for other flags.
+    CYardMethod* GenYard(CFlagBase* flag);
     // The target's normal rule: rules of other methods listed before it go;
     // without one, GenYard.
     CYardMethod* ForceGenYard(int key);
@@ -57,6 +67,9 @@ public:
     // a flag key, the rules of later flags follow the flags down one index.
     bool DeleteYard(int key, bool renumber);
     bool DeleteYard(const CPointF* pt);
+    // Each rule of the other manager, in order, is given to the rule of the
+    // same target here (made when missing; skipped when it cannot be).
+    void Append(CYardManage* other);
     void ReplacePt(int oldId, int newId);
     void ReplaceEdge(int oldId, int newId);
     void RotatePieceYard(CPiece* piece, float degrees);
@@ -69,19 +82,29 @@ public:
     // rebuilt.
     void DoYard();
 
-    // The rule block: a count, then the rule records.
+    // The rule block: a count, then the rule records. Load refuses (false,
+    // no rules) a block whose count is more than its bytes can hold or
+    // that holds a record of an unknown method or cut short.
     bool Save(CMemFile* file) const;
     bool Load(CMemFile* file);
     // The block of an older document: its rules are read and dropped, and
-    // rules are made anew from the base size's pieces.
+    // rules are made anew from the base size's pieces and their flags.
+    // Refused like Load.
     bool LoadCad1(CMemFile* file);
 
 private:
     CActionList* GetHistory() const;
     CDataManage* GetBaseStore() const;
-    // Reads count rule records into the list (or drops them); stops where
-    // the stream ends.
-    void ReadRules(CMemFile* file, bool keep);
+    // Reads the count and the rule records into the list (or drops them);
+    // false for a damaged block.
+    bool ReadRules(CMemFile* file, bool keep);
+    // Puts the rule at the end of the list; returns it.
+    CYardMethod* Add(CYardMethod* rule);
+    // The step texts of a derived rule from the first size off the base
+    // whose offset is not 0 (column 0 only, or both).
+    static void SetStepTexts(CYardMethod* rule, int baseRow, bool vertical);
+    // The flag of a key in the base size when it is a notch or a cut flag.
+    CFlagBase* GradedFlag(int key) const;
     // Whether the rule's target lies on the piece.
     bool IsOnPiece(const CYardMethod* rule, const CPiece* piece) const;
 

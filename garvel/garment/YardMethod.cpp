@@ -296,10 +296,15 @@ bool CYardMethod::IsConst(const wxString& text)
     return true;
 }
 
-CDataManage* CYardMethod::StoreOf(const wxString& size) const
+CActionList* CYardMethod::GetHistory() const
 {
     CGarment* garment = m_owner ? m_owner->GetGarment() : nullptr;
-    CActionList* history = garment ? garment->GetActionList() : nullptr;
+    return garment ? garment->GetActionList() : nullptr;
+}
+
+CDataManage* CYardMethod::StoreOf(const wxString& size) const
+{
+    CActionList* history = GetHistory();
     return history ? history->GetDM(size) : nullptr;
 }
 
@@ -397,82 +402,38 @@ bool CYardMethod::Save(CMemFile* file) const
     return true;
 }
 
+bool CYardMethod::IsKnownMethod(unsigned char method)
+{
+    return method <= EXTEND_COLLIDE || method == ALIGN;
+}
+
 bool CYardMethod::Load(CMemFile* file)
 {
     if (!file)
         return false;
     int32_t target = 0;
-    file->Read(target);
+    bool whole = file->Read(target);
     m_target = target;
-    file->Read(m_method);
-    if (m_method == 0)
+    unsigned char method = 0;
+    whole = file->Read(method) && whole;
+    m_method = method;
+    if (!whole || !IsKnownMethod(method))
+        return false;
+    if (method == 0)
         return true;
-    file->Read(m_xAxisX);
-    file->Read(m_xAxisY);
-    file->Read(m_yAxisX);
-    file->Read(m_yAxisY);
-    file->Read(m_textX);
-    file->Read(m_textY);
+    whole = file->Read(m_xAxisX) && whole;
+    whole = file->Read(m_xAxisY) && whole;
+    whole = file->Read(m_yAxisX) && whole;
+    whole = file->Read(m_yAxisY) && whole;
+    whole = file->Read(m_textX) && whole;
+    whole = file->Read(m_textY) && whole;
     // A damaged table keeps the one the rule was made with.
-    m_table.Load(file);
+    whole = m_table.Load(file) && whole;
     int32_t param = 0;
-    file->Read(param);
+    whole = file->Read(param) && whole;
     m_param1 = param;
     param = 0;
-    file->Read(param);
+    whole = file->Read(param) && whole;
     m_param2 = param;
-    return true;
-}
-
-void CYardMethod::DoYard()
-{
-    CGarment* garment = m_owner ? m_owner->GetGarment() : nullptr;
-    CActionList* history = garment ? garment->GetActionList() : nullptr;
-    if (!history)
-        return;
-    const wxString shown = history->GetCurSize();
-    const bool all = history->IsShowAllSize();
-    switch (m_method)
-    {
-    case NORMAL:
-        DoNormalYard();
-        break;
-    default:
-        // The other placement methods are not built yet: they place
-        // nothing, as an unknown method does.
-        break;
-    }
-    history->ShowSize(shown);
-    history->ShowAllSize(all);
-}
-
-void CYardMethod::DoNormalYard()
-{
-    // Flags are not kept by the sizes yet: only point targets move.
-    if (IsFlagYard())
-        return;
-    CActionList* history = m_owner->GetGarment()->GetActionList();
-    const wxString base = m_table.GetPrimary(true);
-    if (base.empty())
-        return;
-    history->ShowSize(base);
-    CDataManage* baseStore = history->GetDM();
-    const CPointF* p = baseStore ? baseStore->GetPoint(m_target) : nullptr;
-    if (!p)
-        return;
-    const float px = p->x(), py = p->y();
-    const int b = m_table.GetRowIndex(base);
-    wxArrayInt done;
-    for (int i = 0; i < m_table.GetRowCount(); ++i)
-    {
-        if (i == b)
-            continue;
-        history->ShowSize(m_table.GetRow(i)->GetName());
-        CDataManage* store = history->GetDM();
-        if (!store || !store->GetPoint(m_target))
-            continue;
-        const float h = m_table.GetAsFloat(i, 0), v = m_table.GetAsFloat(i, 1);
-        store->DoYard(m_target, px + h * m_xAxisX + v * m_yAxisX, py + h * m_xAxisY + v * m_yAxisY, &done);
-        done.Clear();
-    }
+    return whole;
 }

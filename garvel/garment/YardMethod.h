@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include <wx/string.h>
 
@@ -8,8 +9,13 @@
 #include "garvel/foundation/Unit.h"
 #include "garvel/garment/Grid.h"
 
+class CActionList;
 class CDataManage;
+class CDataObj;
+class CFlagBase;
 class CMemFile;
+class CPointF;
+class CSpline;
 class CYardManage;
 
 // One grading rule: how one point of the base size (or, for a target below
@@ -97,26 +103,91 @@ public:
     void RepairYard(CGrid* sizeTable);
     void ChangeUnit(UNIT from, UNIT to);
 
+    // Whether the code names a placement method (0 marks a record that
+    // ends after it).
+    static bool IsKnownMethod(unsigned char method);
     // The rule record: target, method byte, and, unless the method is 0,
-    // both axes, both texts, the table and both references.
+    // both axes, both texts, the table and both references. Load is false
+    // for a method no rule has or a record the stream cannot hold whole;
+    // what was read stays in the rule.
     bool Save(CMemFile* file) const;
     bool Load(CMemFile* file);
     bool LoadCad1(CMemFile* file) { return Load(file); }
 
-    // Places the target in every size but the base size.
+    // Places the target in every size but the base size, by the rule's
+    // method; the shown size and the show-all flag come back afterwards.
     void DoYard();
+
+    // ---- drawing and picking in the shown size (OpenGL, model units x 10)
+    // The axes as arrows of length size at the target (for a segment-length
+    // rule on an object, the object's normal instead), the target as a
+    // white dot and the references highlighted; arg goes to the objects'
+    // drawing.
+    void Draw(float size, uint32_t arg);
+    // Dotted lines along and across the base size's edges through a graded
+    // point, at its place in the shown size.
+    void DrawHelper(float size);
+    // 1 when (x, y) lies within tol of the end of the x axis drawn len long
+    // from the point, 2 for the y axis (the x axis wins), else 0; a handle
+    // that is hit gets a white dot.
+    int HitAxis(float x, float y, float len, float tol);
+    // Moves (x, y) onto the nearest helper line within tol; false when
+    // none is that near.
+    bool CatchHelper(float& x, float& y, float tol);
 
 protected:
     // Made of digits, signs, brackets, dots, blanks and the inch mark only
     // (or empty): the same step for every size.
     static bool IsConst(const wxString& text);
     void DoNormalYard();
+    void DoHorzPYard();
+    void DoVertPYard();
+    void DoBothPYard();
+    void DoBetweenYard();
+    void DoPtDistYard();
+    void DoSegmentYard();
+    void DoCrossYard();
+    void DoExtendYard();
+    void DoAlignYard();
+    // The object of r's piece that carries both points (uses them or passes
+    // through them), tried in the order outline, inner lines, holes; null
+    // when none does or r lies in no piece.
+    static CDataObj* FindObject(CDataManage* store, CPointF* r, CPointF* p);
 
 private:
     friend class CYardManage;
+    CActionList* GetHistory() const;
     CDataManage* StoreOf(const wxString& size) const;
     // One column of the table recomputed from its step text.
     void RefillColumn(int column, const wxString& text);
+
+    // The frame of the placement methods: shows the base size (the table's
+    // primary row) and gives its store and row, or null.
+    CDataManage* ShowBase(int& baseRow);
+    // Shows every other size of the table in turn and hands over its row
+    // and store (sizes without a store are skipped).
+    void ForOtherSizes(int baseRow, const std::function<void(int row, CDataManage* store)>& apply);
+    // The target flag in the store when it is a notch or cut flag on an
+    // existing object; null otherwise.
+    CFlagBase* TargetFlag(CDataManage* store, CDataObj** object) const;
+    void DoParallelYard(bool horizontal);
+
+    // The length fraction of the object's point nearest to (x, y).
+    static float FractionOn(CDataObj* object, float x, float y);
+    // Puts the flag at the fraction of its object, measured from the
+    // object's start.
+    static void PlaceFlag(CFlagBase* flag, CDataObj* object, float t);
+    // Rebuilds the curve for its control point pt moving to (x, y) along the
+    // curve or beyond its end: the curve, lengthened by ext at both ends,
+    // keeps its shape; points the move passes are dropped, and the old end
+    // stays as an inner point when the curve grows. pt keeps its place (the
+    // move is the caller's). False when the curve cannot be lengthened or
+    // pt is none of its points.
+    static bool RefitCurveEnd(CSpline* curve, CPointF* pt, float x, float y, float ext);
+    // The objects whose directions the helper lines show: up to two unit
+    // tangents at the target's base position, and the target's place in
+    // the shown size. Returns how many.
+    int HelperTangents(float& cx, float& cy, float tangents[2][2]) const;
 
     int m_target;
     unsigned char m_method = NORMAL;

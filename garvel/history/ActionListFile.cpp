@@ -138,13 +138,13 @@ bool CActionList::Load(CMemFile* file)
         }
         m_sizes[store->GetSize()] = store;
     }
-    if (!ok)
+    // A damaged rule block spoils the document too.
+    if (!ok || !m_yards->Load(file))
     {
         DeleteAllSizes();
         OpenFileError();
         return false;
     }
-    m_yards->Load(file);
     return true;
 }
 
@@ -181,6 +181,11 @@ bool CActionList::LoadCad1(CMemFile* file)
         }
         EnterSize(sizes[i], store);
     }
-    m_yards->LoadCad1(file);
+    if (!m_yards->LoadCad1(file))
+    {
+        Destroy();
+        OpenFileError();
+        return false;
+    }
     return true;
 }

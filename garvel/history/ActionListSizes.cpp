@@ -10,6 +10,8 @@
 #include "garvel/garment/YardManage.h"
 #include "garvel/garment/YardMethod.h"
 #include "garvel/history/ActionList.h"
+#include "garvel/piece/FlagBase.h"
+#include "garvel/piece/FlagGroup.h"
 #include "garvel/piece/Piece.h"
 #include "garvel/piece/PointF.h"
 #include "garvel/piece/PointManage.h"
@@ -151,8 +153,11 @@ CPiece* CActionList::PieceOfTarget(int key) const
     CPiece* piece = nullptr;
     if (key >= 0)
         return base->GetPM()->IsPiecePt(key, &piece) ? piece : nullptr;
-    // A flag target: the sizes keep no flags yet, so it touches no piece.
-    return nullptr;
+    // A notch or cut flag touches the piece of the object it sits on.
+    const CFlagBase* flag = base->GetFlags().GetFlag(key + CYardMethod::FlagKeyBase);
+    if (!flag || !(flag->IsNormal() || flag->IsCutter()))
+        return nullptr;
+    return base->IsPieceObj(flag->GetEdge(), &piece) ? piece : nullptr;
 }
 
 void CActionList::DoYard(const wxArrayInt& keys)
@@ -203,8 +208,15 @@ void CActionList::RefreshPieceData(const wxString& name)
     for (CYardMethod* rule : rules)
     {
         list.push_back(rule);
-        // Flag targets lie in no piece while the sizes keep no flags.
-        if (!rule->IsFlagYard() && base->GetPoint(rule->GetPoint()) && basePiece->IsPiecePt(rule->GetPoint()))
+        bool inPiece = false;
+        if (!rule->IsFlagYard())
+            inPiece = base->GetPoint(rule->GetPoint()) && basePiece->IsPiecePt(rule->GetPoint());
+        else if (const CFlagBase* flag = base->GetFlags().GetFlag(rule->GetFlag()))
+        {
+            CDataObj* obj = base->GetObject(flag->GetEdge());
+            inPiece = (flag->IsNormal() || flag->IsCutter()) && obj && basePiece->IsPieceObj(obj);
+        }
+        if (inPiece)
             rule->DoYard();
     }
     for (auto& entry : m_sizes)

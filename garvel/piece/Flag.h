@@ -10,6 +10,7 @@
 #include "garvel/piece/FlagBase.h"
 #include "output/PolylineFArray.h"
 
+class CBSpline;
 class CDataObj;
 class CPointF;
 class CPolylineF;
@@ -47,6 +48,12 @@ public:
         // curve's drawing samples with the edge's normal there. Empty when
         // the band has no curve.
         std::vector<BandPoint> band;
+        // Band types, for picking: the band curve at twice its length in
+        // steps (at least 2), with the band curve's own normals.
+        std::vector<BandPoint> pick;
+        // Cut type 14: the ends of the larger (k = 1) and the smaller arc,
+        // x1, y1, x2, y2 each, shifted by the offset.
+        float arcEnds[2][4];
     };
 
     // Cut type, width and height from the [CutFlag] settings, the name of
@@ -136,6 +143,11 @@ protected:
     // poly is null. Three points on one line give the three points.
     void DrawArc(float x1, float y1, float x2, float y2, float x3, float y3, float* cx, float* cy,
                  CPolylineF* poly);
+    // Whether (px, py) lies in the circular sector of that arc (its centre
+    // and its points, as DrawArc makes them). False when the three points
+    // have no circle.
+    bool PtInArc(float px, float py, float x1, float y1, float x2, float y2, float x3, float y3, float* cx,
+                 float* cy);
 
 private:
     friend class CFlagGroup;
@@ -146,6 +158,21 @@ private:
     };
     CFlag(CDataManage* store, Unread);
 
+    // What the canvas needs of a band notch beyond its samples, made on
+    // first use: the middle line it is picked by, and the curves and the
+    // wave it is drawn with (at ten times the model coordinates).
+    struct Canvas
+    {
+        Canvas();
+        Canvas(Canvas&&) noexcept;
+        ~Canvas();
+        bool pickBuilt = false;
+        std::unique_ptr<CBSpline> middle;
+        bool drawBuilt = false;
+        std::unique_ptr<CBSpline> base;
+        std::unique_ptr<CBSpline> top;
+        std::vector<double> wave;
+    };
     // What the row looked like when its notches were last worked out: the
     // inputs (notch fields, edge and point geometry, unit) and the results.
     struct Geometry
@@ -158,7 +185,26 @@ private:
         // Circles sampled around the origin, by radius: a row samples each
         // of its circles once.
         std::vector<std::pair<float, std::vector<float>>> circles;
+        // One per notch of a band type.
+        std::vector<Canvas> canvas;
     };
+
+    // The points of the arc from the first point through the second to the
+    // third, as x, y pairs, and its centre; false, with nothing written, when
+    // the three points have no circle.
+    static bool ArcPoints(float x1, float y1, float x2, float y2, float x3, float y3, const float* cx,
+                          const float* cy, std::vector<float>& pts, float& ox, float& oy);
+    // The picking and drawing curves of notch i, made when first needed.
+    Canvas& PickCanvas(size_t i);
+    Canvas& DrawCanvas(size_t i);
+    // The ends of the two arcs of cut type 14.
+    void ArcEnds(CDataObj* edge, float length, Notch& notch) const;
+    void DrawNotch(const Notch& notch, size_t i);
+    bool HitNotch(const Notch& notch, size_t i, float x, float y);
+    bool SelectNotch(const Notch& notch, float xmin, float ymin, float xmax, float ymax) const;
+    // T and N of the notch, turned by the angle for the cut types whose
+    // marks turn.
+    void TurnedFrame(const Frame& f, float& tx, float& ty, float& nx, float& ny) const;
 
     // The edge when it is a line or spline, with its length (at least
     // 0.00001).
@@ -178,8 +224,7 @@ private:
     // Samples are taken from budget; a band that would need more than is
     // left stays empty, and so do the later ones of the row.
     void BuildBand(CDataObj* edge, float length, Notch& notch, size_t& budget);
-    void BuildShape(CDataObj* edge, float length, const Notch& notch, CPolylineFArray& out,
-                    CPolylineFArray& holes);
+    void BuildShape(const Notch& notch, CPolylineFArray& out, CPolylineFArray& holes);
     // The samples of a circle of that radius around the origin, as x, y
     // pairs.
     const std::vector<float>& CircleRing(float radius);
@@ -200,3 +245,4 @@ private:
 
     std::unique_ptr<Geometry> m_geometry;
 };
+

@@ -2,6 +2,8 @@
 
 #include "garvel/foundation/MemFile.h"
 #include "garvel/foundation/Setting.h"
+#include "garvel/piece/Piece.h"
+#include "garvel/piece/SewEdgeData.h"
 
 CFlagBase::CFlagBase(CDataManage* store) : m_store(store), m_color(uint32_t(CSetting::GetCutColor()))
 {
@@ -88,4 +90,22 @@ bool CFlagBase::Save(CMemFile* file) const
 bool CFlagBase::LoadCad1(CMemFile* file)
 {
     return CFlagBase::Load(file);
+}
+
+bool CFlagBase::SeamCross(CPiece* piece, CDataObj* edge, bool fromStart, float x1, float y1, float x2, float y2,
+                          float& x, float& y)
+{
+    const CSewEdgeData* seam = piece && edge ? piece->GetSewEdge(edge) : nullptr;
+    // An edge of no seam width has no seam line.
+    if (!seam || seam->GetCount() < 2)
+        return false;
+    float cx = x, cy = y;
+    // False when one of its segments crosses; true when only its
+    // lengthened line would.
+    if (!seam->Cross(fromStart, x1, y1, x2, y2, cx, cy))
+    {
+        x = cx;
+        y = cy;
+    }
+    return true;
 }

@@ -6,6 +6,7 @@
 #include "garvel/foundation/Unit.h"
 
 class CDataManage;
+class CDataObj;
 class CMemFile;
 class CPiece;
 class CPolylineFArray;
@@ -104,6 +105,13 @@ public:
     void SetGenIndex(int index) { m_genIndex = index; }
 
 protected:
+    // Where the seam line of the edge in the piece crosses the segment from
+    // (x1, y1) to (x2, y2), sought from the seam line's start or its end:
+    // (x, y) becomes the crossing. False when the piece has no seam line on
+    // the edge; true, with (x, y) unchanged, when the segment misses it.
+    static bool SeamCross(CPiece* piece, CDataObj* edge, bool fromStart, float x1, float y1, float x2, float y2,
+                          float& x, float& y);
+
     // With the colour given: for flags whose record is read next, so that
     // loading a block does not read the settings once per flag.
     CFlagBase(CDataManage* store, uint32_t colour) : m_store(store), m_color(colour) {}

@@ -5,11 +5,15 @@
 
 #include "garvel/drawing/DataManage.h"
 #include "garvel/drawing/DataObj.h"
+#include "garvel/foundation/MathOp.h"
 #include "garvel/foundation/MemFile.h"
 #include "garvel/garment/YardManage.h"
 #include "garvel/garment/YardMethod.h"
+#include "garvel/piece/CutFlag.h"
+#include "garvel/piece/DirFlag.h"
 #include "garvel/piece/Flag.h"
 #include "garvel/piece/FlagBase.h"
+#include "garvel/piece/LabelFlag.h"
 #include "garvel/piece/Piece.h"
 #include "output/PolylineFArray.h"
 
@@ -54,8 +58,13 @@ CFlagBase* CFlagGroup::CreateFlag(int kind, CDataManage* store)
     {
     case FLAG_NORMAL:
         return new CFlag(store, CFlag::Unread());
+    case FLAG_LABEL:
+        return new CLabelFlag(store, CLabelFlag::Unread());
+    case FLAG_OBJDIR:
+        return new CDirFlag(store, CDirFlag::Unread());
+    case FLAG_CUTTER:
+        return new CCutFlag(store, CCutFlag::Unread());
     default:
-        // Labels, direction and cutter marks are not built yet.
         return nullptr;
     }
 }
@@ -279,11 +288,18 @@ bool CFlagGroup::CopyFlag(int fromObject, int toObject, CDataManage* store)
 }
 
 // ---------------------------------------------------------------- following the pieces
-// Only labels name a piece, and no label kind is built yet, so no flag of a
-// group follows a piece so far.
+// Only labels name a piece.
 
-void CFlagGroup::DeletePiece(CDataManage*, const wxString&)
+void CFlagGroup::DeletePiece(CDataManage* store, const wxString& name)
 {
+    for (int i = 0; i < GetCount();)
+    {
+        const CFlagBase* flag = m_flags[size_t(i)];
+        if (flag->IsLabel() && static_cast<const CLabelFlag*>(flag)->GetPieceName() == name)
+            DeleteFlag(store, i);
+        else
+            ++i;
+    }
 }
 
 void CFlagGroup::DeletePiece(CPiece* piece)
@@ -292,8 +308,15 @@ void CFlagGroup::DeletePiece(CPiece* piece)
         DeletePiece(piece->GetDM(), piece->GetName());
 }
 
-void CFlagGroup::RenamePiece(const wxString&, const wxString&)
+void CFlagGroup::RenamePiece(const wxString& oldName, const wxString& newName)
 {
+    for (CFlagBase* flag : m_flags)
+        if (flag->IsLabel())
+        {
+            CLabelFlag* label = static_cast<CLabelFlag*>(flag);
+            if (label->GetPieceName() == oldName)
+                label->SetPieceName(newName);
+        }
 }
 
 void CFlagGroup::RenamePiece(CPiece* piece, const wxString& newName)
@@ -302,16 +325,56 @@ void CFlagGroup::RenamePiece(CPiece* piece, const wxString& newName)
         RenamePiece(piece->GetName(), newName);
 }
 
-void CFlagGroup::RepealPiece(CPiece*)
+void CFlagGroup::RepealPiece(CPiece* piece)
 {
+    if (!piece)
+        return;
+    const wxString name = piece->GetName();
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    piece->GetBoundBox(x0, y0, x1, y1);
+    for (CFlagBase* flag : m_flags)
+        if (flag->IsLabel())
+        {
+            // Free from now on, where it stood.
+            CLabelFlag* label = static_cast<CLabelFlag*>(flag);
+            if (label->GetPieceName() != name)
+                continue;
+            label->SetPieceName(wxString());
+            label->SetX(label->GetX() + (x0 + x1) / 2);
+            label->SetY(label->GetY() + (y0 + y1) / 2);
+        }
 }
 
-void CFlagGroup::RotateLabelFlag(const wxString&, float)
+void CFlagGroup::RotateLabelFlag(const wxString& pieceName, float angle)
 {
+    const float turn = float(angle * 0.017453292519943295);
+    for (CFlagBase* flag : m_flags)
+        if (flag->IsLabel())
+        {
+            CLabelFlag* label = static_cast<CLabelFlag*>(flag);
+            if (label->GetPieceName() != pieceName)
+                continue;
+            label->SetAngle(label->GetAngle() + angle);
+            float x = label->GetX(), y = label->GetY();
+            CMathOp::Rotate(x, y, turn, 0.0f, 0.0f);
+            label->SetX(x);
+            label->SetY(y);
+        }
 }
 
-bool CFlagGroup::CopyFlag(const wxString&, const wxString&)
+bool CFlagGroup::CopyFlag(const wxString& fromPiece, const wxString& toPiece)
 {
+    if (fromPiece == toPiece)
+        return true;
+    for (size_t i = 0; i < m_flags.size(); ++i)
+    {
+        const CFlagBase* flag = m_flags[i];
+        if (!flag->IsLabel() || static_cast<const CLabelFlag*>(flag)->GetPieceName() != fromPiece)
+            continue;
+        CLabelFlag* copy = static_cast<CLabelFlag*>(flag->Clone());
+        copy->SetPieceName(toPiece);
+        AddFlag(copy);
+    }
     return true;
 }
 

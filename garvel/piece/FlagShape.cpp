@@ -15,11 +15,14 @@
 #include "garvel/drawing/Line.h"
 #include "garvel/drawing/Spline.h"
 #include "garvel/foundation/MathOp.h"
+#include "garvel/piece/FlagGeometry.h"
 #include "garvel/piece/Piece.h"
 #include "garvel/piece/PointF.h"
 #include "garvel/piece/PolylineF.h"
 
 namespace {
+using namespace FlagGeometry;
+
 constexpr float QuarterTurn = 1.5707964f;
 constexpr double DegreesPerRadian = 57.29577951308232;
 constexpr double RadiansPerDegree = 0.017453292519943295;
@@ -34,42 +37,10 @@ constexpr float MaxDashes = 10000;
 // hold this many points.
 constexpr size_t MaxRowPoints = 1000000;
 
-bool IsBandType(int type)
-{
-    return (type >= 8 && type <= 11) || type == 15 || type == 16;
-}
-
-bool IsTurnedType(int type)
-{
-    return (type >= 4 && type <= 7) || type == 13;
-}
-
 template <typename T>
 void Put(std::string& out, T value)
 {
     out.append(reinterpret_cast<const char*>(&value), sizeof value);
-}
-
-struct Pt
-{
-    float x, y;
-};
-
-Pt operator+(Pt a, Pt b)
-{
-    return {a.x + b.x, a.y + b.y};
-}
-Pt operator-(Pt a, Pt b)
-{
-    return {a.x - b.x, a.y - b.y};
-}
-Pt operator*(Pt a, float s)
-{
-    return {a.x * s, a.y * s};
-}
-Pt Mid(Pt a, Pt b)
-{
-    return {(a.x + b.x) / 2, (a.y + b.y) / 2};
 }
 
 void AddPolyline(CPolylineFArray& out, std::initializer_list<Pt> pts, bool cut = false)
@@ -208,11 +179,32 @@ void CFlag::Rebuild(CDataObj* edge, float length)
     size_t budget = MaxRowSamples;
     for (int i = 0; i < count; ++i)
     {
-        Notch notch;
+        Notch notch{};
         notch.frame = FrameAt(edge, (first + float(i) * spacing) / length);
         if (IsBandType(m_type))
             BuildBand(edge, length, notch, budget);
+        if (m_type == 14)
+            ArcEnds(edge, length, notch);
         g.notches.push_back(std::move(notch));
+    }
+    g.canvas.clear();
+    if (IsBandType(m_type))
+        g.canvas.resize(g.notches.size());
+}
+
+void CFlag::ArcEnds(CDataObj* edge, float length, Notch& notch) const
+{
+    const Frame& f = notch.frame;
+    for (int k = 1; k <= 2; ++k)
+    {
+        float* e = notch.arcEnds[k - 1];
+        const float d = (m_width / 2) / float(k) / length;
+        edge->GetPtByPercent(f.t - d, e[0], e[1]);
+        edge->GetPtByPercent(f.t + d, e[2], e[3]);
+        e[0] += f.nx * m_offset;
+        e[1] += f.ny * m_offset;
+        e[2] += f.nx * m_offset;
+        e[3] += f.ny * m_offset;
     }
 }
 
@@ -318,12 +310,33 @@ void CFlag::BuildBand(CDataObj* edge, float length, Notch& notch, size_t& budget
             notch.band.push_back(b);
         }
     }
+
+    // For picking: twice the band's length in steps, whatever the unit.
+    double pickCount = std::trunc(2.0 * double(band->Length()));
+    if (!(pickCount <= MaxBandSamples)) // NaN too
+        pickCount = MaxBandSamples;
+    const int n = pickCount < 2 ? 2 : int(pickCount);
+    if (size_t(n) + 1 > budget)
+        budget = 0;
+    else
+    {
+        budget -= size_t(n) + 1;
+        notch.pick.reserve(size_t(n) + 1);
+        for (int i = 0; i <= n; ++i)
+        {
+            const float u = float(i) / float(n);
+            float x = 0, y = 0;
+            band->GetSplinePt(u, x, y);
+            BandPoint b{x, y, 0, 0};
+            normalAt(band, u, b.nx, b.ny);
+            notch.pick.push_back(b);
+        }
+    }
     delete band;
     delete passing;
 }
 
-void CFlag::BuildShape(CDataObj* edge, float length, const Notch& notch, CPolylineFArray& out,
-                       CPolylineFArray& holes)
+void CFlag::BuildShape(const Notch& notch, CPolylineFArray& out, CPolylineFArray& holes)
 {
     const Frame& f = notch.frame;
     const Pt p{f.px, f.py};
@@ -421,12 +434,8 @@ void CFlag::BuildShape(CDataObj* edge, float length, const Notch& notch, CPolyli
         // Two arcs around the notch, of radius w/2 and w/4 on a straight edge.
         for (int k = 1; k <= 2; ++k)
         {
-            const float d = (w / 2) / float(k) / length;
-            Pt e1{0, 0}, e2{0, 0};
-            edge->GetPtByPercent(f.t - d, e1.x, e1.y);
-            edge->GetPtByPercent(f.t + d, e2.x, e2.y);
-            e1 = e1 + n * m_offset;
-            e2 = e2 + n * m_offset;
+            const float* e = notch.arcEnds[k - 1];
+            const Pt e1{e[0], e[1]}, e2{e[2], e[3]};
             const Pt mid = p + n * (w / 2);
             float cx = p.x, cy = p.y;
             CPolylineF arc;
@@ -515,13 +524,12 @@ void CFlag::MakePolyline(CPiece* piece, CPolylineFArray* notches, CPolylineFArra
         for (const Notch& notch : list)
         {
             const unsigned before = g.outlines.GetCount();
-            BuildShape(edge, length, notch, g.outlines, g.holes);
+            BuildShape(notch, g.outlines, g.holes);
             for (unsigned i = before; i < g.outlines.GetCount(); ++i)
                 points += size_t(g.outlines[i].GetCount());
             if (points > MaxRowPoints)
                 break;
         }
-        g.circles.clear();
         g.shapesBuilt = true;
     }
     for (unsigned i = 0; i < g.outlines.GetCount(); ++i)
@@ -531,15 +539,14 @@ void CFlag::MakePolyline(CPiece* piece, CPolylineFArray* notches, CPolylineFArra
             holes->Add(g.holes[i]);
 }
 
-void CFlag::DrawArc(float x1, float y1, float x2, float y2, float x3, float y3, float* cx, float* cy,
-                    CPolylineF* poly)
+bool CFlag::ArcPoints(float x1, float y1, float x2, float y2, float x3, float y3, const float* cx,
+                      const float* cy, std::vector<float>& pts, float& ox, float& oy)
 {
-    float ox = 0, oy = 0;
-    bool found = true;
+    float centreX = 0, centreY = 0;
     if (cx && cy)
     {
-        ox = *cx;
-        oy = *cy;
+        centreX = *cx;
+        centreY = *cy;
     }
     else
     {
@@ -552,38 +559,46 @@ void CFlag::DrawArc(float x1, float y1, float x2, float y2, float x3, float y3, 
         CMathOp::CalcuPtWithSegmentApeak(x2, y2, x3, y3, m2x, m2y, 1.0f, a2x, a2y);
         // Points on one line (within the model's tolerance) have no circle;
         // rounding would otherwise put a centre far away.
-        found = CMathOp::PtToSegment(x2, y2, x1, y1, x3, y3) >= 0.00001f &&
-                CMathOp::SegSegCross(m1x, m1y, a1x, a1y, m2x, m2y, a2x, a2y, &ox, &oy, true);
+        if (!(CMathOp::PtToSegment(x2, y2, x1, y1, x3, y3) >= 0.00001f &&
+              CMathOp::SegSegCross(m1x, m1y, a1x, a1y, m2x, m2y, a2x, a2y, &centreX, &centreY, true)))
+            return false;
     }
-
-    std::vector<Pt> pts;
-    if (!found)
-        pts = {{x1, y1}, {x2, y2}, {x3, y3}}; // on one line: no arc
-    else
+    const float r = CMathOp::Dist(centreX, centreY, x1, y1);
+    const float sweep = CMathOp::SegSegAngle(centreX, centreY, x2, y2, centreX, centreY, x1, y1, false) +
+                        CMathOp::SegSegAngle(centreX, centreY, x3, y3, centreX, centreY, x2, y2, false);
+    const double degrees = std::round(double(sweep) * DegreesPerRadian);
+    const int n = degrees >= 10 && degrees <= 720 ? int(degrees) : (degrees > 720 ? 720 : 10);
+    const float start = CMathOp::Angle(centreX, centreY, x1, y1, false);
+    const float step = sweep / float(n);
+    pts.clear();
+    pts.reserve(2 * (size_t(n) + 1));
+    for (int j = 0; j <= n; ++j)
     {
-        const float r = CMathOp::Dist(ox, oy, x1, y1);
-        const float sweep = CMathOp::SegSegAngle(ox, oy, x2, y2, ox, oy, x1, y1, false) +
-                            CMathOp::SegSegAngle(ox, oy, x3, y3, ox, oy, x2, y2, false);
-        const double degrees = std::round(double(sweep) * DegreesPerRadian);
-        const int n = degrees >= 10 && degrees <= 720 ? int(degrees) : (degrees > 720 ? 720 : 10);
-        const float start = CMathOp::Angle(ox, oy, x1, y1, false);
-        const float step = sweep / float(n);
-        pts.reserve(size_t(n) + 1);
-        for (int j = 0; j <= n; ++j)
-        {
-            const float a = start + float(j) * step;
-            pts.push_back({float(ox + r * std::cos(a)), float(oy + r * std::sin(a))});
-        }
+        const float a = start + float(j) * step;
+        pts.push_back(float(centreX + r * std::cos(a)));
+        pts.push_back(float(centreY + r * std::sin(a)));
     }
+    ox = centreX;
+    oy = centreY;
+    return true;
+}
+
+void CFlag::DrawArc(float x1, float y1, float x2, float y2, float x3, float y3, float* cx, float* cy,
+                    CPolylineF* poly)
+{
+    std::vector<float> pts;
+    float ox = 0, oy = 0;
+    if (!ArcPoints(x1, y1, x2, y2, x3, y3, cx, cy, pts, ox, oy))
+        pts = {x1, y1, x2, y2, x3, y3}; // on one line: no arc
 
     if (poly)
     {
-        for (const Pt& q : pts)
-            poly->AddPoint(q.x, q.y);
+        for (size_t j = 0; j + 1 < pts.size(); j += 2)
+            poly->AddPoint(pts[j], pts[j + 1]);
         return;
     }
     glBegin(GL_LINE_STRIP);
-    for (const Pt& q : pts)
-        glVertex2f(q.x * 10, q.y * 10);
+    for (size_t j = 0; j + 1 < pts.size(); j += 2)
+        glVertex2f(pts[j] * 10, pts[j + 1] * 10);
     glEnd();
 }

@@ -176,3 +176,36 @@ TEST_F(LaserTest, TheTestHookFailsTheNextCallsOfAStep)
     CLaser6535 blocked;
     EXPECT_FALSE(blocked.OpenLink());
 }
+
+TEST_F(LaserTest, AJobRunsAgainAfterTheLinkWasReopened)
+{
+    // A run that fails is retried on a reopened link: the machine still
+    // holds the job it was given.
+    CPolylineFArray page = Page();
+    {
+        CLaser6535 laser;
+        ASSERT_TRUE(laser.OpenLink());
+        ASSERT_TRUE(laser.DownloadData(&page));
+        CLaser6535::FailNext(LASER_RUN, 1);
+        EXPECT_FALSE(laser.Run(-1));
+        EXPECT_TRUE(laser.CloseLink());
+        EXPECT_FALSE(laser.Run(-1));
+        ASSERT_TRUE(laser.OpenLink());
+        EXPECT_TRUE(laser.Run(-1));
+        EXPECT_TRUE(laser.Run(0));
+    }
+    EXPECT_EQ(dir.Read("l6535/runs.log"), "run job-000001.l65\nrun job-000001.l65\n");
+    {
+        CAuriLaser laser;
+        ASSERT_TRUE(laser.OpenLink());
+        ASSERT_TRUE(laser.DownloadData(&page));
+        laser.CloseLink();
+        ASSERT_TRUE(laser.OpenLink());
+        EXPECT_TRUE(laser.Run());
+    }
+    EXPECT_EQ(dir.Read("auri/runs.log"), "run job-000001.aur\n");
+    // A machine that was never given a job has none to run.
+    CAuriLaser fresh;
+    ASSERT_TRUE(fresh.OpenLink());
+    EXPECT_FALSE(fresh.Run());
+}

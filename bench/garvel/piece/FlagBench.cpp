@@ -2,6 +2,7 @@
 
 #include "bench/garvel/drawing/StoreBenchFixture.h"
 #include "garvel/foundation/MemFile.h"
+#include "garvel/piece/CutFlag.h"
 #include "garvel/piece/Flag.h"
 #include "garvel/piece/FlagGroup.h"
 #include "garvel/piece/Piece.h"
@@ -69,6 +70,48 @@ void BM_BandNotchesChanged(benchmark::State& state)
     }
 }
 BENCHMARK(BM_BandNotchesChanged)->Unit(benchmark::kMicrosecond);
+
+// Picking among the band rows with nothing changed: what every move of the
+// pointer over the canvas asks. The middle lines are made once.
+void BM_BandNotchesHitTest(benchmark::State& state)
+{
+    BandScene scene;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(scene.store.GetFlags().HitTest(true, &scene.store, 100, 50, false));
+}
+BENCHMARK(BM_BandNotchesHitTest)->Unit(benchmark::kMicrosecond);
+
+// The outlines and cut lines of 200 cutter marks (pairs) on the edges of a
+// piece: the [Cutter] settings are not read again while the file stays as
+// it is.
+void BM_CutterMarksOutline(benchmark::State& state)
+{
+    CGarment garment;
+    CDataManage store(&garment);
+    CPiece* piece = store.AddPiece("P");
+    for (int i = 0; i < 20; ++i)
+    {
+        CLine* edge = store.AddLine(NewPointAt(store.GetPM(), float(i) * 20, 0),
+                                    NewPointAt(store.GetPM(), float(i + 1) * 20, 0));
+        piece->AddObject(CPiece::FRAME, edge);
+        for (int k = 0; k < 10; ++k)
+        {
+            CCutFlag* mark = new CCutFlag(&store);
+            mark->SetEdge(edge->GetID());
+            mark->SetPos(float(k) * 2);
+            mark->SetSingle(false);
+            store.GetFlags().AddFlag(mark);
+        }
+    }
+    CPolylineFArray notches, cutters;
+    for (auto _ : state)
+    {
+        cutters.Empty();
+        store.GetFlags().MakePolylines(piece, &notches, &cutters, nullptr, false);
+        benchmark::DoNotOptimize(cutters.GetCount());
+    }
+}
+BENCHMARK(BM_CutterMarksOutline)->Unit(benchmark::kMicrosecond);
 
 // Reading a flag block of 500 notches.
 void BM_LoadFlagBlock(benchmark::State& state)

@@ -172,6 +172,8 @@ TEST_F(Yard, RefittingRecomputesTheOffsetsFromTheStepTexts)
     EXPECT_EQ(kept->GetGrid()->GetRow(4)->GetName(), "XL");
     EXPECT_EQ(kept->GetGrid()->GetAsFloat(4, 0), 0);
     EXPECT_EQ(kept->GetGrid()->GetPrimary(true), "M");
+    // An added size takes its share of a constant step at once.
+    EXPECT_EQ(Column(constant, 0), (std::vector<float>{-1, -0.5f, 0, 0.5f, 1}));
 }
 
 TEST_F(Yard, ChangingTheUnitConvertsOffsetsAndConstantTexts)
@@ -212,7 +214,7 @@ TEST_F(Yard, DerivedRulesReadTheOffsetsOffTheSizes)
     EXPECT_EQ(partial->GetX(), "");
     EXPECT_EQ(partial->GetY(), "");
     EXPECT_EQ(yards->GenYard(99, -1, -1), nullptr);
-    EXPECT_EQ(yards->GenYard(nullptr), nullptr);
+    EXPECT_EQ(yards->GenYard(static_cast<CPointF*>(nullptr)), nullptr);
 
     // Where two objects cross in each size.
     CDataManage* l = history->GetDM("L");
@@ -239,6 +241,7 @@ TEST_F(Yard, DeletingAFlagsRuleRenumbersTheLaterFlags)
     // The base size keeps no flags here: no new flag rule can be made.
     EXPECT_EQ(yards->NewYard(-9999), yards->GetYard(-9999));
     EXPECT_EQ(yards->NewYard(-9000), nullptr);
+    EXPECT_EQ(yards->GetCount(), 4);
 }
 
 TEST_F(Yard, AlignRulesAreNeverTheRuleOfTheirTarget)
@@ -256,15 +259,120 @@ TEST_F(Yard, AlignRulesAreNeverTheRuleOfTheirTarget)
     EXPECT_EQ(yards->GetCount(), 3);
 }
 
-TEST_F(Yard, ADamagedBlockLoadsWhatItHolds)
+TEST_F(Yard, ADamagedBlockIsRefusedWhole)
 {
-    // A count far beyond the bytes: the rules there are, then it stops.
-    std::string block = Block({{1, 1}, {2, 0}});
-    block[3] = 0x7F;
-    LoadBlock(block);
-    EXPECT_EQ(Targets(), (std::vector<int>{1, 2}));
-    CMemFile f;
+    const std::string good = Block({{1, 1}, {2, 0}, {3, 100}});
+    LoadBlock(good);
+    EXPECT_EQ(Targets(), (std::vector<int>{1, 2, 3}));
+    CMemFile empty;
+    EXPECT_TRUE(yards->Load(&empty));
+    EXPECT_EQ(yards->GetCount(), 0);
+
+    // Where the second record (5 bytes, method 0) starts.
+    const size_t second = good.size() - 5 - [&] {
+        CMemFile f;
+        CYardMethod rule(yards, 3);
+        rule.SetMethod(CYardMethod::ALIGN);
+        rule.Save(&f);
+        return size_t(f.GetLength());
+    }();
+    struct Damage
+    {
+        const char* name;
+        std::string bytes;
+    };
+    auto with = [&](size_t at, char byte) {
+        std::string bytes = good;
+        bytes[at] = byte;
+        return bytes;
+    };
+    const std::vector<Damage> damages = {
+        {"a count beyond the bytes", with(3, 0x7F)},
+        {"a negative count", with(3, char(0x80))},
+        {"one record more than there are", with(0, 4)},
+        {"method 10", with(second + 4, 10)},
+        {"method 99", with(second + 4, 99)},
+        {"method 255", with(second + 4, char(255))},
+        {"a record cut short", good.substr(0, good.size() - 3)},
+        {"a count cut short", good.substr(0, 2)},
+    };
+    for (const Damage& d : damages)
+    {
+        SCOPED_TRACE(d.name);
+        LoadBlock(good);
+        CMemFile f;
+        RecordBytes::Attach(f, d.bytes);
+        EXPECT_FALSE(yards->Load(&f));
+        EXPECT_EQ(yards->GetCount(), 0);
+        RecordBytes::Attach(f, d.bytes);
+        EXPECT_FALSE(yards->LoadCad1(&f));
+    }
     EXPECT_FALSE(yards->Load(nullptr));
+    EXPECT_FALSE(yards->LoadCad1(nullptr));
     EXPECT_FALSE(yards->Save(nullptr));
+}
+
+TEST_F(Yard, CopiesOfAManagerOwnTheirRules)
+{
+    LoadBlock(Block({{1, 1}, {2, 5}}));
+    yards->GetYard(2)->SetParam(0, 7);
+    const std::string saved = [&] {
+        CMemFile f;
+        yards->Save(&f);
+        return RecordBytes::Of(f);
+    }();
+    auto bytes = [](const CYardManage& m) {
+        CMemFile f;
+        m.Save(&f);
+        return RecordBytes::Of(f);
+    };
+    {
+        CYardManage copy(*yards);
+        EXPECT_EQ(bytes(copy), saved);
+        ASSERT_EQ(copy.GetCount(), 2);
+        EXPECT_NE(copy.FromIndex(0), yards->FromIndex(0));
+        EXPECT_EQ(copy.FromIndex(0)->GetOwner(), &copy);
+        EXPECT_EQ(copy.GetGarment(), &garment);
+        copy.GetYard(2)->SetParam(0, 9);
+        EXPECT_EQ(yards->GetYard(2)->GetParam(0), 7);
+
+        CYardManage assigned;
+        assigned.NewAlignYard(4);
+        assigned = copy;
+        EXPECT_EQ(assigned.GetCount(), 2);
+        EXPECT_EQ(assigned.GetYard(2)->GetParam(0), 9);
+        EXPECT_EQ(assigned.FromIndex(1)->GetOwner(), &assigned);
+        CYardManage& self = assigned;
+        assigned = self;
+        EXPECT_EQ(assigned.GetCount(), 2);
+        // Each goes out of scope with its own rules.
+    }
+    EXPECT_EQ(bytes(*yards), saved);
+}
+
+TEST_F(Yard, AlignRulesAndAppending)
+{
+    CYardMethod* normal = yards->NewYard(5);
+    CYardMethod* align = yards->NewAlignYard(5);
+    CYardMethod* turning = yards->NewAlignYard(5, 8);
+    EXPECT_EQ(yards->GetCount(), 3);
+    EXPECT_EQ(align->GetMethod(), CYardMethod::ALIGN);
+    EXPECT_EQ(align->GetParam(0), 5);
+    EXPECT_EQ(turning->GetParam(0), 8);
+    EXPECT_EQ(yards->GetYard(5), normal);
+
+    CYardManage other(&garment);
+    CYardMethod* theirs = other.NewYard(5);
+    theirs->SetX("1.5");
+    other.NewYard(6)->SetMethod(CYardMethod::BETWEEN);
+    // No flag 3 in the base size: that rule has no place here.
+    other.GetAllYards().push_back(new CYardMethod(&other, -9997));
+    yards->Append(&other);
+    EXPECT_EQ(Targets(), (std::vector<int>{5, 5, 5, 6}));
+    EXPECT_EQ(normal->GetX(), "1.5");
+    EXPECT_EQ(yards->GetYard(6)->GetMethod(), CYardMethod::BETWEEN);
+    EXPECT_EQ(yards->GetYard(6)->GetOwner(), yards);
+    yards->Append(yards);
+    EXPECT_EQ(yards->GetCount(), 4);
 }
 } // namespace

@@ -137,6 +137,9 @@ TEST_F(HistoryFile, DamageIsReportedAndLeavesNoSizes)
     for (int i = 0; i < history->GetCount(); ++i)
         sizes += 8 + size_t(history->GetRecord(i)->size);
     sizes += 4 + 4 + 1; // the index and the base size "M"
+    CMemFile rule;
+    history->GetYM()->FromIndex(0)->Save(&rule);
+    const size_t rules = saved.size() - size_t(rule.GetLength()) - 4;
     struct Damage
     {
         const char* name;
@@ -150,6 +153,8 @@ TEST_F(HistoryFile, DamageIsReportedAndLeavesNoSizes)
         {"second payload beyond the block", secondSize + 3, 0x70, 1},
         {"size count beyond the block", sizes + 3, 0x70, 3},
         {"a size's name beyond the block", sizes + 4 + 3, 0x70, 3},
+        {"rule count beyond the block", rules + 3, 0x70, 3},
+        {"a rule of no known method", rules + 4 + 4, 77, 3},
     };
     for (const Damage& d : damages)
     {

@@ -162,9 +162,10 @@ TEST_F(FlagTest, IndicesAndLookups)
 TEST_F(FlagTest, DeletingAFlagRenumbersTheGradingRulesInTheBaseSizeOnly)
 {
     CYardManage* rules = garment.GetActionList()->GetYM();
+    CDataManage& base = HistoryStore("M");
     for (int k = 0; k < 5; ++k)
-        Notch(1, float(k));
-    CPointF* pt = Pt(0, 0);
+        Notch(base, 1, float(k));
+    CPointF* pt = Pt(base, 0, 0);
     rules->NewYard(pt);
     for (int k = 0; k < 5; ++k)
         rules->CopyYard(pt->GetID(), k - 10000);
@@ -172,30 +173,30 @@ TEST_F(FlagTest, DeletingAFlagRenumbersTheGradingRulesInTheBaseSizeOnly)
     ASSERT_EQ(Keys(rules), (std::multiset<int>{-10000, -9999, -9998, -9997, -9996}));
     CYardMethod* ruleOf3 = rules->GetYard(-9997);
 
-    CDataManage small(&garment);
-    small.SetSize("S");
+    CDataManage& small = HistoryStore("S");
     for (int k = 0; k < 5; ++k)
         small.GetFlags().AddFlag(new CFlag(&small));
     ASSERT_TRUE(small.GetFlags().DeleteFlag(&small, 2));
     EXPECT_EQ(small.GetFlags().GetCount(), 4);
     EXPECT_EQ(Keys(rules), (std::multiset<int>{-10000, -9999, -9998, -9997, -9996}));
 
-    CFlagBase* third = store.GetFlags().GetFlag(3);
-    ASSERT_TRUE(store.GetFlags().DeleteFlag(&store, 2));
-    EXPECT_EQ(store.GetFlags().GetFlag(2), third);
+    CFlagBase* third = base.GetFlags().GetFlag(3);
+    ASSERT_TRUE(base.GetFlags().DeleteFlag(&base, 2));
+    EXPECT_EQ(base.GetFlags().GetFlag(2), third);
     EXPECT_EQ(Keys(rules), (std::multiset<int>{-10000, -9999, -9998, -9997}));
     EXPECT_EQ(rules->GetYard(-9998), ruleOf3); // follows its flag
 }
 
 TEST_F(FlagTest, FlagsFollowTheEditsOfTheirObjectsAndPoints)
 {
-    CLine* edge = Line(0, 0, 20, 0);
-    CLine* other = Line(0, 5, 20, 5);
-    CFlagGroup& group = store.GetFlags();
-    CFlag* onEdge = Notch(edge->GetID(), 2);
-    CFlag* onOther = Notch(other->GetID(), 2);
+    CDataManage& base = HistoryStore("M");
+    CLine* edge = Line(base, 0, 0, 20, 0);
+    CLine* other = Line(base, 0, 5, 20, 5);
+    CFlagGroup& group = base.GetFlags();
+    CFlag* onEdge = Notch(base, edge->GetID(), 2);
+    CFlag* onOther = Notch(base, other->GetID(), 2);
     CPointF* pt = edge->GetPt2();
-    CPointF* spare = Pt(10, 0);
+    CPointF* spare = Pt(base, 10, 0);
     onEdge->SetPosPt(pt);
     onOther->SetPosPt(pt);
     const int ptId = pt->GetID(), spareId = spare->GetID(); // pt goes with the edge
@@ -214,7 +215,7 @@ TEST_F(FlagTest, FlagsFollowTheEditsOfTheirObjectsAndPoints)
     rules->GetYard(-10000)->SetMethod(CYardMethod::POINT_DISTANCE); // a rule naming the point
     rules->GetYard(-10000)->SetParam(0, pt->GetID());
     rules->CopyYard(-10000, -9999);
-    group.ReplacePt(edge->GetID(), pt->GetID(), spare->GetID(), &store);
+    group.ReplacePt(edge->GetID(), pt->GetID(), spare->GetID(), &base);
     EXPECT_EQ(onEdge->GetPosPtID(), spare->GetID());
     EXPECT_EQ(onOther->GetPosPtID(), pt->GetID());
     EXPECT_EQ(rules->GetYard(-10000)->GetParam(0), spare->GetID());
@@ -230,9 +231,9 @@ TEST_F(FlagTest, FlagsFollowTheEditsOfTheirObjectsAndPoints)
     EXPECT_EQ(onOther->GetPos(), before);
 
     // Copies onto another object, with the rule in the base size.
-    EXPECT_TRUE(group.CopyFlag(edge->GetID(), edge->GetID(), &store));
+    EXPECT_TRUE(group.CopyFlag(edge->GetID(), edge->GetID(), &base));
     EXPECT_EQ(group.GetCount(), 2);
-    EXPECT_TRUE(group.CopyFlag(edge->GetID(), 77, &store));
+    EXPECT_TRUE(group.CopyFlag(edge->GetID(), 77, &base));
     ASSERT_EQ(group.GetCount(), 3);
     EXPECT_EQ(group.GetFlag(2)->GetEdge(), 77);
     ASSERT_NE(rules->GetYard(-9998), nullptr);
@@ -241,7 +242,7 @@ TEST_F(FlagTest, FlagsFollowTheEditsOfTheirObjectsAndPoints)
 
     // Deleting the object through the store removes the flags on it, and the
     // later flags' rules follow.
-    EXPECT_TRUE(store.DeleteObject(edge->GetID()));
+    EXPECT_TRUE(base.DeleteObject(edge->GetID()));
     ASSERT_EQ(group.GetCount(), 2);
     EXPECT_EQ(group.GetFlag(0), onOther);
     // The rule of the other notch (flag 1, now 0) and of the copy (flag 2, now 1).
@@ -256,16 +257,17 @@ TEST_F(FlagTest, OnlyFlagsOnVisibleLinesAndSplinesTakePart)
 {
     CLine* edge = Line(0, 0, 20, 0);
     CCircle* circle = store.AddCircle(Pt(0, 0), 3);
-    Notch(edge->GetID(), 2);
+    CFlag* onEdge = Notch(edge->GetID(), 2);
     Notch(circle->GetID(), 2);
     Notch(999, 2);
-    // Notches are not picked on the canvas yet; the group asks none but the
-    // first, so nothing is hit and nothing selected.
+    // The group asks none but the first.
     wxArrayInt out;
     out.Add(5);
-    EXPECT_EQ(store.GetFlags().HitTest(true, &store, 2, 0, false), nullptr);
-    EXPECT_EQ(store.GetFlags().Select(true, &store, -1, -1, 30, 30, false, out), 0);
-    EXPECT_EQ(out.GetCount(), 0u);
+    EXPECT_EQ(store.GetFlags().HitTest(true, &store, 2, 0, false), onEdge);
+    EXPECT_EQ(store.GetFlags().HitTest(true, &store, 0, 0, false), nullptr);
+    EXPECT_EQ(store.GetFlags().Select(true, &store, -1, -1, 30, 30, false, out), 1);
+    ASSERT_EQ(out.GetCount(), 1u);
+    EXPECT_EQ(out[0], 0);
 
     // Output: the group empties the notch array only, then asks every flag.
     CPiece* piece = PieceOf(edge);

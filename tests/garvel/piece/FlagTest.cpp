@@ -9,19 +9,6 @@
 namespace {
 using RecordBytes::Record;
 
-// Another kind of flag, for the cases where a notch meets one.
-class OtherFlag : public CFlagBase
-{
-public:
-    OtherFlag(CDataManage* store, int kind) : CFlagBase(store) { m_style = kind; }
-    CFlagBase* Clone() const override { return new OtherFlag(*this); }
-    bool HitTest(float, float, bool) override { return false; }
-    bool Select(float, float, float, float, bool) override { return false; }
-    void Draw(bool) override {}
-    void MakePolyline(CPiece*, CPolylineFArray*, CPolylineFArray*, CPolylineFArray*, bool, bool) override {}
-    void ChangeUnit(UNIT, UNIT) override {}
-};
-
 // The distances from the edge's start of the notches of the row.
 std::vector<float> Distances(CFlag& notch, float length)
 {
@@ -38,13 +25,6 @@ Record NotchFields(int32_t type, const std::string& name, float width, float hei
     Record r;
     r.I32(type).Str(name).F32(width).F32(height).F32(angle).I32(dir).I32(posPt).F32(pos).I32(num).F32(offset);
     r.U8(average).F32(step).U8(selected);
-    return r;
-}
-
-Record BaseRecord(int32_t kind, uint32_t colour, int32_t edge, int32_t edgeDir, int32_t step)
-{
-    Record r;
-    r.I32(kind).U32(colour).I32(edge).I32(edgeDir).I32(step);
     return r;
 }
 } // namespace
@@ -379,20 +359,6 @@ TEST_F(FlagTest, RecordHasItsLayoutAndReadsBackAsItWas)
 
 TEST_F(FlagTest, OlderRecordWithAndWithoutItsPointTagAndPerSizeTables)
 {
-    // Tables of per-size additions: row 0 holds one value per size.
-    auto table = [](float m, bool withM = true) {
-        CGrid grid;
-        grid.AddColumn("S", 60);
-        if (withM)
-            grid.AddColumn("M", 60);
-        grid.AddRow("add", 20);
-        grid.SetAsFloat(0, 0, 100);
-        if (withM)
-            grid.SetAsFloat(0, 1, m);
-        CMemFile f;
-        grid.Save(&f);
-        return Bytes(f);
-    };
     const std::string base = BaseRecord(1, 0xFF, 4, 1, 2).bytes;
     Record head;
     head.I32(3).Str("").F32(1).F32(2).F32(0).I32(1);
@@ -406,10 +372,14 @@ TEST_F(FlagTest, OlderRecordWithAndWithoutItsPointTagAndPerSizeTables)
         int posPt;
         float pos, step;
     } cases[] = {
-        {"no tag", base + head.bytes + tail.bytes + table(1.5f) + table(0.25f), -1, 6.5f, 3.25f},
-        {"tag", base + head.bytes + "*#2#*" + Record().I32(9).bytes + tail.bytes + table(1.5f) + table(0.25f), 9,
-         6.5f, 3.25f},
-        {"no column for the size", base + head.bytes + tail.bytes + table(1.5f, false) + table(0, false), -1, 5, 3},
+        {"no tag", base + head.bytes + tail.bytes + SizeTableRecord({1.5f}) + SizeTableRecord({0.25f}), -1, 6.5f,
+         3.25f},
+        {"tag",
+         base + head.bytes + "*#2#*" + Record().I32(9).bytes + tail.bytes + SizeTableRecord({1.5f}) +
+             SizeTableRecord({0.25f}),
+         9, 6.5f, 3.25f},
+        {"no column for the size",
+         base + head.bytes + tail.bytes + SizeTableRecord({1.5f}, false) + SizeTableRecord({0}, false), -1, 5, 3},
     };
     for (const Case& c : cases)
     {
