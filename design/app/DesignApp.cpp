@@ -17,10 +17,10 @@
 #include "design/app/AppFont.h"
 #include "design/app/DBM.h"
 #include "design/app/FileTypeRegistry.h"
-#include "design/app/LanguageId.h"
 #include "design/app/MainFrame.h"
 #include "garvel/foundation/Setting.h"
 #include "output/Devices.h"
+#include "platform/LanguageNumber.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
 
@@ -238,12 +238,12 @@ void CDesignApp::SetupLocale()
     delete m_locale;
     m_locale = nullptr;
 
-    const long stored = wxConfigBase::Get()->ReadLong(wxS("/Language"), CLanguageId::ChineseSimplified);
+    const long stored = wxConfigBase::Get()->ReadLong(wxS("/Language"), CLanguageNumber::ChineseSimplified);
     m_locale = new wxLocale;
     // A language the system has no locale for, or a catalogue that is not
     // there, would only leave a log box behind: the texts stay English.
     wxLogNull quiet;
-    m_locale->Init(CLanguageId::ToWx(stored), wxLOCALE_LOAD_DEFAULT);
+    m_locale->Init(CLanguageNumber::ToLanguage(stored), wxLOCALE_LOAD_DEFAULT);
     m_locale->AddCatalog(wxS("vestra"));
 }
 
