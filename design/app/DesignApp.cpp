@@ -44,11 +44,14 @@ wxString ProgramFile()
 }
 
 // The toolkit's per-user configuration store of the program, made when
-// there is none yet.
+// there is none yet: a file in the user's configuration folder, where the
+// other programs of the suite keep theirs.
 void MakeConfig()
 {
-    if (!wxConfigBase::Get(false))
-        wxConfigBase::Set(new wxConfig(wxTheApp->GetAppName(), wxTheApp->GetVendorName()));
+    if (wxConfigBase::Get(false))
+        return;
+    wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
+    wxConfigBase::Set(new wxConfig(wxTheApp->GetAppName(), wxTheApp->GetVendorName()));
 }
 } // namespace
 

@@ -21,6 +21,7 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/snglinst.h>
+#include <wx/stdpaths.h>
 #include <wx/time.h>
 #include <wx/timer.h>
 
@@ -151,6 +152,7 @@ protected:
     // The per-user configuration of the program, as the next start reads it.
     void SetLanguage(long value)
     {
+        wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
         wxFileConfig config(U("Pattara设计系统"), wxS("Brevanta"));
         config.Write(wxS("/Language"), value);
         config.Flush();
@@ -333,7 +335,7 @@ TEST_F(DesignAppTest, StartUpShowsTheMainWindowThenSaysItIsLoadedOnce)
     app.GetDBM()->BackColor = 0x0000FF;
     EndApp();
     EXPECT_FALSE(dir.Read("DesignConfig.dat").empty());
-    EXPECT_NE(dir.Read("home/.Pattara设计系统").find("Language=45"), std::string::npos);
+    EXPECT_NE(dir.Read("config/Pattara设计系统.conf").find("Language=45"), std::string::npos);
 }
 
 TEST_F(DesignAppTest, AnotherInstanceOfTheUserStopsTheStart)
