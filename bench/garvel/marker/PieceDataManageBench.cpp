@@ -33,6 +33,9 @@ struct Garment
             sizes.Add(size);
         for (const auto& name : p)
             names.Add(name);
+        // The first texts load the fonts: not part of either measure.
+        CPieceDataManage warm;
+        warm.GenData(&g, names, sizes, true, false, false);
     }
 };
 
