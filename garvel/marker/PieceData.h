@@ -160,8 +160,8 @@ public:
     // ---- placing transforms. Angles in degrees, counter-clockwise. The
     // whole piece is every polyline with the grain line and the label; the
     // box centre is that of GetBoundBox at the time of the call. Only Offset
-    // keeps the cached box in step; after any other transform it is stale
-    // until UpdateBox.
+    // (and Move, which is an Offset) keeps the cached box in step; after any
+    // other transform it is stale until UpdateBox.
     //
     // The grain line is points 0 and 1 of GetDir. A piece without two
     // grain points is taken to lie along x: its angle is 0, nothing turns
