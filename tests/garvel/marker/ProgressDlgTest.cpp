@@ -124,7 +124,7 @@ TEST_F(Progress, ASaveArrivingDuringGenerationIsRefused)
         arrived = true;
         savedInside = g.Save(false, false);
         for (wxWindow* w : wxTopLevelWindows)
-            dialogUp = dialogUp || wxDynamicCast(w, CProgressDlg);
+            dialogUp = dialogUp || w->IsKindOf(wxCLASSINFO(CProgressDlg));
     });
     ASSERT_TRUE(g.Save(true, false));
     EXPECT_TRUE(arrived);
