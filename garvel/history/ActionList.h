@@ -51,6 +51,8 @@ typedef std::map<wxString, CDataManage*> CSizeDataMap;
 // Commands never trust their payloads: every object, point and piece they
 // name is looked up and a missing one fails the step, and a payload that
 // ends early or is damaged fails the step before anything is read past it.
+// Places and values beyond model geometry (CMathOp::IsCoordinate), read or
+// reached, fail the step too.
 class GARVEL_API CActionList
 {
 public:
@@ -278,9 +280,12 @@ protected:
     // The record's payload becomes what the stream holds.
     static void ReplacePayload(RECORD* record, CMemFile& file);
     // A number: its expression text (a count beyond the payload fails),
-    // then its per-size table.
+    // then its per-size table, whose values must be model geometry
+    // (CMathOp::IsCoordinate).
     static bool ReadNumber(CMemFile& file, wxString& text, CGrid& table);
     static bool ReadText(CMemFile& file, wxString& text);
+    // A place, x then y: false unless both are model geometry.
+    static bool ReadPlace(CMemFile& file, float& x, float& y);
     // Brings a per-size table or every table of a point method in line with
     // the garment's size table.
     void RepairTable(CGrid& table);

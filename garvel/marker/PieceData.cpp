@@ -218,7 +218,8 @@ bool CPieceData::Load(CMemFile* file, const wxString& fileName)
         return false;
     file->Read(m_textHeight);
     file->Read(m_textAngle);
-    return true;
+    // Shrinks and text settings beyond any garment mark a damaged record.
+    return CMathOp::IsCoordinate(m_warpShrink, m_weftShrink) && CMathOp::IsCoordinate(m_textHeight, m_textAngle);
 }
 
 void CPieceData::SetShrink(float warp, float weft)
