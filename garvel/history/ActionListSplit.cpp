@@ -24,6 +24,8 @@
 namespace {
 // A circle opens into a spline of this many control points after the first.
 constexpr int kCircleSteps = 100;
+// A position this near an end (as a fraction of the object) is that end.
+constexpr float kEndZone = 0.001f;
 } // namespace
 
 // ---------------------------------------------------------------- control points
@@ -265,11 +267,14 @@ bool CActionList::funSplit(CDataObj* obj, CPointF* p, CDataObj** first, CDataObj
     if (!s || !e)
         return false;
     float tp = 0;
-    if (kind == CPiece::FRAME)
     {
         float x = p->x(), y = p->y();
         obj->GetNearestPt(x, y, tp);
     }
+    // At an end a line would leave a part of no length (a curve cannot be
+    // cut there at all).
+    if (obj->IsLine() && (tp <= kEndZone || tp >= 1 - kEndZone))
+        return false;
     // Cut the curve first: a spline that cannot be cut there stays whole.
     std::unique_ptr<CBSpline> half1, half2;
     if (obj->IsSpline())

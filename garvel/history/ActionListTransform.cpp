@@ -98,6 +98,18 @@ void Reflect(CPointF* pt, float x1, float y1, float x2, float y2)
     pt->y(y);
 }
 
+// The signed angle (radians, anticlockwise) that turns the direction
+// (ax, ay) onto (bx, by); 0 when either is shorter than the tolerance.
+// Taken from both cross and dot product, it stays exact where the two are
+// nearly the same or opposite, unlike the cosine rule.
+float TurnBetween(float ax, float ay, float bx, float by)
+{
+    const double la = std::hypot(double(ax), double(ay)), lb = std::hypot(double(bx), double(by));
+    if (la < CMathOp::Tolerance || lb < CMathOp::Tolerance)
+        return 0;
+    return float(std::atan2(double(ax) * by - double(ay) * bx, double(ax) * bx + double(ay) * by));
+}
+
 // The id of an object's first or last point; -1 when it has none.
 int EndPointId(const CDataObj* obj, bool last)
 {
@@ -768,8 +780,7 @@ bool CActionList::RotateObjs(const std::vector<int>& listed, const std::vector<w
 
     float radians;
     if (fromMethod)
-        radians = -CMathOp::SegSegAngle(c->x(), c->y(), f->x(), f->y(), c->x(), c->y(), t->x(), t->y(), false,
-                                        nullptr);
+        radians = TurnBetween(f->x() - c->x(), f->y() - c->y(), t->x() - c->x(), t->y() - c->y());
     else
         radians = float(degrees * kRadiansPerDegree);
     for (CPointF* pt : turning)

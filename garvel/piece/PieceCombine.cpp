@@ -24,6 +24,19 @@ constexpr float kTolerance = 0.00001f;
 // A dashed line: the mark of a joint inside a piece.
 constexpr int kDashed = 2;
 
+// The signed angle (radians, anticlockwise) that turns the direction
+// (ax, ay) onto (bx, by); 0 when either is shorter than the tolerance. From
+// cross and dot product, so that edges that are nearly parallel (a mirrored
+// copy's edge lies on the original) are turned by exactly nothing or half a
+// turn.
+float TurnBetween(float ax, float ay, float bx, float by)
+{
+    const double la = std::hypot(double(ax), double(ay)), lb = std::hypot(double(bx), double(by));
+    if (la < CMathOp::Tolerance || lb < CMathOp::Tolerance)
+        return 0;
+    return float(std::atan2(double(ax) * by - double(ay) * bx, double(ax) * bx + double(ay) * by));
+}
+
 CDataObj* CopyOnto(CDataManage* store, CDataObj* obj, const std::map<int, CPointF*>& points)
 {
     auto mapped = [&](const CPointF* pt) -> CPointF* {
@@ -148,8 +161,7 @@ bool CPiece::Combine(CPiece* other, int edge, bool edgeFromStart, int otherEdge,
 
     // Moved onto this edge's start and turned along it.
     const float dx = p1->x() - p2->x(), dy = p1->y() - p2->y();
-    const float angle = CMathOp::SegSegAngle(p1->x(), p1->y(), q1->x(), q1->y(), p2->x(), p2->y(), q2->x(), q2->y(),
-                                             false, nullptr);
+    const float angle = TurnBetween(q2->x() - p2->x(), q2->y() - p2->y(), q1->x() - p1->x(), q1->y() - p1->y());
     for (CPointF* pt : made)
     {
         pt->Offset(dx, dy);

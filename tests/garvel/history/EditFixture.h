@@ -383,6 +383,11 @@ protected:
         EXPECT_EQ(FirstDifference(Rules(), rules), "") << "rules";
     }
 
+    static std::vector<int> Ids(const wxArrayInt& ids)
+    {
+        return std::vector<int>(ids.begin(), ids.end());
+    }
+
     static CSpline* AsSpline(CDataObj* obj)
     {
         return obj && obj->IsSpline() ? static_cast<CSpline*>(obj) : nullptr;
