@@ -17,6 +17,7 @@
 #include "garvel/garment/YardMethod.h"
 #include "garvel/history/ActionList.h"
 #include "garvel/piece/FlagGroup.h"
+#include "garvel/piece/ObjectCopy.h"
 #include "garvel/piece/Piece.h"
 #include "garvel/piece/PointF.h"
 #include "garvel/piece/PointManage.h"
@@ -24,54 +25,6 @@
 
 namespace {
 constexpr double kRadiansPerDegree = 0.017453292519943295;
-
-typedef std::map<int, CPointF*> PointMap;
-
-CPointF* Mapped(const PointMap& map, const CPointF* pt)
-{
-    if (!pt)
-        return nullptr;
-    auto it = map.find(pt->GetID());
-    return it == map.end() ? nullptr : it->second;
-}
-
-// A new object of the store like obj on the mapped points, with obj's
-// properties; null for another kind or a point without a copy.
-CDataObj* CopyOnto(CDataManage* store, const CDataObj* obj, const PointMap& map)
-{
-    CDataObj* copy = nullptr;
-    if (obj->IsLine())
-    {
-        CPointF* a = Mapped(map, obj->Point(0));
-        CPointF* b = Mapped(map, obj->Point(1));
-        if (a && b)
-            copy = store->AddLine(a, b);
-    }
-    else if (obj->IsSpline())
-    {
-        std::vector<CPointF*> list;
-        for (int i = 0; i < obj->NumPoints(); ++i)
-        {
-            CPointF* pt = Mapped(map, obj->Point(i));
-            if (!pt)
-                return nullptr;
-            list.push_back(pt);
-        }
-        CSpline* spline = store->AddSpline();
-        for (CPointF* pt : list)
-            spline->AddPoint(pt);
-        copy = spline;
-    }
-    else if (obj->IsCircle())
-    {
-        CPointF* centre = Mapped(map, obj->Point(0));
-        if (centre)
-            copy = store->AddCircle(centre, static_cast<const CCircle*>(obj)->GetR());
-    }
-    if (copy)
-        copy->CopyProp(obj);
-    return copy;
-}
 
 // A new point of the store with the point's place and grading mark.
 CPointF* CopyPoint(CDataManage* store, const CPointF* from)
@@ -81,33 +34,12 @@ CPointF* CopyPoint(CDataManage* store, const CPointF* from)
     return pt;
 }
 
-void SwapSlotSide(CDataObj* obj)
-{
-    CUTSLOT* slot = obj->GetSlot();
-    if (slot->kind == 1)
-        slot->kind = 2;
-    else if (slot->kind == 2)
-        slot->kind = 1;
-}
-
 void Reflect(CPointF* pt, float x1, float y1, float x2, float y2)
 {
     float x = pt->x(), y = pt->y();
     CMathOp::SymmetryPt(x, y, x1, y1, x2, y2);
     pt->x(x);
     pt->y(y);
-}
-
-// The signed angle (radians, anticlockwise) that turns the direction
-// (ax, ay) onto (bx, by); 0 when either is shorter than the tolerance.
-// Taken from both cross and dot product, it stays exact where the two are
-// nearly the same or opposite, unlike the cosine rule.
-float TurnBetween(float ax, float ay, float bx, float by)
-{
-    const double la = std::hypot(double(ax), double(ay)), lb = std::hypot(double(bx), double(by));
-    if (la < CMathOp::Tolerance || lb < CMathOp::Tolerance)
-        return 0;
-    return float(std::atan2(double(ax) * by - double(ay) * bx, double(ax) * bx + double(ay) * by));
 }
 
 // The id of an object's first or last point; -1 when it has none.
@@ -137,6 +69,11 @@ std::vector<CPiece*> PiecesOfOutline(CDataManage* store, const std::vector<int>&
     return pieces;
 }
 } // namespace
+
+using ObjectCopy::Mapped;
+using ObjectCopy::PointMap;
+using ObjectCopy::SwapSlotSide;
+using ObjectCopy::TurnBetween;
 
 // ---------------------------------------------------------------- moving
 
@@ -221,8 +158,11 @@ bool CActionList::DoMoveObjects(RECORD* record, bool refit)
             continue;
         if (copy)
         {
-            if (CDataObj* made = CopyOnto(store, obj, map))
+            if (CDataObj* made = ObjectCopy::CopyOnto(store, obj, map))
+            {
+                made->CopyProp(obj);
                 made->SetGenIndex(m_curIndex);
+            }
             continue;
         }
         if (obj->IsLine())
@@ -503,9 +443,10 @@ bool CActionList::DoMirrorObjs2(RECORD* record)
     CFlagGroup& flags = store->GetFlags();
     for (CDataObj* obj : objects)
     {
-        CDataObj* copy = CopyOnto(store, obj, map);
+        CDataObj* copy = ObjectCopy::CopyOnto(store, obj, map);
         if (!copy)
             continue;
+        copy->CopyProp(obj);
         copy->SetGenIndex(obj->GetGenIndex());
         SwapSlotSide(copy);
         flags.CopyFlag(obj->GetID(), copy->GetID(), store);
@@ -746,8 +687,14 @@ bool CActionList::RotateObjs(const std::vector<int>& listed, const std::vector<w
             turning.push_back(made);
         }
         for (int id : ids)
-            if (CDataObj* made = CopyOnto(store, store->GetObject(id), map))
+        {
+            CDataObj* obj = store->GetObject(id);
+            if (CDataObj* made = ObjectCopy::CopyOnto(store, obj, map))
+            {
+                made->CopyProp(obj);
                 made->SetGenIndex(m_curIndex);
+            }
+        }
     }
     else
     {

@@ -14,6 +14,7 @@
 #include "garvel/garment/YardMethod.h"
 #include "garvel/piece/FlagGroup.h"
 #include "garvel/piece/MulEdge.h"
+#include "garvel/piece/ObjectCopy.h"
 #include "garvel/piece/Piece.h"
 #include "garvel/piece/PointF.h"
 #include "garvel/piece/PointManage.h"
@@ -23,57 +24,10 @@ constexpr float kTolerance = 0.00001f;
 
 // A dashed line: the mark of a joint inside a piece.
 constexpr int kDashed = 2;
-
-// The signed angle (radians, anticlockwise) that turns the direction
-// (ax, ay) onto (bx, by); 0 when either is shorter than the tolerance. From
-// cross and dot product, so that edges that are nearly parallel (a mirrored
-// copy's edge lies on the original) are turned by exactly nothing or half a
-// turn.
-float TurnBetween(float ax, float ay, float bx, float by)
-{
-    const double la = std::hypot(double(ax), double(ay)), lb = std::hypot(double(bx), double(by));
-    if (la < CMathOp::Tolerance || lb < CMathOp::Tolerance)
-        return 0;
-    return float(std::atan2(double(ax) * by - double(ay) * bx, double(ax) * bx + double(ay) * by));
-}
-
-CDataObj* CopyOnto(CDataManage* store, CDataObj* obj, const std::map<int, CPointF*>& points)
-{
-    auto mapped = [&](const CPointF* pt) -> CPointF* {
-        if (!pt)
-            return nullptr;
-        auto it = points.find(pt->GetID());
-        return it == points.end() ? nullptr : it->second;
-    };
-    if (obj->IsLine())
-    {
-        CPointF* a = mapped(obj->Point(0));
-        CPointF* b = mapped(obj->Point(1));
-        return a && b ? store->AddLine(a, b) : nullptr;
-    }
-    if (obj->IsSpline())
-    {
-        std::vector<CPointF*> list;
-        for (int i = 0; i < obj->NumPoints(); ++i)
-        {
-            CPointF* pt = mapped(obj->Point(i));
-            if (!pt)
-                return nullptr;
-            list.push_back(pt);
-        }
-        CSpline* copy = store->AddSpline();
-        for (CPointF* pt : list)
-            copy->AddPoint(pt);
-        return copy;
-    }
-    if (obj->IsCircle())
-    {
-        CPointF* centre = mapped(obj->Point(0));
-        return centre ? store->AddCircle(centre, static_cast<const CCircle*>(obj)->GetR()) : nullptr;
-    }
-    return nullptr;
-}
 } // namespace
+
+using ObjectCopy::CopyOnto;
+using ObjectCopy::TurnBetween;
 
 bool CPiece::Combine(CPiece* other, int edge, bool edgeFromStart, int otherEdge, bool otherFromStart,
                      bool keepOtherEdge)
@@ -120,7 +74,7 @@ bool CPiece::Combine(CPiece* other, int edge, bool edgeFromStart, int otherEdge,
 
     wxArrayInt gathered;
     store->GetObjsPts(work, &gathered);
-    std::map<int, CPointF*> map;
+    ObjectCopy::PointMap map;
     std::vector<CPointF*> made;
     for (size_t i = 0; i < gathered.GetCount(); ++i)
     {

@@ -14,6 +14,7 @@
 #include "garvel/garment/YardMethod.h"
 #include "garvel/piece/CutFlag.h"
 #include "garvel/piece/FlagGroup.h"
+#include "garvel/piece/ObjectCopy.h"
 #include "garvel/piece/Piece.h"
 #include "garvel/piece/PointF.h"
 #include "garvel/piece/PointManage.h"
@@ -22,59 +23,10 @@
 namespace {
 constexpr float kTolerance = 0.00001f;
 constexpr double kRadiansPerDegree = 0.017453292519943295;
-
-// A copy of the object on the mapped points, in the same store; null for a
-// kind that is not copied or a point without a copy.
-CDataObj* CopyObject(CDataManage* store, CDataObj* obj, const std::map<int, CPointF*>& points)
-{
-    auto mapped = [&](const CPointF* pt) -> CPointF* {
-        if (!pt)
-            return nullptr;
-        auto it = points.find(pt->GetID());
-        return it == points.end() ? nullptr : it->second;
-    };
-    if (obj->IsLine())
-    {
-        const CLine* line = static_cast<const CLine*>(obj);
-        CPointF* a = mapped(line->GetPt1());
-        CPointF* b = mapped(line->GetPt2());
-        return a && b ? store->AddLine(a, b) : nullptr;
-    }
-    if (obj->IsSpline())
-    {
-        const CSpline* spline = static_cast<const CSpline*>(obj);
-        std::vector<CPointF*> list;
-        for (int i = 0; i < spline->GetPointCount(); ++i)
-        {
-            CPointF* pt = mapped(spline->GetPoint(i));
-            if (!pt)
-                return nullptr;
-            list.push_back(pt);
-        }
-        CSpline* copy = store->AddSpline();
-        for (CPointF* pt : list)
-            copy->AddPoint(pt);
-        return copy;
-    }
-    if (obj->IsCircle())
-    {
-        const CCircle* circle = static_cast<const CCircle*>(obj);
-        CPointF* centre = mapped(circle->GetPt());
-        return centre ? store->AddCircle(centre, circle->GetR()) : nullptr;
-    }
-    return nullptr;
-}
-
-// One-sided slots run on the other side after a mirror.
-void SwapSlotSide(CDataObj* obj)
-{
-    CUTSLOT* slot = obj->GetSlot();
-    if (slot->kind == 1)
-        slot->kind = 2;
-    else if (slot->kind == 2)
-        slot->kind = 1;
-}
 } // namespace
+
+using ObjectCopy::CopyOnto;
+using ObjectCopy::SwapSlotSide;
 
 // ---------------------------------------------------------------- copies
 
@@ -104,7 +56,7 @@ void CPiece::Copy(CPiece* from)
         for (size_t i = 0; i < list->GetCount(); ++i)
             ids.Add((*list)[i]);
     store->GetObjsPts(ids, &points);
-    std::map<int, CPointF*> map;
+    ObjectCopy::PointMap map;
     for (size_t i = 0; i < points.GetCount(); ++i)
     {
         const CPointF* old = store->GetPoint(points[i]);
@@ -145,7 +97,7 @@ void CPiece::Copy(CPiece* from)
         for (size_t i = 0; i < list.GetCount(); ++i)
         {
             CDataObj* old = store->GetObject(list[i]);
-            CDataObj* made = old ? CopyObject(store, old, map) : nullptr;
+            CDataObj* made = old ? CopyOnto(store, old, map) : nullptr;
             if (!made)
                 continue;
             made->CopyProp(old);
@@ -182,7 +134,7 @@ CPiece* CPiece::CopyOnlyFrame()
         return copy;
     wxArrayInt points;
     store->GetObjsPts(m_frame, &points);
-    std::map<int, CPointF*> map;
+    ObjectCopy::PointMap map;
     for (size_t i = 0; i < points.GetCount(); ++i)
     {
         CPointF* made = store->GetPM()->NewPoint();
@@ -192,7 +144,7 @@ CPiece* CPiece::CopyOnlyFrame()
     const wxArrayInt frame = m_frame;
     for (size_t i = 0; i < frame.GetCount(); ++i)
         if (CDataObj* old = store->GetObject(frame[i]))
-            if (CDataObj* made = CopyObject(store, old, map))
+            if (CDataObj* made = CopyOnto(store, old, map))
                 copy->AddObject(FRAME, made);
     return copy;
 }
