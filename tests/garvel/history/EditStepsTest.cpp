@@ -2,6 +2,10 @@
 // garment: undone, it gives every size and the rules back byte for byte;
 // redone and replayed (or run again in the other sizes where a piece is
 // involved), it gives every size the same result.
+#include <cstdlib>
+#include <cstring>
+
+#include "garvel/piece/PgmCapObjLen.h"
 #include "tests/garvel/history/EditFixture.h"
 
 namespace {
@@ -107,6 +111,64 @@ TEST_F(EditSteps, EachStepUndoesExactlyAndGivesEverySizeTheSameResult)
         const std::map<wxString, std::string> blocks = Blocks();
         EXPECT_EQ(FirstDifference(blocks.at("S"), blocks.at("M")), "");
         EXPECT_EQ(FirstDifference(blocks.at("L"), blocks.at("M")), "");
+    }
+}
+
+TEST_F(EditSteps, RefittingGivesEveryTableTheNewSizeAndKeepsTheStep)
+{
+    const CGrid sizes = Steps::SizeValues(1, 2, 3);
+    // A point 4 (and the size's value) along line 1 from corner 1.
+    CPtGenMethod along;
+    pgmCapObjLen* param = static_cast<pgmCapObjLen*>(along.SetKind(pgmCapObjLen::Kind));
+    param->objId = 1;
+    param->ptId = 1;
+    param->lenText = "4";
+    param->lenTable = sizes;
+    const std::vector<std::pair<int, std::string>> payloads = {
+        {13, Edits::BendSpline(5, 1, 0, 1, "19", sizes)},
+        {45, Edits::SplineLength(5, "18", sizes)},
+        {47, Edits::AdjustLength2(1, false, "10", sizes)},
+        {15, Edits::SplitByPt(1, along)},
+        {69, Edits::Move({6}, Free(0, 0), Free(0, 10), false, "3", sizes)},
+        {50, Edits::MirrorPoints({5}, {}, Caught(1), Free(0, 30))},
+        {70, Edits::RotateByPoints({6}, {}, Free(0, 0), Free(1, 0), Free(0, 1), false)},
+        {71, Edits::RotateByAngle({5}, {}, Caught(1), 90, true)},
+    };
+    garment.GetSizeGrid()->InsertColumn(3, "XL", 60);
+    for (const auto& entry : payloads)
+    {
+        SCOPED_TRACE(entry.first);
+        const CActionList::StepType* step = CActionList::GetStepType(entry.first);
+        ASSERT_NE(step, nullptr);
+        ASSERT_NE(step->refit, nullptr);
+        RECORD record;
+        record.type = entry.first;
+        record.size = int(entry.second.size());
+        record.data = static_cast<char*>(malloc(entry.second.size()));
+        memcpy(record.data, entry.second.data(), entry.second.size());
+        CActionList* list = history;
+        const CActionList::RefitCommand refit = step->refit;
+        ASSERT_TRUE((list->*refit)(&record, true));
+        const std::string once(record.data, size_t(record.size));
+        ASSERT_TRUE((list->*refit)(&record, true));
+        EXPECT_EQ(std::string(record.data, size_t(record.size)), once);
+        free(record.data);
+        // The tables (or the point methods' tables) know the new size.
+        if (entry.first != 70 && entry.first != 71 && entry.first != 50)
+        {
+            EXPECT_NE(once.find("XL"), std::string::npos);
+        }
+
+        // Refitted or not, the step does the same in the shown size.
+        std::string blocks[2];
+        for (int k = 0; k < 2; ++k)
+        {
+            history->GenNewData();
+            Drawing();
+            ASSERT_TRUE(Add(entry.first, k == 0 ? entry.second : once));
+            blocks[k] = SaveBlock(Store());
+        }
+        EXPECT_EQ(FirstDifference(blocks[1], blocks[0]), "");
     }
 }
 } // namespace
