@@ -6,11 +6,16 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <limits>
+#include <stdexcept>
+#include <string>
 
 #include <wx/dc.h>
 #include <wx/pen.h>
 
+#include "output/HpglReader.h"
 #include "output/Plotter.h"
 #include "output/PlotterConfig.h"
 
@@ -261,6 +266,34 @@ void CPolylineIArray::Append(const CPolylineIArray& other)
     }
     for (const auto& p : other.m_items)
         AddPolyline(*p);
+}
+
+bool CPolylineIArray::LoadFromHPGL(const wxString& path)
+{
+    Destroy();
+    if (path.empty())
+        return false;
+    try
+    {
+        std::ifstream in(std::string(path.utf8_str()), std::ios::binary);
+        if (!in)
+            return false;
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (in.bad())
+            return false;
+        if (!CHpglReader::Read(bytes.data(), bytes.size(), *this))
+        {
+            Destroy();
+            return false;
+        }
+        return true;
+    }
+    catch (const std::exception&)
+    {
+        // Out of memory, or a read error (a folder, a device that fails).
+        Destroy();
+        return false;
+    }
 }
 
 bool CPolylineIArray::GetBoundRect(int& x1, int& y1, int& x2, int& y2) const

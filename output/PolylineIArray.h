@@ -53,6 +53,12 @@ public:
     // The other's polylines after these, as copies.
     void Append(const CPolylineIArray& other);
 
+    // ---- reading
+    // Replaces the polylines by those an HPGL plot file draws, in its plot
+    // units, each with its pen (CHpglReader says what is understood). False,
+    // with the array empty, when the file cannot be read or draws nothing.
+    bool LoadFromHPGL(const wxString& path);
+
     // ---- measures and transforms
     // The smallest and largest coordinates of all points; false when there
     // is no point (then an inverted rectangle, as CPolylineI gives).

@@ -11,6 +11,7 @@ const struct
     {CLanguageNumber::ChineseSimplified, wxLANGUAGE_CHINESE_SIMPLIFIED},
     {CLanguageNumber::ChineseTraditional, wxLANGUAGE_CHINESE_TRADITIONAL},
     {CLanguageNumber::English, wxLANGUAGE_ENGLISH},
+    {CLanguageNumber::Japanese, wxLANGUAGE_JAPANESE},
 };
 } // namespace
 

@@ -14,6 +14,7 @@
 #include "garvel/garment/YardManage.h"
 #include "garvel/history/ActionList.h"
 #include "garvel/piece/ObjChain.h"
+#include "garvel/piece/PieceFillGrid.h"
 #include "garvel/piece/PointF.h"
 #include "output/PolylineFBase.h"
 
@@ -63,6 +64,16 @@ bool ReadIds(CMemFile* file, wxArrayInt& ids)
         file->Read(id);
         ids.Add(id);
     }
+    return true;
+}
+
+// Whether every value is model geometry; a piece record holding another is
+// damaged.
+bool AllCoordinates(std::initializer_list<float> values)
+{
+    for (const float v : values)
+        if (!CMathOp::IsCoordinate(v))
+            return false;
     return true;
 }
 
@@ -129,6 +140,7 @@ CPiece& CPiece::operator=(const CPiece* other)
     m_inner = other->m_inner;
     m_keepOld = other->m_keepOld;
     m_sewEdge = other->m_sewEdge;
+    m_fill = other->m_fill;
     m_shrinkX = other->m_shrinkX;
     m_shrinkY = other->m_shrinkY;
     m_textHeight = other->m_textHeight;
@@ -251,7 +263,8 @@ bool CPiece::Load(CMemFile* file)
     m_count = count;
     m_grainType = grainType;
     m_grainObject = grainObject;
-    if (!LoadTail(file, false))
+    if (!AllCoordinates({m_edgeWidth, m_grainAngle, m_grainX, m_grainY, m_grainLength, m_shrinkX, m_shrinkY}) ||
+        !LoadTail(file, false))
         return false;
     int32_t tag = 0;
     if (!file->Read(tag))
@@ -269,7 +282,7 @@ bool CPiece::Load(CMemFile* file)
     }
     file->Read(m_textHeight);
     file->Read(m_textAngle);
-    return true;
+    return AllCoordinates({m_textHeight, m_textAngle});
 }
 
 bool CPiece::LoadCad1(CMemFile* file)
@@ -286,8 +299,11 @@ bool CPiece::LoadCad1(CMemFile* file)
         file->Read(n);
         if (n < 0 || int64_t(n) * 4 > int64_t(file->GetLength()) - file->GetPos())
             return false;
+        // The last of the list is the piece's material; a text that
+        // cannot be read ends the record.
         for (int32_t i = 0; i < n; ++i)
-            file->Read(m_material);
+            if (!file->Read(m_material))
+                return false;
     }
     else
         file->Read(m_material);
@@ -318,12 +334,14 @@ bool CPiece::LoadCad1(CMemFile* file)
     }
     file->Read(m_shrinkX);
     file->Read(m_shrinkY);
-    if (!LoadTail(file, true))
+    if (!AllCoordinates({m_edgeWidth, m_grainAngle, m_grainX, m_grainY, m_grainLength, m_shrinkX, m_shrinkY}) ||
+        !LoadTail(file, true))
         return false;
     if (ReadTag32(file, kTableTag))
     {
         CGrid dropped;
-        dropped.Load(file);
+        if (!dropped.Load(file))
+            return false;
     }
     if (ReadTag32(file, TextTag))
     {
@@ -335,7 +353,7 @@ bool CPiece::LoadCad1(CMemFile* file)
         m_textHeight = CUnit::CMTo(0.7f, DocumentUnit(m_store));
         m_textAngle = 0;
     }
-    return true;
+    return AllCoordinates({m_textHeight, m_textAngle});
 }
 
 void CPiece::ChangeUnit(UNIT from, UNIT to)
@@ -585,6 +603,7 @@ void CPiece::ReplaceFlagEdge(const CDataObj* oldObj, const CDataObj* newObj)
 void CPiece::UpdateSewEdge()
 {
     m_sewEdge.GenData();
+    m_fill.GenData();
 }
 
 void CPiece::ResetSewEdge(float width)
@@ -907,6 +926,3 @@ int CPiece::GetAllPoints(wxArrayInt& out) const
     return m_store->GetObjsPts(ids, &out);
 }
 
-void CPiece::Draw(bool, bool, bool, bool, uint32_t)
-{
-}

@@ -14,6 +14,7 @@ TEST(LanguageNumber, StoredNumbersMapToTheToolkitsLanguagesAndBack)
         {44, wxLANGUAGE_CHINESE_SIMPLIFIED},
         {45, wxLANGUAGE_CHINESE_TRADITIONAL},
         {56, wxLANGUAGE_ENGLISH},
+        {110, wxLANGUAGE_JAPANESE},
     };
     for (const auto& c : cases)
     {
