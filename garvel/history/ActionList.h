@@ -13,7 +13,9 @@
 #include "garvel/foundation/Undo.h"
 #include "garvel/foundation/Unit.h"
 
+class CBSpline;
 class CDataManage;
+class CDataObj;
 class CGarment;
 class CGrid;
 class CMemFile;
@@ -178,17 +180,49 @@ public:
     // The piece goes; its objects stay as free objects.
     bool RepealPiece(CPiece* piece);
 
-    // ---- the commands still to come: each fails the step for now
+    // ---- trimming, extending, connecting and joining
     bool DoCutBE(RECORD* record);
     bool DoConnect(RECORD* record);
     bool DoCollide(RECORD* record);
     bool DoAdjustLength(RECORD* record);
+    bool DoAdjustLength2(RECORD* record, bool refit);
     bool DoJoin(RECORD* record);
+
+    // ---- spline edits and splitting
     bool DoRemoveSplinePt(RECORD* record);
     bool DoInsertPt(RECORD* record);
     bool DoAdjustSplineLen(RECORD* record, bool refit);
+    bool DoAdjustSplineLen2(RECORD* record, bool refit);
     bool DoSplitByObj(RECORD* record);
     bool DoSplitByPt(RECORD* record, bool refit);
+    // Splits a line or spline of the shown size at the point into two new
+    // objects through it (first from the object's start); a circle opens
+    // instead into a closed spline of 101 points from the point, under the
+    // circle's id (only first is set). The parts keep the object's place in
+    // its piece, share its seam widths at the point's position and take the
+    // flags that lie on them; in the base size the grading rules that refer
+    // to the object refer to the part that holds their point. With refresh
+    // the piece's seam is made again. False for no point, another kind or a
+    // spline that cannot be cut there.
+    bool funSplit(CDataObj* object, CPointF* point, CDataObj** first, CDataObj** second, bool refresh);
+
+    // ---- moving, stretching, mirroring and rotating
+    bool DoMoveObjects(RECORD* record, bool refit);
+    bool DoStretchObjs(RECORD* record);
+    bool DoMirrorObjsAxis(RECORD* record);
+    bool DoMirrorObjsPoint(RECORD* record, bool refit);
+    // Mirrored copies across the line through two points: of objects
+    // (payload: point ids A and B, the object ids, a flag byte), and of
+    // objects and pieces (payload: the object ids, the piece names, point
+    // ids A and B, a flag byte). Records of these layouts are built by the
+    // mirroring steps and never kept.
+    bool DoMirrorObjs2(RECORD* record);
+    bool DoMirrorObjs3(RECORD* record);
+    bool DoMirror(RECORD* record);
+    bool DoRotateObjsPoint(RECORD* record, bool refit);
+    bool DoRotateObjsAngle(RECORD* record, bool refit);
+
+    // ---- the commands still to come: each fails the step for now
     bool DoMakePiece(RECORD* record);
     bool DoSetAvgEdge(RECORD* record);
     bool DoSetEdge(RECORD* record);
@@ -217,12 +251,8 @@ public:
     bool DoDrawCirque(RECORD* record, bool refit);
     bool DoOffsetPiece(RECORD* record);
     bool DoResetSplinePointCount(RECORD* record);
-    bool DoAdjustSplineLen2(RECORD* record, bool refit);
     bool DoCopyPiece(RECORD* record);
-    bool DoAdjustLength2(RECORD* record, bool refit);
     bool DoParallel(RECORD* record, bool refit);
-    bool DoMirrorObjsAxis(RECORD* record);
-    bool DoMirrorObjsPoint(RECORD* record, bool refit);
     bool DoJoinObjs(RECORD* record);
     bool DoPieceFill(RECORD* record, bool refit);
     bool DoDeletePieceFill(RECORD* record);
@@ -233,15 +263,10 @@ public:
     bool DoModifyGrain_Align(RECORD* record);
     bool DoModifyGrain(RECORD* record);
     bool DoExpandExt(RECORD* record, bool refit);
-    bool DoStretchObjs(RECORD* record);
-    bool DoMirror(RECORD* record);
     bool DoDeleteAllPiece(RECORD* record);
     bool DoRotate90(RECORD* record);
     bool DoCopyConnect(RECORD* record);
     bool DoMirrorConnect(RECORD* record);
-    bool DoMoveObjects(RECORD* record, bool refit);
-    bool DoRotateObjsPoint(RECORD* record, bool refit);
-    bool DoRotateObjsAngle(RECORD* record, bool refit);
     bool DoHorzVert(RECORD* record);
     bool DoSwapEdge(RECORD* record);
     bool DoSuture(RECORD* record);
@@ -298,8 +323,42 @@ protected:
     // A command whose Part is not built yet: the step fails.
     bool StepNotBuilt(RECORD* record);
 
-    // ---- flags the commands move along (the sizes keep no flags yet, so
-    // there is nothing to move)
+    // ---- what the editing commands share
+    // A count, then that many int32 ids; false for a count the payload
+    // cannot hold.
+    static bool ReadIds(CMemFile& file, std::vector<int>& ids);
+    // A count, then that many texts.
+    static bool ReadNames(CMemFile& file, std::vector<wxString>& names);
+    // A number's two parts in the shown size: the expression's value and
+    // the table's cell.
+    float ExpressionValue(const wxString& text) const;
+    float TableValue(const CGrid& table) const;
+    // The first crossing of object a with object b, both extended, as a new
+    // point of the shown size; null when they do not cross.
+    CPointF* CrossPoint(int a, int b);
+    // Deletes a point that the method made for the step when no object
+    // uses it; a point the method names stays.
+    void DropMadePoint(CPointF* point, const CPtGenMethod& method);
+    // One use of a point more, and one less (an unused point goes).
+    static void HoldPoint(CPointF* point);
+    static void ReleasePoint(CPointF* point);
+    // The spline's control points become s, new points along its curve (or
+    // the given curve) from s to e, then e. With ascending, a stretch whose
+    // ends lie against the curve's direction is cut in the curve's direction
+    // and read backwards. False when the stretch cannot be cut out; the
+    // spline is then unchanged.
+    bool RePick(CSpline* spline, CPointF* s, CPointF* e, CBSpline* curve = nullptr, bool ascending = false);
+    // The pieces whose outline holds one of the objects get their seams
+    // made again, each once.
+    void RefreshPiecesOf(CDataManage* store, const std::vector<int>& ids);
+    void RefreshPieceOf(CDataObj* obj);
+    // Both rotate commands: the objects and the named pieces turn about the
+    // centre by the angle from the from-point to the to-point (when given)
+    // or by the degrees, in place or as copies.
+    bool RotateObjs(const std::vector<int>& ids, const std::vector<wxString>& names, CPtGenMethod& centre,
+                    CPtGenMethod* from, CPtGenMethod* to, float degrees, bool copy);
+
+    // ---- flags the commands move along
     void ReplaceFlagPt(CDataManage* store, int from, int to);
     void RepealPieceFlags(CDataManage* store, CPiece* piece);
     // The piece that a grading target of the base size lies in; null when

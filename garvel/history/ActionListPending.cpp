@@ -4,56 +4,6 @@
 // out of this file into its own when it is built.
 #include "garvel/history/ActionList.h"
 
-bool CActionList::DoCutBE(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoConnect(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoCollide(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoAdjustLength(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoJoin(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoRemoveSplinePt(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoInsertPt(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoAdjustSplineLen(RECORD* record, bool)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoSplitByObj(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoSplitByPt(RECORD* record, bool)
-{
-    return StepNotBuilt(record);
-}
-
 bool CActionList::DoMakePiece(RECORD* record)
 {
     return StepNotBuilt(record);
@@ -194,32 +144,12 @@ bool CActionList::DoResetSplinePointCount(RECORD* record)
     return StepNotBuilt(record);
 }
 
-bool CActionList::DoAdjustSplineLen2(RECORD* record, bool)
-{
-    return StepNotBuilt(record);
-}
-
 bool CActionList::DoCopyPiece(RECORD* record)
 {
     return StepNotBuilt(record);
 }
 
-bool CActionList::DoAdjustLength2(RECORD* record, bool)
-{
-    return StepNotBuilt(record);
-}
-
 bool CActionList::DoParallel(RECORD* record, bool)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoMirrorObjsAxis(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoMirrorObjsPoint(RECORD* record, bool)
 {
     return StepNotBuilt(record);
 }
@@ -274,16 +204,6 @@ bool CActionList::DoExpandExt(RECORD* record, bool)
     return StepNotBuilt(record);
 }
 
-bool CActionList::DoStretchObjs(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoMirror(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
 bool CActionList::DoDeleteAllPiece(RECORD* record)
 {
     return StepNotBuilt(record);
@@ -300,21 +220,6 @@ bool CActionList::DoCopyConnect(RECORD* record)
 }
 
 bool CActionList::DoMirrorConnect(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoMoveObjects(RECORD* record, bool)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoRotateObjsPoint(RECORD* record, bool)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoRotateObjsAngle(RECORD* record, bool)
 {
     return StepNotBuilt(record);
 }
