@@ -15,6 +15,7 @@
 #include "garvel/foundation/Unit.h"
 #include "garvel/garment/Grid.h"
 #include "garvel/history/ActionList.h"
+#include "garvel/piece/FlagGroup.h"
 #include "garvel/piece/ObjChain.h"
 #include "garvel/piece/Piece.h"
 #include "garvel/piece/PointF.h"
@@ -487,9 +488,24 @@ bool CActionList::DoExpandAvg(RECORD* record, bool refit)
     store->GetObjsPts(pieceObjs, &pieceIds);
     std::set<int> moving(pieceIds.begin(), pieceIds.end());
 
-    const bool ok = in.smooth ? SpreadSmooth(store, piece, runA, runB, amountA, amountB, in.n, in.inner, moving)
-                              : SpreadStepped(store, piece, runA, runB, amountA, amountB, in.n, in.inner, in.ccw,
-                                              moving);
+    bool ok = in.smooth ? SpreadSmooth(store, piece, runA, runB, amountA, amountB, in.n, in.inner, moving)
+                        : SpreadStepped(store, piece, runA, runB, amountA, amountB, in.n, in.inner, in.ccw, moving);
+    // Openings so wide that the piece leaves the model's range cannot be
+    // stored: the step fails rather than keep them.
+    if (ok)
+    {
+        wxArrayInt after;
+        for (const wxArrayInt* list : {&piece->GetFrame(), &piece->GetHole(), &piece->GetInner()})
+            for (int id : *list)
+                after.Add(id);
+        wxArrayInt points;
+        store->GetObjsPts(after, &points);
+        for (int id : points)
+        {
+            const CPointF* pt = store->GetPoint(id);
+            ok = ok && pt && CMathOp::IsCoordinate(pt->x(), pt->y());
+        }
+    }
     UpdateSewEdge(piece);
     return ok;
 }
@@ -763,6 +779,8 @@ bool CActionList::SpreadSmooth(CDataManage* store, CPiece* piece, const std::vec
         for (int id : *runs[e])
         {
             piece->ReplaceFlagEdge(id, spline->GetID());
+            // The edge's own notches and marks go along before it goes.
+            store->GetFlags().CopyFlag(id, spline->GetID(), store);
             store->DeleteObject(id);
         }
     }
