@@ -479,6 +479,25 @@ TEST_F(Expand, ASpreadThatCannotBeMadeOrKeptFailsTheStep)
     }
 }
 
+TEST_F(Expand, AFoldWithoutCrossingFailsTheStep)
+{
+    MessageBoxRecorder boxes;
+    // Edge A runs up from (0,0) to (0,8), then right to (4,8); edge B
+    // from (-6,20) to (6,20). The cut from (0,6) to (0,20) runs along
+    // edge A's first line, so the part beyond it moves to x 2 and the
+    // fold's line (at x 3) runs beside it and never crosses it.
+    ASSERT_TRUE(Add(2, Steps::Line(0, 0, 0, 8)));
+    ASSERT_TRUE(Add(2, Steps::Line(Caught(2), Free(4, 8))));
+    ASSERT_TRUE(Add(2, Steps::Line(-6, 20, 6, 20)));
+    MakePiece({1, 2}, false);
+    const std::map<wxString, std::string> before = Blocks();
+    AvgSpread spread;
+    spread.a = spread.b = 2;
+    spread.edgeA = {1, 2};
+    EXPECT_FALSE(Add(27, spread.Bytes()));
+    EXPECT_EQ(FirstDifference(Blocks().at("M"), before.at("M")), "");
+}
+
 // ---------------------------------------------------------------- fan spreading
 
 TEST(ExpandAngle, TurnsThePointSoThatItsImagesLieTheDistanceApart)
