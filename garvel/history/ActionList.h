@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include <wx/arrstr.h>
@@ -222,6 +223,17 @@ public:
     bool DoRotateObjsPoint(RECORD* record, bool refit);
     bool DoRotateObjsAngle(RECORD* record, bool refit);
 
+    // ---- spreading
+    // Slash and spread: n cuts evenly along two edge runs of a piece, each
+    // opened by its amounts and closed by a fold, or the edges made smooth.
+    bool DoExpandAvg(RECORD* record, bool refit);
+    // Fan spreading of an edge run about a base line at cut lines.
+    bool DoExpandExt(RECORD* record, bool refit);
+    // The angle (radians) by which p, turned about k1 one way and about k2
+    // the other, has its two images d apart (within 0.001); 0 when d is not
+    // above 0 or is not reached within 175 degrees.
+    static float CalcuExpandAngle(float d, float px, float py, float k1x, float k1y, float k2x, float k2y);
+
     // ---- the commands still to come: each fails the step for now
     bool DoMakePiece(RECORD* record);
     bool DoSetAvgEdge(RECORD* record);
@@ -234,7 +246,6 @@ public:
     bool DoDoubleDiv(RECORD* record, bool refit);
     bool DoSplitPiece(RECORD* record);
     bool DoCombinePiece(RECORD* record);
-    bool DoExpandAvg(RECORD* record, bool refit);
     bool DoFrameDart(RECORD* record, bool refit);
     bool DoDartHill(RECORD* record);
     bool DoInnerDart(RECORD* record, bool refit);
@@ -262,7 +273,6 @@ public:
     bool DoWelt(RECORD* record, bool refit);
     bool DoModifyGrain_Align(RECORD* record);
     bool DoModifyGrain(RECORD* record);
-    bool DoExpandExt(RECORD* record, bool refit);
     bool DoDeleteAllPiece(RECORD* record);
     bool DoRotate90(RECORD* record);
     bool DoCopyConnect(RECORD* record);
@@ -364,6 +374,30 @@ protected:
     // The piece that a grading target of the base size lies in; null when
     // none.
     CPiece* PieceOfTarget(int key) const;
+
+    // ---- what the spreading commands share
+    // The cuts of a slash and spread on the oriented runs; the moving set
+    // holds the piece's points that may still move.
+    bool SpreadStepped(CDataManage* store, CPiece* piece, std::vector<int>& runA, std::vector<int>& runB,
+                       float amountA, float amountB, int n, bool inner, bool ccw, std::set<int>& moving);
+    bool SpreadSmooth(CDataManage* store, CPiece* piece, const std::vector<int>& runA, const std::vector<int>& runB,
+                      float amountA, float amountB, int n, bool inner, std::set<int>& moving);
+    enum class JointResult
+    {
+        Done,
+        Skip,
+        Fail
+    };
+    // Where a cut line crosses object index of the run: a joint it passes
+    // through, or a split there (the parts take the object's place). Skip
+    // when the split fails, Fail when an object of the run is gone.
+    JointResult ExpandJoint(CDataManage* store, std::vector<int>& run, size_t index, CDataObj* cut, CPointF*& x,
+                            int& before, int& after);
+    // The cuts of a fan spread, in order, with their amounts in the shown
+    // size; K and N are the hinges.
+    bool FanOut(CDataManage* store, const std::vector<int>& cuts, const std::vector<float>& amounts,
+                std::vector<int>& edge, std::vector<int>& base, CPointF* hingeK, CPointF* hingeN, bool dartHill,
+                bool smooth, bool inner);
 
 private:
     static const StepType s_steps[LastStep + 1];

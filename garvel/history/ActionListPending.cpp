@@ -59,11 +59,6 @@ bool CActionList::DoCombinePiece(RECORD* record)
     return StepNotBuilt(record);
 }
 
-bool CActionList::DoExpandAvg(RECORD* record, bool)
-{
-    return StepNotBuilt(record);
-}
-
 bool CActionList::DoFrameDart(RECORD* record, bool)
 {
     return StepNotBuilt(record);
@@ -195,11 +190,6 @@ bool CActionList::DoModifyGrain_Align(RECORD* record)
 }
 
 bool CActionList::DoModifyGrain(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoExpandExt(RECORD* record, bool)
 {
     return StepNotBuilt(record);
 }
