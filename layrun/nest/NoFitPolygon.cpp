@@ -181,12 +181,8 @@ bool CNoFitPolygon::InsideByRay(double x, double y) const
 
 void CNoFitPolygon::BuildGrid()
 {
-    m_first.clear();
-    m_crossing.clear();
-    m_lists.clear();
-    m_refX.clear();
-    m_refY.clear();
-    m_refInside.clear();
+    m_grid.clear();
+    m_cellEdges.clear();
     m_cells = 0;
     const size_t n = m_edges.size();
     if (n < 8 || !(m_maxX > m_minX) || !(m_maxY > m_minY))
@@ -194,6 +190,8 @@ void CNoFitPolygon::BuildGrid()
     m_cells = std::clamp(int(2 * std::sqrt(double(n))), 2, 32);
     m_cellW = (m_maxX - m_minX) / m_cells;
     m_cellH = (m_maxY - m_minY) / m_cells;
+    m_cellInvW = 1 / m_cellW;
+    m_cellInvH = 1 / m_cellH;
     const double size = std::hypot(m_cellW, m_cellH);
     std::vector<uint32_t> others;
     for (int cy = 0; cy < m_cells; ++cy)
@@ -227,36 +225,38 @@ void CNoFitPolygon::BuildGrid()
             // outline, so its nearest edge lies at most nearest + 2 spread
             // from the reference point.
             const double reach = nearest + 2 * spread + 1e-9 * size;
-            m_first.push_back(uint32_t(m_lists.size()));
+            Cell cell;
+            cell.refX = rx;
+            cell.refY = ry;
+            cell.first = uint32_t(m_cellEdges.size());
             others.clear();
             for (size_t i = 0; i < n; ++i)
             {
                 const Edge& e = m_edges[i];
                 if (SegmentMeetsBox(e.ax, e.ay, e.dx, e.dy, x0, y0, x1, y1))
-                    m_lists.push_back(uint32_t(i));
+                    m_cellEdges.push_back(e);
                 else if (SegmentDistance2(rx, ry, e.ax, e.ay, e.dx, e.dy, e.inverse) <= reach * reach)
                     others.push_back(uint32_t(i));
             }
-            m_crossing.push_back(uint32_t(m_lists.size() - m_first.back()));
-            m_lists.insert(m_lists.end(), others.begin(), others.end());
-            m_refX.push_back(rx);
-            m_refY.push_back(ry);
-            m_refInside.push_back(InsideByRay(rx, ry) ? 1 : 0);
+            cell.crossing = uint32_t(m_cellEdges.size() - cell.first);
+            for (uint32_t i : others)
+                m_cellEdges.push_back(m_edges[i]);
+            cell.count = uint32_t(m_cellEdges.size() - cell.first);
+            cell.inside = InsideByRay(rx, ry) ? 1 : 0;
+            m_grid.push_back(cell);
         }
     }
-    m_first.push_back(uint32_t(m_lists.size()));
 }
 
-int CNoFitPolygon::InsideByCell(size_t cell, double x, double y) const
+int CNoFitPolygon::InsideByCell(const Cell& cell, double x, double y) const
 {
-    const double rx = m_refX[cell];
-    const double ry = m_refY[cell];
-    int inside = m_refInside[cell];
-    const uint32_t* list = m_lists.data() + m_first[cell];
-    const uint32_t count = m_crossing[cell];
-    for (uint32_t k = 0; k < count; ++k)
+    const double rx = cell.refX;
+    const double ry = cell.refY;
+    int inside = int(cell.inside);
+    const Edge* edges = m_cellEdges.data() + cell.first;
+    for (uint32_t k = 0; k < cell.crossing; ++k)
     {
-        const Edge& e = m_edges[list[k]];
+        const Edge& e = edges[k];
         const double bx = e.ax + e.dx;
         const double by = e.ay + e.dy;
         const int o1 = Sign(Orient(e.ax, e.ay, bx, by, rx, ry));
@@ -287,28 +287,27 @@ double CNoFitPolygon::Escape(double x, double y, double& toX, double& toY) const
     toY = y;
     if (!InBox(x, y))
         return 0;
-    const uint32_t* list = nullptr;
-    size_t count = 0;
+    const Edge* edges = m_edges.data();
+    size_t count = m_edges.size();
     if (m_cells > 0)
     {
-        const int cx = std::min(m_cells - 1, int((x - m_minX) / m_cellW));
-        const int cy = std::min(m_cells - 1, int((y - m_minY) / m_cellH));
-        const size_t cell = size_t(cy) * size_t(m_cells) + size_t(cx);
+        const int cx = std::min(m_cells - 1, int((x - m_minX) * m_cellInvW));
+        const int cy = std::min(m_cells - 1, int((y - m_minY) * m_cellInvH));
+        const Cell& cell = m_grid[size_t(cy) * size_t(m_cells) + size_t(cx)];
         int inside = InsideByCell(cell, x, y);
         if (inside < 0)
             inside = InsideByRay(x, y) ? 1 : 0;
         if (!inside)
             return 0;
-        list = m_lists.data() + m_first[cell];
-        count = m_first[cell + 1] - m_first[cell];
+        edges = m_cellEdges.data() + cell.first;
+        count = cell.count;
     }
     else if (!InsideByRay(x, y))
         return 0;
     double best = std::numeric_limits<double>::infinity();
-    const size_t total = list ? count : m_edges.size();
-    for (size_t k = 0; k < total; ++k)
+    for (size_t k = 0; k < count; ++k)
     {
-        const Edge& e = m_edges[list ? list[k] : k];
+        const Edge& e = edges[k];
         const double px = x - e.ax;
         const double py = y - e.ay;
         double t = (px * e.dx + py * e.dy) * e.inverse;
@@ -325,3 +324,4 @@ double CNoFitPolygon::Escape(double x, double y, double& toX, double& toY) const
     }
     return std::sqrt(best);
 }
+

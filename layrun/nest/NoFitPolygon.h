@@ -48,6 +48,15 @@ private:
         // 1 / (dx * dx + dy * dy), 0 for an edge of no length.
         double inverse;
     };
+    struct Cell
+    {
+        double refX;
+        double refY;
+        uint32_t first;
+        uint32_t crossing;
+        uint32_t count;
+        uint32_t inside;
+    };
 
     void Load(double scale);
     void BuildGrid();
@@ -56,7 +65,7 @@ private:
     // to lie inside or outside, and the edges met on the way from it to
     // (x, y) decide. -1 when the way passes through a vertex or along an
     // edge (the caller asks the ray instead).
-    int InsideByCell(size_t cell, double x, double y) const;
+    int InsideByCell(const Cell& cell, double x, double y) const;
 
     ClipperLib::Paths m_paths;
     std::vector<Edge> m_edges;
@@ -64,17 +73,16 @@ private:
     double m_minY = 0;
     double m_maxX = 0;
     double m_maxY = 0;
-    // A uniform grid over the box. Each cell lists first the edges that
-    // reach into it (m_crossing of them), then the others that can be the
-    // nearest edge to a point of it; m_lists holds the lists one after the
-    // other, m_first where each begins.
+    // A uniform grid over the box. Each cell holds a reference point known
+    // to lie inside or outside and, one after the other, copies of the
+    // edges that reach into the cell (crossing of them) and of the others
+    // that can be the nearest edge to a point of it: a query reads one
+    // stretch of memory.
     int m_cells = 0;
     double m_cellW = 0;
     double m_cellH = 0;
-    std::vector<uint32_t> m_first;
-    std::vector<uint32_t> m_crossing;
-    std::vector<uint32_t> m_lists;
-    std::vector<double> m_refX;
-    std::vector<double> m_refY;
-    std::vector<char> m_refInside;
+    double m_cellInvW = 0;
+    double m_cellInvH = 0;
+    std::vector<Cell> m_grid;
+    std::vector<Edge> m_cellEdges;
 };

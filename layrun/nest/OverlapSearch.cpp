@@ -254,7 +254,7 @@ void COverlapSearch::Descend(int item, Candidate& c)
     const double xMax = MaxX(c.shape);
     const double yMax = MaxY(c.shape);
     double step = 0.25 * std::max(s.Width(), s.Height());
-    const double smallest = std::max(m_model.Tolerance(), 1e-4 * std::max(s.Width(), s.Height()));
+    const double smallest = std::max(m_model.Tolerance(), 1e-3 * std::max(s.Width(), s.Height()));
     static const int dirs[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
     while (step > smallest && c.cost > 0)
     {

@@ -15,6 +15,7 @@ void CPieceGrid::Reset(double minX, double minY, double maxX, double maxY, doubl
     const double w = std::max(maxX - minX, 1e-9);
     const double h = std::max(maxY - minY, 1e-9);
     m_cell = std::max({cell, 1e-9, std::sqrt(w * h / MostCells)});
+    m_inverse = 1 / m_cell;
     m_columns = std::max(1, int(std::ceil(w / m_cell)));
     m_rows = std::max(1, int(std::ceil(h / m_cell)));
     m_cells.assign(size_t(m_columns) * size_t(m_rows), std::vector<int>());
@@ -31,18 +32,16 @@ void CPieceGrid::Reset(double minX, double minY, double maxX, double maxY, doubl
 void CPieceGrid::Range(double minX, double minY, double maxX, double maxY, int& x0, int& y0, int& x1,
                        int& y1) const
 {
-    auto column = [&](double x) {
-        const double c = std::floor((x - m_minX) / m_cell);
-        return int(std::clamp(c, 0.0, double(m_columns - 1)));
+    auto cell = [](double v, int last) {
+        // Negative and far values fall into the border cells.
+        if (!(v > 0))
+            return 0;
+        return v >= last ? last : int(v);
     };
-    auto row = [&](double y) {
-        const double r = std::floor((y - m_minY) / m_cell);
-        return int(std::clamp(r, 0.0, double(m_rows - 1)));
-    };
-    x0 = column(minX);
-    x1 = column(maxX);
-    y0 = row(minY);
-    y1 = row(maxY);
+    x0 = cell((minX - m_minX) * m_inverse, m_columns - 1);
+    x1 = cell((maxX - m_minX) * m_inverse, m_columns - 1);
+    y0 = cell((minY - m_minY) * m_inverse, m_rows - 1);
+    y1 = cell((maxY - m_minY) * m_inverse, m_rows - 1);
 }
 
 void CPieceGrid::Unlist(int id)

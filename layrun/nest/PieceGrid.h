@@ -50,6 +50,7 @@ private:
     double m_minX = 0;
     double m_minY = 0;
     double m_cell = 1;
+    double m_inverse = 1;
     int m_columns = 1;
     int m_rows = 1;
     std::vector<std::vector<int>> m_cells;
