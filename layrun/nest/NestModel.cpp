@@ -5,6 +5,10 @@
 #include <thread>
 #include <utility>
 
+#include <polyclipping/clipper.hpp>
+
+using ClipperLib::cInt;
+
 namespace {
 // Shapes of more vertices are simplified outwards before the no-fit
 // polygons are made (their cost grows with the product of the counts).
@@ -217,18 +221,42 @@ bool CNestModel::Prepare(const CNestProblem& problem, int threads, const std::at
             moving[size_t(s)] = 1;
     }
     m_nfp.assign(n * n, CNoFitPolygon());
-    std::vector<std::pair<size_t, size_t>> jobs;
+    // The polygon of two shapes turned by half a turn each is the first
+    // one's turned and moved, and that of the shapes the other way round is
+    // its reflection: of the four only one is built.
+    std::vector<int> twin(n, -1);
     for (size_t a = 0; a < n; ++a)
     {
         for (size_t b = 0; b < n; ++b)
         {
-            if (!moving[b])
+            const CNestShape& sa = m_shapes[a];
+            const CNestShape& sb = m_shapes[b];
+            if (a != b && sa.piece == sb.piece && sa.flip == sb.flip &&
+                std::fabs(NormalAngle(sa.angle + 180) - sb.angle) < 1e-9)
+                twin[a] = int(b);
+        }
+    }
+    struct Job
+    {
+        size_t a;
+        size_t b;
+    };
+    std::vector<Job> jobs;
+    std::vector<char> planned(n * n, 0);
+    for (size_t a = 0; a < n; ++a)
+    {
+        for (size_t b = 0; b < n; ++b)
+        {
+            if (!moving[b] || planned[a * n + b])
                 continue;
-            // Of two moving shapes only one order is built; the other is its
-            // reflection.
-            if (moving[a] && a > b)
-                continue;
-            jobs.emplace_back(a, b);
+            jobs.push_back({a, b});
+            planned[a * n + b] = planned[b * n + a] = 1;
+            if (twin[a] >= 0 && twin[b] >= 0)
+            {
+                const size_t ta = size_t(twin[a]);
+                const size_t tb = size_t(twin[b]);
+                planned[ta * n + tb] = planned[tb * n + ta] = 1;
+            }
         }
     }
     std::atomic<size_t> next{0};
@@ -237,11 +265,23 @@ bool CNestModel::Prepare(const CNestProblem& problem, int threads, const std::at
         {
             if (stop && stop->load())
                 return;
-            const auto [a, b] = jobs[j];
+            const size_t a = jobs[j].a;
+            const size_t b = jobs[j].b;
             CNoFitPolygon& nfp = m_nfp[a * n + b];
             nfp.Build(m_shapes[a], m_shapes[b], m_scale);
             if (a != b && moving[a])
-                m_nfp[b * n + a].BuildReversed(nfp, m_scale);
+                m_nfp[b * n + a].BuildMoved(nfp, -1, 0, 0, m_scale);
+            if (twin[a] >= 0 && twin[b] >= 0)
+            {
+                const size_t ta = size_t(twin[a]);
+                const size_t tb = size_t(twin[b]);
+                const cInt dx = cInt(std::llround((m_shapes[a].Width() - m_shapes[b].Width()) * m_scale));
+                const cInt dy = cInt(std::llround((m_shapes[a].Height() - m_shapes[b].Height()) * m_scale));
+                if (moving[tb] && (ta != a || tb != b))
+                    m_nfp[ta * n + tb].BuildMoved(nfp, -1, dx, dy, m_scale);
+                if (moving[ta] && ta != tb && (tb != a || ta != b))
+                    m_nfp[tb * n + ta].BuildMoved(nfp, 1, -dx, -dy, m_scale);
+            }
         }
     };
     const int count = std::max(1, std::min<int>(threads, int(jobs.size())));

@@ -212,7 +212,7 @@ bool CNestShape::Build(const std::vector<NESTPOINT>& outline, double turn, bool 
         const double diameter = std::hypot(m_width, m_height) * scale;
         const Paths original = m_region;
         const double area = std::fabs(AreaOf(original));
-        for (double f : {1e-4, 3e-4, 1e-3, 3e-3, 1e-2})
+        for (double f : {1e-4, 2e-4, 3e-4, 5e-4, 7e-4, 1e-3, 1.5e-3, 2e-3, 3e-3, 5e-3, 1e-2})
         {
             const double tolerance = std::max(2.0, f * diameter);
             Paths rings;

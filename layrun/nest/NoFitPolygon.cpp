@@ -70,13 +70,13 @@ void CNoFitPolygon::Build(const CNestShape& fixed, const CNestShape& moving, dou
     Load(scale);
 }
 
-void CNoFitPolygon::BuildReversed(const CNoFitPolygon& other, double scale)
+void CNoFitPolygon::BuildMoved(const CNoFitPolygon& other, int sign, cInt dx, cInt dy, double scale)
 {
     m_paths = other.m_paths;
     for (Path& ring : m_paths)
     {
         for (IntPoint& p : ring)
-            p = IntPoint(-p.X, -p.Y);
+            p = IntPoint(sign * p.X + dx, sign * p.Y + dy);
     }
     Load(scale);
 }
@@ -193,6 +193,8 @@ void CNoFitPolygon::BuildGrid()
     m_cellInvW = 1 / m_cellW;
     m_cellInvH = 1 / m_cellH;
     const double size = std::hypot(m_cellW, m_cellH);
+    m_grid.reserve(size_t(m_cells) * size_t(m_cells));
+    m_cellEdges.reserve(size_t(m_cells) * size_t(m_cells) * 6);
     std::vector<uint32_t> others;
     for (int cy = 0; cy < m_cells; ++cy)
     {

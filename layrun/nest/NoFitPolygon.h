@@ -19,8 +19,11 @@ class CNoFitPolygon
 {
 public:
     void Build(const CNestShape& fixed, const CNestShape& moving, double scale);
-    // The polygon of the shapes the other way round: every point negated.
-    void BuildReversed(const CNoFitPolygon& other, double scale);
+    // Another polygon with every point multiplied by sign (1 or -1) and
+    // moved by (dx, dy) integer units: with -1 and no move the polygon of
+    // the two shapes the other way round, with a move that of the two
+    // shapes turned by half a turn.
+    void BuildMoved(const CNoFitPolygon& other, int sign, ClipperLib::cInt dx, ClipperLib::cInt dy, double scale);
 
     // Whether the offset lies strictly inside the box.
     bool InBox(double x, double y) const
