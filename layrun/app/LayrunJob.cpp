@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -103,7 +104,7 @@ void CLayrunJob::ReportProgress(int percent, bool finished)
     m_status.Write(m_report, finished ? 1000 : LockPatienceMs);
 }
 
-void CLayrunJob::Report(const CNestLayout& layout, const std::vector<LAID>& kept)
+void CLayrunJob::Report(const CNestLayout& layout, const std::vector<LAID>& kept, int patienceMs)
 {
     const double efficiency = layout.Efficiency(m_marker.width);
     const long long written = std::llround(efficiency * 1e6);
@@ -154,8 +155,9 @@ void CLayrunJob::Report(const CNestLayout& layout, const std::vector<LAID>& kept
     m_reported = written;
     m_report.bestSession = m_bestPath;
     ++m_report.counter;
-    // The counter must reach the marker program: wait for its lock longer.
-    m_status.Write(m_report, 1000);
+    // The counter must reach the marker program: wait for its lock longer,
+    // unless the run is being ended.
+    m_status.Write(m_report, patienceMs);
 }
 
 bool CLayrunJob::Nest(const CWorkFile::ACTION& action, bool fixed, const std::atomic<bool>& stop, int threads)
@@ -192,6 +194,10 @@ bool CLayrunJob::Nest(const CWorkFile::ACTION& action, bool fixed, const std::at
         piece.count = keep ? std::max(0, count - laid[i]) : std::max(count, laid[i]);
         problem.pieces.push_back(piece);
     }
+
+    // Nothing to lay: the layout stands as it is.
+    if (std::all_of(problem.pieces.begin(), problem.pieces.end(), [](const NESTPIECE& p) { return p.count == 0; }))
+        return true;
 
     NESTOPTIONS options;
     options.threads = threads;
@@ -240,7 +246,7 @@ bool CLayrunJob::Nest(const CWorkFile::ACTION& action, bool fixed, const std::at
                 return;
             }
         }
-        Report(layout, kept);
+        Report(layout, kept, stop.load() ? LockPatienceMs : 500);
     };
     while (!finished.load())
     {

@@ -49,7 +49,7 @@ private:
     bool Nest(const CWorkFile::ACTION& action, bool fixed, const std::atomic<bool>& stop, int threads);
     // Writes the layout as the best session and reports it when its
     // efficiency, as written, beats the last one reported.
-    void Report(const CNestLayout& layout, const std::vector<LAID>& kept);
+    void Report(const CNestLayout& layout, const std::vector<LAID>& kept, int patienceMs);
     void ReportProgress(int percent, bool finished);
     std::string ResolvePath(const std::string& folder, const std::string& name) const;
 

@@ -474,3 +474,22 @@ TEST(LayrunProgram, EndsAtOnceOnSigterm)
     EXPECT_EQ(::fcntl(fd, F_OFD_SETLK, &lock), 0);
     ::close(fd);
 }
+
+TEST(LayrunProgram, NothingLeftToLayReportsNothing)
+{
+    // Every instance is laid and kept: the quick action has nothing to do,
+    // finishes and names no session, so the marker keeps its own.
+    TempDir dir;
+    CWorkFolder folder(dir.Path());
+    folder.pieces.push_back({"Front", "M", {{0, 0}, {40, 0}, {40, 30}, {0, 30}}, 2});
+    folder.session = {{0, 0, 0, 0, 1, 1}, {1, 0, 180000, 0, 50, 1}};
+    folder.Write(1, "60");
+    Process run(folder);
+    EXPECT_EQ(run.Wait(), 0) << run.Errors();
+    STATUS status;
+    ASSERT_TRUE(ReadStatus(folder.File("Garment.tmp"), status));
+    EXPECT_EQ(status.finished, 1);
+    EXPECT_EQ(status.counter, 0);
+    EXPECT_EQ(status.path, "");
+    EXPECT_EQ(dir.Read("Garment-best.ses"), "");
+}
