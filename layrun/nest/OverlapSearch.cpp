@@ -116,7 +116,10 @@ double COverlapSearch::UsedLength() const
 {
     double length = m_model.FixedLength();
     for (int i = 0; i < m_items; ++i)
-        length = std::max(length, m_x[size_t(i)] + m_model.Shape(m_shape[size_t(i)]).Width());
+    {
+        if (m_shape[size_t(i)] >= 0)
+            length = std::max(length, m_x[size_t(i)] + m_model.Shape(m_shape[size_t(i)]).Width());
+    }
     return length;
 }
 
