@@ -159,14 +159,24 @@ bool CBSpline::Generate()
     if (!IsValid())
         return false;
 
+    // SISL parametrises by the summed chord lengths. Knots closer than its
+    // resolution of that range make it fail (leaking what it allocated) or
+    // read through a null pointer later, so a point whose chord is that
+    // short counts as equal to the one kept before it.
+    double chords = 0;
+    for (size_t i = 0; i < m_x.size(); i++)
+    {
+        if (!AllFinite({m_x[i], m_y[i]}) || fabs(m_x[i]) > MaxCoordinate || fabs(m_y[i]) > MaxCoordinate)
+            return false;
+        if (i > 0)
+            chords += hypot(double(m_x[i]) - m_x[i - 1], double(m_y[i]) - m_y[i - 1]);
+    }
     std::vector<double> points;
     points.reserve(2 * m_x.size());
     for (size_t i = 0; i < m_x.size(); i++)
     {
-        if (!AllFinite({m_x[i], m_y[i]}))
-            return false;
         const size_t kept = points.size();
-        if (kept > 0 && points[kept - 2] == m_x[i] && points[kept - 1] == m_y[i])
+        if (kept > 0 && hypot(m_x[i] - points[kept - 2], m_y[i] - points[kept - 1]) <= ChordResolution * chords)
             continue;
         points.push_back(m_x[i]);
         points.push_back(m_y[i]);
@@ -750,7 +760,7 @@ CBSpline* CBSpline::Extend(float len) const
 
 CBSpline* CBSpline::Parallel(float dist, int n) const
 {
-    if (!m_curve || !isfinite(dist))
+    if (!m_curve || !isfinite(dist) || fabs(dist) > MaxCoordinate)
         return nullptr;
     SISLCurve* offset = nullptr;
     int status = 0;

@@ -26,6 +26,15 @@ struct SISLCurve;
 class BSPLINE_API CBSpline
 {
 public:
+    // Points and offsets farther than this from 0 never reach SISL: its
+    // length estimate already fails (and crashes) on curves through points
+    // near 1e12, and no garment comes anywhere near.
+    static constexpr double MaxCoordinate = 1e8;
+    // A chord no longer than this fraction of all the chords is below SISL's
+    // resolution of the curve's parameter: its end counts as equal to its
+    // start.
+    static constexpr double ChordResolution = 1e-12;
+
     CBSpline();
     // A deep copy like assignment: a copy sharing the curve or the arrays
     // with its source would free them twice.
@@ -54,8 +63,9 @@ public:
 
     // ---- the curve
     // Builds the curve from the points, skipping each point equal to the one
-    // kept before it. False, and no curve, when fewer than two points remain
-    // (or any is not finite) or SISL fails.
+    // kept before it (or nearer than ChordResolution allows). False, and no
+    // curve, when fewer than two points remain (or any is not finite or
+    // beyond MaxCoordinate) or SISL fails.
     bool Generate();
     // The SISL curve, opaque to callers; null before Generate.
     void* GetHandle() const;

@@ -63,11 +63,29 @@ bool SislDerivative(SISLCurve* curve, double t, double& dx, double& dy)
 
 bool SislLengthEstimate(SISLCurve* curve, double& length)
 {
-    if (!curve)
+    if (!curve || curve->in < 1 || curve->idim < 1 || !curve->ecoef)
         return false;
+    // s1240 subdivides down to an absolute tolerance and, on a finely
+    // wavering curve far from the origin, reads through a null pointer. The
+    // length does not depend on where the curve lies: it is measured on a
+    // copy moved to start at the origin.
+    const SislCurvePtr moved(copyCurve(curve));
+    if (!moved)
+        return false;
+    const size_t dim = size_t(curve->idim);
+    const bool rational = curve->ikind == 2 || curve->ikind == 4;
+    for (size_t i = 0; i < size_t(curve->in); i++)
+        for (size_t d = 0; d < dim; d++)
+        {
+            const double shift = curve->ecoef[d];
+            moved->ecoef[i * dim + d] -= shift;
+            // Rational coefficients are kept multiplied by their weight.
+            if (rational && moved->rcoef)
+                moved->rcoef[i * (dim + 1) + d] -= shift * moved->rcoef[i * (dim + 1) + dim];
+        }
     int status = 0;
     double estimate = 0;
-    s1240(curve, 0.001, &estimate, &status);
+    s1240(moved.get(), 0.001, &estimate, &status);
     if (status < 0 || !isfinite(estimate))
         return false;
     length = estimate;

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <limits>
 
+#include "output/PlotterConfig.h"
+#include "output/PolylineIArray.h"
+
 CPolylineI::~CPolylineI() = default;
 
 void CPolylineI::AddPoint(int x, int y)
@@ -82,4 +85,64 @@ float CPolylineI::Length() const
     for (size_t i = 1; i < m_x.size(); ++i)
         sum += std::hypot(double(m_x[i]) - m_x[i - 1], double(m_y[i]) - m_y[i - 1]);
     return float(sum);
+}
+
+void CPolylineI::MakeDash(int pen, CPolylineIArray* out, int dash, int gap) const
+{
+    if (!out || m_x.empty())
+        return;
+    // A pattern of more than a million dashes comes from lengths that make
+    // no sense for the line: it is drawn whole.
+    if (dash <= 0 || gap <= 0 || Length() / (double(dash) + double(gap)) > 1e6)
+    {
+        CPolylineI whole(*this);
+        whole.SetPenNo(pen);
+        whole.Select(false);
+        out->AddPolyline(std::move(whole));
+        return;
+    }
+    // Walks the polyline, switching between a dash and a gap every time
+    // the length of the one in hand is used up.
+    bool drawing = true;
+    double left = dash;
+    CPolylineI piece;
+    piece.SetPenNo(pen);
+    piece.AddPoint(m_x[0], m_y[0]);
+    auto finish = [&]() {
+        if (piece.GetCount() >= 2)
+            out->AddPolyline(piece);
+        piece.Destroy();
+    };
+    for (size_t i = 1; i < m_x.size(); ++i)
+    {
+        const double ax = m_x[i - 1];
+        const double ay = m_y[i - 1];
+        const double dx = double(m_x[i]) - ax;
+        const double dy = double(m_y[i]) - ay;
+        const double len = std::hypot(dx, dy);
+        double at = 0;
+        while (len - at >= left)
+        {
+            at += left;
+            const int x = RoundToInt(ax + dx * at / len);
+            const int y = RoundToInt(ay + dy * at / len);
+            if (drawing)
+            {
+                piece.AddPoint(x, y);
+                finish();
+                left = gap;
+            }
+            else
+            {
+                piece.AddPoint(x, y);
+                left = dash;
+            }
+            drawing = !drawing;
+        }
+        left -= len - at;
+        if (drawing)
+            piece.AddPoint(m_x[i], m_y[i]);
+    }
+    if (drawing)
+        finish();
 }

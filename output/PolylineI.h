@@ -4,6 +4,8 @@
 
 #include "output/OutputExport.h"
 
+class CPolylineIArray;
+
 // An integer polyline in device units, as plotters and cutters take it,
 // with the pen that draws it and a selected mark for the screens that pick
 // polylines. Copies are deep; the destructor is virtual because outlines of
@@ -35,6 +37,12 @@ public:
     // at the smallest), neutral for unions.
     bool GetBoundRect(int& x1, int& y1, int& x2, int& y2) const;
     float Length() const;
+
+    // Appends to out the dashes that draw this polyline dashed: `dash`
+    // long, `gap` apart, from the first point on, each with the pen. A dash
+    // or gap <= 0, or a pattern of more than a million dashes, appends the
+    // whole polyline with the pen.
+    void MakeDash(int pen, CPolylineIArray* out, int dash, int gap) const;
 
     bool IsSelected() const { return m_selected; }
     void Select(bool selected = true) { m_selected = selected; }

@@ -154,12 +154,13 @@ bool CCircle::Load(CMemFile* file)
 {
     if (!file)
         return false;
-    LoadBase(file);
+    if (!LoadBase(file))
+        return false;
     int32_t centre = -1;
     file->Read(centre);
     file->Read(m_radius);
     m_centre = LookUpPoint(centre);
-    return true;
+    return CMathOp::IsCoordinate(m_radius);
 }
 
 bool CCircle::LoadCad1(CMemFile* file)
@@ -167,22 +168,23 @@ bool CCircle::LoadCad1(CMemFile* file)
     if (!file)
         return false;
     int32_t version = 0;
-    LoadBaseCad1(file, version);
+    if (!LoadBaseCad1(file, version))
+        return false;
     int32_t centre = -1;
     file->Read(centre);
     m_centre = LookUpPoint(centre);
     // The older layout kept the radius as an expression plus a per-size
     // increment in the row 0 of a table.
     wxString expression;
-    file->Read(expression);
+    CGrid table;
+    if (!file->Read(expression) || !table.Load(file))
+        return false;
     CPointManage* pm = GetPM();
     m_radius = pm ? pm->Expression(expression, false) : 0;
-    CGrid table;
-    table.Load(file);
     if (m_owner)
         if (CColumn* column = table.GetColumn(m_owner->GetSize()))
             m_radius += column->GetAsFloat(0);
-    return true;
+    return CMathOp::IsCoordinate(m_radius);
 }
 
 CDataObj& CCircle::operator=(const CDataObj& other)

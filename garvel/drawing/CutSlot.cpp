@@ -1,5 +1,6 @@
 #include "garvel/drawing/CutSlot.h"
 
+#include "garvel/foundation/MathOp.h"
 #include "garvel/foundation/MemFile.h"
 
 void CUTSLOT::Init(int k, float w, float side, float start, float end, bool round)
@@ -38,5 +39,6 @@ bool CUTSLOT::Load(CMemFile* file)
     file->Read(endExt);
     if (file->ReadOptionalMarker())
         file->Read(roundEnds);
-    return true;
+    return CMathOp::IsCoordinate(width) && CMathOp::IsCoordinate(sideDist) && CMathOp::IsCoordinate(startExt) &&
+           CMathOp::IsCoordinate(endExt);
 }

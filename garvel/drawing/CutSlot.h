@@ -23,5 +23,6 @@ struct GARVEL_API CUTSLOT
     void Zero() { *this = CUTSLOT(); }
     bool Save(CMemFile* file) const;
     // The round-ends byte came later, behind the optional-field marker.
+    // False when a length is not a model coordinate (CMathOp::IsCoordinate).
     bool Load(CMemFile* file);
 };

@@ -24,6 +24,9 @@ namespace {
 // The least bytes an object takes in a block: its type code, the base
 // record and the shortest tail (a spline with no points).
 constexpr int kMinObjectBytes = 4 + CDataObj::BaseRecordSize + 5;
+// The same in the older layout: type code; version, type, id, piece mark
+// and step; a spline's point count.
+constexpr int kMinOlderObjectBytes = 4 + 17 + 4;
 
 int64_t Remaining(const CMemFile* file)
 {
@@ -299,7 +302,7 @@ bool CDataManage::RenamePiece(const wxString& oldName, const wxString& newName)
     // Two pieces under one name would lose one of them.
     if (GetPiece(newName))
         return false;
-    m_flags->RenamePiece(this, oldName, newName);
+    m_flags->RenamePiece(oldName, newName);
     piece->SetName(newName);
     m_pieces.erase(oldName);
     m_pieces[newName] = piece;
@@ -444,7 +447,7 @@ bool CDataManage::LoadBlock(CMemFile* file, bool older)
     int32_t objectCount = 0;
     if (!file->Read(objectCount))
         return true; // points only: an older writer stopped here
-    if (objectCount < 0 || int64_t(objectCount) * kMinObjectBytes > Remaining(file))
+    if (objectCount < 0 || int64_t(objectCount) * (older ? kMinOlderObjectBytes : kMinObjectBytes) > Remaining(file))
         return false;
     for (int32_t i = 0; i < objectCount; ++i)
     {
@@ -573,13 +576,18 @@ bool CDataManage::LoadObjects(CMemFile* file)
         if (!file->Read(pointCount) || pointCount < 0 ||
             int64_t(pointCount) * (4 + CPointF::RecordSize) > Remaining(file))
             return false;
+        // Every record must be whole and name itself as the type and id
+        // written before it: the second pass below loads records over this
+        // store's own objects and points, which must not change kind or key.
         for (int32_t i = 0; i < pointCount; ++i)
         {
             int32_t id = 0;
             file->Read(id);
-            if (id <= 0)
+            if (id <= 0 || scratch.GetPoint(id))
                 return false;
-            scratch.m_points->NewPoint(id)->Load(file);
+            CPointF* pt = scratch.m_points->NewPoint(id);
+            if (!pt->Load(file) || pt->GetID() != id)
+                return false;
         }
         int32_t objectCount = 0;
         if (!file->Read(objectCount) || objectCount < 0 ||
@@ -597,7 +605,11 @@ bool CDataManage::LoadObjects(CMemFile* file)
                 delete obj;
                 return false;
             }
-            obj->Load(file);
+            if (!obj->Load(file) || obj->GetType() != type || obj->GetID() != id)
+            {
+                delete obj;
+                return false;
+            }
             scratch.MapObject(id, obj);
             for (int k = 0; k < obj->NumPoints(); ++k)
                 if (!obj->Point(k))

@@ -132,6 +132,11 @@ public:
     bool LoadCad1(const wxString& size, CMemFile* file);
     // A selection of objects with their points, to carry elsewhere.
     bool SaveObjects(const wxArrayInt& ids, CMemFile* file);
+    // Reads a selection over this store: objects and points keep their ids
+    // and overwrite those of the same ids. The data may come from another
+    // process, so the whole selection is refused (false, the store as it
+    // was) when any record is damaged, names another type or id than the
+    // one written before it, or would turn an object into another kind.
     bool LoadObjects(CMemFile* file);
     bool CopyData(CDataManage* from);
     bool CopyPieceData(CDataManage* from, const wxString& name);

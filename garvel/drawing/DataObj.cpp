@@ -135,8 +135,7 @@ bool CDataObj::LoadBase(CMemFile* file)
     m_id = id;
     m_genIndex = gen;
     m_lineType = lineType;
-    m_slot.Load(file);
-    return true;
+    return m_slot.Load(file);
 }
 
 bool CDataObj::Load(CMemFile* file)
@@ -170,13 +169,17 @@ bool CDataObj::LoadBaseCad1(CMemFile* file, int32_t& version)
     }
     if (version > 0x10000)
     {
-        int32_t count = 0;
-        file->Read(count);
         // Texts the older layout kept with each object: read and dropped.
-        for (int32_t i = 0; i < count && !file->IsEOF(); ++i)
+        // Each takes at least its 4-byte count, and one that cannot be read
+        // ends the record.
+        int32_t count = 0;
+        if (!file->Read(count) || count < 0 || int64_t(count) * 4 > int64_t(file->GetLength()) - file->GetPos())
+            return false;
+        for (int32_t i = 0; i < count; ++i)
         {
             wxString dropped;
-            file->Read(dropped);
+            if (!file->Read(dropped))
+                return false;
         }
     }
     m_cut = false;
@@ -429,7 +432,9 @@ void CDataObj::LoadPts(CMemFile* file)
         int32_t refs, id, gen;
         float x = 0, y = 0;
         char yard = 0;
-        if (!(file->Read(refs) && file->Read(id) && file->Read(gen) && file->Read(x) && file->Read(y) && file->Read(yard)))
+        if (!(file->Read(refs) && file->Read(id) && file->Read(gen) && file->Read(x) && file->Read(y) &&
+              file->Read(yard)) ||
+            !CMathOp::IsCoordinate(x, y))
             return;
         pt->SetGenIndex(gen);
         pt->x(x);

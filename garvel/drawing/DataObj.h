@@ -42,6 +42,10 @@ public:
     virtual bool HitTest(float x, float y, float tol, float* dist);
     virtual void GetNearestPt(float& x, float& y, float& t);
     virtual void GetPtByPercent(float t, float& x, float& y);
+    // False for a damaged record: a cut slot or radius that is not model
+    // geometry (CMathOp::IsCoordinate), or, in the older layout, a list that
+    // the data cannot hold. The record's own type and id are taken as they
+    // stand; the store checks them against what it expected.
     virtual bool Load(CMemFile* file);
     virtual bool LoadCad1(CMemFile* file);
     virtual bool Save(CMemFile* file);

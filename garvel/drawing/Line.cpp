@@ -194,7 +194,8 @@ bool CLine::Load(CMemFile* file)
 {
     if (!file)
         return false;
-    LoadBase(file);
+    if (!LoadBase(file))
+        return false;
     int32_t a = -1, b = -1;
     file->Read(a);
     file->Read(b);
@@ -208,7 +209,8 @@ bool CLine::LoadCad1(CMemFile* file)
     if (!file)
         return false;
     int32_t version = 0;
-    LoadBaseCad1(file, version);
+    if (!LoadBaseCad1(file, version))
+        return false;
     int32_t a = -1, b = -1;
     file->Read(a);
     file->Read(b);

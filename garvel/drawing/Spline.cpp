@@ -725,7 +725,8 @@ bool CSpline::Load(CMemFile* file)
 {
     if (!file)
         return false;
-    LoadBase(file);
+    if (!LoadBase(file))
+        return false;
     std::vector<int32_t> ids;
     if (!ReadPointIds(file, ids))
         return false;
@@ -740,7 +741,8 @@ bool CSpline::LoadCad1(CMemFile* file)
     if (!file)
         return false;
     int32_t version = 0;
-    LoadBaseCad1(file, version);
+    if (!LoadBaseCad1(file, version))
+        return false;
     std::vector<int32_t> ids;
     if (!ReadPointIds(file, ids))
         return false;

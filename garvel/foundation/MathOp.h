@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "garvel/GarvelExport.h"
 
 // Plane geometry shared by the drawing objects, pieces, flags, seam
@@ -21,6 +23,15 @@ class GARVEL_API CMathOp
 public:
     static constexpr double Tolerance = 0.00001;
     static constexpr double DegreesPerRadian = 57.29577951308232;
+    // No coordinate, length or angle of a garment or marker comes near this,
+    // in any unit; a record that holds a larger (or a non-finite) value is
+    // damaged, and such values would only make the curve library fail.
+    static constexpr float MaxCoordinate = 1e6f;
+
+    // Whether a value read from a record can be model geometry: finite and
+    // within MaxCoordinate either side of 0.
+    static bool IsCoordinate(double v) { return std::isfinite(v) && std::fabs(v) <= double(MaxCoordinate); }
+    static bool IsCoordinate(double x, double y) { return IsCoordinate(x) && IsCoordinate(y); }
 
     CMathOp() = default;
     CMathOp(const CMathOp&) = default;

@@ -184,10 +184,9 @@ bool CMemFile::Write(double v) { return WriteScalar(v); }
 
 bool CMemFile::Write(const wxString& v)
 {
-    std::string bytes = CGb18030::Encode(v);
-    const size_t zero = bytes.find('\0');
-    if (zero != std::string::npos)
-        bytes.resize(zero);
+    // Every byte, zeros included: the reader takes the counted bytes as they
+    // are, so a text read from a record is written back the same.
+    const std::string bytes = CGb18030::Encode(v);
     if (bytes.size() > size_t(INT_MAX) - 4)
     {
         Fail();

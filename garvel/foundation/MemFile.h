@@ -15,8 +15,10 @@ constexpr int32_t OPTIONAL_FIELD_MARKER = 0x38C907A5;
 //
 // Values are stored without gaps: 1-byte bool and char, 2-byte short, 4-byte
 // int and float, 8-byte double; strings as an int32 byte count and their
-// GB18030 bytes. Only fixed-width integers can be written: `long` is 8 bytes
-// here but 4 bytes in every file, so its overloads are deleted.
+// GB18030 bytes, all of them: a zero character inside a text is stored too,
+// so a text reads back exactly as it was written. Only fixed-width integers
+// can be written: `long` is 8 bytes here but 4 bytes in every file, so its
+// overloads are deleted.
 //
 // A write that fails (out of memory, a negative or overflowing size) marks the
 // stream as failed until Destroy or Attach. A writer checks Failed() once at

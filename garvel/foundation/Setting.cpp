@@ -51,16 +51,6 @@ wxString FloatText(float value)
     return wxString::FromCDouble(double(value), 6);
 }
 
-// As the run-time's atoi: the leading number of the text after any blanks,
-// read as a long of which the low 32 bits are kept, so that a DWORD written
-// with "%lu" reads back whole.
-int Atoi(const wxString& text)
-{
-    const wxScopedCharBuffer utf8 = text.utf8_str();
-    const long long value = std::strtoll(utf8.data(), nullptr, 10);
-    return int(uint32_t(uint64_t(value)));
-}
-
 const wxChar* BoolText(bool value)
 {
     return value ? wxS("TRUE") : wxS("FALSE");
@@ -249,7 +239,7 @@ wxString CSetting::GetPrintFile()
 
 int CSetting::GetIniInt(const wxString& section, const wxString& key, int def)
 {
-    return Atoi(GetIniString(section, key, IntText(def)));
+    return LeadingInt(GetIniString(section, key, IntText(def)));
 }
 
 void CSetting::SetIniInt(const wxString& section, const wxString& key, int value)
@@ -259,7 +249,7 @@ void CSetting::SetIniInt(const wxString& section, const wxString& key, int value
 
 unsigned long CSetting::GetIniDword(const wxString& section, const wxString& key, unsigned long def)
 {
-    return uint32_t(Atoi(GetIniString(section, key, DwordText(def))));
+    return uint32_t(LeadingInt(GetIniString(section, key, DwordText(def))));
 }
 
 void CSetting::SetIniDword(const wxString& section, const wxString& key, unsigned long value)

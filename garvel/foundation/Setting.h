@@ -23,8 +23,9 @@ class WXDLLIMPEXP_FWD_CORE wxPrintData;
 // (so "1+0.5" is 1.5), and only the exact text "TRUE" is true. The default
 // is read through its text as well.
 //
-// The server address, the settings file and the string values are in a
-// source file of their own, which the server program compiles alone.
+// The server address, the server's plotter commands, the settings file and
+// the string values are in a source file of their own, which the server
+// program compiles alone.
 class GARVEL_API CSetting
 {
 public:
@@ -42,6 +43,10 @@ public:
     static void SetIniBool(const wxString& section, const wxString& key, bool value);
     static wxString GetIniString(const wxString& section, const wxString& key, const wxString& def);
     static void SetIniString(const wxString& section, const wxString& key, const wxString& value);
+    // How many writes to "Setting.ini" this process has made. Readers that
+    // keep values in memory compare it to see their own program's changes
+    // at once: the file's time stamps may not move between two quick writes.
+    static unsigned long GetWriteCount();
 
     // The recently opened files of a program ("DesignFiles", "MarkFiles" in
     // [RecentFiles]), most recent first, at most ten; files that are gone
@@ -96,6 +101,21 @@ public:
     static wxString GetServerAddress();
     static void SetServerAddress(const wxString& address);
 
+    // What the print and cut server answers its clients with and plots with
+    // itself, also in [Server]: the begin, end, move (pen up) and line (pen
+    // down) commands of HPGL and DMPL, and the digitiser's buffer size. A key
+    // that is missing gives the built-in value; one that is there and empty
+    // gives the empty text.
+    static wxString GetServerHPGLBegin();
+    static wxString GetServerHPGLEnd();
+    static wxString GetServerHPGLMoveTo();
+    static wxString GetServerHPGLLineTo();
+    static wxString GetServerDMPLBegin();
+    static wxString GetServerDMPLEnd();
+    static wxString GetServerDMPLMoveTo();
+    static wxString GetServerDMPLLineTo();
+    static int GetServerDigitalBufSize();
+
     // Seconds between automatic saves: [AutoSave].
     static int GetAutoSaveTimer();
 
@@ -104,6 +124,10 @@ protected:
     static int HexStringToInt(const wxString& text);
 
 private:
+    // As the run-time's atoi: the leading number of the text after any
+    // blanks, read as a long of which the low 32 bits are kept, so that a
+    // DWORD written with "%lu" reads back whole.
+    static int LeadingInt(const wxString& text);
     // A value of "Setting.ini", at most maxLength characters of it.
     static wxString ReadIni(const wxString& section, const wxString& key, const wxString& def, size_t maxLength);
 };

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "garvel/foundation/MemFile.h"
 
 namespace {
 // A snapshot is the int32 image length followed by the image.
@@ -83,11 +82,18 @@ bool CUndo::SaveUndo(const char* data, int length)
             m_slots[i] = nullptr;
         }
     }
-    CMemFile file;
-    file.Write(int32_t(length));
-    file.Write(data, length);
+    // Copied in one piece: a snapshot may be megabytes, and growing a stream
+    // to its size would copy it over and over.
+    char* slot = static_cast<char*>(std::malloc(4 + size_t(length)));
+    if (slot)
+    {
+        const int32_t n = length;
+        std::memcpy(slot, &n, 4);
+        if (length > 0)
+            std::memcpy(slot + 4, data, size_t(length));
+    }
     // Out of memory leaves the slot empty: that state cannot be returned to.
-    m_slots[m_top] = file.Failed() ? nullptr : file.Detach();
+    m_slots[m_top] = slot;
     return true;
 }
 
@@ -111,15 +117,12 @@ void CUndo::CopyOut(int slot, char** data, int* length) const
             *length = 0;
         return;
     }
-    CMemFile file;
-    file.Attach(m_slots[slot], 4 + SnapshotLength(m_slots[slot]));
-    int32_t n = 0;
-    file.Read(n);
+    // The slot stays the stack's: it is read in place, never handed to a
+    // stream that could move it.
+    const int32_t n = SnapshotLength(m_slots[slot]);
     char* image = static_cast<char*>(std::malloc(n > 0 ? size_t(n) : 1));
-    int got = n;
     if (image && n > 0)
-        file.Read(image, got);
-    file.Detach();
+        std::memcpy(image, m_slots[slot] + 4, size_t(n));
     if (data)
         *data = image;
     else

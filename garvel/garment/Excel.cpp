@@ -416,7 +416,9 @@ bool CExcel::Workbook::Read()
             }
         }
     }
-    return true;
+    // The format asks for a sheet at least; saved, a workbook without one
+    // would gain one and no longer be what was read.
+    return !sheets.empty();
 }
 
 bool CExcel::Workbook::Write() const

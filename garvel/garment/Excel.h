@@ -33,7 +33,7 @@ public:
     // A new workbook for the path (an open one is saved and closed first).
     bool Create(const wxString& path);
     // Reads the workbook at the path (an open one is saved and closed first);
-    // false when it cannot be read.
+    // false when it cannot be read or has no sheet.
     bool Open(const wxString& path);
     int GetSheetCount();
     // False for a sheet number outside 1..count, after which the cell

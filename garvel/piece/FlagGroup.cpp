@@ -1,28 +1,440 @@
 #include "garvel/piece/FlagGroup.h"
 
 #include <cstdint>
+#include <new>
 
+#include "garvel/drawing/DataManage.h"
+#include "garvel/drawing/DataObj.h"
+#include "garvel/foundation/MathOp.h"
 #include "garvel/foundation/MemFile.h"
+#include "garvel/garment/YardManage.h"
+#include "garvel/garment/YardMethod.h"
+#include "garvel/piece/CutFlag.h"
+#include "garvel/piece/DirFlag.h"
+#include "garvel/piece/Flag.h"
+#include "garvel/piece/FlagBase.h"
+#include "garvel/piece/LabelFlag.h"
+#include "garvel/piece/Piece.h"
+#include "output/PolylineFArray.h"
+
+namespace {
+// A grading rule names flag k by this key.
+int FlagKey(int index)
+{
+    return index - 10000;
+}
+
+// The grading rules of the store when it is the base size, else null.
+CYardManage* BaseRules(CDataManage* store)
+{
+    return store && store->IsBaseSize() ? store->GetYM() : nullptr;
+}
+} // namespace
+
+CFlagGroup::CFlagGroup(const CFlagGroup& other)
+{
+    *this = other;
+}
+
+CFlagGroup::~CFlagGroup()
+{
+    Destroy();
+}
+
+CFlagGroup& CFlagGroup::operator=(const CFlagGroup& other)
+{
+    if (this == &other)
+        return *this;
+    Destroy();
+    m_flags.reserve(other.m_flags.size());
+    for (const CFlagBase* flag : other.m_flags)
+        m_flags.push_back(flag->Clone());
+    return *this;
+}
+
+CFlagBase* CFlagGroup::CreateFlag(int kind, CDataManage* store)
+{
+    switch (kind)
+    {
+    case FLAG_NORMAL:
+        return new CFlag(store, CFlag::Unread());
+    case FLAG_LABEL:
+        return new CLabelFlag(store, CLabelFlag::Unread());
+    case FLAG_OBJDIR:
+        return new CDirFlag(store, CDirFlag::Unread());
+    case FLAG_CUTTER:
+        return new CCutFlag(store, CCutFlag::Unread());
+    default:
+        return nullptr;
+    }
+}
+
+void CFlagGroup::Destroy()
+{
+    for (CFlagBase* flag : m_flags)
+        delete flag;
+    m_flags.clear();
+}
+
+int CFlagGroup::AddFlag(CFlagBase* flag)
+{
+    if (!flag)
+        return -1;
+    m_flags.push_back(flag);
+    return GetCount() - 1;
+}
+
+CFlagBase* CFlagGroup::GetFlag(int i) const
+{
+    return i < 0 || i >= GetCount() ? nullptr : m_flags[size_t(i)];
+}
+
+int CFlagGroup::GetFlagIndex(const CFlagBase* flag) const
+{
+    if (!flag)
+        return -1;
+    for (size_t i = 0; i < m_flags.size(); ++i)
+        if (m_flags[i] == flag)
+            return int(i);
+    return -1;
+}
+
+bool CFlagGroup::ModifyFlag(int i, const CFlagBase& flag)
+{
+    CFlagBase* target = GetFlag(i);
+    if (!target)
+        return false;
+    *target = flag;
+    return true;
+}
+
+bool CFlagGroup::DeleteFlag(CDataManage* store, int i)
+{
+    CFlagBase* flag = GetFlag(i);
+    if (!flag)
+        return false;
+    m_flags.erase(m_flags.begin() + i);
+    delete flag;
+    if (CYardManage* rules = BaseRules(store))
+        rules->DeleteYard(FlagKey(i), true);
+    return true;
+}
+
+bool CFlagGroup::DeleteFlag(CDataManage* store, CFlagBase* flag)
+{
+    return DeleteFlag(store, GetFlagIndex(flag));
+}
+
+// ---------------------------------------------------------------- the flag block
 
 bool CFlagGroup::Save(CMemFile* file) const
 {
     if (!file)
         return false;
-    file->Write(int32_t(0));
-    return true;
+    file->Write(int32_t(m_flags.size()));
+    for (const CFlagBase* flag : m_flags)
+    {
+        file->Write(int32_t(flag->GetStyle()));
+        flag->Save(file);
+    }
+    return !file->Failed();
 }
 
-bool CFlagGroup::Load(CDataManage*, CMemFile* file)
+bool CFlagGroup::LoadFlags(CDataManage* store, CMemFile* file, bool older)
 {
     if (!file)
         return false;
     Destroy();
     int32_t count = 0;
     file->Read(count);
-    return count == 0;
+    try
+    {
+        for (int32_t i = 0; i < count; ++i)
+        {
+            int32_t kind = 0;
+            file->Read(kind);
+            CFlagBase* flag = CreateFlag(kind, store);
+            if (!flag)
+                return false;
+            // A record cut short reads as zeros; the flag stays.
+            if (older)
+                flag->LoadCad1(file);
+            else
+                flag->Load(file);
+            m_flags.push_back(flag);
+        }
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+    return true;
+}
+
+bool CFlagGroup::Load(CDataManage* store, CMemFile* file)
+{
+    return LoadFlags(store, file, false);
 }
 
 bool CFlagGroup::LoadCad1(CDataManage* store, CMemFile* file)
 {
-    return Load(store, file);
+    return LoadFlags(store, file, true);
+}
+
+void CFlagGroup::ChangeUnit(UNIT from, UNIT to)
+{
+    for (CFlagBase* flag : m_flags)
+        flag->ChangeUnit(from, to);
+}
+
+// ---------------------------------------------------------------- following the geometry
+
+void CFlagGroup::SplitFlag(int oldEdge, int first, int second)
+{
+    // A split appends flags; they are visited too.
+    for (size_t i = 0; i < m_flags.size(); ++i)
+        m_flags[i]->Split(oldEdge, first, second);
+}
+
+void CFlagGroup::InvertDir(int object)
+{
+    for (CFlagBase* flag : m_flags)
+        if ((flag->IsNormal() || flag->IsCutter()) && flag->GetEdge() == object)
+            flag->SetFlagDir(flag->GetFlagDir() != 0 ? FLAGDIR_LEFT : FLAGDIR_RIGHT);
+}
+
+void CFlagGroup::ReplacePt(int oldPoint, int newPoint)
+{
+    for (CFlagBase* flag : m_flags)
+        if (flag->IsNormal())
+        {
+            CFlag* notch = static_cast<CFlag*>(flag);
+            if (notch->GetPosPtID() == oldPoint)
+                notch->SetPosPt(newPoint);
+        }
+}
+
+void CFlagGroup::ReplacePt(int object, int oldPoint, int newPoint, CDataManage* store)
+{
+    CYardManage* rules = BaseRules(store);
+    for (size_t i = 0; i < m_flags.size(); ++i)
+    {
+        CFlagBase* flag = m_flags[i];
+        if (flag->GetEdge() != object || !(flag->IsNormal() || flag->IsCutter()))
+            continue;
+        if (flag->IsNormal())
+        {
+            CFlag* notch = static_cast<CFlag*>(flag);
+            if (notch->GetPosPtID() == oldPoint)
+                notch->SetPosPt(newPoint);
+        }
+        if (rules)
+            if (CYardMethod* rule = rules->GetYard(FlagKey(int(i))))
+                rule->ReplacePt(oldPoint, newPoint);
+    }
+}
+
+void CFlagGroup::DeletePt(int point)
+{
+    for (CFlagBase* flag : m_flags)
+        if (flag->IsNormal())
+        {
+            CFlag* notch = static_cast<CFlag*>(flag);
+            if (notch->GetPosPtID() == point)
+                notch->SetPosPt(-1);
+        }
+}
+
+void CFlagGroup::DeleteVector(CDataManage* store, int object)
+{
+    for (int i = 0; i < GetCount();)
+    {
+        const CFlagBase* flag = m_flags[size_t(i)];
+        const bool onIt = !flag->IsLabel() && flag->GetEdge() == object;
+        const bool alongIt = flag->IsObjDir() && flag->GetEdgeDir() == object;
+        if (onIt || alongIt)
+            DeleteFlag(store, i);
+        else
+            ++i;
+    }
+}
+
+void CFlagGroup::ReplaceDirFlagEdge(CPiece* piece, int oldObject, int newObject)
+{
+    if (!piece)
+        return;
+    for (CFlagBase* flag : m_flags)
+        if (flag->IsObjDir() && flag->GetEdgeDir() == oldObject && piece->IsPieceObj(flag->GetEdge()))
+            flag->SetEdgeDir(newObject);
+}
+
+bool CFlagGroup::CopyFlag(int fromObject, int toObject, CDataManage* store)
+{
+    if (fromObject == toObject)
+        return true;
+    CYardManage* rules = BaseRules(store);
+    for (size_t i = 0; i < m_flags.size(); ++i)
+    {
+        const CFlagBase* flag = m_flags[i];
+        if (flag->IsLabel() || flag->GetEdge() != fromObject)
+            continue;
+        CFlagBase* copy = flag->Clone();
+        copy->SetEdge(toObject);
+        const int added = AddFlag(copy);
+        if (rules)
+            rules->CopyYard(FlagKey(int(i)), FlagKey(added));
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- following the pieces
+// Only labels name a piece.
+
+void CFlagGroup::DeletePiece(CDataManage* store, const wxString& name)
+{
+    for (int i = 0; i < GetCount();)
+    {
+        const CFlagBase* flag = m_flags[size_t(i)];
+        if (flag->IsLabel() && static_cast<const CLabelFlag*>(flag)->GetPieceName() == name)
+            DeleteFlag(store, i);
+        else
+            ++i;
+    }
+}
+
+void CFlagGroup::DeletePiece(CPiece* piece)
+{
+    if (piece)
+        DeletePiece(piece->GetDM(), piece->GetName());
+}
+
+void CFlagGroup::RenamePiece(const wxString& oldName, const wxString& newName)
+{
+    for (CFlagBase* flag : m_flags)
+        if (flag->IsLabel())
+        {
+            CLabelFlag* label = static_cast<CLabelFlag*>(flag);
+            if (label->GetPieceName() == oldName)
+                label->SetPieceName(newName);
+        }
+}
+
+void CFlagGroup::RenamePiece(CPiece* piece, const wxString& newName)
+{
+    if (piece)
+        RenamePiece(piece->GetName(), newName);
+}
+
+void CFlagGroup::RepealPiece(CPiece* piece)
+{
+    if (!piece)
+        return;
+    const wxString name = piece->GetName();
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    piece->GetBoundBox(x0, y0, x1, y1);
+    for (CFlagBase* flag : m_flags)
+        if (flag->IsLabel())
+        {
+            // Free from now on, where it stood.
+            CLabelFlag* label = static_cast<CLabelFlag*>(flag);
+            if (label->GetPieceName() != name)
+                continue;
+            label->SetPieceName(wxString());
+            label->SetX(label->GetX() + (x0 + x1) / 2);
+            label->SetY(label->GetY() + (y0 + y1) / 2);
+        }
+}
+
+void CFlagGroup::RotateLabelFlag(const wxString& pieceName, float angle)
+{
+    const float turn = float(angle * 0.017453292519943295);
+    for (CFlagBase* flag : m_flags)
+        if (flag->IsLabel())
+        {
+            CLabelFlag* label = static_cast<CLabelFlag*>(flag);
+            if (label->GetPieceName() != pieceName)
+                continue;
+            label->SetAngle(label->GetAngle() + angle);
+            float x = label->GetX(), y = label->GetY();
+            CMathOp::Rotate(x, y, turn, 0.0f, 0.0f);
+            label->SetX(x);
+            label->SetY(y);
+        }
+}
+
+bool CFlagGroup::CopyFlag(const wxString& fromPiece, const wxString& toPiece)
+{
+    if (fromPiece == toPiece)
+        return true;
+    for (size_t i = 0; i < m_flags.size(); ++i)
+    {
+        const CFlagBase* flag = m_flags[i];
+        if (!flag->IsLabel() || static_cast<const CLabelFlag*>(flag)->GetPieceName() != fromPiece)
+            continue;
+        CLabelFlag* copy = static_cast<CLabelFlag*>(flag->Clone());
+        copy->SetPieceName(toPiece);
+        AddFlag(copy);
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- the canvas
+
+void CFlagGroup::SelectFlag(CFlagBase* flag, bool on)
+{
+    for (CFlagBase* f : m_flags)
+        f->SelectFlag(false);
+    if (GetFlagIndex(flag) >= 0)
+        flag->SelectFlag(on);
+}
+
+std::vector<CFlagBase*> CFlagGroup::TakingPart(bool all, CDataManage* store) const
+{
+    std::vector<CFlagBase*> out;
+    for (CFlagBase* flag : m_flags)
+    {
+        CDataObj* edge = store ? store->GetObject(flag->GetEdge()) : nullptr;
+        if (!edge)
+        {
+            if (flag->IsLabel())
+                out.push_back(flag);
+            continue;
+        }
+        if ((edge->IsLine() || edge->IsSpline()) && store->IsObjVisible(all, edge))
+            out.push_back(flag);
+    }
+    return out;
+}
+
+CFlagBase* CFlagGroup::HitTest(bool all, CDataManage* store, float x, float y, bool onSeam)
+{
+    for (CFlagBase* flag : TakingPart(all, store))
+        if (flag->HitTest(x, y, onSeam))
+            return flag;
+    return nullptr;
+}
+
+int CFlagGroup::Select(bool all, CDataManage* store, float x1, float y1, float x2, float y2, bool onSeam,
+                       wxArrayInt& out)
+{
+    out.Clear();
+    for (CFlagBase* flag : TakingPart(all, store))
+        if (flag->Select(x1, y1, x2, y2, onSeam))
+            out.Add(GetFlagIndex(flag));
+    return int(out.GetCount());
+}
+
+void CFlagGroup::Draw(bool all, CDataManage* store, bool onSeam)
+{
+    for (CFlagBase* flag : TakingPart(all, store))
+        flag->Draw(onSeam);
+}
+
+void CFlagGroup::MakePolylines(CPiece* piece, CPolylineFArray* notches, CPolylineFArray* cutters,
+                               CPolylineFArray* holes, bool onSeam)
+{
+    if (notches)
+        notches->Empty();
+    for (CFlagBase* flag : m_flags)
+        flag->MakePolyline(piece, notches, cutters, holes, false, onSeam);
 }

@@ -5,7 +5,7 @@
 bool pgmAngleLen::Load(CMemFile* file)
 {
     return LoadWhole(*this, file, [file](pgmAngleLen& read) {
-        return ReadOffsets(file, read.dx, read.dy) && file->Read(read.targetId) && file->Read(read.angle) &&
+        return ReadOffsets(file, read.dx, read.dy) && file->Read(read.targetId) && ReadCoordinate(file, read.angle) &&
                ReadNumber(file, read.lenText, read.lenTable);
     });
 }

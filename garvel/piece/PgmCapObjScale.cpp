@@ -5,8 +5,8 @@
 bool pgmCapObjScale::Load(CMemFile* file)
 {
     return LoadWhole(*this, file, [file](pgmCapObjScale& read) {
-        return ReadOffsets(file, read.dx, read.dy) && file->Read(read.objId) && file->Read(read.ratio) &&
-               file->Read(read.addition);
+        return ReadOffsets(file, read.dx, read.dy) && file->Read(read.objId) && ReadCoordinate(file, read.ratio) &&
+               ReadCoordinate(file, read.addition);
     });
 }
 

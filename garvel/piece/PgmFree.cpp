@@ -5,7 +5,7 @@
 bool pgmFree::Load(CMemFile* file)
 {
     return LoadWhole(*this, file, [file](pgmFree& read) {
-        return ReadOffsets(file, read.dx, read.dy) && file->Read(read.x) && file->Read(read.y);
+        return ReadOffsets(file, read.dx, read.dy) && ReadCoordinate(file, read.x) && ReadCoordinate(file, read.y);
     });
 }
 

@@ -1,5 +1,6 @@
 #include "garvel/piece/PgmParam.h"
 
+#include "garvel/foundation/MathOp.h"
 #include "garvel/foundation/MemFile.h"
 #include "garvel/garment/Grid.h"
 
@@ -24,10 +25,19 @@ bool pgmParam::ReadOffsets(CMemFile* file, float& x, float& y)
 {
     float a = 0;
     float b = 0;
-    if (!file || !file->Read(a) || !file->Read(b))
+    if (!ReadCoordinate(file, a) || !ReadCoordinate(file, b))
         return false;
     x = a;
     y = b;
+    return true;
+}
+
+bool pgmParam::ReadCoordinate(CMemFile* file, float& v)
+{
+    float read = 0;
+    if (!file || !file->Read(read) || !CMathOp::IsCoordinate(read))
+        return false;
+    v = read;
     return true;
 }
 

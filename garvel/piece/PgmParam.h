@@ -56,7 +56,10 @@ protected:
         return self;
     }
 
+    // Offsets, positions, lengths and angles are refused unless they are
+    // model coordinates (CMathOp::IsCoordinate).
     static bool ReadOffsets(CMemFile* file, float& x, float& y);
+    static bool ReadCoordinate(CMemFile* file, float& v);
     // A text whose byte count is checked against what the stream still
     // holds: a damaged count must fail, not read on at a wrong place.
     static bool ReadText(CMemFile* file, wxString& text);

@@ -6,7 +6,8 @@ bool pgmRotate::Load(CMemFile* file)
 {
     return LoadWhole(*this, file, [file](pgmRotate& read) {
         return ReadOffsets(file, read.dx, read.dy) && file->Read(read.objId) && file->Read(read.targetId) &&
-               file->Read(read.reverse) && file->Read(read.angle) && ReadNumber(file, read.lenText, read.lenTable);
+               file->Read(read.reverse) && ReadCoordinate(file, read.angle) &&
+               ReadNumber(file, read.lenText, read.lenTable);
     });
 }
 

@@ -14,6 +14,7 @@
 #include "garvel/garment/YardManage.h"
 #include "garvel/history/ActionList.h"
 #include "garvel/piece/ObjChain.h"
+#include "garvel/piece/PieceFillGrid.h"
 #include "garvel/piece/PointF.h"
 #include "output/PolylineFBase.h"
 
@@ -63,6 +64,16 @@ bool ReadIds(CMemFile* file, wxArrayInt& ids)
         file->Read(id);
         ids.Add(id);
     }
+    return true;
+}
+
+// Whether every value is model geometry; a piece record holding another is
+// damaged.
+bool AllCoordinates(std::initializer_list<float> values)
+{
+    for (const float v : values)
+        if (!CMathOp::IsCoordinate(v))
+            return false;
     return true;
 }
 
@@ -128,6 +139,8 @@ CPiece& CPiece::operator=(const CPiece* other)
     m_hole = other->m_hole;
     m_inner = other->m_inner;
     m_keepOld = other->m_keepOld;
+    m_sewEdge = other->m_sewEdge;
+    m_fill = other->m_fill;
     m_shrinkX = other->m_shrinkX;
     m_shrinkY = other->m_shrinkY;
     m_textHeight = other->m_textHeight;
@@ -250,7 +263,8 @@ bool CPiece::Load(CMemFile* file)
     m_count = count;
     m_grainType = grainType;
     m_grainObject = grainObject;
-    if (!LoadTail(file, false))
+    if (!AllCoordinates({m_edgeWidth, m_grainAngle, m_grainX, m_grainY, m_grainLength, m_shrinkX, m_shrinkY}) ||
+        !LoadTail(file, false))
         return false;
     int32_t tag = 0;
     if (!file->Read(tag))
@@ -268,7 +282,7 @@ bool CPiece::Load(CMemFile* file)
     }
     file->Read(m_textHeight);
     file->Read(m_textAngle);
-    return true;
+    return AllCoordinates({m_textHeight, m_textAngle});
 }
 
 bool CPiece::LoadCad1(CMemFile* file)
@@ -285,8 +299,11 @@ bool CPiece::LoadCad1(CMemFile* file)
         file->Read(n);
         if (n < 0 || int64_t(n) * 4 > int64_t(file->GetLength()) - file->GetPos())
             return false;
+        // The last of the list is the piece's material; a text that
+        // cannot be read ends the record.
         for (int32_t i = 0; i < n; ++i)
-            file->Read(m_material);
+            if (!file->Read(m_material))
+                return false;
     }
     else
         file->Read(m_material);
@@ -317,12 +334,14 @@ bool CPiece::LoadCad1(CMemFile* file)
     }
     file->Read(m_shrinkX);
     file->Read(m_shrinkY);
-    if (!LoadTail(file, true))
+    if (!AllCoordinates({m_edgeWidth, m_grainAngle, m_grainX, m_grainY, m_grainLength, m_shrinkX, m_shrinkY}) ||
+        !LoadTail(file, true))
         return false;
     if (ReadTag32(file, kTableTag))
     {
         CGrid dropped;
-        dropped.Load(file);
+        if (!dropped.Load(file))
+            return false;
     }
     if (ReadTag32(file, TextTag))
     {
@@ -334,7 +353,7 @@ bool CPiece::LoadCad1(CMemFile* file)
         m_textHeight = CUnit::CMTo(0.7f, DocumentUnit(m_store));
         m_textAngle = 0;
     }
-    return true;
+    return AllCoordinates({m_textHeight, m_textAngle});
 }
 
 void CPiece::ChangeUnit(UNIT from, UNIT to)
@@ -577,6 +596,124 @@ void CPiece::ReplaceFlagEdge(const CDataObj* oldObj, const CDataObj* newObj)
         ReplaceFlagEdge(oldObj->GetID(), newObj->GetID());
 }
 
+// ---------------------------------------------------------------- seam allowance
+
+void CPiece::UpdateSewEdge()
+{
+    m_sewEdge.GenData();
+    m_fill.GenData();
+}
+
+void CPiece::ResetSewEdge(float width)
+{
+    m_sewEdge.Destroy();
+    for (size_t i = 0; i < m_frame.GetCount(); ++i)
+        m_sewEdge.SetSewEdgeData(m_frame[i], width, width);
+    UpdateSewEdge();
+}
+
+void CPiece::SetSewEdge(int id, float start, float end)
+{
+    m_sewEdge.SetSewEdgeData(id, start, end);
+}
+
+void CPiece::SetSewEdge(CDataObj* obj, float start, float end)
+{
+    if (obj)
+        SetSewEdge(obj->GetID(), start, end);
+}
+
+bool CPiece::GetSewEdge(int id, float& start, float& end) const
+{
+    start = end = 0;
+    return m_sewEdge.GetSewEdgeData(id, start, end);
+}
+
+bool CPiece::GetSewEdge(const CDataObj* obj, float& start, float& end) const
+{
+    start = end = 0;
+    return obj && GetSewEdge(obj->GetID(), start, end);
+}
+
+CSewEdgeData* CPiece::GetSewEdge(int id) const
+{
+    return m_sewEdge.GetSewEdgeData(id);
+}
+
+CSewEdgeData* CPiece::GetSewEdge(const CDataObj* obj) const
+{
+    return obj ? GetSewEdge(obj->GetID()) : nullptr;
+}
+
+bool CPiece::GetCornerEdge(int pointId, int& first, int& second) const
+{
+    first = second = -1;
+    for (size_t i = 0; m_store && i < m_frame.GetCount() && second == -1; ++i)
+    {
+        const CDataObj* obj = m_store->GetObject(m_frame[i]);
+        if (!obj || !obj->IsObjectPt(pointId))
+            continue;
+        (first == -1 ? first : second) = m_frame[i];
+    }
+    return first != -1 && second != -1;
+}
+
+bool CPiece::GetCornerData(int pointId, unsigned long& type, int& objectId, float& value) const
+{
+    return m_sewEdge.GetSewEdgeCornerType(pointId, type, objectId, value);
+}
+
+bool CPiece::GetCornerData(const CPointF* pt, unsigned long& type, int& objectId, float& value) const
+{
+    return pt && GetCornerData(pt->GetID(), type, objectId, value);
+}
+
+bool CPiece::SetCornerData(int pointId, unsigned long type, int objectId, float value)
+{
+    if (!m_store || !m_store->GetPoint(pointId) || !IsCornerPt(pointId))
+        return false;
+    return m_sewEdge.SetSewEdgeCornerType(pointId, type, objectId, value);
+}
+
+bool CPiece::SetCornerData(const CPointF* pt, unsigned long type, int objectId, float value)
+{
+    return pt && SetCornerData(pt->GetID(), type, objectId, value);
+}
+
+bool CPiece::GetMulEdge(int id, MULEDGE* out) const
+{
+    return m_sewEdge.GetMulEdge(id, out);
+}
+
+bool CPiece::GetMulEdge(const CDataObj* obj, MULEDGE* out) const
+{
+    if (obj)
+        return GetMulEdge(obj->GetID(), out);
+    if (out)
+        out->Init();
+    return false;
+}
+
+bool CPiece::SetMulEdge(int id, const MULEDGE* edge)
+{
+    return IsFrameObj(id) && m_sewEdge.SetMulEdge(id, edge);
+}
+
+bool CPiece::SetMulEdge(const CDataObj* obj, const MULEDGE* edge)
+{
+    return obj && SetMulEdge(obj->GetID(), edge);
+}
+
+bool CPiece::RemoveMulEdge(int id)
+{
+    return m_sewEdge.RemoveMulEdge(id);
+}
+
+bool CPiece::RemoveMulEdge(const CDataObj* obj)
+{
+    return obj && RemoveMulEdge(obj->GetID());
+}
+
 bool CPiece::GetBoundBox(float& minX, float& minY, float& maxX, float& maxY) const
 {
     if (!m_store)
@@ -787,6 +924,3 @@ int CPiece::GetAllPoints(wxArrayInt& out) const
     return m_store->GetObjsPts(ids, &out);
 }
 
-void CPiece::Draw(bool, bool, bool, bool, uint32_t)
-{
-}

@@ -1,19 +1,27 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include <wx/dynarray.h>
+#include <wx/gdicmn.h>
 #include <wx/string.h>
 
 #include "garvel/GarvelExport.h"
 #include "garvel/foundation/Unit.h"
 #include "garvel/piece/PieceFill.h"
 #include "garvel/piece/SewEdge.h"
+#include "output/PolylineFArray.h"
 
 class CDataManage;
 class CDataObj;
+class CFlagBase;
 class CMemFile;
+class CPieceData;
+class CPieceFillGrid;
 class CPointF;
+class CPolylineF;
+class wxDC;
 
 // A garment piece of one size, or a sewing template (material "模板"). It
 // names its outline (frame), holes and inner lines by object id; the objects
@@ -44,6 +52,8 @@ public:
     // Deletes the piece's objects from the store, then the piece itself.
     void Delete();
     bool Save(CMemFile* file);
+    // False for a damaged record, one whose lengths, positions or angles
+    // are not model geometry (CMathOp::IsCoordinate) among them.
     bool Load(CMemFile* file);
     bool LoadCad1(CMemFile* file);
     void ChangeUnit(UNIT from, UNIT to);
@@ -103,7 +113,16 @@ public:
     bool IsSaveOldObj() const { return m_keepOld; }
     void SaveOldObj(bool keep) { m_keepOld = keep; }
     CSewEdge& GetSewEdgeObj() { return m_sewEdge; }
+    const CSewEdge& GetSewEdgeObj() const { return m_sewEdge; }
     CPieceFill& GetFill() { return m_fill; }
+    const CPieceFill& GetFill() const { return m_fill; }
+    // ---- fills: grid 0 is the one added last
+    int GetFillGridCount() const { return m_fill.GetCount(); }
+    CPieceFillGrid* GetFillGrid() const { return m_fill.GetGrid(0); }
+    void DeleteFillGrid() { m_fill.DeleteGrid(0); }
+    void BringFillGridToBack() { m_fill.BringGridToBack(); }
+    // A copy of the grid for this piece becomes grid 0 and is generated.
+    CPieceFillGrid* AddFillGrid(const CPieceFillGrid& grid) { return m_fill.AddGrid(grid); }
     CDataManage* GetDM() const { return m_store; }
     float GetShrinkX() const { return m_shrinkX; }
     float GetShrinkY() const { return m_shrinkY; }
@@ -155,6 +174,35 @@ public:
     void ReplaceFlagEdge(int oldId, int newId);
     void ReplaceFlagEdge(const CDataObj* oldObj, const CDataObj* newObj);
 
+    // ---- seam allowance, corners and sections (the CSewEdge's)
+    // Makes the seam lines again; every change of the piece's geometry ends
+    // with it.
+    void UpdateSewEdge();
+    // Every frame edge, in list order, gets the width at both ends; corners
+    // and sections are dropped. Then the seam is made again.
+    void ResetSewEdge(float width);
+    void SetSewEdge(int id, float start, float end);
+    void SetSewEdge(CDataObj* obj, float start, float end);
+    // Both widths 0 and false when the edge has no seam.
+    bool GetSewEdge(int id, float& start, float& end) const;
+    bool GetSewEdge(const CDataObj* obj, float& start, float& end) const;
+    CSewEdgeData* GetSewEdge(int id) const;
+    CSewEdgeData* GetSewEdge(const CDataObj* obj) const;
+    // The first two frame objects, in list order, that use the point.
+    bool GetCornerEdge(int pointId, int& first, int& second) const;
+    bool GetCornerData(int pointId, unsigned long& type, int& objectId, float& value) const;
+    bool GetCornerData(const CPointF* pt, unsigned long& type, int& objectId, float& value) const;
+    // False for a point that is not a corner of the frame.
+    bool SetCornerData(int pointId, unsigned long type, int objectId, float value);
+    bool SetCornerData(const CPointF* pt, unsigned long type, int objectId, float value);
+    bool GetMulEdge(int id, MULEDGE* out) const;
+    bool GetMulEdge(const CDataObj* obj, MULEDGE* out) const;
+    // False unless the edge is a frame edge with a seam.
+    bool SetMulEdge(int id, const MULEDGE* edge);
+    bool SetMulEdge(const CDataObj* obj, const MULEDGE* edge);
+    bool RemoveMulEdge(int id);
+    bool RemoveMulEdge(const CDataObj* obj);
+
     // The union of the frame objects' boxes; the outputs stay as they were
     // when the frame is empty.
     bool GetBoundBox(float& minX, float& minY, float& maxX, float& maxY) const;
@@ -171,9 +219,85 @@ public:
     bool CanSplit(int id) const;
     int GetAllPoints(wxArrayInt& out) const;
 
+    // ---- output to markers, plots and cuts
+    // Empties the marker piece and fills it from this piece: identity,
+    // counts, shrinkage, text settings, grain line and arrow, frame, seam
+    // line (with seam), inner lines and fills, notches, cutter marks and
+    // holes (flagOption puts them on the seam line), the texts (with texts;
+    // fullTexts adds material and shrinkage), in centimetres when asked.
+    // Always true.
+    bool MakePieceData(bool seam, bool texts, bool fullTexts, CPieceData* data, bool flagOption,
+                       bool toCentimetre);
+    // Start and end of the grain line in model coordinates.
+    void GetGrainPos(float& x1, float& y1, float& x2, float& y2) const;
+
+    // ---- drawing
+    // The piece on the OpenGL canvas at ten times the model coordinates:
+    // the filled interior when selected, grain arrow, the two text lines,
+    // the objects (inner lines with withInner, length labels with
+    // lengthLabels), the seam line (withSeam), the fills and the seam
+    // widths (seamWidths). Nothing when the piece is not visible. An object
+    // id the store no longer has is dropped from the piece and reported
+    // once, after the drawing, not from inside it.
     void Draw(bool withInner, bool lengthLabels, bool withSeam, bool seamWidths, uint32_t colour);
+    // A small red preview of the frame, scaled into the rectangle, model y
+    // upward.
+    void Draw(wxDC* dc, wxRect rect);
+    // The frame, hole and (withInner) inner objects in the two colours;
+    // objects the store lacks are skipped.
+    void DrawObjs(uint32_t colour, bool withInner, uint32_t second);
+
+protected:
+    void MakeDirPolyline(CPolylineF* line, CPolylineFArray* arrow) const;
+    void MakeEdgePolyline(CPolylineFArray* out) const;
+    void MakeSewPolyline(CPolylineFArray* out) const;
+    void MakeInnerPolyline(CPolylineFArray* out) const;
+    void MakeFlagPolyline(CPolylineFArray* notches, CPolylineFArray* cutters, CPolylineFArray* holes,
+                          bool onSeam);
+    void MakeCharPolyline(float x, float y, bool full, CPolylineFArray* garment, CPolylineFArray* name,
+                          CPolylineFArray* material, CPolylineFArray* size, CPolylineFArray* shrink) const;
+    // The text's outlines at the piece's text height, centred on x, turned
+    // by angle degrees about (x, y), appended to out.
+    void GetStringVector(float x, float y, float angle, const wxString& text, CPolylineFArray* out) const;
+    // The text's outlines centred on (x, y), standing above it or hanging
+    // below, turned by angle degrees, in the current colour.
+    void DrawText(float x, float y, float angle, const wxString& text, bool above);
 
 private:
+    friend class CPieceFillGrid;
+
+    // The outlines of a text as DrawText last made them; a text drawn
+    // again at the same place is not outlined again.
+    struct DrawnText
+    {
+        wxString text;
+        float x, y, angle, height;
+        bool above;
+        CPolylineFArray polylines;
+    };
+
+    // Where a curved edge's seam-width label stood at the last drawing, and
+    // the curve's control points then: finding the middle of a curve by
+    // length is dear.
+    struct LabelAnchor
+    {
+        int id = 0;
+        std::vector<float> points;
+        float x = 0, y = 0;
+    };
+    void SeamLabelAnchor(CDataObj* obj, size_t slot, float& x, float& y);
+
+    // Start, end and direction (degrees) of the grain line.
+    void GrainLine(float& sx, float& sy, float& ex, float& ey, float& degrees) const;
+    // The name line of the texts: name, times, how many are cut.
+    wxString CountText() const;
+    // Splices the cutter marks on the objects of order into the polylines
+    // made from them, one per object in that order.
+    void SpliceCutters(CPolylineFArray* polylines, const wxArrayInt& order, bool onSeam) const;
+    void SpliceCutter(CPolylineFArray* polylines, int index, CFlagBase* flag, bool onSeam) const;
+    // Drops an id the store lacks from every list of the piece.
+    void DropUnknownObject(int id);
+
     bool LoadTail(CMemFile* file, bool older);
     void FreeGrainFromObject(int id);
     bool IsBaseSize() const;
@@ -205,4 +329,7 @@ private:
     float m_shrinkY = 0;
     float m_textHeight = 0.7f;
     float m_textAngle = 0;
+    std::vector<DrawnText> m_drawnTexts;
+    size_t m_drawnTextCount = 0;
+    std::vector<LabelAnchor> m_labelAnchors;
 };

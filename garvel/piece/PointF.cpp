@@ -83,7 +83,7 @@ bool CPointF::Load(CMemFile* file)
     m_id = id;
     m_genIndex = gen;
     m_yardType = static_cast<signed char>(yard);
-    return ok;
+    return ok && CMathOp::IsCoordinate(m_x, m_y);
 }
 
 bool CPointF::LoadCad1(CMemFile* file)
@@ -117,5 +117,5 @@ bool CPointF::LoadCad1(CMemFile* file)
         m_x = column->GetAsFloat(0);
         m_y = column->GetAsFloat(1);
     }
-    return ok;
+    return ok && CMathOp::IsCoordinate(m_x, m_y);
 }

@@ -50,6 +50,8 @@ public:
     void ChangeUnit(UNIT from, UNIT to);
 
     bool Save(CMemFile* file) const;
+    // False for a record that ends early or whose position is not a model
+    // coordinate (CMathOp::IsCoordinate).
     bool Load(CMemFile* file);
     bool LoadCad1(CMemFile* file);
 

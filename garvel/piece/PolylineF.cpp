@@ -78,7 +78,8 @@ bool CPolylineF::Save(CMemFile* file) const
 namespace {
 
 // The count and the points. A count the remaining data cannot hold is
-// damage, not a long polyline: reading it on would only pile up zeros.
+// damage, not a long polyline: reading it on would only pile up zeros. So is
+// a point that is not a model coordinate; the polyline is then left empty.
 bool ReadPoints(CMemFile* file, CPolylineFBase& poly)
 {
     int32_t n = 0;
@@ -91,6 +92,11 @@ bool ReadPoints(CMemFile* file, CPolylineFBase& poly)
         float y = 0;
         file->Read(x);
         file->Read(y);
+        if (!CMathOp::IsCoordinate(x, y))
+        {
+            poly.Destroy();
+            return false;
+        }
         poly.AddPoint(x, y);
     }
     return true;
@@ -141,6 +147,40 @@ bool CPolylineF::LoadCad1(CMemFile* file)
     {
         return false;
     }
+}
+
+bool CPolylineF::SaveArray(CMemFile* file, const CPolylineFArray& polylines)
+{
+    if (!file)
+        return false;
+    file->Write(int32_t(polylines.GetCount()));
+    CPolylineF record;
+    for (unsigned i = 0; i < polylines.GetCount(); ++i)
+    {
+        record = polylines[i];
+        record.Save(file);
+    }
+    return true;
+}
+
+bool CPolylineF::LoadArray(CMemFile* file, CPolylineFArray& polylines)
+{
+    if (!file)
+        return false;
+    int32_t n = 0;
+    if (!file->Read(n))
+        return true;
+    // A record is at least its flag byte and its point count.
+    if (n < 0 || int64_t(n) * 5 > int64_t(file->GetLength()) - file->GetPos())
+        return false;
+    CPolylineF record;
+    for (int32_t i = 0; i < n; ++i)
+    {
+        if (!record.Load(file))
+            return false;
+        polylines.Add(record);
+    }
+    return true;
 }
 
 int CPolylineF::FromVector(CDataManage* store, int id)

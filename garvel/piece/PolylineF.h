@@ -36,12 +36,22 @@ public:
     // False only without a stream.
     bool Save(CMemFile* file) const;
     // Replaces the points and the flag byte by the record's. False without
-    // a stream and for a count the remaining data cannot hold (the
-    // polyline is then empty).
+    // a stream, for a count the remaining data cannot hold and for a point
+    // that is not a model coordinate (CMathOp::IsCoordinate); the polyline
+    // is then empty.
     bool Load(CMemFile* file);
     // The older layout: the flag byte is there only behind OlderFlagMarker;
     // without it the flag stays as it was.
     bool LoadCad1(CMemFile* file);
+
+    // A list of polylines: the int32 count, then each record. False only
+    // without a stream.
+    static bool SaveArray(CMemFile* file, const CPolylineFArray& polylines);
+    // Appends the list's polylines. A stream that ends before the count
+    // gives none and true; a count the bytes left cannot hold, or a record
+    // that cannot be read, is damage: false, the polylines read before it
+    // stay.
+    static bool LoadArray(CMemFile* file, CPolylineFArray& polylines);
 
     // The path of the store's object with that id; 0, and nothing changed,
     // when there is none.

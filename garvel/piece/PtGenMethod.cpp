@@ -63,16 +63,28 @@ void CPtGenMethod::Free()
     m_param = nullptr;
 }
 
+const CPtGenMethod* CPtGenMethod::Nested() const
+{
+    if (!m_param)
+        return nullptr;
+    if (m_kind == pgmDirLen::Kind)
+        return &static_cast<const pgmDirLen*>(m_param)->dirPt;
+    if (m_kind == pgmParallel::Kind)
+        return &static_cast<const pgmParallel*>(m_param)->target;
+    return nullptr;
+}
+
 bool CPtGenMethod::Save(CMemFile* file) const
 {
-    if (!file || !file->Write(m_kind))
+    const CPtGenMethod* nested = Nested();
+    if (!file || (nested && !IsNestedKind(nested->m_kind)) || !file->Write(m_kind))
         return false;
     return !m_param || m_param->Save(file);
 }
 
 bool CPtGenMethod::Load(CMemFile* file)
 {
-    return LoadKinds(file, 0, KindCount);
+    return LoadKinds(file, 1, KindCount);
 }
 
 bool CPtGenMethod::LoadNested(CMemFile* file)
@@ -89,6 +101,8 @@ bool CPtGenMethod::LoadKinds(CMemFile* file, int32_t first, int32_t last)
     // A kind we cannot read is kept, so that the evaluator refuses it; its
     // parameters are not read, as their layout is unknown.
     m_kind = kind;
+    if (kind == 0)
+        return true;
     if (kind < first || kind > last)
         return false;
     pgmParam* param = NewParam(kind);

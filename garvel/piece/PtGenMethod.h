@@ -51,16 +51,19 @@ public:
     // Kind 0, no parameters.
     void Free();
 
-    // The int32 kind, then the parameters, if any.
+    // The int32 kind, then the parameters, if any. A kind 7 or 8 method whose
+    // nested method LoadNested would refuse is not written at all (false):
+    // nothing is saved that cannot be loaded again.
     bool Save(CMemFile* file) const;
     // False for a null stream, a record that ends early or is damaged (the
     // method is then left empty, kind 0), and for a kind outside 0 to 18,
     // which the method keeps, with no parameters, and after which nothing
     // more is read.
     bool Load(CMemFile* file);
-    // A method inside another one: as Load, but only the kinds 2 to 6 are
-    // taken; any other kind fails before anything after it is read, so that a
-    // damaged record cannot nest without end.
+    // A method inside another one: as Load, but only the kinds 2 to 6 and
+    // the unset kind 0 (a direction or target not chosen yet) are taken; any
+    // other kind fails before anything after it is read, so that a damaged
+    // record cannot nest without end.
     bool LoadNested(CMemFile* file);
 
     // Calls repair(sizeTable, table) on every per-size table of the method,
@@ -71,7 +74,12 @@ public:
     static pgmParam* NewParam(int32_t kind);
 
 private:
+    // Kind 0 (nothing more to read) and the kinds first to last.
     bool LoadKinds(CMemFile* file, int32_t first, int32_t last);
+    // The kinds LoadNested takes.
+    static bool IsNestedKind(int32_t kind) { return kind == 0 || (kind >= FirstNestedKind && kind <= LastNestedKind); }
+    // The method inside a kind 7 or 8 method; null for the other kinds.
+    const CPtGenMethod* Nested() const;
 
     int32_t m_kind = 0;
     pgmParam* m_param = nullptr;

@@ -78,6 +78,7 @@ TEST(BSplineGenerate, SkipsRepeatedPointsAndNeedsTwoDistinctOnes)
         {"one point twice", {{1, 1}, {1, 1}}},
         {"a NaN point", {{0, 0}, {NaN, 1}, {5, 5}}},
         {"an infinite point", {{0, 0}, {5, Inf}}},
+        {"a point beyond the bound", {{0, 0}, {-1e9f, 5}}},
     };
     for (const auto& f : failures)
     {
@@ -94,6 +95,40 @@ TEST(BSplineGenerate, SkipsRepeatedPointsAndNeedsTwoDistinctOnes)
     curve.AddPoint(NaN, 0);
     EXPECT_FALSE(curve.Generate());
     EXPECT_EQ(curve.GetHandle(), nullptr);
+}
+
+TEST(BSplineGenerate, PointsTooNearForTheParameterCountAsRepeated)
+{
+    // 3.4e-16 and 3.4e-15 beyond (0, 0) after a chord of 8.125: SISL could
+    // not tell their parameters apart, failed and leaked. Taken as repeats,
+    // the curve is the straight one from (0, 8.125) to (0, 0).
+    for (const bool onlyPoints : {false, true})
+    {
+        SCOPED_TRACE(onlyPoints ? "approximated" : "interpolated");
+        const CBSpline curve = Curve({{0, 8.125f}, {0, 0}, {0, -3.41232067e-16f}, {0, -3.41232072e-15f}}, onlyPoints);
+        ASSERT_NE(curve.GetHandle(), nullptr);
+        EXPECT_EQ(curve.GetPointCount(), 4);
+        EXPECT_NEAR(curve.Length(), 8.125f, 1e-4);
+    }
+    // Chords of 2e-34 before one of 3.8e-6 (a wave too fine for its floats):
+    // SISL's length estimate read through a null pointer on that curve.
+    CBSpline fine = Curve({{48.5644531f, 1.42718841e-37f},
+                           {48.5644531f, 2.0641977e-34f},
+                           {48.5644531f, 4.12696827e-34f},
+                           {48.5644531f, 6.18973907e-34f},
+                           {48.5644531f, 8.25250942e-34f},
+                           {48.5644569f, 1.03152798e-33f},
+                           {48.5644569f, 1.2378051e-33f},
+                           {48.5644569f, 1.44408214e-33f},
+                           {48.5644569f, 1.65035917e-33f}});
+    ASSERT_NE(fine.GetHandle(), nullptr);
+    EXPECT_GT(Samples(fine).size(), 0u);
+
+    // Points a micrometre apart are still points of their own.
+    const CBSpline near = Curve({{0, 0}, {1e-4f, 0}, {10, 10}});
+    const CBSpline two = Curve({{0, 0}, {10, 10}});
+    ASSERT_NE(near.GetHandle(), nullptr);
+    EXPECT_EQ(static_cast<SISLCurve*>(near.GetHandle())->in, static_cast<SISLCurve*>(two.GetHandle())->in + 1);
 }
 
 TEST(BSplineGenerate, KnotsRunFromZeroToOne)

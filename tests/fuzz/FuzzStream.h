@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "garvel/foundation/MemFile.h"
 
@@ -14,6 +15,17 @@ inline void FillStream(CMemFile& file, const uint8_t* data, size_t size)
     if (n > 0)
         std::memcpy(copy, data, size_t(n));
     file.Attach(copy, n);
+}
+
+inline void FillStream(CMemFile& file, const std::string& bytes)
+{
+    FillStream(file, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+}
+
+// What the stream holds, from its start to its length.
+inline std::string StreamBytes(const CMemFile& file)
+{
+    return file.GetData() ? std::string(file.GetData(), size_t(file.GetLength())) : std::string();
 }
 
 // Stops the run where a property every reader must keep is broken, so the

@@ -49,3 +49,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     }
     return 0;
 }
+
+// fontconfig, which the text outlines of labels start, keeps what it loads
+// for the life of the process; under the leak checker that is not a leak of
+// ours.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig\n";
+}

@@ -65,6 +65,14 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    // A failed wx assertion would open a dialog that nobody closes: it fails
+    // the running test instead.
+    wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond,
+                          const wxString& msg) {
+        ADD_FAILURE_AT(file.utf8_str(), line)
+            << "wx assertion failed in " << func.utf8_str() << ": " << cond.utf8_str() << " " << msg.utf8_str();
+    });
+
     // A box that nobody answers would hang the run; a test that expects one
     // installs a MessageBoxRecorder.
     SetMessageBoxHandler([](const wxString& text, const wxString& caption, long, wxWindow*) {

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <random>
 
+#include "garvel/foundation/MathOp.h"
 #include "tests/garvel/drawing/StoreFixture.h"
+#include "tests/support/TestData.h"
 
 class DataManage : public StoreTest
 {
@@ -364,4 +368,185 @@ TEST_F(DataManage, VisibilityFollowsTheShownPieces)
     piece->Show(false);
     EXPECT_FALSE(store.IsObjVisible(true, edge));
     EXPECT_FALSE(store.IsObjVisible(true, nullptr));
+}
+
+TEST_F(DataManage, PastedRecordsThatNameAnotherTypeOrIdAreRefused)
+{
+    // Each names, in its own record, another type or id than the one
+    // written before it; taken as they stood, they broke memory or re-keyed
+    // the store's own objects and points.
+    for (const char* name : {"paste-record-type-differs.bin", "paste-overflow-in-recount.bin",
+                             "paste-object-id-differs.bin", "paste-point-id-differs.bin"})
+    {
+        const std::string bytes = TestData(__FILE__, name);
+        ASSERT_FALSE(bytes.empty()) << name;
+        for (bool populated : {true, false})
+        {
+            CDataManage s(&garment);
+            s.SetSize("M");
+            if (populated)
+                Populate(s);
+            const std::string before = SaveBlock(s);
+            CMemFile f;
+            RecordBytes::Attach(f, bytes);
+            EXPECT_FALSE(s.LoadObjects(&f)) << name;
+            EXPECT_EQ(SaveBlock(s), before) << name;
+        }
+    }
+
+    // The same subsets with the records agreeing are taken.
+    Populate(store);
+    wxArrayInt ids;
+    ids.Add(1);
+    CMemFile f;
+    ASSERT_TRUE(store.SaveObjects(ids, &f));
+    CDataManage other(&garment);
+    ASSERT_TRUE(other.LoadObjects(&f));
+    EXPECT_TRUE(other.GetObject(1)->IsLine());
+}
+
+TEST_F(DataManage, PastedObjectCannotChangeTheKindOfAnObjectHere)
+{
+    Populate(store);
+    // A subset from another store whose object 1 is a circle.
+    CDataManage other(&garment);
+    other.AddCircle(Pt(other, 1, 1), 2);
+    wxArrayInt ids;
+    ids.Add(1);
+    CMemFile f;
+    ASSERT_TRUE(other.SaveObjects(ids, &f));
+    const std::string before = SaveBlock(store);
+    EXPECT_FALSE(store.LoadObjects(&f));
+    EXPECT_EQ(SaveBlock(store), before);
+}
+
+TEST_F(DataManage, OlderBlockWhoseDroppedTextsRunPastTheEndIsRefusedAtOnce)
+{
+    // An object record announcing 2^31 - 1 texts with three bytes left.
+    const std::string bytes = TestData(__FILE__, "older-block-dropped-texts-hang.bin");
+    ASSERT_FALSE(bytes.empty());
+    Line(0, 0, 1, 1);
+    CMemFile f;
+    RecordBytes::Attach(f, bytes);
+    EXPECT_FALSE(store.LoadCad1("M", &f));
+    EXPECT_EQ(store.GetObjectCount(), 0);
+    EXPECT_EQ(store.GetPM()->GetPointCount(), 0);
+}
+
+TEST_F(DataManage, OlderBlockOfManyLinesOverFewPointsLoads)
+{
+    // Older records are shorter than today's: the count of ten lines must be
+    // judged by the older layout's least object, not by today's.
+    CMemFile f;
+    f.Write(int32_t(2));
+    for (int32_t id : {1, 2})
+    {
+        f.Write(int32_t(1)); // uses
+        f.Write(id);
+        f.Write(int32_t(-1)); // step
+        CGrid().Save(&f);     // positions by size: none, so (0, 0)
+    }
+    f.Write(int32_t(10));
+    for (int32_t id = 1; id <= 10; ++id)
+    {
+        f.Write(int32_t(OBJ_LINE));
+        f.Write(int32_t(1)); // version
+        f.Write(int32_t(OBJ_LINE));
+        f.Write(id);
+        f.Write(false);
+        f.Write(int32_t(-1));
+        f.Write(int32_t(1));
+        f.Write(int32_t(2));
+    }
+    f.Write(int32_t(0)); // pieces
+    f.Write(int32_t(0)); // flags
+    f.SeekToBegin();
+    ASSERT_TRUE(store.LoadCad1("M", &f));
+    EXPECT_EQ(store.GetObjectCount(), 10);
+    EXPECT_EQ(store.GetPoint(1)->GetRefCount(), 10);
+}
+
+TEST_F(DataManage, PieceNamesWithZerosAreWrittenBackAsRead)
+{
+    // Two pieces named "" and "\0": both must come back, under their names.
+    const std::string bytes = TestData(__FILE__, "block-piece-names-with-nul.bin");
+    ASSERT_FALSE(bytes.empty());
+    CMemFile f;
+    RecordBytes::Attach(f, bytes);
+    ASSERT_TRUE(store.Load(&f));
+    ASSERT_EQ(store.GetPieceCount(), 2);
+    EXPECT_NE(store.GetPiece(wxString()), nullptr);
+    EXPECT_NE(store.GetPiece(wxString(L"\0", 1)), nullptr);
+
+    const std::string saved = SaveBlock(store);
+    CDataManage again(&garment);
+    CMemFile g;
+    RecordBytes::Attach(g, saved);
+    ASSERT_TRUE(again.Load(&g));
+    EXPECT_EQ(again.GetPieceCount(), 2);
+    EXPECT_EQ(SaveBlock(again), saved);
+}
+
+TEST_F(DataManage, GeometryThatIsNotModelCoordinatesIsRefused)
+{
+    // Near 1e37: the curve library failed inside on such points.
+    const std::string huge = TestData(__FILE__, "block-huge-coordinates.bin");
+    ASSERT_FALSE(huge.empty());
+    {
+        CMemFile f;
+        RecordBytes::Attach(f, huge);
+        EXPECT_FALSE(store.Load(&f));
+        EXPECT_EQ(store.GetObjectCount(), 0);
+    }
+
+    // Values of each kind of record that takes geometry: a point, a circle's
+    // radius, a cut slot's lengths. The bound itself is still geometry.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float max = CMathOp::MaxCoordinate;
+    const float beyond = std::nextafter(max, inf);
+    struct Case
+    {
+        const char* what;
+        float point, radius, slot;
+        bool ok;
+    } cases[] = {
+        {"sound", 5, 1, 0.3f, true},
+        {"at the bound", -max, max, max, true},
+        {"point NaN", nan, 1, 0.3f, false},
+        {"point beyond the bound", beyond, 1, 0.3f, false},
+        {"radius infinite", 5, inf, 0.3f, false},
+        {"radius beyond the bound", 5, -beyond, 0.3f, false},
+        {"slot width NaN", 5, 1, nan, false},
+        {"slot width infinite", 5, 1, -inf, false},
+    };
+    for (const Case& c : cases)
+    {
+        CDataManage s(&garment);
+        CCircle* circle = s.AddCircle(Pt(s, c.point, 0), c.radius);
+        CLine* line = Line(s, 0, 0, 10, 0);
+        line->GetSlot()->Init(1, 0.3f, c.slot, 0, 0, false);
+        line->Slot(true);
+        ASSERT_NE(circle, nullptr);
+        const std::string block = SaveBlock(s);
+        CDataManage loaded(&garment);
+        CMemFile f;
+        RecordBytes::Attach(f, block);
+        EXPECT_EQ(loaded.Load(&f), c.ok) << c.what;
+
+        // The same records pasted: refused whole, nothing changes.
+        wxArrayInt ids;
+        ids.Add(circle->GetID());
+        ids.Add(line->GetID());
+        CMemFile subset;
+        ASSERT_TRUE(s.SaveObjects(ids, &subset));
+        CDataManage target(&garment);
+        Pt(target, 7, 7);
+        const std::string before = SaveBlock(target);
+        EXPECT_EQ(target.LoadObjects(&subset), c.ok) << c.what;
+        if (!c.ok)
+        {
+            EXPECT_EQ(SaveBlock(target), before) << c.what;
+        }
+    }
 }

@@ -86,17 +86,23 @@ TEST(MemFile, ChineseStringIsCountedInGbkBytes)
     EXPECT_EQ(Bytes(f), expected);
 }
 
-TEST(MemFile, StringStopsAtItsFirstZero)
+TEST(MemFile, StringKeepsItsZeros)
 {
+    // Written and read alike, so "" and "\0" stay two texts.
     CMemFile f;
     f.Write(wxString());
     f.Write(wxString(L"ab\0cd", 5));
-    const std::vector<unsigned char> expected = {0, 0, 0, 0, 2, 0, 0, 0, 'a', 'b'};
+    f.Write(wxString(L"\0", 1));
+    const std::vector<unsigned char> expected = {0, 0, 0, 0, 5, 0, 0, 0, 'a', 'b', 0, 'c', 'd', 1, 0, 0, 0, 0};
     EXPECT_EQ(Bytes(f), expected);
     f.SeekToBegin();
     wxString s = "x";
     EXPECT_TRUE(f.Read(s));
     EXPECT_TRUE(s.empty());
+    EXPECT_TRUE(f.Read(s));
+    EXPECT_EQ(s, wxString(L"ab\0cd", 5));
+    EXPECT_TRUE(f.Read(s));
+    EXPECT_EQ(s, wxString(L"\0", 1));
 }
 
 TEST(MemFile, ReadPastTheEndFailsWithoutMoving)

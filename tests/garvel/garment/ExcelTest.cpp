@@ -335,7 +335,14 @@ TEST(Excel, WhatIsNoWorkbookDoesNotOpen)
                         dir.File("broken.xlsx"))
                   .Text(),
               "");
-    for (const char* name : {"missing.xlsx", "plain.xlsx", "empty.xlsx", "other.zip", "broken.xlsx"})
+    // A workbook part without sheets.
+    ASSERT_EQ(RunPython(dir,
+                        "import sys, zipfile\nzipfile.ZipFile(sys.argv[1], 'w').writestr('xl/workbook.xml', "
+                        "'<workbook><sheets/></workbook>')\n",
+                        dir.File("sheetless.xlsx"))
+                  .Text(),
+              "");
+    for (const char* name : {"missing.xlsx", "plain.xlsx", "empty.xlsx", "other.zip", "broken.xlsx", "sheetless.xlsx"})
     {
         SCOPED_TRACE(name);
         CExcel excel;

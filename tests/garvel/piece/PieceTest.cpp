@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <iterator>
+#include <limits>
+
+#include "garvel/foundation/MathOp.h"
+
 #include "tests/garvel/drawing/StoreFixture.h"
 
 using Piece = StoreTest;
@@ -100,6 +107,31 @@ TEST_F(Piece, OlderRecordKeepsTheLastMaterial)
     EXPECT_EQ(p.GetMaterial(), "c");
     EXPECT_EQ(p.GetGrainParam(), -1);
     EXPECT_TRUE(f.IsEOF());
+}
+
+TEST_F(Piece, GrainAndTextThatAreNotModelGeometryAreRefused)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float beyond = std::nextafter(CMathOp::MaxCoordinate, inf);
+    const std::function<void(CPiece&)> damages[] = {
+        [&](CPiece& p) { p.SetGrainPos(nan, 0); },
+        [&](CPiece& p) { p.SetGrainPos(0, -beyond); },
+        [&](CPiece& p) { p.SetGrainLength(inf); },
+        [&](CPiece& p) { p.SetGrainAngle(nan); },
+        [&](CPiece& p) { p.SetShrink(0, inf); },
+        [&](CPiece& p) { p.SetTextAngle(-inf); },
+        [&](CPiece& p) { p.SetTextHeight(beyond); },
+    };
+    for (size_t i = 0; i < std::size(damages); ++i)
+    {
+        CPiece source(&store);
+        damages[i](source);
+        CPiece loaded(&store);
+        CMemFile f;
+        RecordBytes::Attach(f, Record(source));
+        EXPECT_FALSE(loaded.Load(&f)) << i;
+    }
 }
 
 TEST_F(Piece, Membership)

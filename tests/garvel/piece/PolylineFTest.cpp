@@ -12,11 +12,13 @@
 #include "garvel/drawing/Circle.h"
 #include "garvel/foundation/MemFile.h"
 #include "garvel/drawing/Spline.h"
+#include "garvel/foundation/MathOp.h"
 #include "garvel/piece/PolylineF.h"
 #include "output/PolylineFArray.h"
 #include "tests/garvel/foundation/RecordBytes.h"
 #include "tests/garvel/drawing/StoreFixture.h"
 #include "tests/support/PolylineHelpers.h"
+#include "tests/support/TestData.h"
 
 using PolylineHelpers::ExpectPoints;
 using PolylineHelpers::Points;
@@ -51,7 +53,7 @@ TEST(PolylineFRecord, LaysOutFlagCountAndPoints)
 
 TEST(PolylineFRecord, RoundTripsByteForByte)
 {
-    const float big = std::numeric_limits<float>::max();
+    const float big = CMathOp::MaxCoordinate;
     const CPolylineF cases[] = {
         CPolylineF(),
         Poly({{0, 0}}, 1),
@@ -94,6 +96,33 @@ TEST(PolylineFRecord, CountTheDataCannotHoldIsDamage)
         CPolylineF p = Poly({{1, 1}, {2, 2}});
         EXPECT_FALSE(p.Load(&f));
         EXPECT_EQ(p.GetCount(), 0);
+    }
+}
+
+TEST(PolylineFRecord, PointsThatAreNotModelCoordinatesAreDamage)
+{
+    // (0,0) (10,0) (10,5) (NaN,0) (-1.7e38,0): the wave line through such
+    // points made the curve library read through a null pointer.
+    const std::string fault = TestData(__FILE__, "polyline-nan-and-huge-point.bin");
+    ASSERT_FALSE(fault.empty());
+    const float inf = std::numeric_limits<float>::infinity();
+    const float beyond = std::nextafter(CMathOp::MaxCoordinate, inf);
+    const std::string records[] = {
+        fault,
+        Record().U8(0).I32(2).F32(0).F32(0).F32(std::numeric_limits<float>::quiet_NaN()).F32(1).bytes,
+        Record().U8(0).I32(2).F32(0).F32(0).F32(1).F32(-inf).bytes,
+        Record().U8(0).I32(2).F32(0).F32(0).F32(-beyond).F32(1).bytes,
+    };
+    for (const std::string& record : records)
+    {
+        for (bool older : {false, true})
+        {
+            CMemFile f;
+            Attach(f, record);
+            CPolylineF p = Poly({{1, 1}, {2, 2}});
+            EXPECT_FALSE(older ? p.LoadCad1(&f) : p.Load(&f));
+            EXPECT_EQ(p.GetCount(), 0);
+        }
     }
 }
 
@@ -430,6 +459,20 @@ TEST(PolylineF, WaveWithoutALengthDrawsThePolylineItself)
         ASSERT_EQ(out.GetCount(), 1u) << wave;
         ExpectPoints(out[0], line, 0);
         EXPECT_TRUE(out[0].IsCut());
+    }
+}
+
+TEST(PolylineF, WaveAsFineAsTheFloatsFarOutGivesALine)
+{
+    // Crests a float step apart, 25 000 units out: the curve through them
+    // made the curve library's length estimate read through a null pointer.
+    CPolylineF far = Poly({{-25443.21484375f, -25443.38671875f}, {-25443.38671875f, -25443.482421875f}});
+    for (float parts : {4.0f, 64.0f})
+    {
+        CPolylineFArray out;
+        far.MakeWaveLine(&out, far.Length() / parts);
+        ASSERT_EQ(out.GetCount(), 1u);
+        EXPECT_GT(out[0].GetCount(), 1);
     }
 }
 

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "garvel/foundation/MathOp.h"
 #include "garvel/foundation/MemFile.h"
 #include "garvel/garment/Grid.h"
 #include "garvel/history/ActionList.h"
@@ -438,7 +441,7 @@ TEST(PtGenMethod, UnknownKindIsKeptAndNothingMoreIsRead)
     }
 }
 
-TEST(PtGenMethod, NestedMethodsTakeOnlyKindsTwoToSix)
+TEST(PtGenMethod, NestedMethodsTakeOnlyKindsTwoToSixOrNone)
 {
     // Each enclosing record is whole and valid after the nested kind, so only
     // the kind can refuse it.
@@ -457,14 +460,15 @@ TEST(PtGenMethod, NestedMethodsTakeOnlyKindsTwoToSix)
     {
         for (int32_t nested = -1; nested <= 20; ++nested)
         {
-            const bool accepted = nested >= 2 && nested <= 6;
+            const bool accepted = nested == 0 || (nested >= 2 && nested <= 6);
             CPtGenMethod m = Filled(Cases()[1]);
             // A nested kind of 2 to 6 reads on; give it the fields it wants.
+            // Kind 0 (not chosen yet) has none.
             std::string bytes = outer.bytes(nested).bytes;
             if (accepted)
             {
-                const CPtGenMethod sample = Filled(Cases()[size_t(nested - 1)]);
-                const std::string params = Save(sample).substr(4);
+                const std::string params =
+                    nested == 0 ? std::string() : Save(Filled(Cases()[size_t(nested - 1)])).substr(4);
                 const size_t at = outer.kind == 7 ? 16 : 20;
                 bytes = bytes.substr(0, at) + params;
                 bytes += Record().Str("").Raw(TableBytes("1")).bytes;
@@ -485,6 +489,68 @@ TEST(PtGenMethod, NestedMethodsTakeOnlyKindsTwoToSix)
     EXPECT_FALSE(Load(m, deep.bytes, &pos));
     EXPECT_EQ(m.GetKind(), 0);
     EXPECT_EQ(pos, 16);
+}
+
+TEST(PtGenMethod, WhatIsSavedLoadsAgain)
+{
+    // Kinds 7 and 8 with their direction or target not chosen yet save the
+    // nested kind 0 alone, and load back the same.
+    for (int32_t kind : {7, 8})
+    {
+        CPtGenMethod m;
+        m.SetKind(kind);
+        const std::string saved = Save(m);
+        CPtGenMethod loaded;
+        ASSERT_TRUE(Load(loaded, saved)) << kind;
+        EXPECT_EQ(Save(loaded), saved) << kind;
+    }
+
+    // A nested method that loading would refuse is not written at all.
+    for (int32_t nested : {1, 7, 8, 9, 18, 19})
+    {
+        CPtGenMethod dir;
+        static_cast<pgmDirLen*>(dir.SetKind(7))->dirPt.SetKind(nested);
+        CPtGenMethod parallel;
+        static_cast<pgmParallel*>(parallel.SetKind(8))->target.SetKind(nested);
+        for (const CPtGenMethod* m : {&dir, &parallel})
+        {
+            CMemFile f;
+            EXPECT_FALSE(m->Save(&f)) << nested;
+            EXPECT_EQ(f.GetLength(), 0) << nested;
+        }
+    }
+}
+
+TEST(PtGenMethod, PositionsLengthsAndAnglesMustBeModelCoordinates)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float beyond = std::nextafter(CMathOp::MaxCoordinate, inf);
+    const float max = CMathOp::MaxCoordinate;
+    // Kind 1 (offsets, x, y), 5 (offsets, id, ratio, addition), 10 (offsets,
+    // target, angle, text, table); every other kind shares the offsets.
+    struct Case
+    {
+        const char* what;
+        Record bytes;
+        bool ok;
+    } cases[] = {
+        {"free point at the bound", Record().I32(1).F32(max).F32(-max).F32(max).F32(-max), true},
+        {"free point NaN", Record().I32(1).Off().F32(nan).F32(0), false},
+        {"free point beyond", Record().I32(1).Off().F32(0).F32(-beyond), false},
+        {"offset infinite", Record().I32(2).F32(inf).F32(0).I32(3), false},
+        {"nested offset NaN", Record().I32(7).Off().I32(2).F32(0).F32(nan).I32(3).Str("").Raw(TableBytes("1")), false},
+        {"ratio NaN", Record().I32(5).Off().I32(3).F32(nan).F32(0), false},
+        {"addition beyond", Record().I32(5).Off().I32(3).F32(0.5f).F32(beyond), false},
+        {"angle infinite", Record().I32(10).Off().I32(-1).F32(-inf).Str("").Raw(TableBytes("1")), false},
+        {"angle", Record().I32(10).Off().I32(-1).F32(45).Str("").Raw(TableBytes("1")), true},
+    };
+    for (const Case& c : cases)
+    {
+        CPtGenMethod m;
+        EXPECT_EQ(Load(m, c.bytes.bytes), c.ok) << c.what;
+        EXPECT_EQ(m.GetParam() != nullptr, c.ok) << c.what;
+    }
 }
 
 TEST(PtGenMethod, TruncatedRecordsFailAtEveryLength)

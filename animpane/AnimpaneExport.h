@@ -1,0 +1,3 @@
+#pragma once
+
+#define ANIMPANE_API __attribute__((visibility("default")))

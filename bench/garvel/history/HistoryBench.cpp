@@ -1,0 +1,161 @@
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "bench/garvel/drawing/StoreBenchFixture.h"
+#include "garvel/drawing/DataManage.h"
+#include "garvel/foundation/MemFile.h"
+#include "garvel/garment/Garment.h"
+#include "garvel/garment/Grid.h"
+#include "garvel/history/ActionList.h"
+#include "garvel/piece/PgmAngleLen.h"
+#include "garvel/piece/PgmCapPt.h"
+#include "garvel/piece/PgmFree.h"
+#include "garvel/piece/PointF.h"
+#include "garvel/piece/PtGenMethod.h"
+
+namespace {
+CPtGenMethod Free(float x, float y)
+{
+    CPtGenMethod m;
+    pgmFree* p = static_cast<pgmFree*>(m.SetKind(pgmFree::Kind));
+    p->x = x;
+    p->y = y;
+    return m;
+}
+
+CPtGenMethod Caught(int id)
+{
+    CPtGenMethod m;
+    static_cast<pgmCapPt*>(m.SetKind(pgmCapPt::Kind))->ptId = id;
+    return m;
+}
+
+// A per-size table with one value per size.
+CGrid Values(const CGrid& sizes, float step)
+{
+    CGrid t;
+    for (int c = 0; c + 1 < sizes.GetColumnCount(); ++c)
+        t.AddColumn(sizes.GetColumn(c)->GetName(), 60)->SetAsPrimary(sizes.GetColumn(c)->IsPrimary());
+    t.AddRow("0", 20);
+    for (int c = 0; c + 1 < sizes.GetColumnCount(); ++c)
+        t.SetAsFloat(0, c, step * float(c));
+    return t;
+}
+
+std::string Bytes(const CMemFile& f)
+{
+    return std::string(f.GetData(), size_t(f.GetLength()));
+}
+
+// A garment of ten sizes whose row W grows by 4 a size, the base in the
+// middle.
+void MakeSizes(CGarment& garment, int sizes)
+{
+    CGrid* table = garment.GetSizeGrid();
+    for (int c = 0; c < sizes; ++c)
+        table->AddColumn(wxString::Format("%d", 34 + 2 * c), 60);
+    table->AddColumn("...", 60);
+    table->SetPrimary(false, table->GetColumn(sizes / 2)->GetName());
+    table->AddRow("W", 20);
+    for (int c = 0; c < sizes; ++c)
+        table->SetAsFloat(0, c, float(60 + 4 * c));
+    garment.GetActionList()->GenNewData();
+}
+
+// A design of n steps recorded in the base size: rectangles sized from the
+// size table, segments at an angle from the last point, curves anchored at
+// the last point, point moves and free points.
+void Record(CGarment& garment, int n)
+{
+    CActionList* history = garment.GetActionList();
+    const CGrid& sizes = *garment.GetSizeGrid();
+    int last = -1;
+    for (int k = 0; k < n; ++k)
+    {
+        const float x = float(k % 20) * 30, y = float(k / 20) * 30;
+        CMemFile f;
+        int type = 0;
+        switch (last < 0 ? 0 : k % 5)
+        {
+        case 0:
+            type = 1;
+            Free(x, y).Save(&f);
+            f.Write(wxString("W/10"));
+            f.Write(wxString("12"));
+            Values(sizes, 0.2f).Save(&f);
+            Values(sizes, 0.1f).Save(&f);
+            break;
+        case 1:
+        {
+            type = 2;
+            Caught(last).Save(&f);
+            CPtGenMethod along;
+            pgmAngleLen* p = static_cast<pgmAngleLen*>(along.SetKind(pgmAngleLen::Kind));
+            p->angle = 30;
+            p->lenText = "W/20";
+            p->lenTable = Values(sizes, 0.3f);
+            along.Save(&f);
+            break;
+        }
+        case 2:
+            type = 3;
+            f.Write(int32_t(4));
+            f.Write(0.0f);
+            f.Write(0.0f);
+            Caught(last).Save(&f);
+            for (float t : {3.0f, 6.0f})
+            {
+                f.Write(t);
+                f.Write(t / 2);
+                CPtGenMethod().Save(&f);
+            }
+            f.Write(10.0f);
+            f.Write(0.0f);
+            Free(x + 12, y + 5).Save(&f);
+            break;
+        case 3:
+            type = 9;
+            f.Write(int32_t(-1));
+            f.Write(int32_t(last));
+            Free(x + 1, y + 20).Save(&f);
+            break;
+        default:
+            type = 61;
+            f.Write(x + 2);
+            f.Write(y + 2);
+            break;
+        }
+        const std::string payload = Bytes(f);
+        history->AddRecord(type, payload.data(), int(payload.size()));
+        if (history->GetLastPoint())
+            last = history->GetLastPoint()->GetID();
+    }
+}
+
+// Every size produced again from 500 recorded steps, as after a size-table
+// change or a step edit: ten replays, grading and one snapshot.
+void Replay500StepsFor10Sizes(benchmark::State& state)
+{
+    CGarment garment;
+    MakeSizes(garment, 10);
+    Record(garment, 500);
+    CActionList* history = garment.GetActionList();
+    for (auto _ : state)
+        history->RefreshAllData();
+    state.counters["objects per size"] = double(history->GetDM()->GetObjectCount());
+}
+BENCHMARK(Replay500StepsFor10Sizes)->Unit(benchmark::kMillisecond);
+
+// The snapshot every recorded step pushes, with one large size among three.
+void SnapshotPerStep(benchmark::State& state)
+{
+    CGarment garment;
+    MakeSizes(garment, 3);
+    FillStore(*garment.GetActionList()->GetDM(), int(state.range(0)));
+    CActionList* history = garment.GetActionList();
+    for (auto _ : state)
+        history->SaveUndo();
+}
+BENCHMARK(SnapshotPerStep)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+} // namespace

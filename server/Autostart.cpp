@@ -1,0 +1,109 @@
+#include "server/Autostart.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/SafeFile.h"
+
+namespace {
+// An entry larger than this is not ours: it is replaced, not read.
+constexpr std::streamsize MaxEntrySize = 64 * 1024;
+
+// One argument of the Exec key: quoted, with the characters that are
+// special inside quotes escaped, and "%" doubled (a lone "%" would be a
+// field code).
+std::string ExecArgument(const std::string& argument)
+{
+    std::string quoted = "\"";
+    for (const char c : argument)
+    {
+        if (c == '"' || c == '`' || c == '$' || c == '\\')
+            quoted += '\\';
+        if (c == '%')
+            quoted += '%';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+// A value of a desktop entry: backslashes and line breaks escaped, so that
+// the value stays on its line and reads back as it was.
+std::string EntryValue(const std::string& value)
+{
+    std::string escaped;
+    for (const char c : value)
+    {
+        switch (c)
+        {
+        case '\\':
+            escaped += "\\\\";
+            break;
+        case '\n':
+            escaped += "\\n";
+            break;
+        case '\r':
+            escaped += "\\r";
+            break;
+        case '\t':
+            escaped += "\\t";
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+bool ReadEntry(const std::string& path, std::string& bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    bytes.assign(size_t(MaxEntrySize) + 1, '\0');
+    in.read(&bytes[0], MaxEntrySize + 1);
+    bytes.resize(size_t(in.gcount()));
+    return !in.bad() && std::streamsize(bytes.size()) <= MaxEntrySize;
+}
+} // namespace
+
+wxString CAutostart::Folder()
+{
+    const char* config = getenv("XDG_CONFIG_HOME");
+    if (config && config[0] == '/')
+        return wxString::FromUTF8(config) + wxS("/autostart");
+    const char* home = getenv("HOME");
+    if (home && home[0] == '/')
+        return wxString::FromUTF8(home) + wxS("/.config/autostart");
+    return wxString();
+}
+
+std::string CAutostart::EntryText(const wxString& title, const wxString& program)
+{
+    return "[Desktop Entry]\n"
+           "Type=Application\n"
+           "Name=" +
+           EntryValue(title.utf8_string()) +
+           "\n"
+           "Exec=" +
+           EntryValue(ExecArgument(program.utf8_string())) +
+           "\n"
+           "Terminal=false\n";
+}
+
+bool CAutostart::Register(const wxString& name, const wxString& title, const wxString& program)
+{
+    const wxString folder = Folder();
+    if (folder.empty() || name.empty() || name.Find('/') != wxNOT_FOUND)
+        return false;
+    const std::string path = folder.utf8_string() + "/" + name.utf8_string() + ".desktop";
+    const std::string text = EntryText(title, program);
+    std::string existing;
+    if (ReadEntry(path, existing) && existing == text)
+        return true;
+    std::error_code ec;
+    std::filesystem::create_directories(folder.utf8_string(), ec);
+    return CSafeFile::Replace(path, text);
+}

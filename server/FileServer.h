@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <wx/event.h>
+#include <wx/string.h>
+#include <wx/thread.h>
+
+#include "server/FilePacket.h"
+
+class wxSocketBase;
+class wxSocketEvent;
+class wxSocketServer;
+
+// Posted (a wxCommandEvent with id 0) to the application's top window for
+// every file that has arrived whole in the queue folder.
+wxDECLARE_EVENT(wxEVT_NET_PLOT, wxCommandEvent);
+
+// The file channel of the print server (TCP port 3517): plot, cut and laser
+// job files arrive as FILEPACKETs, one file after another on a connection,
+// and each complete file joins the print queue.
+//
+// A file grows in the receiving folder while its packets arrive, in one open
+// file for the whole transfer, and is moved into the queue folder in one
+// step when its last packet has been written, so that the queue never holds
+// half a file; a file of that name waiting there is replaced. Only then is
+// wxEVT_NET_PLOT posted.
+//
+// A packet that breaks the format (a name that is not a plain file name or
+// has no NUL, a chunk length outside 0 to 1024), a packet naming a file that
+// another connection is receiving, or one naming another file in the middle
+// of a transfer, closes its connection. A transfer that ends before its last
+// packet (closed connection, refused packet, a write that fails, Stop)
+// deletes its partial file.
+//
+// Everything runs on the GUI thread, driven by socket events; no read waits.
+class CFileServer : public wxEvtHandler
+{
+public:
+    CFileServer();
+    ~CFileServer() override;
+
+    // Stops, then listens on the port of every local address; false (and
+    // stopped) when the port cannot be had. Port 0 lets the system choose.
+    bool Start(int port);
+    // Closes every connection (deleting the files they were receiving) and
+    // stops listening. False when it was not listening.
+    bool Stop();
+    // The port listened on; 0 while stopped.
+    int GetPort() const;
+
+    // Stores one packet that arrived on a connection (which only names the
+    // transfer here: it is not used). False when the packet is refused; the
+    // connection's transfer must then be dropped.
+    bool StorePacket(wxSocketBase* from, const FILEPACKET& packet);
+    // Ends the connection's transfer, if one is open, and deletes its
+    // partial file.
+    void DropTransfer(wxSocketBase* from);
+
+    // Where files grow ("Temp") and where complete ones wait for the print
+    // thread ("TmpPlotFiles"), in the user's private temporary folder; made
+    // when missing. Empty when they cannot be had.
+    static wxString GetReceiveFolder();
+    static wxString GetQueueFolder();
+    // Where the queue folder is, without making it; empty when there is no
+    // private folder.
+    static wxString GetQueueFolderPath();
+
+private:
+    struct Transfer
+    {
+        std::string name;
+        std::string path;
+        FILE* file;
+    };
+    struct Client
+    {
+        wxSocketBase* socket;
+        unsigned long tag;
+    };
+
+    void OnServerEvent(wxSocketEvent& event);
+    void OnSocketEvent(wxSocketEvent& event);
+    // Stores every whole packet that has arrived; puts a partial one back
+    // into the socket's input, to be read first with what follows it. False
+    // when a packet was refused.
+    bool ReadPackets(wxSocketBase* socket);
+    void Close(wxSocketBase* socket);
+    void Complete(Transfer& transfer);
+
+    wxSocketServer* m_server;
+    std::vector<Client> m_clients;
+    wxCriticalSection m_lock;
+    std::map<wxSocketBase*, Transfer> m_transfers;
+    std::vector<char> m_readBuffer;
+    unsigned long m_nextTag;
+
+    wxDECLARE_EVENT_TABLE();
+};

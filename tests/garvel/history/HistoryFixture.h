@@ -1,0 +1,220 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "garvel/drawing/DataManage.h"
+#include "garvel/drawing/DataObj.h"
+#include "garvel/drawing/Line.h"
+#include "garvel/drawing/Spline.h"
+#include "garvel/foundation/MemFile.h"
+#include "garvel/garment/Garment.h"
+#include "garvel/garment/Grid.h"
+#include "garvel/garment/YardManage.h"
+#include "garvel/garment/YardMethod.h"
+#include "garvel/history/ActionList.h"
+#include "garvel/piece/PgmAngleLen.h"
+#include "garvel/piece/PgmCapPt.h"
+#include "garvel/piece/PgmDivider.h"
+#include "garvel/piece/PgmFree.h"
+#include "garvel/piece/Piece.h"
+#include "garvel/piece/PointF.h"
+#include "garvel/piece/PointManage.h"
+#include "garvel/piece/PtGenMethod.h"
+#include "tests/garvel/foundation/RecordBytes.h"
+#include "tests/support/MessageBoxRecorder.h"
+
+// Point methods and payloads of recorded steps, written the way the tools
+// write them.
+namespace Steps
+{
+inline CPtGenMethod Free(float x, float y)
+{
+    CPtGenMethod m;
+    pgmFree* p = static_cast<pgmFree*>(m.SetKind(pgmFree::Kind));
+    p->x = x;
+    p->y = y;
+    return m;
+}
+
+inline CPtGenMethod Caught(int pointId, float dx = 0, float dy = 0)
+{
+    CPtGenMethod m;
+    pgmCapPt* p = static_cast<pgmCapPt*>(m.SetKind(pgmCapPt::Kind));
+    p->ptId = pointId;
+    p->dx = dx;
+    p->dy = dy;
+    return m;
+}
+
+// A per-size table for sizes S, M and L: row 0 holds one value per size.
+inline CGrid SizeValues(float s, float m, float l)
+{
+    CGrid t;
+    t.AddColumn("S", 60);
+    t.AddColumn("M", 60)->SetAsPrimary(true);
+    t.AddColumn("L", 60);
+    t.AddRow("0", 20);
+    t.SetAsFloat(0, 0, s);
+    t.SetAsFloat(0, 1, m);
+    t.SetAsFloat(0, 2, l);
+    return t;
+}
+
+inline std::string Bytes(const CMemFile& f)
+{
+    return RecordBytes::Of(f);
+}
+
+// Type 1: the first corner, width and height expressions, their tables.
+inline std::string Rect(const CPtGenMethod& corner, const wxString& width, const wxString& height,
+                        const CGrid& widthTable, const CGrid& heightTable)
+{
+    CMemFile f;
+    corner.Save(&f);
+    f.Write(width);
+    f.Write(height);
+    widthTable.Save(&f);
+    heightTable.Save(&f);
+    return Bytes(f);
+}
+
+inline std::string Rect(float x, float y, const wxString& width, const wxString& height)
+{
+    return Rect(Free(x, y), width, height, SizeValues(0, 0, 0), SizeValues(0, 0, 0));
+}
+
+// Type 2: the two end methods.
+inline std::string Line(const CPtGenMethod& a, const CPtGenMethod& b)
+{
+    CMemFile f;
+    a.Save(&f);
+    b.Save(&f);
+    return Bytes(f);
+}
+
+inline std::string Line(float x1, float y1, float x2, float y2)
+{
+    return Line(Free(x1, y1), Free(x2, y2));
+}
+
+// Types 3 and 77: a template of stored positions, each with its method
+// (kind 0: a plain control point at the stored position).
+struct TemplateEntry
+{
+    float x, y;
+    CPtGenMethod method;
+};
+inline std::string Template(const std::vector<TemplateEntry>& entries)
+{
+    CMemFile f;
+    f.Write(int32_t(entries.size()));
+    for (const TemplateEntry& e : entries)
+    {
+        f.Write(e.x);
+        f.Write(e.y);
+        e.method.Save(&f);
+    }
+    return Bytes(f);
+}
+
+// Type 9: object (or -1), point, new position.
+inline std::string Offset(int objId, int ptId, const CPtGenMethod& to)
+{
+    CMemFile f;
+    f.Write(int32_t(objId));
+    f.Write(int32_t(ptId));
+    to.Save(&f);
+    return Bytes(f);
+}
+
+// Type 4: the ids to delete.
+inline std::string Delete(std::initializer_list<int> ids)
+{
+    CMemFile f;
+    f.Write(int32_t(ids.size()));
+    for (int id : ids)
+        f.Write(int32_t(id));
+    return Bytes(f);
+}
+
+// Type 61.
+inline std::string Point(float x, float y)
+{
+    CMemFile f;
+    f.Write(x);
+    f.Write(y);
+    return Bytes(f);
+}
+} // namespace Steps
+
+// A parametric garment with sizes S, M (the base) and L, made new; the
+// size table has a row "W" of 60, 64 and 68.
+class HistoryTest : public ::testing::Test
+{
+protected:
+    HistoryTest()
+    {
+        CGrid* table = garment.GetSizeGrid();
+        for (const char* size : {"S", "M", "L", "..."})
+            table->AddColumn(size, 60);
+        table->SetPrimary(false, "M");
+        table->AddRow("W", 20);
+        table->SetAsFloat(0, 0, 60);
+        table->SetAsFloat(0, 1, 64);
+        table->SetAsFloat(0, 2, 68);
+        history->GenNewData();
+    }
+
+    bool Add(int type, const std::string& payload)
+    {
+        return history->AddRecord(type, payload.data(), int(payload.size()));
+    }
+
+    CDataManage* Store(const wxString& size = wxString()) const
+    {
+        return size.empty() ? history->GetDM() : history->GetDM(size);
+    }
+
+    // The objects of a size as "type:x1,y1-x2,y2" (ends of lines and
+    // splines), in id order.
+    static std::vector<std::string> Shapes(CDataManage* store)
+    {
+        std::vector<std::string> out;
+        unsigned long cursor = 0;
+        for (CDataObj* obj = store->GetFirstObject(cursor); obj; obj = store->GetNextObject(cursor))
+        {
+            const CPointF* a = obj->Point(0);
+            const CPointF* b = obj->Point(obj->NumPoints() - 1);
+            out.push_back(std::to_string(obj->GetType()) + ":" + Xy(a) + "-" + Xy(b));
+        }
+        return out;
+    }
+    static std::string Xy(const CPointF* p)
+    {
+        if (!p)
+            return "?";
+        // Angles of 90 degrees leave traces of their cosine.
+        auto snap = [](float v) { return std::fabs(v) < 1e-5f ? 0.0 : double(v); };
+        char text[64];
+        snprintf(text, sizeof text, "%g,%g", snap(p->x()), snap(p->y()));
+        return text;
+    }
+
+    static std::string SaveBlock(CDataManage* store)
+    {
+        CMemFile f;
+        EXPECT_TRUE(store->Save(&f));
+        return Steps::Bytes(f);
+    }
+
+    // Every object's line or spline, as a pointer of its kind.
+    static CLine* AsLine(CDataObj* obj) { return obj && obj->IsLine() ? static_cast<CLine*>(obj) : nullptr; }
+
+    CGarment garment;
+    CActionList* history = garment.GetActionList();
+};

@@ -1,0 +1,497 @@
+// The server window: the service, the print queue and its thread, the
+// progress shown, closing and minimising.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/gauge.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "platform/MessageBox.h"
+#include "tests/server/DisplayKit.h"
+#include "tests/server/ServerWindowFixture.h"
+
+namespace {
+const char CutPrompt[] = "If the cut machine is prepared, click the 'OK' button to cut work!";
+const char LaserPrompt[] = "If the laser cut machine is prepared, click the 'OK' button to cut work!";
+const char DownloadQuestion[] =
+    "Failed download data !\nPlease check the USB connection and the machine state!\nWill you retry download ?";
+const char RunQuestion[] =
+    "Failed process the data !\nPlease check the USB connection and the machine state!\nWill you retry work ?";
+
+struct Prompt
+{
+    std::string text;
+    wxString caption;
+    long style;
+    wxWindow* parent;
+};
+
+// Answers every message box in the place of the user, as `reply` says (by
+// default OK, or Yes to a question), and keeps what was shown.
+class Prompts
+{
+public:
+    using Reply = std::function<int(const Prompt&)>;
+
+    explicit Prompts(Reply reply = Reply()) : m_reply(std::move(reply))
+    {
+        m_previous = SetMessageBoxHandler([this](const wxString& text, const wxString& caption, long style,
+                                                 wxWindow* parent) {
+            const Prompt prompt{text.utf8_string(), caption, style, parent};
+            shown.push_back(prompt);
+            if (m_reply)
+                return m_reply(prompt);
+            return (style & wxYES_NO) ? int(wxYES) : int(wxOK);
+        });
+    }
+    ~Prompts() { SetMessageBoxHandler(m_previous); }
+    Prompts(const Prompts&) = delete;
+    Prompts& operator=(const Prompts&) = delete;
+
+    std::vector<std::string> Texts() const
+    {
+        std::vector<std::string> texts;
+        for (const Prompt& p : shown)
+            texts.push_back(p.text);
+        return texts;
+    }
+
+    std::vector<Prompt> shown;
+
+private:
+    Reply m_reply;
+    MessageBoxHandler m_previous;
+};
+
+std::vector<std::string> Files(const std::string& folder)
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The text of a text field of the window.
+wxString TextOf(wxWindow* window, int id)
+{
+    auto* field = dynamic_cast<wxTextCtrl*>(window->FindWindow(id));
+    return field ? field->GetValue() : wxString("<none>");
+}
+} // namespace
+
+TEST_F(ServerWindowTest, StartsServingAndDropsTheJobsOfAnEarlierRunUnplayed)
+{
+    Enqueue("x.ccf", SpoolFile(50));
+    Enqueue("y.cpf", SpoolFile(50));
+    Enqueue("z.txt", "not a job");
+    Prompts prompts;
+    OpenWindow();
+
+    EXPECT_EQ(Queue(), std::vector<std::string>{"z.txt"});
+    PumpFor(300);
+    EXPECT_FALSE(window->IsPrinting());
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_FALSE(Exists(dir.File("device.out")));
+
+    // Both channels answer on their ports.
+    TcpClient asking, sending;
+    ASSERT_TRUE(asking.Connect(CMainFrame::CommandPort));
+    ASSERT_TRUE(sending.Connect(CMainFrame::FilePort));
+    EXPECT_EQ(ExchangeRequest(asking, "R2V0SFBHTEJlZ2lu"), std::string("\x04\0\0\0SU47", 8));
+    ASSERT_TRUE(PumpUntil([&] { return TextOf(window, CMainFrame::ID_CLIENT_COUNT) == "1"; }));
+
+    // The buttons follow the service, and so does the client count.
+    const auto enabled = [&](int id) {
+        window->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        return window->FindWindow(id)->IsEnabled();
+    };
+    EXPECT_FALSE(enabled(CMainFrame::ID_START));
+    EXPECT_TRUE(enabled(CMainFrame::ID_STOP));
+    EXPECT_FALSE(enabled(CMainFrame::ID_CANCEL_PRINT));
+    wxCommandEvent click;
+    window->OnStop(click);
+    EXPECT_FALSE(window->IsServing());
+    EXPECT_EQ(TextOf(window, CMainFrame::ID_CLIENT_COUNT), "0");
+    EXPECT_TRUE(enabled(CMainFrame::ID_START));
+    EXPECT_FALSE(enabled(CMainFrame::ID_STOP));
+    EXPECT_TRUE(PumpUntil([&] { return asking.IsClosedByPeer() && sending.IsClosedByPeer(); }));
+    window->OnStart(click);
+    EXPECT_TRUE(window->IsServing());
+    ASSERT_TRUE(asking.Connect(CMainFrame::CommandPort));
+    EXPECT_EQ(ExchangeRequest(asking, "R2V0SFBHTEVuZA=="), std::string("\x0c\0\0\0UFU7U1AwOw==", 16));
+}
+
+TEST_F(ServerWindowTest, PlaysASpoolFileSentThroughTheFileChannel)
+{
+    OpenWindow();
+    const std::string spool = SpoolFile(2000);
+    const std::string expected = Played(spool);
+    ASSERT_FALSE(expected.empty());
+
+    TcpClient client;
+    ASSERT_TRUE(client.Connect(CMainFrame::FilePort));
+    ASSERT_TRUE(client.Send(FileBytes("0f8fad5b-d9cb-469f-a165-70867728950e.cpf", spool)));
+    client.Close();
+    ASSERT_TRUE(PumpUntil([&] { return dir.Read("device.out").size() >= expected.size(); }));
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(dir.Read("device.out"), expected);
+    // Played once, and the queue is gone with it.
+    EXPECT_FALSE(Exists(QueueFolder()));
+}
+
+TEST_F(ServerWindowTest, PlaysEachKindOfJobByItsExtension)
+{
+    OpenWindow();
+    const std::string cut = SpoolFile(300, 1);
+    const std::string plot = SpoolFile(400, 2);
+    const std::string cutPlayed = Played(cut);
+    const std::string plotPlayed = Played(plot);
+    Enqueue("c.ccf", cut, 50);
+    Enqueue("A.CMF", LaserJob(), 40);
+    Enqueue("b.caf", LaserJob(), 30);
+    Enqueue("x.cof", plot, 20);
+    Enqueue("x.txt", "notes", 10);
+
+    // The cut waits for the user: nothing reaches the cutter meanwhile.
+    std::string atCutPrompt = "<not asked>";
+    Prompts prompts([&](const Prompt& p) {
+        if (p.text == CutPrompt)
+        {
+            wxMilliSleep(300);
+            atCutPrompt = dir.Read("device.out");
+        }
+        return int(wxOK);
+    });
+    Announce();
+    ASSERT_TRUE(WaitIdle());
+
+    EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{CutPrompt, LaserPrompt, LaserPrompt}));
+    for (const Prompt& p : prompts.shown)
+    {
+        EXPECT_EQ(p.caption, "Information");
+        EXPECT_EQ(p.style, wxOK | wxICON_INFORMATION);
+        EXPECT_EQ(p.parent, window.get());
+    }
+    EXPECT_EQ(atCutPrompt, "");
+    EXPECT_EQ(dir.Read("device.out"), cutPlayed + plotPlayed);
+    EXPECT_EQ(Files(dir.File("l6535")), (std::vector<std::string>{"job-000001.l65", "runs.log"}));
+    EXPECT_EQ(dir.Read("l6535/runs.log"), "run job-000001.l65\n");
+    EXPECT_EQ(Files(dir.File("auri")), (std::vector<std::string>{"job-000001.aur", "runs.log"}));
+    EXPECT_EQ(dir.Read("auri/runs.log"), "run job-000001.aur\n");
+    // What is not a job stays, and with it the queue folder.
+    EXPECT_EQ(Queue(), std::vector<std::string>{"x.txt"});
+}
+
+TEST_F(ServerWindowTest, ALaserJobAsksAgainOrEndsWhenItsMachineFails)
+{
+    OpenWindow();
+    const std::string job = LaserJob();
+    const struct
+    {
+        const char* name;
+        const char* file;
+        const char* folder;
+        std::string bytes;
+        std::function<void()> arrange;
+        // The answer to the questions, in turn; "reopen fails" makes the
+        // link that is opened again after the answer fail once.
+        std::vector<std::string> answers;
+        std::vector<std::string> expected;
+        std::vector<std::string> jobFiles;
+        std::string runs;
+    } cases[] = {
+        {"download fails, retried on a link that fails to open, then again",
+         "a.cmf",
+         "l6535",
+         job,
+         [] { CLaser6535::FailNext(LASER_DOWNLOAD, 1); },
+         {"yes, reopen fails", "yes"},
+         {LaserPrompt, DownloadQuestion, DownloadQuestion},
+         {"job-000001.l65", "runs.log"},
+         "run job-000001.l65\n"},
+        {"download fails, given up",
+         "a.cmf",
+         "l6535",
+         job,
+         [] { CLaser6535::FailNext(LASER_DOWNLOAD, 1); },
+         {"no"},
+         {LaserPrompt, DownloadQuestion},
+         {},
+         ""},
+        {"run fails, retried on the reopened link",
+         "a.cmf",
+         "l6535",
+         job,
+         [] { CLaser6535::FailNext(LASER_RUN, 1); },
+         {"yes"},
+         {LaserPrompt, RunQuestion},
+         {"job-000001.l65", "runs.log"},
+         "run job-000001.l65\n"},
+        {"run fails, given up",
+         "a.cmf",
+         "l6535",
+         job,
+         [] { CLaser6535::FailNext(LASER_RUN, 1); },
+         {"no"},
+         {LaserPrompt, RunQuestion},
+         {"job-000001.l65"},
+         ""},
+        {"the Laser6535 cannot be opened",
+         "a.cmf",
+         "l6535",
+         job,
+         [] { CLaser6535::FailNext(LASER_OPEN, 1); },
+         {},
+         {LaserPrompt, "Failed open laser6535 device !"},
+         {},
+         ""},
+        {"the auri-laser cannot be opened",
+         "a.caf",
+         "auri",
+         job,
+         [] { CAuriLaser::FailNext(LASER_OPEN, 1); },
+         {},
+         {LaserPrompt, "Failed open auri-laser device !"},
+         {},
+         ""},
+        {"a job file that is not one", "a.cmf", "l6535", job.substr(0, job.size() - 3), [] {}, {},
+         {LaserPrompt, "Failed open data file !"}, {}, ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::error_code ec;
+        std::filesystem::remove_all(dir.File("l6535"), ec);
+        std::filesystem::remove_all(dir.File("auri"), ec);
+        size_t answered = 0;
+        Prompts prompts([&](const Prompt& p) {
+            if (!(p.style & wxYES_NO))
+                return int(wxOK);
+            EXPECT_EQ(p.style, wxYES_NO | wxICON_INFORMATION);
+            EXPECT_EQ(p.parent, window.get());
+            if (answered >= c.answers.size())
+                return int(wxNO);
+            const std::string answer = c.answers[answered++];
+            if (answer == "yes, reopen fails")
+                CLaser6535::FailNext(LASER_OPEN, 1);
+            return answer == "no" ? int(wxNO) : int(wxYES);
+        });
+        Enqueue(c.file, c.bytes);
+        c.arrange();
+        Announce();
+        ASSERT_TRUE(WaitIdle());
+        EXPECT_EQ(prompts.Texts(), c.expected);
+        EXPECT_EQ(Files(dir.File(c.folder)), c.jobFiles);
+        EXPECT_EQ(dir.Read(std::string(c.folder) + "/runs.log"), c.runs);
+        // Done or not, the job's turn is over.
+        EXPECT_FALSE(Exists(QueuePath(c.file)));
+    }
+}
+
+TEST_F(ServerWindowTest, CancelDropsTheWaitingJobsAndTheNextArrivalStartsANewRun)
+{
+    const std::string next = SpoolFile(100, 5);
+    const std::string expected = Played(next);
+    SlowDevice plotter(dir.File("plotter.fifo"));
+    ASSERT_TRUE(plotter.Ok());
+    UsePlotterPort(dir.File("plotter.fifo"));
+    OpenWindow();
+
+    const std::string job = SpoolFile(20000);
+    for (int i = 0; i < 5; ++i)
+        Enqueue("job" + std::to_string(i) + ".cpf", job, 50 - i);
+    Prompts prompts;
+    Announce();
+    ASSERT_TRUE(PumpUntil([&] { return !plotter.Received().empty(); }));
+    EXPECT_EQ(window->CountQueuedFiles(), 5);
+
+    // Announced again while it plays: the thread that runs takes care of it.
+    Announce();
+    PumpFor(300);
+    EXPECT_TRUE(window->IsPrinting());
+    EXPECT_EQ(CountOf(plotter.Received(), "IN;"), 1u);
+
+    wxCommandEvent click;
+    window->OnCancel(click);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "Be sure to cancel print ?");
+    EXPECT_EQ(prompts.shown[0].style, wxYES_NO | wxICON_QUESTION);
+    EXPECT_EQ(prompts.shown[0].parent, nullptr);
+    plotter.SetPace(64 * 1024);
+    ASSERT_TRUE(WaitIdle());
+    PumpFor(300);
+
+    // The job being played stopped short; the four waiting were not played.
+    const std::string played = plotter.Received();
+    EXPECT_EQ(CountOf(played, "IN;"), 1u);
+    EXPECT_LT(played.size(), job.size());
+    EXPECT_TRUE(Queue().empty());
+    EXPECT_EQ(window->CountQueuedFiles(), 0);
+
+    // The next file that arrives is played whole, by a new run.
+    Enqueue("next.cpf", next);
+    Announce();
+    ASSERT_TRUE(PumpUntil([&] { return plotter.Received().size() >= played.size() + expected.size(); }));
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(plotter.Received(), played + expected);
+    EXPECT_EQ(prompts.shown.size(), 1u);
+}
+
+TEST_F(ServerWindowTest, AJobThatArrivesAfterTheCancelIsPlayed)
+{
+    const std::string late = SpoolFile(100, 3);
+    const std::string expected = Played(late);
+    SlowDevice plotter(dir.File("plotter.fifo"));
+    ASSERT_TRUE(plotter.Ok());
+    UsePlotterPort(dir.File("plotter.fifo"));
+    OpenWindow();
+
+    const std::string job = SpoolFile(20000);
+    Enqueue("first.cpf", job, 20);
+    Enqueue("second.cpf", job, 10);
+    plotter.SetPace(16);
+    Prompts prompts;
+    Announce();
+    ASSERT_TRUE(PumpUntil([&] { return !plotter.Received().empty(); }));
+    wxCommandEvent click;
+    window->OnCancel(click);
+    // Completed after the cancel was confirmed, while the thread still
+    // finishes the job it stopped: played, not dropped with the others.
+    Enqueue("late.cpf", late);
+    Announce();
+    plotter.SetPace(64 * 1024);
+    ASSERT_TRUE(PumpUntil([&] { return plotter.Received().find(expected) != std::string::npos; }));
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(CountOf(plotter.Received(), "IN;"), 2u);
+    EXPECT_TRUE(Queue().empty());
+}
+
+TEST_F(ServerWindowTest, ShowsProgressAndTheQueuedFiles)
+{
+    OpenWindow();
+    auto* percent = dynamic_cast<wxStaticText*>(wxWindow::FindWindowByName("percentage", window));
+    auto* gauge = dynamic_cast<wxGauge*>(window->FindWindow(CMainFrame::ID_GAUGE));
+    auto* files = dynamic_cast<wxTextCtrl*>(window->FindWindow(CMainFrame::ID_FILE_COUNT));
+    ASSERT_TRUE(percent && gauge && files);
+    EXPECT_EQ(percent->GetLabel(), "");
+    EXPECT_EQ(gauge->GetValue(), 0);
+    EXPECT_EQ(gauge->GetRange(), 100);
+
+    wxTimer ticker;
+    wxTimerEvent tick(ticker);
+    window->OnTimer(tick);
+    EXPECT_EQ(percent->GetLabel(), "0.00%");
+    EXPECT_EQ(files->GetValue(), "0");
+
+    // Jobs waiting (what is not a job does not count).
+    Enqueue("a.cpf", SpoolFile(50));
+    Enqueue("b.CCF", SpoolFile(50));
+    Enqueue("c.txt", "x");
+    CMainFrame::SetProgress(0.7f, window);
+    window->OnTimer(tick);
+    EXPECT_EQ(percent->GetLabel(), "70.00%");
+    EXPECT_EQ(gauge->GetValue(), 70);
+    EXPECT_EQ(files->GetValue(), "2");
+    CMainFrame::SetProgress(0.125f, window);
+    window->OnTimer(tick);
+    EXPECT_EQ(percent->GetLabel(), "12.50%");
+    EXPECT_EQ(gauge->GetValue(), 13);
+
+    // After a run the gauge is back at 0, and so is the next tick.
+    Prompts prompts;
+    Announce();
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(gauge->GetValue(), 0);
+    window->OnTimer(tick);
+    EXPECT_EQ(percent->GetLabel(), "0.00%");
+    EXPECT_EQ(gauge->GetValue(), 0);
+    EXPECT_EQ(files->GetValue(), "0");
+}
+
+TEST_F(ServerWindowTest, ClosesOnlyWhenStoppedAndIdle)
+{
+    SlowDevice plotter(dir.File("plotter.fifo"));
+    ASSERT_TRUE(plotter.Ok());
+    UsePlotterPort(dir.File("plotter.fifo"));
+    plotter.SetPace(0);
+    OpenWindow();
+    const char Serving[] = "Can not close window! Please stop server first!";
+    const char Printing[] = "The offline print is running, can not exit program !";
+
+    {
+        // Serving: refused, even when the close cannot be vetoed.
+        Prompts prompts;
+        EXPECT_FALSE(window->Close());
+        window->Close(true);
+        PumpFor(100);
+        ASSERT_TRUE(window);
+        EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{Serving, Serving}));
+        EXPECT_EQ(prompts.shown[0].style, wxOK | wxICON_INFORMATION);
+        EXPECT_EQ(prompts.shown[0].parent, nullptr);
+    }
+    {
+        // Stopped, but printing.
+        wxCommandEvent click;
+        window->OnStop(click);
+        Enqueue("job.cpf", SpoolFile(20000));
+        Prompts prompts;
+        Announce();
+        ASSERT_TRUE(PumpUntil([&] { return window->IsPrinting(); }));
+        EXPECT_FALSE(window->Close());
+        PumpFor(100);
+        ASSERT_TRUE(window);
+        EXPECT_EQ(prompts.Texts(), std::vector<std::string>{Printing});
+        window->OnCancel(click);
+        plotter.SetPace(64 * 1024);
+        ASSERT_TRUE(WaitIdle());
+    }
+    // Stopped and idle: the window goes, and the queue folder with it.
+    std::filesystem::create_directories(QueueFolder());
+    EXPECT_TRUE(window->Close());
+    EXPECT_TRUE(PumpUntil([&] { return !window; }));
+    EXPECT_FALSE(Exists(QueueFolder()));
+}
+
+TEST_F(ServerWindowTest, MinimisedItGoesToTheTrayOnlyWhenThereIsOne)
+{
+    // No tray: the window stays as it is.
+    OpenWindow();
+    EXPECT_TRUE(window->IsShown());
+    EXPECT_FALSE(window->GetTrayIcon().IsIconInstalled());
+    wxIconizeEvent minimised(window->GetId(), true);
+    window->GetEventHandler()->ProcessEvent(minimised);
+    EXPECT_TRUE(window->IsShown());
+    EXPECT_FALSE(window->GetTrayIcon().IsIconInstalled());
+
+    // With a tray: hidden, its icon in the tray; a restore leaves it alone.
+    StandInTray tray;
+    ASSERT_TRUE(tray.Active());
+    ASSERT_TRUE(wxTaskBarIcon::IsAvailable());
+    window->GetEventHandler()->ProcessEvent(minimised);
+    EXPECT_FALSE(window->IsShown());
+    EXPECT_TRUE(window->GetTrayIcon().IsIconInstalled());
+    window->Show(true);
+    wxIconizeEvent restored(window->GetId(), false);
+    window->GetEventHandler()->ProcessEvent(restored);
+    EXPECT_TRUE(window->IsShown());
+}
+
+TEST_F(ServerWindowTest, StartsInTheTrayWhenThereIsOne)
+{
+    StandInTray tray;
+    ASSERT_TRUE(tray.Active());
+    OpenWindow();
+    PumpFor(300);
+    EXPECT_FALSE(window->IsShown());
+    EXPECT_TRUE(window->GetTrayIcon().IsIconInstalled());
+    EXPECT_TRUE(window->IsServing());
+    // Not on the screen either.
+    XConnection x;
+    EXPECT_TRUE(x.MappedWindowsOf(getpid()).empty());
+}

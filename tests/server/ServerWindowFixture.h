@@ -1,0 +1,311 @@
+#pragma once
+
+// A test of the server window in the test program: the test's folder is the
+// program folder (settings, devices) and the user's temporary folder (the
+// queue), its plotter writes to a file of the folder, its lasers to folders
+// of it.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/weakref.h>
+
+#include "output/AuriLaser.h"
+#include "output/Devices.h"
+#include "output/Laser6535.h"
+#include "output/LaserJobFile.h"
+#include "output/PlotFile.h"
+#include "output/PlotterFile.h"
+#include "output/Plotter.h"
+#include "output/PolylineFArray.h"
+#include "output/PolylineIArray.h"
+#include "platform/ProfileFile.h"
+#include "server/FileServer.h"
+#include "server/MainFrame.h"
+#include "tests/server/NetKit.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempDir.h"
+
+// The device commands the server plays with when Setting.ini names none.
+inline wxString ServerHpgl()
+{
+    return CPlotter::MakeCommand(wxS("IN;"), wxS("PU;SP0;"), wxS("PU"), wxS("PD"), wxS("SP"));
+}
+inline wxString ServerDmpl()
+{
+    return CPlotter::MakeCommand(wxS(";:HA"), wxS("@"), wxS("U"), wxS("D"), wxS("SP"));
+}
+
+// A named pipe that a device reader drains at a pace the test sets: a slow
+// plotter. It holds the pipe open for writing too, so that a plotter never
+// waits for a reader and sees no end between jobs.
+class SlowDevice
+{
+public:
+    explicit SlowDevice(const std::string& path) : m_path(path)
+    {
+        m_ok = mkfifo(path.c_str(), 0600) == 0;
+        m_fd = m_ok ? open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC) : -1;
+        if (m_fd >= 0)
+            m_reader = std::thread([this] { Read(); });
+    }
+    ~SlowDevice()
+    {
+        m_stop = true;
+        if (m_reader.joinable())
+            m_reader.join();
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    SlowDevice(const SlowDevice&) = delete;
+    SlowDevice& operator=(const SlowDevice&) = delete;
+
+    bool Ok() const { return m_fd >= 0; }
+    // Bytes taken every 20 ms (0: none).
+    void SetPace(size_t bytes) { m_pace = bytes; }
+    std::string Received()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_received;
+    }
+
+private:
+    void Read()
+    {
+        std::string buffer;
+        while (!m_stop)
+        {
+            const size_t pace = m_pace;
+            pollfd p{m_fd, POLLIN, 0};
+            if (pace == 0 || poll(&p, 1, 20) <= 0)
+            {
+                usleep(20000);
+                continue;
+            }
+            buffer.resize(pace);
+            const ssize_t n = read(m_fd, &buffer[0], pace);
+            if (n > 0)
+            {
+                std::lock_guard<std::mutex> lock(m_lock);
+                m_received.append(buffer.data(), size_t(n));
+            }
+            usleep(20000);
+        }
+    }
+
+    std::string m_path;
+    bool m_ok = false;
+    int m_fd = -1;
+    std::atomic<bool> m_stop{false};
+    std::atomic<size_t> m_pace{1024};
+    std::mutex m_lock;
+    std::string m_received;
+    std::thread m_reader;
+};
+
+inline size_t CountOf(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+class ServerWindowTest : public TempFolderTest
+{
+protected:
+    static constexpr long WindowStyle = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMINIMIZE_BOX;
+
+    void SetUp() override
+    {
+        TempFolderTest::SetUp();
+        m_runtime = std::make_unique<ScopedEnv>("XDG_RUNTIME_DIR", dir.Path().c_str());
+        wxAppConsole* console = wxAppConsole::GetInstance();
+        if (!console || !console->IsKindOf(wxCLASSINFO(wxApp)))
+            GTEST_SKIP() << "the server window needs a display";
+        m_app = static_cast<wxApp*>(console);
+        UsePlotterPort(dir.File("device.out"));
+        const wxString devices = wxS("Devices.ini");
+        CProfileFile::WriteSetting(devices, wxS("Laser6535"), wxS("Folder"), dir.WxFile("l6535"));
+        CProfileFile::WriteSetting(devices, wxS("AuriLaser"), wxS("Folder"), dir.WxFile("auri"));
+        ASSERT_TRUE(InitDevices());
+    }
+
+    void TearDown() override
+    {
+        for (LaserStep s : {LASER_OPEN, LASER_DOWNLOAD, LASER_RUN})
+        {
+            CLaser6535::FailNext(s, 0);
+            CAuriLaser::FailNext(s, 0);
+        }
+        CloseWindow();
+        m_runtime.reset();
+        TempFolderTest::TearDown();
+    }
+
+    // The plotter the spool files are made for, on a port of the test's.
+    void UsePlotterPort(const std::string& port)
+    {
+        const wxString file = wxS("Devices.ini");
+        CProfileFile::WriteSetting(file, wxS("Plotters"), wxS("Count"), wxS("1"));
+        CProfileFile::WriteSetting(file, wxS("Plotters"), wxS("Default"), wxS("Test plotter"));
+        CProfileFile::WriteSetting(file, wxS("Plotter1"), wxS("Name"), wxS("Test plotter"));
+        CProfileFile::WriteSetting(file, wxS("Plotter1"), wxS("Port"), wxString::FromUTF8(port));
+        ASSERT_TRUE(InitDevices());
+    }
+
+    // The server window as the program makes it, as the top window; it has
+    // started the service once the events it queued have run.
+    void OpenWindow()
+    {
+        window = new CMainFrame(nullptr, CMainFrame::ID_SERVER_WINDOW, wxS("Pattara Server"), wxDefaultPosition,
+                                wxSize(400, 300), WindowStyle);
+        m_app->SetTopWindow(window);
+        window->Show(true);
+        ASSERT_TRUE(PumpUntil([&] { return window && window->IsServing(); }));
+        PumpFor(50);
+    }
+
+    // Destroys the window, whatever it is doing.
+    void CloseWindow()
+    {
+        if (!window)
+            return;
+        window->Destroy();
+        PumpUntil([&] { return !window; }, 10000);
+        m_app->SetTopWindow(nullptr);
+    }
+
+    // Waits for the print thread to end, and for what it left to the GUI.
+    bool WaitIdle(int timeoutMs = 20000)
+    {
+        const bool idle = PumpUntil([&] { return !window->IsPrinting(); }, timeoutMs);
+        PumpFor(50);
+        return idle;
+    }
+
+    void Announce()
+    {
+        wxCommandEvent event(wxEVT_NET_PLOT, 0);
+        window->GetEventHandler()->AddPendingEvent(event);
+    }
+
+    std::string QueueFolder() const { return dir.File("garmentcad/TmpPlotFiles"); }
+    std::string QueuePath(const std::string& name) const { return QueueFolder() + "/" + name; }
+    static bool Exists(const std::string& path)
+    {
+        std::error_code ec;
+        return std::filesystem::exists(path, ec);
+    }
+    // The files in the queue folder, in name order.
+    std::vector<std::string> Queue() const
+    {
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(QueueFolder(), ec))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // Puts a file into the queue as the file channel does (whole, in one
+    // step), aged by `age` seconds so that the queue's order is the test's.
+    void Enqueue(const std::string& name, const std::string& bytes, int age = 0)
+    {
+        std::error_code ec;
+        std::filesystem::create_directories(QueueFolder(), ec);
+        const std::string temp = dir.File("incoming");
+        dir.Write("incoming", bytes);
+        if (age)
+        {
+            struct timespec times[2];
+            clock_gettime(CLOCK_REALTIME, &times[0]);
+            times[0].tv_sec -= age;
+            times[1] = times[0];
+            utimensat(AT_FDCWD, temp.c_str(), times, 0);
+        }
+        ASSERT_EQ(rename(temp.c_str(), QueuePath(name).c_str()), 0);
+    }
+
+    // A spool file for the test's plotter: a zigzag of `points` points, in
+    // one block.
+    std::string SpoolFile(int points, int seed = 0)
+    {
+        PLOTTERCONFIG config = *GetPlotter();
+        config.m_nLanguage = PLOT_LANGUAGE_HPGL;
+        config.m_nResolution = 1000;
+        config.m_fWidth = 1.0f;
+        config.m_fBlockLength = 10.0f;
+        CPolylineIArray lines;
+        CPolylineI line;
+        for (int i = 0; i < points; ++i)
+            line.AddPoint(10 + (i * 7 + seed) % 30000, 10 + (i % 2) * (1000 + seed));
+        line.SetPenNo(1);
+        lines.AddPolyline(line);
+
+        const std::string path = dir.File("spool.tmp");
+        PLOTFILE header;
+        header.Init();
+        header.SetName(wxString::FromUTF8(path));
+        header.m_nFirstBlock = 0;
+        header.m_nLastBlock = 0;
+        CPlotter plotter;
+        EXPECT_TRUE(plotter.Open(config, wxString::FromUTF8(path), ServerHpgl(), ServerDmpl(), false));
+        plotter.SendData(&header, int(sizeof header));
+        plotter.SendData(&config, int(sizeof config));
+        plotter.Begin();
+        lines.Draw(&plotter);
+        plotter.End();
+        EXPECT_TRUE(plotter.Close());
+        const std::string bytes = dir.Read("spool.tmp");
+        unlink(path.c_str());
+        return bytes;
+    }
+
+    // What the plotter receives when it plays the spool file.
+    std::string Played(const std::string& spool)
+    {
+        dir.Write("reference.cpf", spool);
+        const std::string device = dir.File("reference.out");
+        UsePlotterPort(device);
+        EXPECT_TRUE(PlotterFileWithConfig(dir.WxFile("reference.cpf"), nullptr, nullptr, nullptr, ServerHpgl(),
+                                          ServerDmpl()));
+        UsePlotterPort(dir.File("device.out"));
+        const std::string played = dir.Read("reference.out");
+        unlink(device.c_str());
+        return played;
+    }
+
+    // A laser job file: one outline that is cut.
+    std::string LaserJob()
+    {
+        CPolylineFArray page;
+        CPolylineFBase outline;
+        outline.AddPoint(1, 1);
+        outline.AddPoint(20, 1);
+        outline.AddPoint(20, 15);
+        outline.AddPoint(1, 1);
+        outline.SetCut(true);
+        page.Add(outline);
+        return WritePolylineFArray(page);
+    }
+
+    wxWeakRef<CMainFrame> window;
+
+private:
+    std::unique_ptr<ScopedEnv> m_runtime;
+    wxApp* m_app = nullptr;
+};
