@@ -156,8 +156,8 @@ void CLayrunJob::Report(const CNestLayout& layout, const std::vector<LAID>& kept
     m_report.bestSession = m_bestPath;
     ++m_report.counter;
     // The counter must reach the marker program: wait for its lock longer,
-    // unless the run is being ended.
-    m_status.Write(m_report, patienceMs);
+    // unless the run is being ended (a long wait gives up once it is).
+    m_status.Write(m_report, patienceMs, patienceMs > LockPatienceMs ? m_stop : nullptr);
 }
 
 bool CLayrunJob::Nest(const CWorkFile::ACTION& action, bool fixed, const std::atomic<bool>& stop, int threads)
@@ -310,6 +310,7 @@ bool CLayrunJob::Nest(const CWorkFile::ACTION& action, bool fixed, const std::at
 int CLayrunJob::Run(const std::string& workPath, const std::string& statusPath, const std::atomic<bool>& stop,
                     int threads)
 {
+    m_stop = &stop;
     std::string error;
     if (!m_status.Open(statusPath, error))
     {

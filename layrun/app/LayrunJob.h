@@ -55,6 +55,7 @@ private:
 
     CMarkerFile m_marker;
     CStatusFile m_status;
+    const std::atomic<bool>* m_stop = nullptr;
     std::string m_markerPath;
     std::string m_bestPath;
     std::vector<LAID> m_layout;

@@ -67,7 +67,7 @@ void CStatusFile::Close()
     m_fd = -1;
 }
 
-bool CStatusFile::Lock(int patienceMs)
+bool CStatusFile::Lock(int patienceMs, const std::atomic<bool>* giveUp)
 {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(patienceMs);
     for (;;)
@@ -80,7 +80,8 @@ bool CStatusFile::Lock(int patienceMs)
         lock.l_len = off_t(Size);
         if (::fcntl(m_fd, F_SETLK, &lock) == 0)
             return true;
-        if ((errno != EACCES && errno != EAGAIN && errno != EINTR) || std::chrono::steady_clock::now() >= until)
+        if ((errno != EACCES && errno != EAGAIN && errno != EINTR) || std::chrono::steady_clock::now() >= until ||
+            (giveUp && giveUp->load()))
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
@@ -109,7 +110,7 @@ bool CStatusFile::ReadCounter(int32_t& counter)
     return true;
 }
 
-bool CStatusFile::Write(const NESTREPORT& report, int patienceMs)
+bool CStatusFile::Write(const NESTREPORT& report, int patienceMs, const std::atomic<bool>* giveUp)
 {
     if (m_fd < 0 || report.bestSession.size() >= PathSize)
         return false;
@@ -121,7 +122,7 @@ bool CStatusFile::Write(const NESTREPORT& report, int patienceMs)
     std::memcpy(path, report.bestSession.data(), report.bestSession.size());
     unsigned char counter[4];
     PutInt32(counter, report.counter);
-    if (!Lock(patienceMs))
+    if (!Lock(patienceMs, giveUp))
         return false;
     const bool written = WriteAt(m_fd, path, sizeof(path), 536) && WriteAt(m_fd, counter, 4, 792) &&
                          WriteAt(m_fd, &percent, 1, 12) && WriteAt(m_fd, finished, 4, 4);

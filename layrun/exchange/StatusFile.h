@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -41,11 +42,12 @@ public:
     // The counter the record holds now.
     bool ReadCounter(int32_t& counter);
     // Writes the report; false when the lock stayed refused for the given
-    // milliseconds or the write failed (nothing then was written).
-    bool Write(const NESTREPORT& report, int patienceMs);
+    // milliseconds, or until giveUp was raised, or the write failed
+    // (nothing then was written).
+    bool Write(const NESTREPORT& report, int patienceMs, const std::atomic<bool>* giveUp = nullptr);
 
 private:
-    bool Lock(int patienceMs);
+    bool Lock(int patienceMs, const std::atomic<bool>* giveUp);
     void Unlock();
 
     int m_fd = -1;

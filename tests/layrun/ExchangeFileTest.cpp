@@ -7,9 +7,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "layrun/exchange/ExchangeText.h"
 #include "layrun/exchange/MarkerFile.h"
@@ -328,6 +331,24 @@ TEST(LayrunStatusFile, WritesItsFieldsUnderTheLock)
     report.percent = 100;
     EXPECT_FALSE(status.Write(report, 20));
     EXPECT_EQ(dir.Read("Garment.tmp")[12], 42);
+    {
+        // A long wait gives up once the run is being ended: the reader lets
+        // go only well after the write would otherwise have got through.
+        std::atomic<bool> ending{true};
+        std::atomic<bool> returned{false};
+        std::thread holder([&]() {
+            for (int i = 0; i < 500 && !returned.load(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            struct flock release = lock;
+            release.l_type = F_UNLCK;
+            ::fcntl(reader, F_OFD_SETLK, &release);
+        });
+        EXPECT_FALSE(status.Write(report, 60000, &ending));
+        returned = true;
+        holder.join();
+        EXPECT_EQ(dir.Read("Garment.tmp")[12], 42);
+        ASSERT_EQ(::fcntl(reader, F_OFD_SETLK, &lock), 0);
+    }
     lock.l_type = F_UNLCK;
     ASSERT_EQ(::fcntl(reader, F_OFD_SETLK, &lock), 0);
     EXPECT_TRUE(status.Write(report, 20));
