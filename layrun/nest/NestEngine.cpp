@@ -13,6 +13,10 @@ namespace {
 // Shrink steps of the search, as fractions of the used length.
 constexpr double FirstStep = 0.02;
 constexpr double SmallestStep = 0.001;
+// Every other time the search gives up, the next try starts from the best
+// layout cut this much shorter, its far end pushed in among the rest: a
+// shake out of the layout's neighbourhood.
+constexpr double ShakeStep = 0.05;
 } // namespace
 
 bool CNestEngine::Run(const CNestProblem& problem, const NESTOPTIONS& options, const std::atomic<bool>* stop,
@@ -265,6 +269,8 @@ void CNestEngine::Worker(int index, const NESTOPTIONS& options, const std::atomi
         localLength = m_bestLength;
     }
     double step = FirstStep;
+    bool shake = false;
+    int failures = 0;
     while (!search.Stopped())
     {
         if (localLength <= m_model.LowerBound() + m_model.Tolerance())
@@ -273,7 +279,8 @@ void CNestEngine::Worker(int index, const NESTOPTIONS& options, const std::atomi
         // give back half of the cut and go on from the least overlapped
         // layout met, until the cut becomes too small to matter.
         double target = std::max(m_model.LowerBound(), localLength * (1 - step));
-        search.Shrink(local, target);
+        search.Shrink(local, shake ? std::max(m_model.LowerBound(), localLength * (1 - ShakeStep)) : target);
+        shake = false;
         bool free = search.Separate(target);
         while (!free && !search.Stopped() && step > SmallestStep)
         {
@@ -290,6 +297,7 @@ void CNestEngine::Worker(int index, const NESTOPTIONS& options, const std::atomi
         if (search.Stopped())
             break;
         step = FirstStep / 2;
+        shake = ++failures % 2 == 0;
         // Another thread may have got further: go on from there.
         std::lock_guard<std::mutex> hold(m_lock);
         if (m_bestLength < localLength)

@@ -398,6 +398,45 @@ bool COverlapSearch::Improve(int item, bool wide)
     return true;
 }
 
+double COverlapSearch::Weighted(int item) const
+{
+    const double* depth = &m_depth[size_t(item) * size_t(m_all)];
+    const double* weight = &m_weight[size_t(item) * size_t(m_all)];
+    double total = 0;
+    for (int k = 0; k < m_all; ++k)
+        total += weight[k] * depth[k];
+    return total;
+}
+
+bool COverlapSearch::Swap(int a, int b)
+{
+    // Each takes the other's place, then both settle where they overlap
+    // least nearby; the swap stands when the two overlap less than before.
+    const NESTSTATE was[2] = {m_state[size_t(a)], m_state[size_t(b)]};
+    const double pair = m_weight[size_t(a) * size_t(m_all) + size_t(b)] * m_depth[size_t(a) * size_t(m_all) + size_t(b)];
+    const double before = Weighted(a) + Weighted(b) - pair;
+    const int items[2] = {a, b};
+    for (int i = 0; i < 2; ++i)
+    {
+        const int item = items[i];
+        const NESTSTATE& other = was[1 - i];
+        m_shape[size_t(item)] = was[i].shape;
+        m_x[size_t(item)] = other.x;
+        m_y[size_t(item)] = other.y;
+        ClampInside(item);
+        Refresh(item);
+    }
+    for (int item : items)
+        Improve(item, false);
+    const double after = Weighted(a) + Weighted(b) -
+                         m_weight[size_t(a) * size_t(m_all) + size_t(b)] * m_depth[size_t(a) * size_t(m_all) + size_t(b)];
+    if (after < before)
+        return true;
+    for (int i = 0; i < 2; ++i)
+        Move(items[i], was[i].shape, was[i].x, was[i].y);
+    return false;
+}
+
 void COverlapSearch::UpdateWeights()
 {
     double deepest = 0;
@@ -455,6 +494,21 @@ bool COverlapSearch::Separate(double length)
             {
                 if (IsOverlapped(i))
                     Improve(i, true);
+            }
+            // An overlapped item may fare better in the place of one of
+            // another piece.
+            order.clear();
+            for (int i = 0; i < m_items; ++i)
+            {
+                if (IsOverlapped(i))
+                    order.push_back(i);
+            }
+            if (!order.empty() && m_items > 1)
+            {
+                const int a = order[size_t(m_random() % order.size())];
+                const int b = int(m_random() % uint64_t(m_items));
+                if (m_model.Items()[size_t(a)].piece != m_model.Items()[size_t(b)].piece)
+                    Swap(a, b);
             }
             const double total = TotalOverlap();
             if (total <= 0)

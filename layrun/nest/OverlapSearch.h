@@ -60,6 +60,8 @@ private:
     void Move(int item, int shape, double x, double y);
     void Refresh(int item);
     bool Improve(int item, bool wide);
+    bool Swap(int a, int b);
+    double Weighted(int item) const;
     void Descend(int item, Candidate& c);
     void Polish(int item, Candidate& c);
     void UpdateWeights();
