@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/config.h>
+#include <wx/display.h>
 #include <wx/evtloop.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
@@ -312,7 +313,8 @@ TEST_F(DesignAppTest, StartUpShowsTheMainWindowThenSaysItIsLoadedOnce)
     EXPECT_EQ(frame->GetWindowStyleFlag() & (wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxMAXIMIZE_BOX |
                                              wxCLOSE_BOX | wxRESIZE_BORDER),
               wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxMAXIMIZE_BOX | wxCLOSE_BOX | wxRESIZE_BORDER);
-    EXPECT_EQ(frame->GetSize(), wxSize(800, 600));
+    // Its size is the display's work area.
+    EXPECT_EQ(frame->GetRect(), wxDisplay(0u).GetClientArea());
 
     // Nothing before the loop runs; then once, with id 0.
     EXPECT_TRUE(loaded.empty());
