@@ -95,9 +95,9 @@ TEST_F(GarmentDocumentTest, OpenedChangedSavedClosedAndReopenedIsTheSame)
     EXPECT_EQ(reopened.GetActionList()->GetCount(), steps);
     EXPECT_EQ(reopened.GetActionList()->GetDM(wxS("L"))->GetObjectCount(), objects);
     EXPECT_TRUE(m_app->SaveGarment(false));
-    EXPECT_EQ(dir.Read("shirt.zid"), saved);
+    EXPECT_TRUE(dir.Read("shirt.zid") == saved) << "the file is not as expected";
     m_app->CloseGarment();
-    EXPECT_EQ(dir.Read("shirt.zid"), closed);
+    EXPECT_TRUE(dir.Read("shirt.zid") == closed) << "the file is not as expected";
     EXPECT_EQ(again->GetTitle(), wxS("Pattara Vurovi System"));
 }
 
@@ -123,7 +123,7 @@ TEST_F(GarmentDocumentTest, AFailedOpenLeavesNoDocumentAndNothingOfItOnScreen)
         MessageBoxRecorder boxes;
         EXPECT_FALSE(m_app->OpenGarment(dir.WxFile(c.name), false));
         // The document it replaced was saved first.
-        EXPECT_NE(dir.Read("good.zid"), before);
+        EXPECT_TRUE(dir.Read("good.zid") != before) << "the file was not written";
         EXPECT_FALSE(m_app->GetGarment().IsValid());
         EXPECT_EQ(frame->GetTitle(), wxS("Pattara Vurovi System"));
         EXPECT_FALSE(frame->GetToolPanel()->IsShown());
@@ -178,10 +178,10 @@ TEST_F(GarmentDocumentTest, SaveWithoutDocumentOrInsideASave)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown[0].find(path), wxString::npos) << shown[0];
     EXPECT_EQ(inside, std::vector<bool>{false});
-    EXPECT_EQ(dir.Read("shirt.zid"), old);
+    EXPECT_TRUE(dir.Read("shirt.zid") == old) << "the file is not as expected";
     // Afterwards saves run again.
     EXPECT_TRUE(m_app->SaveGarment(false));
-    EXPECT_NE(dir.Read("shirt.zid"), old);
+    EXPECT_TRUE(dir.Read("shirt.zid") != old) << "the file was not written";
 }
 
 TEST_F(GarmentDocumentTest, AutoSavePeriodComesFromTheSettings)
@@ -236,9 +236,9 @@ TEST_F(GarmentDocumentTest, NoAutoSaveUnderAModalDialogAndAFailureIsShownOnce)
         dialog.EndModal(wxID_OK);
     });
     dialog.ShowModal();
-    EXPECT_EQ(underDialog, before);
+    EXPECT_TRUE(underDialog == before) << "saved under the dialog";
     tick();
-    EXPECT_NE(dir.Read("shirt.zid"), before);
+    EXPECT_TRUE(dir.Read("shirt.zid") != before) << "the file was not written";
 
     // Without room: the first failed tick says so, with the path; the next
     // ones keep quiet; the file stays whole.
@@ -251,23 +251,29 @@ TEST_F(GarmentDocumentTest, NoAutoSaveUnderAModalDialogAndAFailureIsShownOnce)
     });
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_NE(boxes.Shown()[0].text.find(path), wxString::npos);
-    EXPECT_EQ(dir.Read("shirt.zid"), before);
+    EXPECT_TRUE(dir.Read("shirt.zid") == before) << "the file is not as expected";
     // Once a save succeeds, the next failure is shown again.
     tick();
-    EXPECT_NE(dir.Read("shirt.zid"), before);
+    EXPECT_TRUE(dir.Read("shirt.zid") != before) << "the file was not written";
     boxes.Clear();
     WithoutRoom([&] {
         tick();
         tick();
     });
     EXPECT_EQ(boxes.Shown().size(), 1u);
-    // A failed save by hand is always shown, and at close as well.
+    // A failed save by hand is always shown, so is one before another
+    // document takes the place of this one, and one at close.
+    before = dir.Read("shirt.zid");
     boxes.Clear();
     WithoutRoom([&] {
-        m_app->SaveGarment(false);
+        EXPECT_TRUE(m_app->SaveGarment(false));
+        EXPECT_TRUE(m_app->OpenGarment(path, false));
         m_app->CloseGarment();
     });
-    EXPECT_EQ(boxes.Shown().size(), 2u);
+    ASSERT_EQ(boxes.Shown().size(), 3u);
+    for (const MessageBoxRecorder::Box& box : boxes.Shown())
+        EXPECT_NE(box.text.find(path), wxString::npos) << box.text;
+    EXPECT_TRUE(dir.Read("shirt.zid") == before) << "the file is not as expected";
 }
 
 TEST_F(GarmentDocumentTest, ClosingALockedDocumentAfterEditsSaysTheyAreLost)
@@ -304,7 +310,7 @@ TEST_F(GarmentDocumentTest, ClosingALockedDocumentAfterEditsSaysTheyAreLost)
         }
         else
             EXPECT_TRUE(boxes.Shown().empty());
-        EXPECT_EQ(dir.Read("locked.zid"), locked);
+        EXPECT_TRUE(dir.Read("locked.zid") == locked) << "the file is not as expected";
     }
 }
 
@@ -429,4 +435,29 @@ TEST_F(GarmentDocumentTest, FileDialogShowsThePreviewOfTheSelectedFile)
     whileOpen([](wxFileDialog* dialog, CGarmentPreviewPanel*) { dialog->EndModal(wxID_CANCEL); });
     EXPECT_EQ(GarmentFileSelector(true, wxS("Open garment"), wxString(), wxString(), wxString(), wxString(), frame),
               wxString());
+
+    // Saved under a name without extension: the default one is added, and
+    // a file of that name is only replaced when the user agrees.
+    struct Answer
+    {
+        const char* typed;
+        int answer;
+        const char* chosen;
+        size_t asked;
+    };
+    for (const Answer& a : {Answer{"coat", wxYES, "coat.zid", 0}, Answer{"shirt", wxNO, "", 1},
+                            Answer{"shirt", wxYES, "shirt.zid", 1}, Answer{"shirt.zid", wxNO, "shirt.zid", 0}})
+    {
+        SCOPED_TRACE(a.typed);
+        MessageBoxRecorder boxes(a.answer);
+        whileOpen([&](wxFileDialog* dialog, CGarmentPreviewPanel*) {
+            dialog->SetPath(dir.WxFile(a.typed));
+            Run(0.3);
+            dialog->EndModal(wxID_OK);
+        });
+        const wxString path = GarmentFileSelector(false, wxS("Create new garment file"), dir.WxFile(""), wxString(),
+                                                  wxS("zid"), wxS("Garment file (*.zid)|*.zid"), frame);
+        EXPECT_EQ(path, *a.chosen ? dir.WxFile(a.chosen) : wxString());
+        EXPECT_EQ(boxes.Shown().size(), a.asked);
+    }
 }

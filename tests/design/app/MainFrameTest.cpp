@@ -89,6 +89,10 @@ TEST_F(MainFrameTest, WithoutADocumentOnlyNewAndOpenAndTheMovieShow)
     EXPECT_TRUE(frame->GetMoviePane().IsPlaying());
     EXPECT_FALSE(frame->GetToolPanel()->IsShown());
     EXPECT_EQ(frame->GetToolPanel()->GetId(), 10050);
+    // The movie fills the window below the tool bar.
+    const int top = frame->GetToolBar()->GetSize().y + 5;
+    const wxSize client = frame->GetClientSize();
+    EXPECT_EQ(frame->GetMoviePane().GetHwnd()->GetRect(), wxRect(0, top, client.x, client.y - top));
     EXPECT_EQ(frame->GetMainPanel()->GetId(), 10023);
     EXPECT_GE(frame->GetSize().x, 640);
     EXPECT_GE(frame->GetSize().y, 480);
