@@ -490,3 +490,30 @@ TEST_F(MainFrameTest, LeftoverSpoolFilesGoAtStart)
     CMainFrame::SweepSpoolFolder(CMainFrame::SpoolFolder());
     EXPECT_EQ(dir.Read("target/t.cpf"), "kept");
 }
+
+TEST_F(MainFrameTest, FunctionKeysPickTheCatchMode)
+{
+    const wxString path = GarmentFiles::Make(dir, "shirt.zid");
+    CMainFrame* frame = Start();
+    std::vector<int> modes;
+    frame->Bind(wxEVT_CHOICE, [&](wxCommandEvent& e) { modes.push_back(e.GetInt()); }, CMainFrame::ID_CATCH_MODE);
+    Keyboard keys;
+    frame->GetMainPanel()->SetFocus();
+    Run(0.2);
+    // Without a document the keys pass on untouched.
+    keys.Press(XK_F3);
+    Run(0.3);
+    EXPECT_TRUE(modes.empty());
+
+    // Each load rebuilds the strip in Length mode; then F3 Scale, F4 Angle,
+    // F2 Length.
+    ASSERT_TRUE(m_app->OpenGarment(path, false));
+    frame->GetToolPanel()->SetFocus();
+    Run(0.2);
+    for (KeySym key : {XK_F3, XK_F4, XK_F2})
+    {
+        keys.Press(key);
+        Run(0.3);
+    }
+    EXPECT_EQ(modes, (std::vector<int>{0, 1, 2, 0}));
+}
