@@ -1,6 +1,7 @@
 // The flag commands: notches, labels, direction and cutter marks added,
 // changed and deleted, and the grain line of a piece set (and aligned).
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <vector>
@@ -32,14 +33,17 @@ int64_t Remaining(const CMemFile& file)
 }
 
 // A flag record read whole: the flag classes read a record cut short as
-// zeros, so the bytes it took are held against the bytes it writes.
+// zeros (or empty texts), so the bytes it took are held against the bytes
+// it writes, which are the same for every record this program writes.
 bool LoadWhole(CFlagBase& flag, CMemFile& file)
 {
     const int start = file.GetPos();
     if (!flag.Load(&file))
         return false;
     CMemFile again;
-    return flag.Save(&again) && !again.Failed() && file.GetPos() - start == again.GetLength();
+    const int taken = file.GetPos() - start;
+    return flag.Save(&again) && !again.Failed() && taken == again.GetLength() &&
+           (taken == 0 || std::memcmp(file.GetData() + start, again.GetData(), size_t(taken)) == 0);
 }
 
 // The parameter at which a curve's normal and tangent are taken for a

@@ -109,6 +109,26 @@ void DefaultGrain(CPiece* piece)
     }
 }
 
+// A piece record as this program writes it, whole: the piece class also
+// reads older, shorter records, but a step's record always ends with the
+// text tag, the text height and the text angle.
+bool LoadWholePiece(CPiece& piece, CMemFile& file)
+{
+    if (!piece.Load(&file) || file.GetPos() < 12)
+        return false;
+    int32_t tag = 0;
+    std::memcpy(&tag, file.GetData() + file.GetPos() - 12, 4);
+    return tag == CPiece::TextTag;
+}
+
+// A fill pattern with its line count: the pattern class takes a record
+// that ends before the count as one without lines.
+bool LoadWholePattern(CPieceFillGrid& pattern, CMemFile& file)
+{
+    const int start = file.GetPos();
+    return pattern.Load(&file) && file.GetPos() - start >= CPieceFill::MinPatternBytes;
+}
+
 bool Finite(float a, float b)
 {
     return CMathOp::IsCoordinate(a, b);
@@ -134,7 +154,7 @@ bool CActionList::DoMakePiece(RECORD* record)
         return false;
     CPiece loaded(store);
     // A piece stream that does not load makes no piece at all.
-    if (!loaded.Load(&file) || file.Failed())
+    if (!LoadWholePiece(loaded, file))
         return false;
     const int pieceEnd = file.GetPos();
     float dx = 0, dy = 0;
@@ -433,7 +453,7 @@ bool CActionList::DoModifyPiece(RECORD* record)
     if (!store || !OpenPayload(record, file) || !ReadText(file, oldName))
         return false;
     CPiece props(store);
-    if (!props.Load(&file) || file.Failed() || !store->GetPiece(oldName))
+    if (!LoadWholePiece(props, file) || !store->GetPiece(oldName))
         return false;
     const wxString newName = props.GetName();
 
@@ -650,8 +670,7 @@ bool CActionList::DoPieceFill(RECORD* record, bool refit)
     CGrid table;
     wxString name;
     CPieceFillGrid pattern(nullptr);
-    if (!OpenPayload(record, file) || !table.Load(&file) || !ReadText(file, name) || !pattern.Load(&file) ||
-        file.Failed())
+    if (!OpenPayload(record, file) || !table.Load(&file) || !ReadText(file, name) || !LoadWholePattern(pattern, file))
         return false;
     if (refit)
     {
@@ -679,8 +698,7 @@ bool CActionList::DoModifyPieceFill(RECORD* record, bool refit)
     CGrid table;
     wxString name;
     CPieceFillGrid pattern(nullptr);
-    if (!OpenPayload(record, file) || !table.Load(&file) || !ReadText(file, name) || !pattern.Load(&file) ||
-        file.Failed())
+    if (!OpenPayload(record, file) || !table.Load(&file) || !ReadText(file, name) || !LoadWholePattern(pattern, file))
         return false;
     if (refit)
     {
