@@ -283,10 +283,12 @@ TEST_F(FlagSteps, GrainIsSetAndAlignedToTheNearerAxis)
     {
         SCOPED_TRACE(c.angle);
         ASSERT_TRUE(Add(59, PieceSteps::Grain("Front", 0, 0, 6, c.angle)));
-        EXPECT_NEAR(std::fmod(piece->GetGrainAngle() - c.after, 360.0f), 0, 1e-4);
+        // Undo makes the pieces anew: the piece is looked up each time.
+        CPiece* aligned = Store()->GetPiece("Front");
+        EXPECT_NEAR(std::fmod(aligned->GetGrainAngle() - c.after, 360.0f), 0, 1e-4);
         EXPECT_EQ(Store()->GetPoint(2)->x() != 10 || Store()->GetPoint(2)->y() != 0, c.turned);
         // The object binding stays as it was.
-        EXPECT_EQ(piece->GetGrainParam(), 3);
+        EXPECT_EQ(aligned->GetGrainParam(), 3);
         history->Undo();
         EXPECT_EQ(FirstDifference(SaveBlock(Store()), floor), "");
     }
