@@ -4,42 +4,7 @@
 // out of this file into its own when it is built.
 #include "garvel/history/ActionList.h"
 
-bool CActionList::DoMakePiece(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoSetAvgEdge(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoSetEdge(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoSetCorner(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoAddMulEdge(RECORD* record, bool)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoRemoveMulEdge(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
 bool CActionList::DoAlike(RECORD* record, bool)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoDeleteFlag(RECORD* record)
 {
     return StepNotBuilt(record);
 }
@@ -84,36 +49,6 @@ bool CActionList::DoTransDart2(RECORD* record)
     return StepNotBuilt(record);
 }
 
-bool CActionList::DoModifyPiece(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoDeletePiece(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoSetShrink(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoAdjustPiece(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoAddPieceInner(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoRemovePieceInner(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
 bool CActionList::DoDrawCircle1(RECORD* record, bool)
 {
     return StepNotBuilt(record);
@@ -129,17 +64,7 @@ bool CActionList::DoDrawCirque(RECORD* record, bool)
     return StepNotBuilt(record);
 }
 
-bool CActionList::DoOffsetPiece(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
 bool CActionList::DoResetSplinePointCount(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoCopyPiece(RECORD* record)
 {
     return StepNotBuilt(record);
 }
@@ -154,47 +79,12 @@ bool CActionList::DoJoinObjs(RECORD* record)
     return StepNotBuilt(record);
 }
 
-bool CActionList::DoPieceFill(RECORD* record, bool)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoDeletePieceFill(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoModifyPieceFill(RECORD* record, bool)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoBringPieceFillToBack(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
 bool CActionList::DoSetLineType(RECORD* record)
 {
     return StepNotBuilt(record);
 }
 
 bool CActionList::DoWelt(RECORD* record, bool)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoModifyGrain_Align(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoModifyGrain(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoDeleteAllPiece(RECORD* record)
 {
     return StepNotBuilt(record);
 }
@@ -220,11 +110,6 @@ bool CActionList::DoHorzVert(RECORD* record)
 }
 
 bool CActionList::DoSwapEdge(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoSuture(RECORD* record)
 {
     return StepNotBuilt(record);
 }
@@ -265,46 +150,6 @@ bool CActionList::DoMeasure2PtDist(RECORD* record, bool)
 }
 
 bool CActionList::DoMeasureApeak(RECORD* record, bool)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoAddNormalFlag(RECORD* record, bool)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoModifyNormalFlag(RECORD* record, bool)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoAddLabelFlag(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoModifyLabelFlag(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoAddObjDirFlag(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoAddCutFlag(RECORD* record, bool)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoModifyCutFlag(RECORD* record, bool)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoDeleteFlags(RECORD* record)
 {
     return StepNotBuilt(record);
 }
