@@ -54,122 +54,12 @@ bool CActionList::DoTransDart2(RECORD* record)
     return StepNotBuilt(record);
 }
 
-bool CActionList::DoDrawCircle1(RECORD* record, bool)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoDrawCircle2(RECORD* record, bool)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoDrawCirque(RECORD* record, bool)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoResetSplinePointCount(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoParallel(RECORD* record, bool)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoJoinObjs(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoSetLineType(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoWelt(RECORD* record, bool)
-{
-    return StepNotBuilt(record);
-}
-
 bool CActionList::DoExpandExt(RECORD* record, bool)
 {
     return StepNotBuilt(record);
 }
 
-bool CActionList::DoRotate90(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoCopyConnect(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoMirrorConnect(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoHorzVert(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoSwapEdge(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
 bool CActionList::DoPlait(RECORD* record, bool)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoEqualDivide(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoSpecialCut(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoSetLineColor(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoPaste(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoMeasureLength(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoMeasure2PtDist(RECORD* record, bool)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoMeasureApeak(RECORD* record, bool)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoPointAlign(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoLineAlign(RECORD* record)
 {
     return StepNotBuilt(record);
 }
