@@ -69,6 +69,7 @@ std::vector<int> CandidateObjects(CDataManage* store, const CPtGenMethod& method
     // The capture kinds begin with their object ids, after the offsets.
     CMemFile record;
     param->Save(&record);
+    record.SeekToBegin();
     float offset = 0;
     if (!record.Read(offset) || !record.Read(offset))
         return out;

@@ -147,6 +147,9 @@ bool CActionList::DoPaste(RECORD* record)
     for (PastedObject& obj : objects)
         if (!ReadObject(file, n, obj))
             return false;
+    // Bytes beyond the last record are not data we know.
+    if (Remaining(file) != 0)
+        return false;
 
     // Sizes after the base size move the points by their increments, sizes
     // before it against them.

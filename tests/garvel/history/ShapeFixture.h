@@ -99,6 +99,7 @@ struct PastePoint
 };
 struct PasteObject
 {
+    PasteObject(int t, std::vector<int> p) : type(t), points(std::move(p)) {}
     int type; // 1 line, 2 spline, 3 circle
     std::vector<int> points;
     float radius = 0;
