@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "output/ByteReader.h"
 #include "output/LaserDevice.h"
 #include "output/PolylineFArray.h"
 #include "output/PolylineFBase.h"
@@ -10,56 +11,6 @@
 namespace {
 const char Tag[4] = {'L', '6', '5', 'J'};
 const int32_t Version = 1;
-
-void Put(std::string& out, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        out += char((v >> (8 * i)) & 0xFF);
-}
-
-class In
-{
-public:
-    In(const void* data, size_t size) : m_p(static_cast<const unsigned char*>(data)), m_left(size) {}
-    size_t Left() const { return m_left; }
-    bool U8(uint8_t& v)
-    {
-        if (m_left < 1)
-            return false;
-        v = *m_p++;
-        --m_left;
-        return true;
-    }
-    bool U32(uint32_t& v)
-    {
-        if (m_left < 4)
-            return false;
-        v = uint32_t(m_p[0]) | uint32_t(m_p[1]) << 8 | uint32_t(m_p[2]) << 16 | uint32_t(m_p[3]) << 24;
-        m_p += 4;
-        m_left -= 4;
-        return true;
-    }
-    bool I32(int32_t& v)
-    {
-        uint32_t u;
-        if (!U32(u))
-            return false;
-        std::memcpy(&v, &u, 4);
-        return true;
-    }
-    bool Tag4(const char* tag)
-    {
-        if (m_left < 4 || std::memcmp(m_p, tag, 4) != 0)
-            return false;
-        m_p += 4;
-        m_left -= 4;
-        return true;
-    }
-
-private:
-    const unsigned char* m_p;
-    size_t m_left;
-};
 } // namespace
 
 CLaser6535::CLaser6535() : m_device(new CLaserDevice(LASER_6535, "l65"))
@@ -105,20 +56,20 @@ void CLaser6535::FailNext(LaserStep step, int n)
 bool CLaser6535::MakeJob(const CPolylineFArray& lines, const LASERCONFIG& config, std::string& job)
 {
     job.assign(Tag, sizeof Tag);
-    Put(job, uint32_t(Version));
+    PutU32(job, uint32_t(Version));
     int w = 0, l = 0;
     // The table in millimetres, as micrometres.
     if (!ToMicrometres(config.m_fTableWidth * 0.1f, w) || !ToMicrometres(config.m_fTableLength * 0.1f, l))
         return false;
     for (int32_t v : {int32_t(w), int32_t(l), config.m_nCutSpeed, config.m_nCutPower, config.m_nMarkSpeed,
                       config.m_nMarkPower})
-        Put(job, uint32_t(v));
-    Put(job, lines.GetCount());
+        PutU32(job, uint32_t(v));
+    PutU32(job, lines.GetCount());
     for (unsigned i = 0; i < lines.GetCount(); ++i)
     {
         const CPolylineFBase& p = lines[i];
         job += char(p.IsCut() ? 1 : 0);
-        Put(job, uint32_t(p.GetCount()));
+        PutU32(job, uint32_t(p.GetCount()));
         for (int k = 0; k < p.GetCount(); ++k)
         {
             float x = 0, y = 0;
@@ -126,8 +77,8 @@ bool CLaser6535::MakeJob(const CPolylineFArray& lines, const LASERCONFIG& config
             p.GetPoint(k, x, y);
             if (!ToMicrometres(x, ux) || !ToMicrometres(y, uy))
                 return false;
-            Put(job, uint32_t(ux));
-            Put(job, uint32_t(uy));
+            PutU32(job, uint32_t(ux));
+            PutU32(job, uint32_t(uy));
         }
     }
     return true;
@@ -138,11 +89,11 @@ bool CLaser6535::ReadJob(const void* data, size_t size, CPolylineFArray& lines, 
     lines.DoEmpty();
     if (!data && size > 0)
         return false;
-    In in(data, size);
+    CByteReader in(data, size);
     int32_t version = 0;
     int32_t head[6];
     uint32_t count = 0;
-    if (!in.Tag4(Tag) || !in.I32(version) || version != Version)
+    if (!in.Bytes(Tag, sizeof Tag) || !in.I32(version) || version != Version)
         return false;
     for (int32_t& v : head)
         if (!in.I32(v))

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "output/ByteReader.h"
 #include "output/PolylineFArray.h"
 #include "output/PolylineFBase.h"
 #include "platform/SafeFile.h"
@@ -14,68 +15,6 @@ const char Tag[4] = {'P', 'L', 'F', 'A'};
 const uint32_t Version = 1;
 // Job files are a page of lines; anything larger is not one.
 const std::streamoff MaxJobSize = std::streamoff(1) << 30;
-
-void PutU32(std::string& out, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        out += char((v >> (8 * i)) & 0xFF);
-}
-
-void PutFloat(std::string& out, float f)
-{
-    uint32_t v;
-    std::memcpy(&v, &f, 4);
-    PutU32(out, v);
-}
-
-class In
-{
-public:
-    In(const void* data, size_t size) : m_p(static_cast<const unsigned char*>(data)), m_left(size) {}
-
-    size_t Left() const { return m_left; }
-
-    bool U8(uint8_t& v)
-    {
-        if (m_left < 1)
-            return false;
-        v = *m_p++;
-        --m_left;
-        return true;
-    }
-
-    bool U32(uint32_t& v)
-    {
-        if (m_left < 4)
-            return false;
-        v = uint32_t(m_p[0]) | uint32_t(m_p[1]) << 8 | uint32_t(m_p[2]) << 16 | uint32_t(m_p[3]) << 24;
-        m_p += 4;
-        m_left -= 4;
-        return true;
-    }
-
-    bool Float(float& f)
-    {
-        uint32_t v;
-        if (!U32(v))
-            return false;
-        std::memcpy(&f, &v, 4);
-        return true;
-    }
-
-    bool Bytes(const char* expected, size_t n)
-    {
-        if (m_left < n || std::memcmp(m_p, expected, n) != 0)
-            return false;
-        m_p += n;
-        m_left -= n;
-        return true;
-    }
-
-private:
-    const unsigned char* m_p;
-    size_t m_left;
-};
 } // namespace
 
 std::string WritePolylineFArray(const CPolylineFArray& lines)
@@ -104,7 +43,7 @@ bool ReadPolylineFArray(const void* data, size_t size, CPolylineFArray& lines)
     lines.DoEmpty();
     if (!data && size > 0)
         return false;
-    In in(data, size);
+    CByteReader in(data, size);
     uint32_t version = 0;
     uint32_t count = 0;
     // Each polyline takes at least its flag and its point count.

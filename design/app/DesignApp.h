@@ -3,13 +3,14 @@
 #include <wx/app.h>
 #include <wx/arrstr.h>
 #include <wx/font.h>
+#include <wx/timer.h>
 
 #include "garvel/garment/Garment.h"
 
 class CDBM;
+class CMainFrame;
 class wxLocale;
 class wxSingleInstanceChecker;
-class wxTimer;
 
 // The application object of Vurovi: it starts and stops the program and
 // owns what lives as long as it: the open garment, the settings database,
@@ -54,6 +55,31 @@ public:
     // Makes the desktop open files of the extension with this program.
     void RegisterFileType(const wxString& extension, const wxString& description);
 
+    // ---- the garment document
+    // Opens the ".zid" file at the path as the one document; an open one
+    // is saved (with new piece data) and closed first, so a failed open
+    // leaves none. With run the design history is replayed after loading.
+    // The result is that of loading.
+    bool OpenGarment(wxString path, bool run);
+    // Saves (with new piece data) and empties the open document; stops the
+    // automatic saving.
+    void CloseGarment();
+    // Saves the open document; regenerate makes its marker-side piece data
+    // anew, otherwise that of the file on disk is kept. True when no
+    // document is open and when a save was made, even one that failed (it
+    // is shown to the user); false only inside another save.
+    bool SaveGarment(bool regenerate);
+    // (Re)starts the automatic saving: every [AutoSave] Timer seconds, at
+    // least 30, 60 when the key is missing.
+    void StartAutoSave();
+    // Rebuilds the "Recent Files" submenu of the main window: "&1 <path>"
+    // and on, ids from 30000, at most ten, files that still exist.
+    void UpdateRecentFilesMenu();
+    // The running auto-save timer, or null.
+    const wxTimer* GetAutoSaveTimer() const { return m_autoSaveTimer; }
+    // One tick of the automatic saving.
+    void AutoSave();
+
     CGarment& GetGarment() { return m_garment; }
     CDBM* GetDBM() const { return m_dbm; }
     const wxFont& GetAppFont() const { return m_font; }
@@ -89,6 +115,12 @@ public:
 
 private:
     void OnAppLoaded(wxCommandEvent& event);
+    void OnAutoSaveTimer(wxTimerEvent& event);
+    CMainFrame* Frame() const;
+    // Saves before the document goes; changes a password lock kept from
+    // being saved are not lost without a word.
+    void SaveBeforeClosing();
+    void StopAutoSave();
     // What OnExit and OnUnhandledException release; each step only once.
     void ReleaseRunning();
     void ShutDown();
@@ -100,6 +132,17 @@ private:
     wxSingleInstanceChecker* m_checker = nullptr;
     wxTimer* m_autoSaveTimer = nullptr;
     bool m_socketsUp = false;
+    // A save is running.
+    bool m_saving = false;
+    // The last save of an open, unlocked document could not be written.
+    bool m_lastSaveFailed = false;
+    // An automatic save failed and said so; the next ones keep quiet
+    // until a save succeeds.
+    bool m_autoSaveWarned = false;
+    // Modal dialogs open now.
+    int m_modalDialogs = 0;
+    class ModalCount;
+    ModalCount* m_modalCount = nullptr;
 };
 
 wxDECLARE_APP(CDesignApp);

@@ -1,7 +1,796 @@
 #include "design/app/MainFrame.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstring>
+
+#include <wx/bmpbuttn.h>
+#include <wx/busyinfo.h>
+#include <wx/clipbrd.h>
+#include <wx/combobox.h>
+#include <wx/cshelp.h>
+#include <wx/display.h>
+#include <wx/eventfilter.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/toolbar.h>
+
+#include "design/app/DesignApp.h"
+#include "design/exchange/DPClient.h"
+#include "garvel/drawing/DataManage.h"
+#include "garvel/foundation/Setting.h"
+#include "garvel/garment/Column.h"
+#include "garvel/garment/Garment.h"
+#include "garvel/history/ActionList.h"
+#include "garvel/piece/PointManage.h"
+#include "platform/MessageBox.h"
+#include "platform/ProgramFolder.h"
+#include "platform/UserTempFolder.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(CMainFrame, wxFrame);
+
+namespace {
+// The key codes the toolkit gives the left and right Ctrl and Alt keys
+// (right Alt is the third-level shift on many layouts).
+constexpr long KeyControlL = 0xffe3;
+constexpr long KeyControlR = 0xffe4;
+constexpr long KeyMetaL = 0xffe7;
+constexpr long KeyMetaR = 0xffe8;
+constexpr long KeyAltL = 0xffe9;
+constexpr long KeyAltR = 0xffea;
+constexpr long KeyLevel3Shift = 0xfe03;
+
+const wxChar PasteFormat[] = wxS("Vestra_CAD_Data");
+
+CDesignApp* App()
+{
+    return dynamic_cast<CDesignApp*>(wxApp::GetInstance());
+}
+
+bool GarmentOpen()
+{
+    CDesignApp* app = App();
+    return app && app->GetGarment().IsValid();
+}
+
+// An empty picture of the tool size, for tools whose picture is missing.
+wxBitmap Blank(int width, int height)
+{
+    wxImage image(width, height);
+    image.InitAlpha();
+    unsigned char* alpha = image.GetAlpha();
+    for (int i = 0; i < width * height; ++i)
+        alpha[i] = 0;
+    return wxBitmap(image);
+}
+
+wxBitmap ToolBitmap(const wxString& path)
+{
+    const wxBitmap bitmap = CMainFrame::GetBitmapResource(path);
+    return bitmap.IsOk() ? bitmap : Blank(20, 20);
+}
+
+// Spool files: the plot (".cpf") and cut (".ccf") files, "*.c?f" matched
+// as the system that wrote them matched names, without regard to case.
+bool IsSpoolName(const char* name)
+{
+    const size_t n = strlen(name);
+    if (n < 4)
+        return false;
+    const char* ext = name + n - 4;
+    return ext[0] == '.' && (ext[1] == 'c' || ext[1] == 'C') && (ext[3] == 'f' || ext[3] == 'F');
+}
+} // namespace
+
+// Sees every key on its way to any window of the program, so that the frame
+// knows which of the left and right Ctrl and Alt keys are held when a key
+// reaches its char hook.
+class CHeldKeysFilter : public wxEventFilter
+{
+public:
+    explicit CHeldKeysFilter(CMainFrame* frame) : m_frame(frame) { wxEvtHandler::AddFilter(this); }
+    ~CHeldKeysFilter() override { wxEvtHandler::RemoveFilter(this); }
+
+    int FilterEvent(wxEvent& event) override
+    {
+        const wxEventType type = event.GetEventType();
+        if (type == wxEVT_CHAR_HOOK || type == wxEVT_KEY_DOWN || type == wxEVT_KEY_UP)
+            m_frame->KeySeen(long(static_cast<wxKeyEvent&>(event).GetRawKeyCode()), type != wxEVT_KEY_UP);
+        return Event_Skip;
+    }
+
+private:
+    CMainFrame* m_frame;
+};
+
+wxBEGIN_EVENT_TABLE(CMainFrame, wxFrame)
+    EVT_CLOSE(CMainFrame::OnCloseWindow)
+    EVT_SIZE(CMainFrame::OnSize)
+    EVT_CHAR_HOOK(CMainFrame::OnCharHook)
+    EVT_ACTIVATE(CMainFrame::OnActivate)
+    EVT_COMBOBOX(CMainFrame::ID_ZOOM_BOX, CMainFrame::OnZoomEnter)
+    EVT_TEXT_ENTER(CMainFrame::ID_ZOOM_BOX, CMainFrame::OnZoomEnter)
+    EVT_MENU(CMainFrame::ID_LOCK_ZOOM, CMainFrame::OnLockZoom)
+
+    EVT_UPDATE_UI(CMainFrame::ID_SAVE, CMainFrame::OnUpdateOpen)
+    EVT_UPDATE_UI(CMainFrame::ID_SAVE_AS, CMainFrame::OnUpdateOpen)
+    EVT_UPDATE_UI(CMainFrame::ID_EXPORT_DXF1, CMainFrame::OnUpdateOpen)
+    EVT_UPDATE_UI(CMainFrame::ID_EXPORT_DXF2, CMainFrame::OnUpdateOpen)
+    EVT_UPDATE_UI(CMainFrame::ID_EXPORT_EXCEL, CMainFrame::OnUpdateOpen)
+    EVT_UPDATE_UI(CMainFrame::ID_CLOSE, CMainFrame::OnUpdateOpen)
+    EVT_UPDATE_UI(CMainFrame::ID_PRINT_PIECES, CMainFrame::OnUpdateOpen)
+    EVT_UPDATE_UI(CMainFrame::ID_SIZE_GRID, CMainFrame::OnUpdateOpen)
+    EVT_UPDATE_UI(CMainFrame::ID_ZOOM_BOX, CMainFrame::OnUpdateOpen)
+    EVT_UPDATE_UI(CMainFrame::ID_LOCK_ZOOM, CMainFrame::OnUpdateOpen)
+    EVT_UPDATE_UI(CMainFrame::ID_CATCH_PANEL, CMainFrame::OnUpdateOpen)
+    EVT_UPDATE_UI(CMainFrame::ID_GEN_ALL_SIZES, CMainFrame::OnUpdateOpen)
+    EVT_UPDATE_UI(CMainFrame::ID_UNDO, CMainFrame::OnUpdateUndo)
+    EVT_UPDATE_UI(CMainFrame::ID_REDO, CMainFrame::OnUpdateRedo)
+    EVT_UPDATE_UI(CMainFrame::ID_COPY, CMainFrame::OnUpdateCopy)
+    EVT_UPDATE_UI(CMainFrame::ID_PASTE, CMainFrame::OnUpdatePaste)
+    // The zoom tool and the tools of the menus: the canvas and the tool
+    // panel decide the check marks once they are there.
+    EVT_UPDATE_UI(CMainFrame::ID_ZOOM_TOOL, CMainFrame::OnUpdateOpen)
+    EVT_UPDATE_UI(CMainFrame::ID_SPECIAL_CUT, CMainFrame::OnUpdateOpen)
+    EVT_UPDATE_UI(CMainFrame::ID_LINE_COLOR, CMainFrame::OnUpdateOpen)
+    EVT_UPDATE_UI(CMainFrame::ID_LINE_TYPE, CMainFrame::OnUpdateOpen)
+    EVT_UPDATE_UI(CMainFrame::ID_SOLID_LINE, CMainFrame::OnUpdateOpen)
+    EVT_UPDATE_UI(CMainFrame::ID_DASH_LINE, CMainFrame::OnUpdateOpen)
+    EVT_UPDATE_UI(CMainFrame::ID_DOT_DASH_LINE, CMainFrame::OnUpdateOpen)
+    EVT_UPDATE_UI_RANGE(CMainFrame::ID_CHAIN_LINE, CMainFrame::ID_SOLID_DASH_LINE, CMainFrame::OnUpdateOpen)
+    EVT_UPDATE_UI(CMainFrame::ID_LABEL, CMainFrame::OnUpdateOpen)
+    EVT_UPDATE_UI(CMainFrame::ID_WELT, CMainFrame::OnUpdateOpen)
+    EVT_UPDATE_UI(CMainFrame::ID_JOIN_OBJECTS, CMainFrame::OnUpdateOpen)
+    EVT_UPDATE_UI(CMainFrame::ID_ENCRYPT, CMainFrame::OnUpdateEncrypt)
+    EVT_UPDATE_UI(CMainFrame::ID_DECRYPT, CMainFrame::OnUpdateDecrypt)
+    EVT_UPDATE_UI(CMainFrame::ID_CANCEL_PROTECT, CMainFrame::OnUpdateCancelProtect)
+    EVT_UPDATE_UI(CMainFrame::ID_DESIGN_BAR, CMainFrame::OnUpdateDesignBar)
+wxEND_EVENT_TABLE()
+
+CMainFrame::CMainFrame() = default;
+
 CMainFrame::CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                        const wxSize& size, long style)
-    : wxFrame(parent, id, title, pos, size, style)
 {
+    SweepSpoolFolder(SpoolFolder());
+    Create(parent, id, title, pos, size, style);
+    if (CDesignApp* app = App())
+        SetFont(app->GetAppFont());
+    CreateControls();
+    // No icon resources here: the window keeps the toolkit's icon.
+    Centre(wxBOTH);
+    const int display = wxDisplay::GetFromWindow(this);
+    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
+    SetSize(area);
+    SetMinSize(wxSize(640, 480));
+    m_keyFilter = new CHeldKeysFilter(this);
+}
+
+CMainFrame::~CMainFrame()
+{
+    delete m_keyFilter;
+    m_movie.Destroy();
+}
+
+wxString CMainFrame::SpoolFolder()
+{
+    const wxString base = CUserTempFolder::Get();
+    return base.empty() ? wxString() : base + wxS("/PlotFiles");
+}
+
+void CMainFrame::SweepSpoolFolder(const wxString& folder)
+{
+    if (folder.empty())
+        return;
+    const wxScopedCharBuffer path = folder.utf8_str();
+    // A link in place of the folder is not followed.
+    const int fd = open(path.data(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    DIR* entries = fdopendir(fd);
+    if (!entries)
+    {
+        close(fd);
+        return;
+    }
+    while (const dirent* entry = readdir(entries))
+    {
+        if (!IsSpoolName(entry->d_name))
+            continue;
+        struct stat st;
+        // Files and links to anything go; a folder of that name stays.
+        if (fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode))
+            unlinkat(fd, entry->d_name, 0);
+    }
+    closedir(entries);
+    rmdir(path.data());
+}
+
+wxBitmap CMainFrame::GetBitmapResource(const wxString& path)
+{
+    const wxString file = CProgramFolder::Get() + wxS("/") + path;
+    if (!wxFileName::FileExists(file))
+        return wxNullBitmap;
+    wxLogNull quiet;
+    wxBitmap bitmap(file, wxBITMAP_TYPE_XPM);
+    return bitmap.IsOk() ? bitmap : wxNullBitmap;
+}
+
+void CMainFrame::CreateControls()
+{
+    struct Item
+    {
+        int id; // 0: a separator
+        const char* label;
+        wxItemKind kind;
+        const char* help;
+        const char* bitmap;
+    };
+    auto fill = [](wxMenu* menu, std::initializer_list<Item> items) {
+        for (const Item& it : items)
+        {
+            if (it.id == 0)
+            {
+                menu->AppendSeparator();
+                continue;
+            }
+            wxMenuItem* item = new wxMenuItem(menu, it.id, wxGetTranslation(it.label),
+                                              *it.help ? wxGetTranslation(it.help) : wxString(), it.kind);
+            // The toolkit shows pictures on plain items only.
+            if (it.bitmap && it.kind == wxITEM_NORMAL)
+            {
+                const wxBitmap bitmap = GetBitmapResource(it.bitmap);
+                if (bitmap.IsOk())
+                    item->SetBitmap(bitmap);
+            }
+            menu->Append(item);
+        }
+    };
+    const wxItemKind N = wxITEM_NORMAL, C = wxITEM_CHECK;
+
+    wxMenuBar* bar = new wxMenuBar;
+    wxMenu* file = new wxMenu;
+    fill(file, {{ID_NEW, "&New\tCtrl+N", N, "Create new garment", "XPM/New.xpm"},
+                {ID_OPEN, "&Open\tCtrl+O", N, "Open exist garment", "XPM/open.xpm"},
+                {0, nullptr, N, nullptr, nullptr},
+                {ID_SAVE, "&Save\tCtrl+S", N, "Save current garment", "XPM/save.xpm"},
+                {ID_SAVE_AS, "Save &As", N, "Save current garment as other", "XPM/saveas.xpm"},
+                {0, nullptr, N, nullptr, nullptr},
+                {ID_IMPORT_GMT, "Import &Gmt", N, "Import VER1 CAD data", nullptr},
+                {ID_IMPORT_PLT, "Import &Plt", N, "Import Plotter file", nullptr},
+                {ID_IMPORT_DXF, "&Import Dxf", N, "Import dxf file", nullptr},
+                {ID_EXPORT_DXF1, "Export Dxf &1", N, "Export dxf file", nullptr},
+                {ID_EXPORT_DXF2, "Export Dxf &2", N, "Export dxf file", nullptr},
+                {0, nullptr, N, nullptr, nullptr},
+                {ID_EXPORT_EXCEL, "Export Exce&l", N, "Export size grid and mark information to excel", nullptr},
+                {0, nullptr, N, nullptr, nullptr},
+                {ID_CLOSE, "&Close", N, "Close current garment", "XPM/close.xpm"},
+                {0, nullptr, N, nullptr, nullptr}});
+    file->Append(ID_RECENT_FILES, _("Recent Files"), new wxMenu, wxString());
+    fill(file, {{0, nullptr, N, nullptr, nullptr},
+                {ID_EXIT, "E&xit\tAlt+F4", N, "Exit the CAD system", "XPM/quit.xpm"}});
+    bar->Append(file, _("&File"));
+
+    wxMenu* edit = new wxMenu;
+    fill(edit, {{ID_UNDO, "&Undo\tCtrl+Z", N, "Undo current action", "XPM/undo.xpm"},
+                {ID_REDO, "&Redo\tCtrl+Y", N, "Redo current undo action", "XPM/redo.xpm"},
+                {0, nullptr, N, nullptr, nullptr},
+                {ID_COPY, "&Copy\tCtrl+C", C, "Copy selected objects to clipboard", "XPM/COPY.XPM"},
+                {ID_PASTE, "&Paste\tCtrl+V", N, "Paste objects from clipboard", "XPM/PASTE.XPM"}});
+    bar->Append(edit, _("&Edit"));
+
+    wxMenu* tools = new wxMenu;
+    fill(tools, {{ID_PRINT_PIECES, "P&rint pieces", N, "Print pieces", "XPM/print.xpm"},
+                 {0, nullptr, N, nullptr, nullptr},
+                 {ID_DIGITAL, "&Digital", N, "Read piece from digital", nullptr},
+                 {0, nullptr, N, nullptr, nullptr},
+                 {ID_SPECIAL_CUT, "&Special Cut", C, "Special Cut", nullptr},
+                 {ID_LINE_COLOR, "Line color", C, "Set line color", nullptr}});
+    wxMenu* lineTypes = new wxMenu;
+    fill(lineTypes, {{ID_SOLID_LINE, "Solid line", C, "Set solid line type", nullptr},
+                     {ID_DASH_LINE, "Dash line", C, "Set dash line type", nullptr},
+                     {ID_DOT_DASH_LINE, "Dot-Dash line", C, "Set dot-dash line type", nullptr},
+                     {ID_CHAIN_LINE, "Chain line", C, "Set chain line type", nullptr},
+                     {ID_WAVE_LINE, "Wave line", C, "Set wave line type", nullptr},
+                     {ID_WALL_LINE, "Wall line", C, "Set wall line type", nullptr},
+                     {ID_DOUBLE_SOLID_LINE, "Double solid line", C, "Set double solid line type", nullptr},
+                     {ID_DOUBLE_DASH_LINE, "Double dash line", C, "Set double dash line type", nullptr},
+                     {ID_SOLID_DASH_LINE, "Solid-Dash line", C, "Set solid dash line type", nullptr}});
+    tools->Append(ID_LINE_TYPE, _("Line type"), lineTypes, wxString());
+    fill(tools, {{ID_LABEL, "&Label", C, "Draw label flag", nullptr},
+                 {ID_WELT, "&Welt", C, "Make welt", nullptr},
+                 {ID_JOIN_OBJECTS, "&Join objects", C, "Move objects with one or two points", nullptr}});
+    bar->Append(tools, _("&Tools"));
+
+    wxMenu* system = new wxMenu;
+    fill(system, {{ID_SYSTEM_OPTION, "System &option", N, "Config system option", nullptr},
+                  {ID_TEMPLATE_OPTION, "&Template", N, "Config template option", nullptr},
+                  {0, nullptr, N, nullptr, nullptr},
+                  {ID_SETUP_PLOTTER, "Setup P&lotter", N, "Setup the plotter configure", nullptr}});
+    bar->Append(system, _("&System"));
+
+    wxMenu* security = new wxMenu;
+    fill(security, {{ID_ENCRYPT, "&Encrypt data", N, "Encrypt current garment", nullptr},
+                    {ID_DECRYPT, "&Decrypt data", N, "Decrypt current garment", nullptr},
+                    {0, nullptr, N, nullptr, nullptr},
+                    {ID_CANCEL_PROTECT, "&Cancel protect", N, "Cancel data protected", nullptr}});
+    bar->Append(security, _("Sec&urity"));
+
+    wxMenu* view = new wxMenu;
+    fill(view, {{ID_SIZE_GRID, "&Sizegrid", N, "View/Edit size grid", "XPM/grid.xpm"},
+                {0, nullptr, N, nullptr, nullptr},
+                {ID_EDIT_PARTS, "Edit parts", N, "Edit default parts", nullptr},
+                {ID_EDIT_PIECE_NAMES, "Edit piece names", N, "Edit default piece names", nullptr},
+                {ID_EDIT_MATERIAL, "Edit material", N, "Edit default material", nullptr},
+                {0, nullptr, N, nullptr, nullptr},
+                {ID_DESIGN_BAR, "DesignBar", C, "Show design toolbar", nullptr}});
+    bar->Append(view, _("&View"));
+
+    wxMenu* help = new wxMenu;
+    fill(help, {{ID_ABOUT, "&About", N, "About the vestra CAD system", nullptr}});
+    bar->Append(help, _("&Help"));
+    SetMenuBar(bar);
+
+    // ---- the main panel and its top row
+    m_mainPanel = new wxPanel(this, ID_MAIN_PANEL, wxDefaultPosition, wxDefaultSize,
+                              wxCLIP_CHILDREN | wxBORDER_NONE | wxTAB_TRAVERSAL);
+    wxBoxSizer* mainSizer = new wxBoxSizer(wxVERTICAL);
+    m_mainPanel->SetSizer(mainSizer);
+    m_topRow = new wxBoxSizer(wxHORIZONTAL);
+    mainSizer->Add(m_topRow, 0, wxEXPAND);
+
+    m_toolBar = new wxToolBar(m_mainPanel, ID_TOOL_BAR, wxDefaultPosition, wxSize(420, -1),
+                              wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER);
+    m_toolBar->SetToolBitmapSize(wxSize(20, 20));
+    struct Tool
+    {
+        int id; // 0: a separator
+        const char* label;
+        const char* bitmap;
+        const char* help;
+        wxItemKind kind;
+    };
+    const Tool toolsBefore[] = {
+        {ID_NEW, "New", "XPM/New.xpm", "Create new garment", N},
+        {ID_OPEN, "Open", "XPM/open.xpm", "Open exist garment", N},
+        {ID_SAVE, "Save", "XPM/save.xpm", "Save current garment", N},
+        {0, nullptr, nullptr, nullptr, N},
+        {ID_UNDO, "Undo", "XPM/undo.xpm", "Undo current action", N},
+        {ID_REDO, "Redo", "XPM/redo.xpm", "Redo current undo action", N},
+        {0, nullptr, nullptr, nullptr, N},
+        {ID_PRINT_PIECES, "Print", "XPM/print.xpm", "Print pieces", N},
+        {0, nullptr, nullptr, nullptr, N},
+        {ID_SIZE_GRID, "Grid", "XPM/grid.xpm", "View/Edit size grid", N},
+        {0, nullptr, nullptr, nullptr, N},
+        {ID_ZOOM_TOOL, "Zoom", "XPM/Find.xpm", "Zoom", wxITEM_RADIO},
+    };
+    auto addTool = [this](const Tool& t) {
+        if (t.id == 0)
+        {
+            m_toolBar->AddSeparator();
+            return;
+        }
+        const wxString help = wxGetTranslation(t.help);
+        m_toolBar->AddTool(t.id, wxGetTranslation(t.label), ToolBitmap(t.bitmap), wxNullBitmap, t.kind, help, help);
+    };
+    for (const Tool& t : toolsBefore)
+        addTool(t);
+    m_zoomBox = new wxComboBox(m_toolBar, ID_ZOOM_BOX, wxString(), wxDefaultPosition, wxSize(65, -1), 0, nullptr,
+                               wxCB_DROPDOWN | wxTE_PROCESS_ENTER);
+    const wxString zoomHelp = _("Current view zoom. Press \"Enter\" key to validate zoom value.");
+    m_zoomBox->SetHelpText(zoomHelp);
+    m_zoomBox->SetToolTip(zoomHelp);
+    m_toolBar->AddControl(m_zoomBox);
+    addTool({ID_LOCK_ZOOM, "Lock", "XPM/Lock.xpm", "Lock current zoom", N});
+    wxButton* turnZuro = new wxButton(m_toolBar, ID_TURN_ZURO, _("Turn Zuro"));
+    turnZuro->SetForegroundColour(wxColour(255, 0, 128));
+    turnZuro->SetHelpText(_("Enter Zuro System"));
+    turnZuro->SetToolTip(_("Enter Zuro System"));
+    m_toolBar->AddControl(turnZuro);
+    m_toolBar->Realize();
+    m_topRow->Add(m_toolBar, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 3);
+    m_topRow->Add(50, 5, 0);
+
+    m_catchPanel = new wxPanel(m_mainPanel, ID_CATCH_PANEL, wxDefaultPosition, wxDefaultSize,
+                               wxBORDER_NONE | wxTAB_TRAVERSAL);
+    m_catchSizer = new wxBoxSizer(wxHORIZONTAL);
+    m_catchPanel->SetSizer(m_catchSizer);
+    m_topRow->Add(m_catchPanel, 0, wxALIGN_CENTER_VERTICAL);
+    m_topRow->Add(5, 5, 1);
+
+    const wxBitmap genAll = GetBitmapResource(wxS("XPM/GenAllSize.xpm"));
+    m_genAllSizes = new wxBitmapButton(m_mainPanel, ID_GEN_ALL_SIZES, genAll.IsOk() ? genAll : Blank(20, 20),
+                                       wxDefaultPosition, wxDefaultSize, wxBU_AUTODRAW);
+    m_genAllSizes->SetHelpText(_("Generate all sizes data"));
+    m_genAllSizes->SetToolTip(_("Generate all sizes data"));
+    m_topRow->Add(m_genAllSizes, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+
+    m_plotStatus = new wxBitmapButton(m_mainPanel, ID_PLOT_STATUS, Blank(1, 1), wxDefaultPosition, wxSize(150, -1));
+    m_plotStatus->SetHelpText(_("Click left mouse button to cancel plotting task"));
+    m_plotStatus->SetToolTip(_("Click left mouse button to cancel plotting task"));
+    m_plotStatus->Hide();
+    m_plotStatus->Disable();
+    m_topRow->Add(m_plotStatus, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+
+    m_toolPanel = new wxPanel(m_mainPanel, ID_TOOL_PANEL, wxDefaultPosition, wxDefaultSize,
+                              wxBORDER_NONE | wxTAB_TRAVERSAL | wxWANTS_CHARS);
+    m_toolPanel->Hide();
+    mainSizer->Add(m_toolPanel, 1, wxEXPAND);
+
+    const wxSize movieSize = m_toolPanel->GetSize();
+    m_movie.Create(m_mainPanel, 0, 0, movieSize.x, movieSize.y);
+    m_movie.LoadMovie(0, (CProgramFolder::Get() + wxS("/XPM/About.swf")).utf8_str());
+    m_movie.SetLoop(true);
+    m_movie.SetEmbedMovie(true);
+}
+
+// ---------------------------------------------------------------- canvas
+// What the frame asks of the canvas, kept here until the canvas fills the
+// tool panel.
+
+void CMainFrame::FocusCanvas()
+{
+    if (m_toolPanel->IsShown())
+        m_toolPanel->SetFocus();
+}
+
+void CMainFrame::RenderCanvas(bool)
+{
+    m_toolPanel->Refresh();
+}
+
+void CMainFrame::SendKeyToCanvas(int)
+{
+}
+
+float CMainFrame::GetCanvasZoom() const
+{
+    return m_canvasZoom;
+}
+
+void CMainFrame::SetCanvasZoom(float zoom)
+{
+    m_canvasZoom = zoom;
+}
+
+bool CMainFrame::IsToolBusy() const
+{
+    return false;
+}
+
+// ---------------------------------------------------------------- document
+
+void CMainFrame::OnGarmentLoaded()
+{
+    CDesignApp* app = App();
+    if (!app)
+        return;
+    CGarment& garment = app->GetGarment();
+    wxBusyInfo busy(_("Please wait, loading data..."), this);
+
+    SetTitle(_("Pattara Vurovi System") + wxS(" - ") + garment.GetFile());
+    garment.GetActionList()->SaveUndo();
+
+    m_catchPanel->Enable();
+    // The catch strip is rebuilt in Length mode whatever it showed.
+    m_catchMode = 1;
+    wxCommandEvent lengthMode(wxEVT_CHOICE, ID_CATCH_MODE);
+    lengthMode.SetInt(0);
+    lengthMode.SetEventObject(this);
+    GetEventHandler()->ProcessEvent(lengthMode);
+
+    CGrid* sizes = garment.GetSizeGrid();
+    m_catchGrid.Free();
+    m_catchGrid.SetUnit(sizes->GetUnit());
+    for (int i = 0; i + 1 < sizes->GetColumnCount(); ++i)
+    {
+        const CColumn* size = sizes->GetColumn(i);
+        CColumn* column = m_catchGrid.AddColumn(size->GetName(), 60);
+        if (size->IsPrimary())
+            column->SetAsPrimary(true);
+    }
+    m_catchGrid.AddRow(_("Yard data"), 20);
+
+    m_toolPanel->Show();
+    m_mainPanel->Layout();
+    FocusCanvas();
+
+    m_zoomBox->Clear();
+    const wxString kept = CSetting::GetIniString(wxS("Zoom"), wxS("Vurovi"), wxString());
+    if (!kept.empty())
+        m_zoomBox->Append(kept);
+    UpdateZoomBox();
+
+    // The password prompt comes once loading is done.
+    if (garment.IsReadOnly())
+        GetEventHandler()->AddPendingEvent(wxCommandEvent(wxEVT_MENU, ID_DECRYPT));
+
+    if (m_movie.IsWindow() && m_movie.GetHwnd()->IsShown())
+    {
+        m_movie.GetHwnd()->Hide();
+        m_movie.Stop();
+    }
+}
+
+void CMainFrame::OnGarmentClosed()
+{
+    if (m_movie.IsWindow() && !m_movie.GetHwnd()->IsShown())
+    {
+        m_movie.GetHwnd()->Show();
+        m_movie.Play();
+    }
+    SetTitle(_("Pattara Vurovi System"));
+    m_catchGrid.Free();
+    m_toolPanel->Hide();
+    m_mainPanel->Layout();
+}
+
+// ---------------------------------------------------------------- events
+
+void CMainFrame::OnCloseWindow(wxCloseEvent& event)
+{
+    if (m_offlinePlot)
+    {
+        ShowMessageBox(_("The offline print is running, can not exit program !"), _("Information"),
+                       wxOK | wxICON_INFORMATION, this);
+        if (event.CanVeto())
+            event.Veto();
+        return;
+    }
+    if (CDesignApp* app = App())
+        app->CloseGarment();
+    ReleaseServerClient();
+    event.Skip();
+}
+
+void CMainFrame::OnSize(wxSizeEvent& event)
+{
+    event.Skip();
+    if (!m_movie.IsWindow())
+        return;
+    const wxSize client = GetClientSize();
+    const int top = m_toolBar ? m_toolBar->GetSize().y + 5 : 0;
+    m_movie.MoveWindow(0, top, client.x, client.y - top);
+}
+
+void CMainFrame::OnActivate(wxActivateEvent& event)
+{
+    // Keys let go of while another window had them are not seen.
+    if (!event.GetActive())
+        m_held = HeldKeys();
+    event.Skip();
+}
+
+void CMainFrame::KeySeen(long rawCode, bool down)
+{
+    switch (rawCode)
+    {
+    case KeyControlL:
+        m_held.leftCtrl = down;
+        break;
+    case KeyControlR:
+        m_held.rightCtrl = down;
+        break;
+    case KeyAltL:
+    case KeyMetaL:
+        m_held.leftAlt = down;
+        break;
+    case KeyAltR:
+    case KeyMetaR:
+    case KeyLevel3Shift:
+        m_held.rightAlt = down;
+        break;
+    default:
+        break;
+    }
+}
+
+void CMainFrame::OnCharHook(wxKeyEvent& event)
+{
+    event.Skip();
+    if (!GarmentOpen())
+        return;
+    const int key = event.GetKeyCode();
+    switch (key)
+    {
+    case WXK_F1:
+        if (wxHelpProvider* help = wxHelpProvider::Get())
+            help->ShowHelp(m_toolPanel);
+        break;
+    case WXK_F2:
+    case WXK_F3:
+    case WXK_F4:
+    {
+        event.Skip(false);
+        wxCommandEvent mode(wxEVT_CHOICE, ID_CATCH_MODE);
+        mode.SetInt(key - WXK_F2);
+        mode.SetEventObject(this);
+        GetEventHandler()->ProcessEvent(mode);
+        break;
+    }
+    case WXK_F5:
+        SendKeyToCanvas(WXK_F5);
+        break;
+    case WXK_TAB:
+        // The option bar's inputs take the focus in turn once the tool
+        // panel has them.
+        break;
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER:
+    {
+        const wxWindow* focus = wxWindow::FindFocus();
+        const int id = focus ? focus->GetId() : wxID_NONE;
+        if (id == ID_ZOOM_BOX)
+        {
+            event.Skip(false);
+            wxCommandEvent enter(wxEVT_TEXT_ENTER, ID_ZOOM_BOX);
+            enter.SetString(m_zoomBox->GetValue());
+            enter.SetEventObject(m_zoomBox);
+            GetEventHandler()->ProcessEvent(enter);
+            return;
+        }
+        if (id == ID_CATCH_VALUE || id == ID_CATCH_STEP || id == ID_INPUT1_VALUE || id == ID_INPUT1_STEP ||
+            id == ID_INPUT2_VALUE || id == ID_INPUT2_STEP)
+        {
+            event.Skip(false);
+            SendKeyToCanvas(WXK_RETURN);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+
+    if (m_held.leftCtrl && m_held.rightCtrl)
+    {
+        CDesignApp* app = App();
+        app->ShowIds = !app->ShowIds;
+        RenderCanvas(true);
+    }
+    if (m_held.leftAlt && m_held.rightAlt)
+        CheckSizesAgree();
+}
+
+void CMainFrame::CheckSizesAgree()
+{
+    CGarment& garment = App()->GetGarment();
+    CActionList* history = garment.GetActionList();
+    const wxString baseName = history->GetBaseSize();
+    const CDataManage* base = history->GetDM(baseName);
+    if (!base)
+        return;
+    const CGrid* sizes = garment.GetSizeGrid();
+    for (int i = 0; i + 1 < sizes->GetColumnCount(); ++i)
+    {
+        const wxString name = sizes->GetColumn(i)->GetName();
+        const CDataManage* data = history->GetDM(name);
+        if (!data || data == base)
+            continue;
+        const char* message = nullptr;
+        if (data->GetObjectCount() != base->GetObjectCount())
+            message = "各码对象数量不一致！";
+        else if (data->GetPM()->GetPointCount() != base->GetPM()->GetPointCount())
+            message = "各码点数不一致！";
+        if (message)
+        {
+            ShowMessageBox(wxGetTranslation(wxString::FromUTF8(message)), wxString(wxMessageBoxCaptionStr), wxOK,
+                           this);
+            return;
+        }
+    }
+}
+
+void CMainFrame::OnZoomEnter(wxCommandEvent&)
+{
+    // The number the text starts with: "150%" and "150" both give 150.
+    const wxString text = m_zoomBox->GetValue();
+    wxString number;
+    for (wxUniChar c : text)
+    {
+        const bool sign = number.empty() && (c == '+' || c == '-');
+        if (!sign && !(c >= '0' && c <= '9') && c != '.')
+            break;
+        number += c;
+    }
+    double percent = 0;
+    if (!number.ToCDouble(&percent))
+        return;
+    const float zoom = float(percent * 0.01);
+    if (!(zoom > 0) || !std::isfinite(zoom))
+        return;
+    SetCanvasZoom(zoom);
+    m_zoomBox->SelectAll();
+    m_zoomBox->ChangeValue(wxString::Format(wxS("%.1f%%"), double(GetCanvasZoom()) * 100));
+    FocusCanvas();
+}
+
+void CMainFrame::UpdateZoomBox()
+{
+    m_zoomBox->SetSelection(wxNOT_FOUND);
+    m_zoomBox->ChangeValue(wxString::Format(wxS("%.1f%%"), double(GetCanvasZoom()) * 100));
+}
+
+void CMainFrame::OnLockZoom(wxCommandEvent&)
+{
+    const wxString text = m_zoomBox->GetValue();
+    m_zoomBox->Clear();
+    m_zoomBox->ChangeValue(text);
+    m_zoomBox->Append(text);
+    CSetting::SetIniString(wxS("Zoom"), wxS("Vurovi"), text);
+    FocusCanvas();
+}
+
+// ---------------------------------------------------------------- update rules
+
+void CMainFrame::OnUpdateOpen(wxUpdateUIEvent& event)
+{
+    event.Enable(GarmentOpen());
+}
+
+void CMainFrame::OnUpdateUndo(wxUpdateUIEvent& event)
+{
+    event.Enable(GarmentOpen() && App()->GetGarment().CanUndo() && !IsToolBusy());
+}
+
+void CMainFrame::OnUpdateRedo(wxUpdateUIEvent& event)
+{
+    event.Enable(GarmentOpen() && App()->GetGarment().CanRedo() && !IsToolBusy());
+}
+
+void CMainFrame::OnUpdateCopy(wxUpdateUIEvent& event)
+{
+    bool enable = false;
+    if (GarmentOpen())
+    {
+        const CDataManage* shown = App()->GetGarment().GetActionList()->GetDM();
+        enable = shown && shown->GetObjectCount() > 0;
+    }
+    event.Enable(enable);
+}
+
+void CMainFrame::OnUpdatePaste(wxUpdateUIEvent& event)
+{
+    if (!GarmentOpen())
+    {
+        event.Enable(false);
+        return;
+    }
+    wxLogNull quiet;
+    if (!wxTheClipboard->Open())
+        return;
+    event.Enable(wxTheClipboard->IsSupported(wxDataFormat(PasteFormat)));
+    wxTheClipboard->Close();
+}
+
+void CMainFrame::OnUpdateEncrypt(wxUpdateUIEvent& event)
+{
+    const CGarment* g = GarmentOpen() ? &App()->GetGarment() : nullptr;
+    event.Enable(g && !g->IsReadOnly() && g->GetPassword().empty());
+}
+
+void CMainFrame::OnUpdateDecrypt(wxUpdateUIEvent& event)
+{
+    const CGarment* g = GarmentOpen() ? &App()->GetGarment() : nullptr;
+    event.Enable(g && g->IsReadOnly());
+}
+
+void CMainFrame::OnUpdateCancelProtect(wxUpdateUIEvent& event)
+{
+    const CGarment* g = GarmentOpen() ? &App()->GetGarment() : nullptr;
+    event.Enable(g && !g->IsReadOnly() && !g->GetPassword().empty());
+}
+
+void CMainFrame::OnUpdateDesignBar(wxUpdateUIEvent& event)
+{
+    event.Enable(GarmentOpen());
+    // The check mark follows the tool panel's design bar once it has one.
+    event.Check(false);
 }

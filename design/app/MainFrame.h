@@ -2,20 +2,210 @@
 
 #include <wx/frame.h>
 
-// The main window of Vurovi. So far the bare frame: the menus, tool bar,
-// panels and commands come with the window's own work.
+#include "animpane/Animpane.h"
+#include "garvel/garment/Grid.h"
+
+class wxBitmapButton;
+class wxBoxSizer;
+class wxComboBox;
+class wxEventFilter;
+class wxPanel;
+class wxThread;
+class wxToolBar;
+
+// The one top-level window of Vurovi: menus, a tool bar with the zoom box
+// inside the main panel, the catch strip, the tool panel with the canvas,
+// and the start movie while no garment is open. It decides which commands
+// are enabled, turns keys into catch-strip and canvas actions and saves the
+// open garment when it closes.
+//
+// The tool panel (10050), the canvas inside it and the catch strip (10017)
+// are bare panels with their ids until their own classes take their place;
+// so are the handlers of the commands, which are bound as they are built.
 class CMainFrame : public wxFrame
 {
+    wxDECLARE_DYNAMIC_CLASS(CMainFrame);
+    wxDECLARE_EVENT_TABLE();
+
 public:
     enum
     {
-        ID = 10000
+        ID = 10000,
+        ID_MAIN_PANEL = 10023,
+        ID_TOOL_BAR = 10052,
+        ID_ZOOM_BOX = 10480,
+        ID_LOCK_ZOOM = 10481,
+        ID_TURN_ZURO = 10344,
+        ID_CATCH_PANEL = 10017,
+        ID_CATCH_MODE = 10045,
+        ID_CATCH_VALUE = 10049,
+        ID_CATCH_STEP = 10060,
+        ID_EDIT_CATCH_GRID = 10061,
+        ID_GEN_ALL_SIZES = 10120,
+        ID_PLOT_STATUS = 10420,
+        ID_TOOL_PANEL = 10050,
+        // the option bar's two inputs (value box and step field each)
+        ID_INPUT1_VALUE = 10143,
+        ID_INPUT1_STEP = 10146,
+        ID_INPUT2_VALUE = 10145,
+        ID_INPUT2_STEP = 10148,
+
+        ID_NEW = 10002,
+        ID_OPEN = 10003,
+        ID_SAVE = 10005,
+        ID_SAVE_AS = 10014,
+        ID_IMPORT_GMT = 10379,
+        ID_IMPORT_PLT = 10378,
+        ID_IMPORT_DXF = 10027,
+        ID_EXPORT_DXF1 = 10076,
+        ID_EXPORT_DXF2 = 10343,
+        ID_EXPORT_EXCEL = 10510,
+        ID_CLOSE = 10004,
+        ID_RECENT_FILES = 10132,
+        ID_EXIT = 10008,
+        ID_UNDO = 10009,
+        ID_REDO = 10010,
+        ID_COPY = 10078,
+        ID_PASTE = 10079,
+        ID_PRINT_PIECES = 10092,
+        ID_DIGITAL = 10328,
+        ID_SPECIAL_CUT = 10508,
+        ID_LINE_COLOR = 10122,
+        ID_LINE_TYPE = 10133,
+        ID_SOLID_LINE = 10422,
+        ID_DASH_LINE = 10134,
+        ID_DOT_DASH_LINE = 10123,
+        ID_CHAIN_LINE = 10126,
+        ID_WAVE_LINE = 10127,
+        ID_WALL_LINE = 10128,
+        ID_DOUBLE_SOLID_LINE = 10129,
+        ID_DOUBLE_DASH_LINE = 10130,
+        ID_SOLID_DASH_LINE = 10131,
+        ID_LABEL = 10424,
+        ID_WELT = 10057,
+        ID_JOIN_OBJECTS = 10058,
+        ID_SYSTEM_OPTION = 10115,
+        ID_TEMPLATE_OPTION = 10346,
+        ID_SETUP_PLOTTER = 10016,
+        ID_ENCRYPT = 10215,
+        ID_DECRYPT = 10297,
+        ID_CANCEL_PROTECT = 10300,
+        ID_SIZE_GRID = 10001,
+        ID_EDIT_PARTS = 10329,
+        ID_EDIT_PIECE_NAMES = 10330,
+        ID_EDIT_MATERIAL = 10331,
+        ID_DESIGN_BAR = 10332,
+        ID_ABOUT = 10046,
+        ID_ZOOM_TOOL = 10375,
+        ID_RECENT_FIRST = 30000,
+        ID_RECENT_LAST = 30009,
     };
 
+    // For the class registry only: no window.
+    CMainFrame();
+    // Sweeps the spool folder, builds the window and gives it the
+    // display's work area (at least 640 x 480); size is replaced.
     CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title,
                const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(800, 600),
                long style = Style());
+    ~CMainFrame() override;
 
     // The toolkit's default frame style without clip-children.
     static long Style() { return wxDEFAULT_FRAME_STYLE & ~wxCLIP_CHILDREN; }
+
+    // Builds the menus and controls; called once by the constructor.
+    void CreateControls();
+
+    // The frame's set-up after the application's garment became the open
+    // document, and before it is emptied.
+    void OnGarmentLoaded();
+    void OnGarmentClosed();
+    // Shows the canvas zoom in the zoom box ("%.1f%%").
+    void UpdateZoomBox();
+
+    // The XPM picture at the path below the program folder; an invalid
+    // bitmap when there is none.
+    static wxBitmap GetBitmapResource(const wxString& path);
+
+    // The spool folder of the plot threads: "PlotFiles" in the user's
+    // private folder for work files.
+    static wxString SpoolFolder();
+    // Deletes the spool files ("*.c?f") left in the folder, then the folder
+    // when nothing else is left in it. Links are removed, never followed; a
+    // folder that is itself a link is left alone.
+    static void SweepSpoolFolder(const wxString& folder);
+
+    // The per-size values of the catch strip: one column per size of the
+    // open garment, one row.
+    CGrid* GetCatchGrid() { return &m_catchGrid; }
+
+    wxPanel* GetMainPanel() const { return m_mainPanel; }
+    wxToolBar* GetToolBar() const { return m_toolBar; }
+    wxComboBox* GetZoomBox() const { return m_zoomBox; }
+    wxPanel* GetToolPanel() const { return m_toolPanel; }
+    CAnimpane& GetMoviePane() { return m_movie; }
+
+    // The zoom of the canvas (canvas units per display millimetre).
+    float GetCanvasZoom() const;
+
+    // Tracks which of the two Ctrl and the two Alt keys are held: key
+    // codes of the left and right keys, seen on their way to any window.
+    struct HeldKeys
+    {
+        bool leftCtrl = false, rightCtrl = false, leftAlt = false, rightAlt = false;
+    };
+    const HeldKeys& GetHeldKeys() const { return m_held; }
+
+private:
+    void OnCloseWindow(wxCloseEvent& event);
+    void OnCharHook(wxKeyEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnActivate(wxActivateEvent& event);
+    void OnZoomEnter(wxCommandEvent& event);
+    void OnLockZoom(wxCommandEvent& event);
+
+    void OnUpdateOpen(wxUpdateUIEvent& event);
+    void OnUpdateUndo(wxUpdateUIEvent& event);
+    void OnUpdateRedo(wxUpdateUIEvent& event);
+    void OnUpdateCopy(wxUpdateUIEvent& event);
+    void OnUpdatePaste(wxUpdateUIEvent& event);
+    void OnUpdateEncrypt(wxUpdateUIEvent& event);
+    void OnUpdateDecrypt(wxUpdateUIEvent& event);
+    void OnUpdateCancelProtect(wxUpdateUIEvent& event);
+    void OnUpdateDesignBar(wxUpdateUIEvent& event);
+
+    // Both Alt keys: every size must hold as many objects and points as
+    // the base size; the first difference is shown.
+    void CheckSizesAgree();
+
+    // ---- the canvas, until it takes its place in the tool panel
+    void FocusCanvas();
+    void RenderCanvas(bool rebuild);
+    void SendKeyToCanvas(int keyCode);
+    void SetCanvasZoom(float zoom);
+    bool IsToolBusy() const;
+
+    friend class CHeldKeysFilter;
+    void KeySeen(long rawCode, bool down);
+
+    wxPanel* m_mainPanel = nullptr;
+    wxBoxSizer* m_topRow = nullptr;
+    wxToolBar* m_toolBar = nullptr;
+    wxComboBox* m_zoomBox = nullptr;
+    wxPanel* m_catchPanel = nullptr;
+    wxBoxSizer* m_catchSizer = nullptr;
+    wxBitmapButton* m_genAllSizes = nullptr;
+    wxBitmapButton* m_plotStatus = nullptr;
+    wxPanel* m_toolPanel = nullptr;
+    // null while no offline plot runs
+    wxThread* m_offlinePlot = nullptr;
+    bool m_cancelOfflinePlot = false;
+    // 0 Length, 1 Scale, 2 Angle
+    int m_catchMode = 0;
+    CGrid m_catchGrid;
+    CAnimpane m_movie;
+
+    HeldKeys m_held;
+    wxEventFilter* m_keyFilter = nullptr;
+    float m_canvasZoom = 0.28f;
 };

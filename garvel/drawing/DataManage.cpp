@@ -875,7 +875,7 @@ int CDataManage::GetCrossedObj(bool all, CDataObj* obj, wxArrayInt* out) const
 void CDataManage::DoYard(int ptId, float x, float y, wxArrayInt* done)
 {
     CPointF* pt = GetPoint(ptId);
-    if (!pt)
+    if (!pt || !CMathOp::IsCoordinate(x, y))
         return;
     wxArrayInt users;
     GetObjsUsePt(ptId, users);

@@ -110,7 +110,9 @@ public:
 
     // ---- point moves with the curves following
     // Grading: the splines through the point follow between their graded
-    // control points. `done` collects splines already handled.
+    // control points. `done` collects splines already handled. A place that
+    // is not model geometry (CMathOp::IsCoordinate: rules that multiply
+    // large steps and axes) moves nothing.
     void DoYard(int pt, float x, float y, wxArrayInt* done);
     // The splines that start or end at the point follow; with follow, also
     // those at their inner points. Without a list, a local one is used.

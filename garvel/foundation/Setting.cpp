@@ -296,6 +296,9 @@ void CSetting::GetRecentFiles(const wxString& key, wxArrayString& out)
 
 void CSetting::AddRecentFile(const wxString& key, const wxString& path)
 {
+    // The list is kept joined by "|": such a path would come back as two.
+    if (path.Contains(wxS("|")))
+        return;
     wxArrayString files;
     GetRecentFiles(key, files);
     for (size_t i = files.size(); i-- > 0;)

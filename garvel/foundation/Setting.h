@@ -52,6 +52,8 @@ public:
     // [RecentFiles]), most recent first, at most ten; files that are gone
     // are left out.
     static void GetRecentFiles(const wxString& key, wxArrayString& out);
+    // Puts the path in front of the list; a path holding the separator "|"
+    // is not listed.
     static void AddRecentFile(const wxString& key, const wxString& path);
 
     // The chosen printer and the zoom of the print dialog. Without a saved

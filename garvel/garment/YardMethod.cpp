@@ -435,5 +435,17 @@ bool CYardMethod::Load(CMemFile* file)
     param = 0;
     whole = file->Read(param) && whole;
     m_param2 = param;
-    return whole;
+    return whole && NumbersAreGeometry();
+}
+
+bool CYardMethod::NumbersAreGeometry() const
+{
+    if (!CMathOp::IsCoordinate(m_xAxisX, m_xAxisY) || !CMathOp::IsCoordinate(m_yAxisX, m_yAxisY))
+        return false;
+    // The steps along the axes: columns 0 and 1, a row per size.
+    for (int r = 0; r < m_table.GetRowCount(); ++r)
+        for (int c = 0; c < 2 && c < m_table.GetColumnCount(); ++c)
+            if (!CMathOp::IsCoordinate(m_table.GetAsFloat(r, c)))
+                return false;
+    return true;
 }

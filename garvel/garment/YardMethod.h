@@ -108,8 +108,9 @@ public:
     static bool IsKnownMethod(unsigned char method);
     // The rule record: target, method byte, and, unless the method is 0,
     // both axes, both texts, the table and both references. Load is false
-    // for a method no rule has or a record the stream cannot hold whole;
-    // what was read stays in the rule.
+    // for a method no rule has, a record the stream cannot hold whole, or
+    // an axis or step of the table that is not model geometry
+    // (CMathOp::IsCoordinate); what was read stays in the rule.
     bool Save(CMemFile* file) const;
     bool Load(CMemFile* file);
     bool LoadCad1(CMemFile* file) { return Load(file); }
@@ -158,6 +159,8 @@ private:
     friend class CYardManage;
     CActionList* GetHistory() const;
     CDataManage* StoreOf(const wxString& size) const;
+    // Whether the axes and the table's steps are model geometry.
+    bool NumbersAreGeometry() const;
     // One column of the table recomputed from its step text.
     void RefillColumn(int column, const wxString& text);
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include <wx/arrstr.h>
@@ -13,7 +14,9 @@
 #include "garvel/foundation/Undo.h"
 #include "garvel/foundation/Unit.h"
 
+class CBSpline;
 class CDataManage;
+class CDataObj;
 class CGarment;
 class CGrid;
 class CMemFile;
@@ -51,6 +54,8 @@ typedef std::map<wxString, CDataManage*> CSizeDataMap;
 // Commands never trust their payloads: every object, point and piece they
 // name is looked up and a missing one fails the step, and a payload that
 // ends early or is damaged fails the step before anything is read past it.
+// Places and values beyond model geometry (CMathOp::IsCoordinate), read or
+// reached, fail the step too.
 class GARVEL_API CActionList
 {
 public:
@@ -176,17 +181,60 @@ public:
     // The piece goes; its objects stay as free objects.
     bool RepealPiece(CPiece* piece);
 
-    // ---- the commands still to come: each fails the step for now
+    // ---- trimming, extending, connecting and joining
     bool DoCutBE(RECORD* record);
     bool DoConnect(RECORD* record);
     bool DoCollide(RECORD* record);
     bool DoAdjustLength(RECORD* record);
+    bool DoAdjustLength2(RECORD* record, bool refit);
     bool DoJoin(RECORD* record);
+
+    // ---- spline edits and splitting
     bool DoRemoveSplinePt(RECORD* record);
     bool DoInsertPt(RECORD* record);
     bool DoAdjustSplineLen(RECORD* record, bool refit);
+    bool DoAdjustSplineLen2(RECORD* record, bool refit);
     bool DoSplitByObj(RECORD* record);
     bool DoSplitByPt(RECORD* record, bool refit);
+    // Splits a line or spline of the shown size at the point into two new
+    // objects through it (first from the object's start); a circle opens
+    // instead into a closed spline of 101 points from the point, under the
+    // circle's id (only first is set). The parts keep the object's place in
+    // its piece, share its seam widths at the point's position and take the
+    // flags that lie on them; in the base size the grading rules that refer
+    // to the object refer to the part that holds their point. With refresh
+    // the piece's seam is made again. False for no point, another kind or a
+    // spline that cannot be cut there.
+    bool funSplit(CDataObj* object, CPointF* point, CDataObj** first, CDataObj** second, bool refresh);
+
+    // ---- moving, stretching, mirroring and rotating
+    bool DoMoveObjects(RECORD* record, bool refit);
+    bool DoStretchObjs(RECORD* record);
+    bool DoMirrorObjsAxis(RECORD* record);
+    bool DoMirrorObjsPoint(RECORD* record, bool refit);
+    // Mirrored copies across the line through two points: of objects
+    // (payload: point ids A and B, the object ids, a flag byte), and of
+    // objects and pieces (payload: the object ids, the piece names, point
+    // ids A and B, a flag byte). Records of these layouts are built by the
+    // mirroring steps and never kept.
+    bool DoMirrorObjs2(RECORD* record);
+    bool DoMirrorObjs3(RECORD* record);
+    bool DoMirror(RECORD* record);
+    bool DoRotateObjsPoint(RECORD* record, bool refit);
+    bool DoRotateObjsAngle(RECORD* record, bool refit);
+
+    // ---- spreading
+    // Slash and spread: n cuts evenly along two edge runs of a piece, each
+    // opened by its amounts and closed by a fold, or the edges made smooth.
+    bool DoExpandAvg(RECORD* record, bool refit);
+    // Fan spreading of an edge run about a base line at cut lines.
+    bool DoExpandExt(RECORD* record, bool refit);
+    // The angle (radians) by which p, turned about k1 one way and about k2
+    // the other, has its two images d apart (within 0.001); 0 when d is not
+    // above 0 or is not reached within 175 degrees.
+    static float CalcuExpandAngle(float d, float px, float py, float k1x, float k1y, float k2x, float k2y);
+
+    // ---- the commands still to come: each fails the step for now
     bool DoMakePiece(RECORD* record);
     bool DoSetAvgEdge(RECORD* record);
     bool DoSetEdge(RECORD* record);
@@ -198,7 +246,6 @@ public:
     bool DoDoubleDiv(RECORD* record, bool refit);
     bool DoSplitPiece(RECORD* record);
     bool DoCombinePiece(RECORD* record);
-    bool DoExpandAvg(RECORD* record, bool refit);
     bool DoFrameDart(RECORD* record, bool refit);
     bool DoDartHill(RECORD* record);
     bool DoInnerDart(RECORD* record, bool refit);
@@ -215,12 +262,8 @@ public:
     bool DoDrawCirque(RECORD* record, bool refit);
     bool DoOffsetPiece(RECORD* record);
     bool DoResetSplinePointCount(RECORD* record);
-    bool DoAdjustSplineLen2(RECORD* record, bool refit);
     bool DoCopyPiece(RECORD* record);
-    bool DoAdjustLength2(RECORD* record, bool refit);
     bool DoParallel(RECORD* record, bool refit);
-    bool DoMirrorObjsAxis(RECORD* record);
-    bool DoMirrorObjsPoint(RECORD* record, bool refit);
     bool DoJoinObjs(RECORD* record);
     bool DoPieceFill(RECORD* record, bool refit);
     bool DoDeletePieceFill(RECORD* record);
@@ -230,16 +273,10 @@ public:
     bool DoWelt(RECORD* record, bool refit);
     bool DoModifyGrain_Align(RECORD* record);
     bool DoModifyGrain(RECORD* record);
-    bool DoExpandExt(RECORD* record, bool refit);
-    bool DoStretchObjs(RECORD* record);
-    bool DoMirror(RECORD* record);
     bool DoDeleteAllPiece(RECORD* record);
     bool DoRotate90(RECORD* record);
     bool DoCopyConnect(RECORD* record);
     bool DoMirrorConnect(RECORD* record);
-    bool DoMoveObjects(RECORD* record, bool refit);
-    bool DoRotateObjsPoint(RECORD* record, bool refit);
-    bool DoRotateObjsAngle(RECORD* record, bool refit);
     bool DoHorzVert(RECORD* record);
     bool DoSwapEdge(RECORD* record);
     bool DoSuture(RECORD* record);
@@ -278,9 +315,12 @@ protected:
     // The record's payload becomes what the stream holds.
     static void ReplacePayload(RECORD* record, CMemFile& file);
     // A number: its expression text (a count beyond the payload fails),
-    // then its per-size table.
+    // then its per-size table, whose values must be model geometry
+    // (CMathOp::IsCoordinate).
     static bool ReadNumber(CMemFile& file, wxString& text, CGrid& table);
     static bool ReadText(CMemFile& file, wxString& text);
+    // A place, x then y: false unless both are model geometry.
+    static bool ReadPlace(CMemFile& file, float& x, float& y);
     // Brings a per-size table or every table of a point method in line with
     // the garment's size table.
     void RepairTable(CGrid& table);
@@ -293,13 +333,71 @@ protected:
     // A command whose Part is not built yet: the step fails.
     bool StepNotBuilt(RECORD* record);
 
-    // ---- flags the commands move along (the sizes keep no flags yet, so
-    // there is nothing to move)
+    // ---- what the editing commands share
+    // A count, then that many int32 ids; false for a count the payload
+    // cannot hold.
+    static bool ReadIds(CMemFile& file, std::vector<int>& ids);
+    // A count, then that many texts.
+    static bool ReadNames(CMemFile& file, std::vector<wxString>& names);
+    // A number's two parts in the shown size: the expression's value and
+    // the table's cell.
+    float ExpressionValue(const wxString& text) const;
+    float TableValue(const CGrid& table) const;
+    // The first crossing of object a with object b, both extended, as a new
+    // point of the shown size; null when they do not cross.
+    CPointF* CrossPoint(int a, int b);
+    // Deletes a point that the method made for the step when no object
+    // uses it; a point the method names stays.
+    void DropMadePoint(CPointF* point, const CPtGenMethod& method);
+    // One use of a point more, and one less (an unused point goes).
+    static void HoldPoint(CPointF* point);
+    static void ReleasePoint(CPointF* point);
+    // The spline's control points become s, new points along its curve (or
+    // the given curve) from s to e, then e. With ascending, a stretch whose
+    // ends lie against the curve's direction is cut in the curve's direction
+    // and read backwards. False when the stretch cannot be cut out; the
+    // spline is then unchanged.
+    bool RePick(CSpline* spline, CPointF* s, CPointF* e, CBSpline* curve = nullptr, bool ascending = false);
+    // The pieces whose outline holds one of the objects get their seams
+    // made again, each once.
+    void RefreshPiecesOf(CDataManage* store, const std::vector<int>& ids);
+    void RefreshPieceOf(CDataObj* obj);
+    // Both rotate commands: the objects and the named pieces turn about the
+    // centre by the angle from the from-point to the to-point (when given)
+    // or by the degrees, in place or as copies.
+    bool RotateObjs(const std::vector<int>& ids, const std::vector<wxString>& names, CPtGenMethod& centre,
+                    CPtGenMethod* from, CPtGenMethod* to, float degrees, bool copy);
+
+    // ---- flags the commands move along
     void ReplaceFlagPt(CDataManage* store, int from, int to);
     void RepealPieceFlags(CDataManage* store, CPiece* piece);
     // The piece that a grading target of the base size lies in; null when
     // none.
     CPiece* PieceOfTarget(int key) const;
+
+    // ---- what the spreading commands share
+    // The cuts of a slash and spread on the oriented runs; the moving set
+    // holds the piece's points that may still move.
+    bool SpreadStepped(CDataManage* store, CPiece* piece, std::vector<int>& runA, std::vector<int>& runB,
+                       float amountA, float amountB, int n, bool inner, bool ccw, std::set<int>& moving);
+    bool SpreadSmooth(CDataManage* store, CPiece* piece, const std::vector<int>& runA, const std::vector<int>& runB,
+                      float amountA, float amountB, int n, bool inner, std::set<int>& moving);
+    enum class JointResult
+    {
+        Done,
+        Skip,
+        Fail
+    };
+    // Where a cut line crosses object index of the run: a joint it passes
+    // through, or a split there (the parts take the object's place). Skip
+    // when the split fails, Fail when an object of the run is gone.
+    JointResult ExpandJoint(CDataManage* store, std::vector<int>& run, size_t index, CDataObj* cut, CPointF*& x,
+                            int& before, int& after);
+    // The cuts of a fan spread, in order, with their amounts in the shown
+    // size; K and N are the hinges.
+    bool FanOut(CDataManage* store, const std::vector<int>& cuts, const std::vector<float>& amounts,
+                std::vector<int>& edge, std::vector<int>& base, CPointF* hingeK, CPointF* hingeN, bool dartHill,
+                bool smooth, bool inner);
 
 private:
     static const StepType s_steps[LastStep + 1];

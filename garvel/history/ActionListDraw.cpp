@@ -29,6 +29,19 @@ int64_t Remaining(const CMemFile& file)
 {
     return int64_t(file.GetLength()) - file.GetPos();
 }
+
+// A per-size table of a payload: false when damaged or when a value is not
+// model geometry.
+bool ReadTable(CMemFile& file, CGrid& table)
+{
+    if (!table.Load(&file))
+        return false;
+    for (int r = 0; r < table.GetRowCount(); ++r)
+        for (int c = 0; c < table.GetColumnCount(); ++c)
+            if (!CMathOp::IsCoordinate(table.GetAsFloat(r, c)))
+                return false;
+    return true;
+}
 } // namespace
 
 // ---------------------------------------------------------------- payloads
@@ -76,7 +89,12 @@ bool CActionList::ReadText(CMemFile& file, wxString& text)
 
 bool CActionList::ReadNumber(CMemFile& file, wxString& text, CGrid& table)
 {
-    return ReadText(file, text) && table.Load(&file);
+    return ReadText(file, text) && ReadTable(file, table);
+}
+
+bool CActionList::ReadPlace(CMemFile& file, float& x, float& y)
+{
+    return file.Read(x) && file.Read(y) && CMathOp::IsCoordinate(x, y);
 }
 
 bool CActionList::StepNotBuilt(RECORD*)
@@ -107,7 +125,7 @@ bool CActionList::DoDrawRect(RECORD* record, bool refit)
     wxString width, height;
     CGrid widthTable, heightTable;
     if (!OpenPayload(record, file) || !corner.Load(&file) || !ReadText(file, width) || !ReadText(file, height) ||
-        !widthTable.Load(&file) || !heightTable.Load(&file))
+        !ReadTable(file, widthTable) || !ReadTable(file, heightTable))
         return false;
     if (refit)
     {
@@ -221,14 +239,14 @@ CSpline* CActionList::CreateSplineFromTemplateFile(CMemFile* file)
     {
         CPtGenMethod method;
         CPointF* pt = nullptr;
-        if (file->Read(sx[size_t(i)]) && file->Read(sy[size_t(i)]) && method.Load(file))
+        if (ReadPlace(*file, sx[size_t(i)], sy[size_t(i)]) && method.Load(file))
         {
             if (method.GetKind() != 0)
             {
                 pt = NewPoint(method, previous);
                 anchors.push_back(i);
             }
-            else if (std::isfinite(sx[size_t(i)]) && std::isfinite(sy[size_t(i)]))
+            else
             {
                 pt = store->GetPM()->NewPoint();
                 pt->x(sx[size_t(i)]);
@@ -247,6 +265,9 @@ CSpline* CActionList::CreateSplineFromTemplateFile(CMemFile* file)
 
     // The anchors are where they were computed; every other control point
     // follows the anchor before it (or, past the last anchor, the last one).
+    // A stretch between anchors near together in the template but far apart
+    // in the drawing can throw points beyond model geometry: the step fails.
+    bool beyond = false;
     auto move = [&](int i, int anchor, float r, float s) {
         CPointF* pt = points[size_t(i)];
         const CPointF* a = points[size_t(anchor)];
@@ -254,6 +275,7 @@ CSpline* CActionList::CreateSplineFromTemplateFile(CMemFile* file)
         float y = sy[size_t(i)] + a->y() - sy[size_t(anchor)];
         CMathOp::Rotate(x, y, r, a->x(), a->y());
         CMathOp::ScaleTrans(x, y, s, a->x(), a->y());
+        beyond = beyond || !CMathOp::IsCoordinate(x, y);
         pt->x(x);
         pt->y(y);
     };
@@ -280,6 +302,12 @@ CSpline* CActionList::CreateSplineFromTemplateFile(CMemFile* file)
             for (int i = e + 1; i < n; ++i)
                 move(i, e, r, s);
     }
+    if (beyond)
+    {
+        store->DeleteObject(id);
+        m_lastPoint = nullptr;
+        return nullptr;
+    }
     return spline;
 }
 
@@ -296,7 +324,7 @@ template <class Repair> bool RefitTemplate(CMemFile& file, CMemFile& out, Repair
     {
         float x = 0, y = 0;
         CPtGenMethod method;
-        if (!file.Read(x) || !file.Read(y) || !method.Load(&file))
+        if (!file.Read(x) || !file.Read(y) || !CMathOp::IsCoordinate(x, y) || !method.Load(&file))
             return false;
         repair(method);
         out.Write(x);
@@ -348,7 +376,7 @@ bool CActionList::DoDrawPoint(RECORD* record)
 {
     CMemFile file;
     float x = 0, y = 0;
-    if (!OpenPayload(record, file) || !file.Read(x) || !file.Read(y))
+    if (!OpenPayload(record, file) || !ReadPlace(file, x, y))
         return false;
     CPtGenMethod method;
     pgmFree* param = static_cast<pgmFree*>(method.SetKind(pgmFree::Kind));

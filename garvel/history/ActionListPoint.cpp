@@ -501,9 +501,9 @@ CPointF* CActionList::NewPoint(CPtGenMethod& method, CPointF* previous)
             return nullptr;
         break;
     }
-    // Numbers from damaged tables or degenerate geometry must not reach
-    // the drawing.
-    if (!Finite(x, y))
+    // Numbers from damaged tables or degenerate geometry, and places beyond
+    // model geometry, must not reach the drawing.
+    if (!CMathOp::IsCoordinate(x, y))
         return nullptr;
     CPointF* pt = store->GetPM()->NewPoint();
     pt->x(x);

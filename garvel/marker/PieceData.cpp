@@ -226,7 +226,8 @@ bool CPieceData::ReadRecord(CMemFile* file, const wxString& fileName, bool& whol
     // A failed read takes at most what is left, and every field before
     // the last is no longer than it: the last one read means all were.
     whole = file->Read(m_textAngle);
-    return true;
+    // Shrinks and text settings beyond any garment mark a damaged record.
+    return CMathOp::IsCoordinate(m_warpShrink, m_weftShrink) && CMathOp::IsCoordinate(m_textHeight, m_textAngle);
 }
 
 void CPieceData::SetShrink(float warp, float weft)

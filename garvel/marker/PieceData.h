@@ -47,7 +47,9 @@ public:
     // The record. Save is false when the stream fails. Load empties the
     // piece, reads the record and takes the file name given; a record that
     // ends early leaves the rest empty and still loads, but a count the
-    // bytes left cannot hold, or a polyline cut short, is damage: false.
+    // bytes left cannot hold, a polyline cut short, or a point, shrink or
+    // text setting that is not model geometry (CMathOp::IsCoordinate) is
+    // damage: false.
     bool Save(CMemFile* file) const;
     bool Load(CMemFile* file, const wxString& fileName);
     // Load, and the record was there to its last field: a set of pieces

@@ -128,7 +128,7 @@ bool CCutFlag::Load(CMemFile* file)
     file->Read(m_pos);
     file->Read(m_tail);
     file->Read(m_selected);
-    return true;
+    return CMathOp::IsCoordinate(m_pos, m_tail);
 }
 
 bool CCutFlag::LoadCad1(CMemFile* file)
@@ -152,7 +152,7 @@ bool CCutFlag::LoadCad1(CMemFile* file)
     if (!m_scale)
         if (const CRow* row = table.GetRow(0))
             m_pos += row->GetAsFloat(m_store ? m_store->GetSize() : wxString());
-    return true;
+    return CMathOp::IsCoordinate(m_pos, m_tail);
 }
 
 void CCutFlag::ChangeUnit(UNIT from, UNIT to)

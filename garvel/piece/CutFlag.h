@@ -44,11 +44,13 @@ public:
     CFlagBase& operator=(const CFlagBase& other) override;
     CFlagBase* Clone() const override;
     // The base record, then the cutter mark's own fields. False without a
-    // stream.
+    // stream and when the position or tail is not model geometry
+    // (CMathOp::IsCoordinate).
     bool Load(CMemFile* file) override;
     bool Save(CMemFile* file) const override;
     // The older layout: the position as an expression of this size's
-    // points and, by distance, the size's cell of its per-size table added.
+    // points and, by distance, the size's cell of its per-size table added;
+    // refused like Load.
     bool LoadCad1(CMemFile* file) override;
     // Within half the [Cutter] width of a cut line or, on a piece, of a stem.
     bool HitTest(float x, float y, bool onSeam) override;

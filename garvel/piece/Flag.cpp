@@ -130,7 +130,7 @@ bool CFlag::Save(CMemFile* file) const
     return !file->Failed();
 }
 
-void CFlag::LoadFields(CMemFile* file, bool older)
+bool CFlag::LoadFields(CMemFile* file, bool older)
 {
     int32_t type = 0, flagDir = 0, num = 0;
     file->Read(type);
@@ -180,6 +180,10 @@ void CFlag::LoadFields(CMemFile* file, bool older)
         m_pos += SizeCell(file, size);
         m_step += SizeCell(file, size);
     }
+    for (const float v : {m_width, m_height, m_angle, m_pos, m_offset, m_step})
+        if (!CMathOp::IsCoordinate(v))
+            return false;
+    return true;
 }
 
 bool CFlag::Load(CMemFile* file)
@@ -187,8 +191,7 @@ bool CFlag::Load(CMemFile* file)
     if (!file)
         return false;
     CFlagBase::Load(file);
-    LoadFields(file, false);
-    return true;
+    return LoadFields(file, false);
 }
 
 bool CFlag::LoadCad1(CMemFile* file)
@@ -196,8 +199,7 @@ bool CFlag::LoadCad1(CMemFile* file)
     if (!file)
         return false;
     CFlagBase::LoadCad1(file);
-    LoadFields(file, true);
-    return true;
+    return LoadFields(file, true);
 }
 
 void CFlag::ChangeUnit(UNIT from, UNIT to)

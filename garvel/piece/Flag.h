@@ -81,12 +81,13 @@ public:
     // Copies only from another notch; any other kind changes nothing.
     CFlagBase& operator=(const CFlagBase& other) override;
     CFlagBase* Clone() const override;
-    // The base record, then the notch's own fields. False without a stream;
-    // a record cut short reads as zeros.
+    // The base record, then the notch's own fields. False without a stream
+    // and when a size, position, offset, step or angle is not model
+    // geometry (CMathOp::IsCoordinate); a record cut short reads as zeros.
     bool Load(CMemFile* file) override;
     bool Save(CMemFile* file) const override;
     // The older layout, whose position and step grow by the per-size tables
-    // it carries (the cells of this store's size).
+    // it carries (the cells of this store's size); refused like Load.
     bool LoadCad1(CMemFile* file) override;
     bool HitTest(float x, float y, bool onSeam) override;
     bool Select(float x1, float y1, float x2, float y2, bool onSeam) override;
@@ -228,7 +229,8 @@ private:
     // The samples of a circle of that radius around the origin, as x, y
     // pairs.
     const std::vector<float>& CircleRing(float radius);
-    void LoadFields(CMemFile* file, bool older);
+    // False when a number read is not model geometry.
+    bool LoadFields(CMemFile* file, bool older);
 
     int m_type;
     wxString m_name;

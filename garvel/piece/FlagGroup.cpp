@@ -147,6 +147,9 @@ bool CFlagGroup::LoadFlags(CDataManage* store, CMemFile* file, bool older)
     Destroy();
     int32_t count = 0;
     file->Read(count);
+    // Every flag takes at least its kind tag.
+    if (int64_t(count) * 4 > int64_t(file->GetLength()) - file->GetPos())
+        return false;
     try
     {
         for (int32_t i = 0; i < count; ++i)
@@ -156,11 +159,13 @@ bool CFlagGroup::LoadFlags(CDataManage* store, CMemFile* file, bool older)
             CFlagBase* flag = CreateFlag(kind, store);
             if (!flag)
                 return false;
-            // A record cut short reads as zeros; the flag stays.
-            if (older)
-                flag->LoadCad1(file);
-            else
-                flag->Load(file);
+            // A record cut short reads as zeros; the flag stays. A number
+            // beyond any garment makes the record damaged.
+            if (!(older ? flag->LoadCad1(file) : flag->Load(file)))
+            {
+                delete flag;
+                return false;
+            }
             m_flags.push_back(flag);
         }
     }

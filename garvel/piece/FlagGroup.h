@@ -51,9 +51,11 @@ public:
     // The flag block: the count, then per flag its kind and its record.
     // False without a stream or when writing fails.
     bool Save(CMemFile* file) const;
-    // Replaces the flags by the block's. False without a stream and for a
-    // kind this library cannot read, which ends the block (the flags read
-    // before it stay); the bytes after it would be read at a wrong offset.
+    // Replaces the flags by the block's. False without a stream, for a count
+    // the bytes left cannot hold (nothing is read), and for a kind this
+    // library cannot read or a flag whose record is refused, which ends the
+    // block (the flags read before it stay); the bytes after it would be
+    // read at a wrong offset.
     bool Load(CDataManage* store, CMemFile* file);
     // The same with each flag's older record.
     bool LoadCad1(CDataManage* store, CMemFile* file);

@@ -120,7 +120,7 @@ bool CLabelFlag::Save(CMemFile* file) const
     return !file->Failed();
 }
 
-void CLabelFlag::LoadFields(CMemFile* file, bool older)
+bool CLabelFlag::LoadFields(CMemFile* file, bool older)
 {
     file->Read(m_pieceName);
     file->Read(m_x);
@@ -146,22 +146,21 @@ void CLabelFlag::LoadFields(CMemFile* file, bool older)
     file->Read(m_height);
     file->Read(m_angle);
     file->Read(m_label);
+    return CMathOp::IsCoordinate(m_x, m_y) && CMathOp::IsCoordinate(m_height, m_angle);
 }
 
 bool CLabelFlag::Load(CMemFile* file)
 {
     if (!file || !CFlagBase::Load(file))
         return false;
-    LoadFields(file, false);
-    return true;
+    return LoadFields(file, false);
 }
 
 bool CLabelFlag::LoadCad1(CMemFile* file)
 {
     if (!file || !CFlagBase::LoadCad1(file))
         return false;
-    LoadFields(file, true);
-    return true;
+    return LoadFields(file, true);
 }
 
 void CLabelFlag::ChangeUnit(UNIT from, UNIT to)

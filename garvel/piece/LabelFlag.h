@@ -27,11 +27,13 @@ public:
     // Copies only from another label; any other kind changes nothing.
     CFlagBase& operator=(const CFlagBase& other) override;
     CFlagBase* Clone() const override;
-    // The base record, then the label's own fields. False without a stream.
+    // The base record, then the label's own fields. False without a stream
+    // and when the place, height or angle is not model geometry
+    // (CMathOp::IsCoordinate).
     bool Load(CMemFile* file) override;
     bool Save(CMemFile* file) const override;
     // The older layout, whose place may grow by a per-size table (the cells
-    // of this store's size).
+    // of this store's size); refused like Load.
     bool LoadCad1(CMemFile* file) override;
     // Around the text's middle line, half its height to either side. An
     // empty text, or a label of a piece that no longer exists, is never
@@ -77,7 +79,8 @@ private:
 
     // The piece the label names; null for a free label or a missing piece.
     CPiece* GetPiece() const;
-    void LoadFields(CMemFile* file, bool older);
+    // False when a number read is not model geometry.
+    bool LoadFields(CMemFile* file, bool older);
 
     wxString m_pieceName;
     float m_x = 0;

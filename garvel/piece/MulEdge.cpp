@@ -1,7 +1,6 @@
 #include "garvel/piece/MulEdge.h"
 
-#include <cmath>
-
+#include "garvel/foundation/MathOp.h"
 #include "garvel/foundation/MemFile.h"
 #include "garvel/garment/Grid.h"
 
@@ -38,8 +37,8 @@ bool MULEDGE::LoadFields(CMemFile* file)
     if (ok && cornerType != APEAK)
         ok = file->Read(cornerDist);
     ok = ok && file->Read(edgeWidth) && file->Read(scale) && file->Read(edgeLength);
-    return ok && std::isfinite(startPos) && std::isfinite(cornerDist) && std::isfinite(edgeWidth) &&
-           std::isfinite(edgeLength);
+    return ok && CMathOp::IsCoordinate(startPos) && CMathOp::IsCoordinate(cornerDist) &&
+           CMathOp::IsCoordinate(edgeWidth) && CMathOp::IsCoordinate(edgeLength);
 }
 
 bool MULEDGE::Load(CMemFile* file)

@@ -37,8 +37,8 @@ struct GARVEL_API MULEDGE
     // The corner distance is stored only for the shapes that use it, so the
     // record is 26 bytes for a square step and 30 bytes otherwise.
     bool Save(CMemFile* file) const;
-    // False for a null stream, a record cut short or a length that is not a
-    // finite number.
+    // False for a null stream, a record cut short or a length that is not
+    // model geometry (CMathOp::IsCoordinate).
     bool Load(CMemFile* file);
     // The older record: no step index; a per-size table of section lengths
     // follows a section given as a length, and is dropped.

@@ -575,8 +575,10 @@ void CPiece::ReplacePt(const CPointF* oldPt, const CPointF* newPt)
 void CPiece::ReplaceEdge(int oldId, int newId)
 {
     m_sewEdge.ReplaceEdge(oldId, newId, true);
-    if (CYardManage* rules = m_store ? m_store->GetYM() : nullptr)
-        rules->ReplaceEdge(oldId, newId);
+    // The rules are the base size's: an edit of another size leaves them.
+    if (IsBaseSize())
+        if (CYardManage* rules = m_store->GetYM())
+            rules->ReplaceEdge(oldId, newId);
 }
 
 void CPiece::ReplaceEdge(const CDataObj* oldObj, const CDataObj* newObj)

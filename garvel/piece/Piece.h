@@ -219,6 +219,46 @@ public:
     bool CanSplit(int id) const;
     int GetAllPoints(wxArrayInt& out) const;
 
+    // ---- copies and transforms
+    // This piece (normally new and empty, of the same store) becomes a copy
+    // of the other with new objects and points: seams, fills, flags, labels
+    // and, in the base size, the grading rules of its points come along.
+    // Its name and grain binding stay; nothing is made again.
+    void Copy(CPiece* from);
+    // The piece named after this one with "-temp_ccopy" (made, or reused)
+    // gets copies of the outline objects on copies of their points, and
+    // nothing else; it is returned.
+    CPiece* CopyOnlyFrame();
+    // Moves every point of the piece (and of what shares them) and the seam.
+    void Offset(float dx, float dy);
+    // Turns the piece by degrees about the centre of its outline's box:
+    // points, grain (centred on the box again), labels and, in the base
+    // size, the grading rules; then the seam is made again.
+    void Rotate(float angle);
+    // Turns the piece so that its grain lies horizontal (0 or 180 degrees,
+    // the nearer) or vertical (90 or 270).
+    void AdjustDirect(bool horizontal);
+    // Mirrors the piece across the line through a and b (which stay where
+    // they are): notches and cutter marks change sides, one-sided slots
+    // change sides, and in the base size the grading rules mirror.
+    void Mirror(CPointF* a, CPointF* b);
+    // A mirrored copy across the line through a and b under the next free
+    // name (this name with A to Z, then with "#" and A to Z ...). When the
+    // line is an outline edge of this piece the copy is joined to it and
+    // this piece is returned; otherwise the new piece.
+    CPiece* CopyMirror(CPointF* a, CPointF* b);
+    // Every outline edge with a seam moves onto its seam line, and the
+    // seam, with negated widths, runs along the old outline.
+    void SwapEdge();
+    // Joins a copy of the other piece (same store) to this one along the
+    // two outline edges, the other's edge start (or end) onto this edge's
+    // start (or end). This edge stays as a dashed inner line; so does the
+    // other's, with keepOtherEdge. The other piece is left for the caller
+    // to delete. False, with nothing changed, for the same piece or edge,
+    // or edges that are not outline edges of their pieces.
+    bool Combine(CPiece* other, int edge, bool edgeFromStart, int otherEdge, bool otherFromStart,
+                 bool keepOtherEdge);
+
     // ---- output to markers, plots and cuts
     // Empties the marker piece and fills it from this piece: identity,
     // counts, shrinkage, text settings, grain line and arrow, frame, seam

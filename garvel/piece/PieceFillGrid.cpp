@@ -44,6 +44,14 @@ int64_t Remaining(const CMemFile* file)
 }
 } // namespace
 
+bool CPieceFillGrid::SettingsAreGeometry() const
+{
+    for (const float v : {m_space1, m_space2, m_angle, m_crossAngle, m_dist})
+        if (!CMathOp::IsCoordinate(v))
+            return false;
+    return true;
+}
+
 CPieceFillGrid::CPieceFillGrid(CPiece* piece) : m_piece(piece)
 {
 }
@@ -142,7 +150,7 @@ bool CPieceFillGrid::Load(CMemFile* file)
                       file->Read(m_space2) && file->Read(m_angle) && file->Read(m_crossAngle) &&
                       file->Read(m_dist) && file->Read(m_connectSew) && file->Read(m_showAsFlag) &&
                       file->Read(position);
-    if (!read)
+    if (!read || !SettingsAreGeometry())
         return false;
     m_genIndex = genIndex;
     m_style = style;
@@ -185,6 +193,8 @@ bool CPieceFillGrid::LoadCad1(CMemFile* file)
     // A table without a first row has no increment to give.
     if (const CRow* row = increments.GetRow(0))
         m_dist += row->GetAsFloat(size);
+    if (!SettingsAreGeometry())
+        return false;
 
     int32_t blocks = 0;
     if (!file->Read(blocks))

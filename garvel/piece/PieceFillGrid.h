@@ -53,12 +53,13 @@ public:
     // False only without a stream.
     bool Save(CMemFile* file) const;
     // Destroy, then the record. False without a stream, when a setting
-    // cannot be read, or when the lines that follow are damaged (a count
-    // the bytes left cannot hold, a line cut short).
+    // cannot be read or a spacing, distance or angle is not model geometry
+    // (CMathOp::IsCoordinate), or when the lines that follow are damaged (a
+    // count the bytes left cannot hold, a line cut short).
     bool Load(CMemFile* file);
     // The older record, which kept the lines of every size; only those of
     // the piece's own size stay, and the distance takes that size's
-    // increment.
+    // increment; refused like Load.
     bool LoadCad1(CMemFile* file);
 
     // Empties the lines and makes them again from the piece's outline.
@@ -111,6 +112,9 @@ private:
     // line type), from lower to upper; none for an unknown style.
     int GroupLines(float offsets[3], int types[3]) const;
     UNIT DocumentUnit() const;
+    // Whether the spacings, angles and distance are model geometry, as a
+    // record must hold them.
+    bool SettingsAreGeometry() const;
 
     int m_genIndex = -1;
     int m_style = 1;

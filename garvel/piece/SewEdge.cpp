@@ -434,10 +434,10 @@ bool CSewEdge::GenData()
     // Widths so large that the geometry overflows leave no line, rather
     // than one that could not be read back.
     for (auto& entry : m_edges)
-        entry.second->DropIfNotFinite();
+        entry.second->DropIfNotCoordinates();
     CutOutlineLoops();
     for (auto& entry : m_edges)
-        entry.second->DropIfNotFinite();
+        entry.second->DropIfNotCoordinates();
     return true;
 }
 

@@ -293,7 +293,7 @@ bool CSewEdgeCorner::Load(CMemFile* file)
     uint32_t type = NOANGLE;
     float length = 0;
     if (!file->Read(point) || !file->Read(type) || !file->Read(flagEdge) || !file->Read(length) ||
-        !std::isfinite(length))
+        !CMathOp::IsCoordinate(length))
         return false;
     SetType(point, type, flagEdge, length);
     return true;

@@ -46,7 +46,7 @@ public:
     void ChangeUnit(UNIT from, UNIT to);
 
     // Point id, type, flag edge, length. Readers refuse a record cut short
-    // and a length that is not a finite number.
+    // and a length that is not model geometry (CMathOp::IsCoordinate).
     bool Save(CMemFile* file) const;
     bool Load(CMemFile* file);
     bool LoadCad1(CMemFile* file);

@@ -136,7 +136,7 @@ bool CSewEdgeData::ReadPoints(CMemFile* file, bool keep)
         float x = 0, y = 0;
         file->Read(x);
         file->Read(y);
-        if (!std::isfinite(x) || !std::isfinite(y))
+        if (!CMathOp::IsCoordinate(x, y))
             return false;
         if (keep)
             AddData(x, y);
@@ -152,7 +152,7 @@ bool CSewEdgeData::Load(CMemFile* file)
     RemoveMulEdge();
     int32_t id = -1;
     float start = 0, end = 0;
-    if (!file->Read(id) || !file->Read(start) || !file->Read(end) || !std::isfinite(start) || !std::isfinite(end))
+    if (!file->Read(id) || !file->Read(start) || !file->Read(end) || !CMathOp::IsCoordinate(start, end))
         return false;
     SetSewData(id, start, end);
     bool section = false;
@@ -175,7 +175,7 @@ bool CSewEdgeData::LoadCad1(CMemFile* file)
     RemoveMulEdge();
     int32_t id = -1;
     float start = 0, end = 0;
-    if (!file->Read(id) || !file->Read(start) || !file->Read(end) || !std::isfinite(start) || !std::isfinite(end))
+    if (!file->Read(id) || !file->Read(start) || !file->Read(end) || !CMathOp::IsCoordinate(start, end))
         return false;
     SetSewData(id, start, end);
     const CDataManage* store = m_piece ? m_piece->GetDM() : nullptr;
@@ -671,13 +671,13 @@ bool CSewEdgeData::GenData()
     RemoveLoops();
     if (obj->IsCircle() && GetCount() > 0)
         AddData(m_x[0], m_y[0]);
-    return DropIfNotFinite();
+    return DropIfNotCoordinates();
 }
 
-bool CSewEdgeData::DropIfNotFinite()
+bool CSewEdgeData::DropIfNotCoordinates()
 {
     for (unsigned i = 0; i < m_x.GetCount(); ++i)
-        if (!std::isfinite(m_x[i]) || !std::isfinite(m_y[i]))
+        if (!CMathOp::IsCoordinate(m_x[i], m_y[i]))
         {
             Destroy();
             return false;

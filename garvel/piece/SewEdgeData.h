@@ -35,7 +35,8 @@ public:
 
     // The edge's widths, the line as it stands and the section. Readers
     // first empty the line; they refuse (false) a record cut short, counts
-    // the bytes left cannot hold and numbers that are not finite.
+    // the bytes left cannot hold and numbers that are not model geometry
+    // (CMathOp::IsCoordinate).
     bool Save(CMemFile* file) const;
     bool Load(CMemFile* file);
     // The older record held the line of every size: only the points of the
@@ -102,10 +103,11 @@ public:
     // Removes the points at that end where the line folds back on itself
     // (turns by 100 degrees or more).
     void AnalyseData(bool atStart);
-    // Empties a line that holds a point which is not a finite number (widths
-    // so large the geometry overflows): such a line could not be read back.
+    // Empties a line that holds a point which is not model geometry
+    // (CMathOp::IsCoordinate; widths so large the geometry runs off): such a
+    // line could not be read back.
     // True when the line was kept.
-    bool DropIfNotFinite();
+    bool DropIfNotCoordinates();
 
 private:
     CDataObj* GetObject() const;

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/config.h>
+#include <wx/display.h>
 #include <wx/evtloop.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
@@ -29,16 +30,13 @@
 #include "design/app/DBM.h"
 #include "design/app/MainFrame.h"
 #include "platform/Gb18030.h"
+#include "tests/design/app/AppFixture.h"
 #include "tests/design/app/ProgramRun.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
 namespace {
-wxString U(const char* utf8)
-{
-    return wxString::FromUTF8(utf8);
-}
 
 // Counts what reaches the log: a start-up must leave no log box behind.
 class CountingLog : public wxLog
@@ -83,86 +81,8 @@ std::string MoFile(const std::map<std::string, std::string>& translations)
     return mo + strings;
 }
 
-class DesignAppTest : public TempFolderTest
+class DesignAppTest : public AppTest
 {
-protected:
-    void SetUp() override
-    {
-        TempFolderTest::SetUp();
-        for (const char* sub : {"home", "data", "config"})
-            mkdir(dir.File(sub).c_str(), 0700);
-        m_env.emplace_back(new ScopedEnv("HOME", dir.File("home").c_str()));
-        m_env.emplace_back(new ScopedEnv("XDG_DATA_HOME", dir.File("data").c_str()));
-        m_env.emplace_back(new ScopedEnv("XDG_CONFIG_HOME", dir.File("config").c_str()));
-        m_previous = wxApp::GetInstance();
-        m_cwd = wxGetCwd();
-    }
-
-    void TearDown() override
-    {
-        EndApp();
-        wxSetWorkingDirectory(m_cwd);
-        m_env.clear();
-        TempFolderTest::TearDown();
-    }
-
-    CDesignApp& MakeApp()
-    {
-        m_app = new CDesignApp;
-        wxApp::SetInstance(m_app);
-        return *m_app;
-    }
-
-    // As the toolkit ends a program: windows gone, OnExit, the object.
-    void EndApp(bool exit = true)
-    {
-        if (!m_app)
-            return;
-        for (wxWindow* w : wxTopLevelWindows)
-            w->Destroy();
-        Run(0.05);
-        if (exit && m_initialised)
-            m_app->OnExit();
-        delete m_app;
-        m_app = nullptr;
-        m_initialised = false;
-        wxApp::SetInstance(m_previous);
-    }
-
-    bool Init()
-    {
-        m_initialised = m_app->OnInit();
-        return m_initialised;
-    }
-
-    // Runs an event loop for the time, or until done says so.
-    static void Run(double seconds, const std::function<bool()>& done = nullptr)
-    {
-        wxEventLoop loop;
-        wxTimer timer;
-        const wxLongLong until = wxGetLocalTimeMillis() + wxLongLong(long(seconds * 1000));
-        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            if (wxGetLocalTimeMillis() >= until || (done && done()))
-                loop.Exit();
-        });
-        timer.Start(20);
-        loop.Run();
-    }
-
-    // The per-user configuration of the program, as the next start reads it.
-    void SetLanguage(long value)
-    {
-        wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
-        wxFileConfig config(U("Pattara设计系统"), wxS("Brevanta"));
-        config.Write(wxS("/Language"), value);
-        config.Flush();
-    }
-
-    CDesignApp* m_app = nullptr;
-    bool m_initialised = false;
-    wxAppConsole* m_previous = nullptr;
-    wxString m_cwd;
-    std::vector<std::unique_ptr<ScopedEnv>> m_env;
 };
 } // namespace
 
@@ -312,7 +232,8 @@ TEST_F(DesignAppTest, StartUpShowsTheMainWindowThenSaysItIsLoadedOnce)
     EXPECT_EQ(frame->GetWindowStyleFlag() & (wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxMAXIMIZE_BOX |
                                              wxCLOSE_BOX | wxRESIZE_BORDER),
               wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxMAXIMIZE_BOX | wxCLOSE_BOX | wxRESIZE_BORDER);
-    EXPECT_EQ(frame->GetSize(), wxSize(800, 600));
+    // Its size is the display's work area.
+    EXPECT_EQ(frame->GetRect(), wxDisplay(0u).GetClientArea());
 
     // Nothing before the loop runs; then once, with id 0.
     EXPECT_TRUE(loaded.empty());

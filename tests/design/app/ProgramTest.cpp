@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "garvel/garment/Garment.h"
+#include "tests/design/app/GarmentFiles.h"
 #include "tests/design/app/ProgramRun.h"
 #include "tests/support/RunPython.h"
 #include "tests/support/TempDir.h"
@@ -165,4 +167,39 @@ TEST(ProgramTest, WithoutSingleProcessTwoRunTogether)
     ASSERT_TRUE(WaitGone(run, second, status));
     x.Close(one);
     ASSERT_TRUE(WaitGone(run, first, status));
+}
+
+TEST(ProgramTest, TheDocumentNamedOnTheCommandLineIsOpened)
+{
+    TempDir dir;
+    ProgramRun run(dir);
+    XWindows x;
+    ASSERT_TRUE(x.Ok());
+    const std::string path = std::string(GarmentFiles::Make(dir, "shirt.zid").utf8_str());
+
+    const pid_t pid = run.Start({path});
+    const unsigned long frame = x.WaitFor(pid, kTitle + " - " + path);
+    ASSERT_NE(frame, 0u) << "the document's path is not in the title";
+    x.Close(frame);
+    int status = 0;
+    ASSERT_TRUE(WaitGone(run, pid, status));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    auto ini = Sections(dir.Read("prog/Setting.ini"));
+    ASSERT_FALSE(ini["RecentFiles"].empty());
+    EXPECT_EQ(ini["RecentFiles"][0], std::make_pair(std::string("DesignFiles"), path));
+    // Saved at the end, and whole.
+    CGarment g;
+    EXPECT_TRUE(g.Load(wxString::FromUTF8(path)));
+
+    // A file that is not there: the plain window, nothing listed anew.
+    const pid_t missing = run.Start({dir.File("gone.zid")});
+    const unsigned long plain = x.WaitFor(missing, kTitle);
+    ASSERT_NE(plain, 0u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(x.Of(missing).size(), 1u);
+    EXPECT_EQ(x.WaitFor(missing, kTitle, 1), plain);
+    x.Close(plain);
+    ASSERT_TRUE(WaitGone(run, missing, status));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(Sections(dir.Read("prog/Setting.ini"))["RecentFiles"].size(), 1u);
 }

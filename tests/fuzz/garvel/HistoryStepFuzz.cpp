@@ -12,7 +12,11 @@
 #include "garvel/foundation/MemFile.h"
 #include "garvel/garment/Garment.h"
 #include "garvel/garment/Grid.h"
+#include "garvel/garment/YardManage.h"
 #include "garvel/history/ActionList.h"
+#include "garvel/piece/Flag.h"
+#include "garvel/piece/FlagGroup.h"
+#include "garvel/piece/LabelFlag.h"
 #include "garvel/piece/Piece.h"
 #include "garvel/piece/PointF.h"
 #include "garvel/piece/PointManage.h"
@@ -28,8 +32,10 @@ CPointF* Pt(CDataManage* store, float x, float y)
     return p;
 }
 
-// Sizes S, M (the base) and L; in M a square piece of four lines (ids 1 to
-// 4, corners 1 to 4), a curve (id 5) and a circle (id 6).
+// Sizes S, M (the base) and L; in M a square piece "Front" of four lines
+// (ids 1 to 4, corners 1 to 4) with a seam, a notch on line 1 and a label,
+// a curve (id 5, points 5 to 8) and a circle (id 6); corner 3 has a
+// grading rule.
 void MakeDrawing(CGarment& garment)
 {
     CGrid* table = garment.GetSizeGrid();
@@ -50,6 +56,17 @@ void MakeDrawing(CGarment& garment)
     for (int i = 0; i < 4; ++i)
         curve->AddPoint(Pt(store, float(i) * 5, 20 + float(i % 2) * 3));
     store->AddCircle(Pt(store, 30, 5), 4);
+    piece->ResetSewEdge(1);
+    CFlag* notch = new CFlag(store);
+    notch->SetEdge(1);
+    notch->SetType(1);
+    notch->SetPos(4);
+    store->GetFlags().AddFlag(notch);
+    CLabelFlag* label = new CLabelFlag(store);
+    label->SetPieceName("Front");
+    label->SetLabel("Front");
+    store->GetFlags().AddFlag(label);
+    history->GetYM()->NewYard(3);
 }
 } // namespace
 

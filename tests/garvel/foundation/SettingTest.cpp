@@ -350,6 +350,16 @@ TEST_F(SettingTest, DeletedRecentFilesDropOut)
     EXPECT_EQ(CSetting::GetIniString("RecentFiles", "DesignFiles", ""), d);
 }
 
+TEST_F(SettingTest, APathHoldingTheSeparatorIsNotListed)
+{
+    // Such a path would read back as two entries, each naming another file.
+    const wxString a = Existing("a.zid");
+    const wxString piped = Existing("x|y.zid");
+    CSetting::AddRecentFile("DesignFiles", a);
+    CSetting::AddRecentFile("DesignFiles", piped);
+    EXPECT_EQ(CSetting::GetIniString("RecentFiles", "DesignFiles", ""), a);
+}
+
 TEST_F(SettingTest, RecentFileListSkipsEmptyPieces)
 {
     const wxString a = Existing("a.zid");

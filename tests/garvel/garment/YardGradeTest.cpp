@@ -210,6 +210,17 @@ TEST_F(Grading, ANormalRuleMovesThePointAlongItsAxes)
     EXPECT_EQ(Size("L")->GetPoint(p->GetID()), nullptr);
 }
 
+TEST_F(Grading, APlaceBeyondAnyGarmentLeavesThePointWhereItWas)
+{
+    // Steps a record may hold, but together beyond any garment.
+    CPointF* p = Pt(5, 5);
+    CYardMethod* rule = Rule(p->GetID(), CYardMethod::NORMAL, CMathOp::MaxCoordinate, CMathOp::MaxCoordinate, 1, 1);
+    Spread();
+    rule->DoYard();
+    EXPECT_EQ(At("S", p), "5,5");
+    EXPECT_EQ(At("L", p), "6,6");
+}
+
 TEST_F(Grading, ParallelRulesSlideThePointAlongItsMovedEdge)
 {
     // The edge O-P; in L its far end O moves right by 1, in S down by 2.

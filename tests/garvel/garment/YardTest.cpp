@@ -2,6 +2,9 @@
 // unit changes and rules derived from the sizes.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -310,6 +313,66 @@ TEST_F(Yard, ADamagedBlockIsRefusedWhole)
     EXPECT_FALSE(yards->Load(nullptr));
     EXPECT_FALSE(yards->LoadCad1(nullptr));
     EXPECT_FALSE(yards->Save(nullptr));
+}
+
+TEST_F(Yard, NumbersBeyondAnyGarmentRefuseTheRuleAndItsBlock)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    // A rule's record: target, method, then the axes' four numbers.
+    auto rule = [&](const std::function<void(CYardMethod&)>& change) {
+        CYardMethod r(yards, 3);
+        r.GetGrid()->SetAsFloat(0, 0, -1);
+        r.GetGrid()->SetAsFloat(4, 1, 2);
+        change(r);
+        CMemFile f;
+        r.Save(&f);
+        return RecordBytes::Of(f);
+    };
+    auto axis = [&](int k, float v) {
+        std::string bytes = rule([](CYardMethod&) {});
+        std::memcpy(&bytes[5 + 4 * size_t(k)], &v, 4);
+        return bytes;
+    };
+    auto step = [&](int row, int column, float v) {
+        return rule([=](CYardMethod& r) { r.GetGrid()->SetAsFloat(row, column, v); });
+    };
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"x axis not a number", axis(0, nan)},
+        {"x axis beyond the bound", axis(1, 1e7f)},
+        {"y axis infinite", axis(2, -inf)},
+        {"y axis beyond the bound", axis(3, -1e7f)},
+        // A table's texts never read as non-finite numbers (they read as 0).
+        {"a step beyond the bound", step(4, 1, 1e7f)},
+        {"a step far beyond the bound", step(0, 1, 1e30f)},
+        {"a step of the base size beyond the bound", step(2, 0, -1e7f)},
+    };
+    {
+        CYardMethod back(yards, -1);
+        CMemFile f;
+        RecordBytes::Attach(f, rule([](CYardMethod&) {}));
+        EXPECT_TRUE(back.Load(&f));
+    }
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CYardMethod back(yards, -1);
+        CMemFile f;
+        RecordBytes::Attach(f, c.bytes);
+        EXPECT_FALSE(back.Load(&f));
+        // The block holding it is refused whole.
+        LoadBlock(Block({{1, 1}}));
+        std::string block = Block({{1, 1}});
+        block[0] = 2;
+        CMemFile g;
+        RecordBytes::Attach(g, block + c.bytes);
+        EXPECT_FALSE(yards->Load(&g));
+        EXPECT_EQ(yards->GetCount(), 0);
+    }
 }
 
 TEST_F(Yard, CopiesOfAManagerOwnTheirRules)

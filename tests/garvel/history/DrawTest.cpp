@@ -3,7 +3,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <tuple>
+#include <vector>
 
+#include "garvel/foundation/MathOp.h"
 #include "tests/garvel/history/HistoryFixture.h"
 
 namespace {
@@ -200,6 +203,73 @@ TEST_F(Draw, ShortOrDamagedPayloadsFailTheirStep)
     Steps::Free(0, 0).Save(&corner);
     rect[size_t(corner.GetLength()) + 3] = 0x40;
     EXPECT_FALSE(Add(1, rect));
+}
+
+// Exposes the shared payload readers.
+struct Payload : CActionList
+{
+    using CActionList::ReadNumber;
+};
+
+TEST_F(Draw, PlacesAndValuesBeyondAnyGarmentFailTheirStep)
+{
+    MessageBoxRecorder boxes;
+    const float nan = std::nanf("");
+    const float far = 1e7f;
+    // Anchors a thousandth apart in the template and a thousand apart in
+    // the drawing stretch the entry after them ten million out.
+    const std::string stretched =
+        Steps::Template({{0, 0, Steps::Free(0, 0)}, {0.001f, 0, Steps::Free(1000, 0)}, {10, 0, {}}});
+    const std::vector<std::tuple<const char*, int, std::string>> cases = {
+        {"a point not a number", 61, Steps::Point(nan, 0)},
+        {"a point beyond the bound", 61, Steps::Point(0, -far)},
+        {"a template's control point beyond the bound", 3, Steps::Template({{0, 0, {}}, {far, 0, {}}})},
+        {"an anchor's stored place beyond the bound", 77, Steps::Template({{1e30f, 0, Steps::Free(0, 0)}, {1, 0, {}}})},
+        {"a stretch beyond the bound", 3, stretched},
+        {"a width for one size beyond the bound", 1,
+         Steps::Rect(Steps::Free(0, 0), "1", "1", Steps::SizeValues(0, 0, far), Steps::SizeValues(0, 0, 0))},
+        {"a corner reached beyond the bound", 1, Steps::Rect(900000, 0, "900000", "5")},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::get<0>(c));
+        EXPECT_FALSE(Add(std::get<1>(c), std::get<2>(c)));
+        EXPECT_EQ(Store()->GetObjectCount(), 0);
+        EXPECT_EQ(Store()->GetPM()->GetPointCount(), 0);
+    }
+    // Re-fitting does not pass such a payload on either.
+    RECORD record;
+    const std::string far_template = std::get<2>(cases[2]);
+    record.type = 3;
+    record.size = int(far_template.size());
+    record.data = static_cast<char*>(malloc(far_template.size()));
+    memcpy(record.data, far_template.data(), far_template.size());
+    EXPECT_FALSE(history->DoDrawSpline(&record, true));
+    free(record.data);
+
+    // The bound itself is still a garment's.
+    ASSERT_TRUE(Add(61, Steps::Point(CMathOp::MaxCoordinate, -CMathOp::MaxCoordinate)));
+    EXPECT_EQ(Store()->GetPM()->GetPointCount(), 1);
+
+    // Numbers read for later steps: their per-size values likewise (a
+    // table's texts never read as non-finite numbers).
+    for (float value : {far, -far, 1e30f})
+    {
+        CMemFile f;
+        f.Write(wxString("W"));
+        Steps::SizeValues(0, value, 0).Save(&f);
+        f.SeekToBegin();
+        wxString text;
+        CGrid table;
+        EXPECT_FALSE(Payload::ReadNumber(f, text, table)) << value;
+    }
+    CMemFile f;
+    f.Write(wxString("W"));
+    Steps::SizeValues(-CMathOp::MaxCoordinate, 0, CMathOp::MaxCoordinate).Save(&f);
+    f.SeekToBegin();
+    wxString text;
+    CGrid table;
+    EXPECT_TRUE(Payload::ReadNumber(f, text, table));
 }
 
 TEST_F(Draw, RefittingRepairsEveryTableAndKeepsTheRest)

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <functional>
+#include <limits>
 #include <string>
 
 #include "garvel/foundation/MathOp.h"
@@ -189,6 +191,45 @@ TEST(PieceData, RecordsCutShortOrDamaged)
     CPieceData d;
     EXPECT_FALSE(d.Load(nullptr, "x"));
     EXPECT_FALSE(d.Save(nullptr));
+}
+
+TEST(PieceData, NumbersBeyondAnyGarmentRefuseTheRecord)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        const char* what;
+        std::function<void(CPieceData&)> damage;
+    } cases[] = {
+        {"frame point beyond the bound", [](CPieceData& d) { d.GetFrame()->Add(Poly<float>({{0, 0}, {1e7f, 0}})); }},
+        {"seam point not a number", [&](CPieceData& d) { d.GetSew()->Add(Poly<float>({{0, nan}, {1, 1}})); }},
+        {"grain line infinite", [&](CPieceData& d) { *d.GetDir() = Poly<float>({{1, 1}, {inf, 1}}); }},
+        {"hole beyond the bound", [](CPieceData& d) { d.GetHole()->Add(Poly<float>({{-1e7f, 1}})); }},
+        {"warp shrink beyond the bound", [](CPieceData& d) { d.SetShrink(1e7f, 0.01f); }},
+        {"weft shrink infinite", [&](CPieceData& d) { d.SetShrink(0.02f, -inf); }},
+        {"text height not a number", [&](CPieceData& d) { d.SetTextHeight(nan); }},
+        {"text angle beyond the bound", [](CPieceData& d) { d.SetTextAngle(1e7f); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CPieceData damaged = Sample(true);
+        c.damage(damaged);
+        CPieceData d;
+        CMemFile f;
+        RecordBytes::Attach(f, Record(damaged));
+        EXPECT_FALSE(d.Load(&f, "x"));
+    }
+    // A huge count of holes.
+    std::string bytes = Record(Sample(true));
+    const size_t holes = bytes.size() - 8 - (4 + 1 + 4 + 8);
+    ASSERT_EQ(bytes.substr(holes, 4), std::string("\x01\0\0\0", 4));
+    bytes.replace(holes, 4, std::string("\xFF\xFF\xFF\x7F", 4));
+    CPieceData d;
+    CMemFile f;
+    RecordBytes::Attach(f, bytes);
+    EXPECT_FALSE(d.Load(&f, "x"));
 }
 
 TEST(PieceData, DestroyCopyCloneAndCopyFrame)

@@ -1,3 +1,4 @@
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -101,17 +102,120 @@ TEST_F(FlagTest, AKindOutsideTheTableEndsTheBlock)
         EXPECT_EQ(s.GetFlags().GetCount(), 0);
     }
 
-    // A count larger than the flags that follow ends at the missing tag.
+    // A count larger than the flags that follow end at the missing tag;
+    // one the bytes left cannot hold is refused before anything is read.
     CFlagGroup group;
     CMemFile f;
-    RecordBytes::Attach(f, Record().I32(1000000).bytes + notch);
+    RecordBytes::Attach(f, Record().I32(2).bytes + notch);
     EXPECT_FALSE(group.Load(&store, &f));
     EXPECT_EQ(group.GetCount(), 1);
+    for (int32_t count : {1000000, 0x7FFFFFFF})
+    {
+        CMemFile huge;
+        RecordBytes::Attach(huge, Record().I32(count).bytes + notch);
+        EXPECT_FALSE(group.Load(&store, &huge)) << count;
+        EXPECT_EQ(group.GetCount(), 0) << count;
+    }
     // A record cut short still loads, with zeros for what is missing.
     CMemFile g;
     RecordBytes::Attach(g, Record().I32(1).bytes + notch.substr(0, 40));
     EXPECT_TRUE(group.Load(&store, &g));
     EXPECT_EQ(static_cast<CFlag*>(group.GetFlag(0))->GetNum(), 0);
+}
+
+TEST_F(FlagTest, NumbersBeyondAnyGarmentRefuseTheFlagAndItsBlock)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    // A notch, a label and a cutter mark, current and older, with one
+    // number each replaced. In a block each record follows its kind tag,
+    // which the base record repeats.
+    auto block = [](const std::string& flag) { return Record().I32(1).bytes + flag.substr(0, 4) + flag; };
+    auto notch = [](float width, float height, float angle, float pos, float offset, float step) {
+        return BaseRecord(1, 0, 1, 0, -1).bytes + Record()
+                                                      .I32(1)
+                                                      .Str("")
+                                                      .F32(width)
+                                                      .F32(height)
+                                                      .F32(angle)
+                                                      .I32(0)
+                                                      .I32(-1)
+                                                      .F32(pos)
+                                                      .I32(1)
+                                                      .F32(offset)
+                                                      .U8(1)
+                                                      .F32(step)
+                                                      .U8(0)
+                                                      .bytes;
+    };
+    auto olderNotch = [](float pos, float posCell) {
+        return BaseRecord(1, 0, 1, 0, -1).bytes +
+               Record().I32(1).Str("").F32(1).F32(1).F32(0).I32(0).F32(pos).I32(1).F32(0).U8(1).F32(5).U8(0).bytes +
+               SizeTableRecord({posCell}) + SizeTableRecord({0});
+    };
+    auto label = [](float x, float y, float height, float angle) {
+        return BaseRecord(2, 0, -1, 0, -1).bytes +
+               Record().Str("P").F32(x).F32(y).F32(height).F32(angle).Str("front").bytes;
+    };
+    auto cutter = [](float pos, float tail) {
+        return BaseRecord(4, 0, 1, 0, -1).bytes + Record().U8(0).I32(0).U8(0).F32(pos).F32(tail).U8(0).bytes;
+    };
+    auto olderCutter = [](const std::string& position, float cell) {
+        return BaseRecord(4, 0, 1, 0, -1).bytes + Record().U8(0).I32(0).U8(0).Str(position).F32(0.5f).U8(0).bytes +
+               SizeTableRecord({cell});
+    };
+    struct Case
+    {
+        const char* what;
+        std::string flag;
+        bool older;
+    } cases[] = {
+        {"notch width not a number", notch(nan, 1, 0, 2, 0, 5), false},
+        {"notch height infinite", notch(1, inf, 0, 2, 0, 5), false},
+        {"notch angle beyond the bound", notch(1, 1, 1e7f, 2, 0, 5), false},
+        {"notch position beyond the bound", notch(1, 1, 0, -1e7f, 0, 5), false},
+        {"notch offset not a number", notch(1, 1, 0, 2, nan, 5), false},
+        {"notch step beyond the bound", notch(1, 1, 0, 2, 0, 1e7f), false},
+        {"older notch position beyond the bound", olderNotch(1e7f, 0), true},
+        {"older notch's size cell beyond the bound", olderNotch(2, 1e7f), true},
+        {"label place not a number", label(nan, 0, 1, 0), false},
+        {"label place beyond the bound", label(0, 1e7f, 1, 0), false},
+        {"label height infinite", label(0, 0, inf, 0), false},
+        {"label angle not a number", label(0, 0, 1, nan), false},
+        {"cutter position beyond the bound", cutter(1e7f, 0.5f), false},
+        {"cutter tail infinite", cutter(2, -inf), false},
+        {"older cutter position beyond the bound", olderCutter("10000000", 0), true},
+        {"older cutter's size cell beyond the bound", olderCutter("2", 1e7f), true},
+    };
+    // The sound records load.
+    for (const auto& sound : {std::make_pair(notch(1, 1, 0, 2, 0, 5), false), std::make_pair(olderNotch(2, 0), true),
+                              std::make_pair(label(1, 2, 1, 30), false), std::make_pair(cutter(2, 0.5f), false),
+                              std::make_pair(olderCutter("2", 0.5f), true)})
+    {
+        CFlagGroup group;
+        CMemFile f;
+        RecordBytes::Attach(f, block(sound.first));
+        EXPECT_TRUE(sound.second ? group.LoadCad1(&store, &f) : group.Load(&store, &f));
+        EXPECT_EQ(group.GetCount(), 1);
+    }
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CFlagGroup group;
+        CMemFile f;
+        RecordBytes::Attach(f, block(c.flag));
+        EXPECT_FALSE(c.older ? group.LoadCad1(&store, &f) : group.Load(&store, &f));
+        EXPECT_EQ(group.GetCount(), 0);
+        if (c.older)
+            continue;
+        // In a per-size block the store refuses it and stays empty.
+        CDataManage s(&garment);
+        CMemFile whole;
+        const std::string saved = SaveBlock(store);
+        RecordBytes::Attach(whole, saved.substr(0, saved.size() - 4) + block(c.flag));
+        EXPECT_FALSE(s.Load(&whole));
+        EXPECT_EQ(s.GetFlags().GetCount(), 0);
+    }
 }
 
 TEST_F(FlagTest, IndicesAndLookups)

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -484,4 +486,72 @@ TEST_F(Fill, OlderPatternRecordKeepsItsSizesLinesAndIncrement)
     ASSERT_TRUE(grid.LoadCad1(&g));
     EXPECT_EQ(grid.GetPosition(), -1);
     EXPECT_EQ(g.GetPos(), g.GetLength());
+}
+
+TEST_F(Fill, NumbersBeyondAnyGarmentRefuseThePattern)
+{
+    CPiece* piece = Square();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    // Space 1, space 2, angle, cross angle, distance; then no lines.
+    auto current = [&](const std::array<float, 5>& v) {
+        RecordBytes::Record r;
+        r.I32(-1).I32(1).U8(1).F32(v[0]).F32(v[1]).F32(v[2]).F32(v[3]).F32(v[4]).U8(0).U8(0).I32(centre).I32(0);
+        return r.bytes;
+    };
+    // The older record, with the size's increment to the distance.
+    auto older = [&](const std::array<float, 5>& v, float increment) {
+        CGrid increments;
+        increments.AddColumn("M", 60);
+        increments.AddRow("d", 20);
+        increments.SetAsFloat(0, 0, increment);
+        CMemFile table;
+        increments.Save(&table);
+        RecordBytes::Record r;
+        r.I32(1).U8(1).F32(v[0]).F32(v[1]).F32(v[2]).F32(v[3]).F32(v[4]).Raw(Bytes(table)).U8(0).U8(0).I32(0);
+        return r.bytes;
+    };
+    const std::array<float, 5> sound = {1, 1, 45, 90, 2};
+    struct Case
+    {
+        const char* what;
+        int field;
+        float value;
+    } cases[] = {
+        {"space 1 not a number", 0, nan},     {"space 2 beyond the bound", 1, -1e7f},
+        {"angle infinite", 2, inf},           {"cross angle beyond the bound", 3, 1e7f},
+        {"distance not a number", 4, nan},    {"distance beyond the bound", 4, 1e7f},
+    };
+    CPieceFillGrid grid(piece);
+    CMemFile f;
+    RecordBytes::Attach(f, current(sound));
+    EXPECT_TRUE(grid.Load(&f));
+    CMemFile g;
+    RecordBytes::Attach(g, older(sound, 0.5f));
+    EXPECT_TRUE(grid.LoadCad1(&g));
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::array<float, 5> v = sound;
+        v[size_t(c.field)] = c.value;
+        CMemFile a;
+        RecordBytes::Attach(a, current(v));
+        EXPECT_FALSE(grid.Load(&a));
+        CMemFile b;
+        RecordBytes::Attach(b, older(v, 0));
+        EXPECT_FALSE(grid.LoadCad1(&b));
+    }
+    // An increment that takes the distance beyond the bound.
+    CMemFile h;
+    RecordBytes::Attach(h, older(sound, 1e7f));
+    EXPECT_FALSE(grid.LoadCad1(&h));
+
+    // In a fill block such a pattern refuses the block.
+    CPieceFill fill(piece);
+    CMemFile block;
+    RecordBytes::Record r;
+    r.Raw("$PFG_FLAG@", 11).I32(1).Raw(current({1, 1, 45, 90, 1e7f}));
+    RecordBytes::Attach(block, r.bytes);
+    EXPECT_FALSE(fill.Load(&block));
+    EXPECT_EQ(fill.GetCount(), 0);
 }

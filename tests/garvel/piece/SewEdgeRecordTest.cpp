@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "garvel/foundation/MathOp.h"
 #include "garvel/garment/Grid.h"
 #include "garvel/piece/MulEdge.h"
 #include "garvel/piece/SewEdge.h"
@@ -219,11 +220,40 @@ TEST_F(SewEdgeRecord, DamagedRecordsAreRefused)
         {"section length not a number",
          Rec().I32(1).I32(1).I32(1).F32(1).F32(1).I32(0).U8(1).Section(1, true, 0, 1, 0, 2, true, nan).I32(-1).I32(0).bytes},
         {"corner length not finite", Rec().I32(0).I32(1).I32(2).I32(2).I32(1).I32(-1).F32(-1 / 0.0f).bytes},
+        // Beyond any garment: such numbers would only make the curves fail.
+        {"width beyond the bound", Rec().I32(1).I32(1).I32(1).F32(1).F32(-1e7f).I32(0).U8(0).I32(0).bytes},
+        {"point beyond the bound", Rec().I32(1).I32(1).I32(1).F32(1).F32(1).I32(1).F32(1e7f).F32(1).U8(0).I32(0).bytes},
+        {"section start beyond the bound",
+         Rec().I32(1).I32(1).I32(1).F32(1).F32(1).I32(0).U8(1).Section(1, true, 1e7f, 1, 0, 2, true, 0.5f).I32(-1).I32(0).bytes},
+        {"section corner distance beyond the bound",
+         Rec().I32(1).I32(1).I32(1).F32(1).F32(1).I32(0).U8(1).Section(1, true, 0, 0, 1e7f, 2, true, 0.5f).I32(-1).I32(0).bytes},
+        {"section width beyond the bound",
+         Rec().I32(1).I32(1).I32(1).F32(1).F32(1).I32(0).U8(1).Section(1, true, 0, 1, 0, 1e7f, true, 0.5f).I32(-1).I32(0).bytes},
+        {"corner length beyond the bound", Rec().I32(0).I32(1).I32(2).I32(2).I32(1).I32(-1).F32(1e7f).bytes},
+        {"corner count beyond the bytes", Rec().I32(0).I32(0x7FFFFFFF).I32(2).I32(2).I32(1).I32(-1).F32(1).bytes},
     };
     for (const Case& c : cases)
     {
         CSewEdge s(piece);
         EXPECT_FALSE(LoadFrom(s, c.bytes)) << c.what;
+        EXPECT_TRUE(s.IsEmpty() && s.GetCorners().empty()) << c.what;
+    }
+    // The older records are held to the same.
+    const Case older[] = {
+        {"older point beyond the bound",
+         Rec().I32(1).I32(1).I32(1).F32(1).F32(1).I32(1).Str("").Str("M").I32(1).F32(1).F32(1e7f).U8(0).I32(0).bytes},
+        {"older point of another size not a number",
+         Rec().I32(1).I32(1).I32(1).F32(1).F32(1).I32(1).Str("").Str("S").I32(1).F32(nan).F32(1).U8(0).I32(0).bytes},
+        {"older width not finite", Rec().I32(1).I32(1).I32(1).F32(1 / 0.0f).F32(1).I32(0).U8(0).I32(0).bytes},
+        {"older group count beyond the bytes", Rec().I32(1).I32(1).I32(1).F32(1).F32(1).I32(0x7FFFFFFF).U8(0).I32(0).bytes},
+        {"older section length beyond the bound",
+         Rec().I32(1).I32(1).I32(1).F32(1).F32(1).I32(0).U8(1).Section(1, true, 0, 1, 0, 2, true, -1e7f).I32(0).bytes},
+        {"older corner length beyond the bound", Rec().I32(0).I32(1).I32(2).I32(2).I32(1).I32(-1).F32(1e7f).bytes},
+    };
+    for (const Case& c : older)
+    {
+        CSewEdge s(piece);
+        EXPECT_FALSE(LoadCad1From(s, c.bytes)) << c.what;
         EXPECT_TRUE(s.IsEmpty() && s.GetCorners().empty()) << c.what;
     }
     CSewEdge none(piece);
@@ -343,15 +373,15 @@ TEST_F(SewEdgeRecord, SizesWithSeamsLoadAndRoundTrip)
 
 TEST_F(SewEdgeRecord, WidthsThatOverflowLeaveNoLineRatherThanAnUnreadableOne)
 {
-    // A box corner of that length at an acute corner lies past the largest
-    // float.
+    // A box corner of the largest length a record may hold, at an acute
+    // corner, lies beyond any garment.
     CPiece* piece = Polygon({{0, 0}, {10, 0}, {0, 2}});
     piece->ResetSewEdge(1);
-    piece->SetCornerData(Edge(piece, 0)->Point(1), CSewEdgeCorner::SOLID, -1, 3e38f);
+    piece->SetCornerData(Edge(piece, 0)->Point(1), CSewEdgeCorner::SOLID, -1, CMathOp::MaxCoordinate);
     piece->UpdateSewEdge();
     for (const auto& e : piece->GetSewEdgeObj().GetEdges())
         for (const auto& p : SeamPoints(e.second))
-            EXPECT_TRUE(std::isfinite(p.first) && std::isfinite(p.second));
+            EXPECT_TRUE(CMathOp::IsCoordinate(p.first, p.second));
     const std::string bytes = Saved(piece->GetSewEdgeObj());
     CSewEdge back(piece);
     EXPECT_TRUE(LoadFrom(back, bytes));

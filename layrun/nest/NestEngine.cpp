@@ -1,0 +1,309 @@
+#include "layrun/nest/NestEngine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <random>
+#include <thread>
+
+#include "layrun/nest/BottomLeftFill.h"
+#include "layrun/nest/OverlapSearch.h"
+
+namespace {
+// Shrink steps of the search, as fractions of the used length.
+constexpr double FirstStep = 0.02;
+constexpr double SmallestStep = 0.001;
+// Every other time the search gives up, the next try starts from the best
+// layout cut this much shorter, its far end pushed in among the rest: a
+// shake out of the layout's neighbourhood.
+constexpr double ShakeStep = 0.05;
+} // namespace
+
+bool CNestEngine::Run(const CNestProblem& problem, const NESTOPTIONS& options, const std::atomic<bool>* stop,
+                      const Callback& better, std::string& error)
+{
+    m_start = Clock::now();
+    const double seconds = std::isfinite(options.seconds) ? std::max(0.0, options.seconds) : 0.0;
+    m_deadline = m_start + std::chrono::duration_cast<Clock::duration>(
+                               std::chrono::duration<double>(std::min(seconds, 1e7)));
+    m_better = better;
+    m_hasBest = false;
+    m_done = false;
+    m_progress = 0;
+    const int threads = std::max(1, options.threads);
+    m_startKept = false;
+    if (!m_model.Prepare(problem, threads, stop, error, options.keptTolerance))
+        return false;
+
+    std::vector<NESTSTATE> first;
+    if (!FirstLayout(options, stop, first))
+    {
+        error = "stopped";
+        return false;
+    }
+    COverlapSearch measure(m_model, options.seed);
+    measure.Load(first);
+    if (!Offer(first, measure.UsedLength()))
+    {
+        error = "the first layout failed its check";
+        return false;
+    }
+
+    if (options.improve && !m_model.Items().empty())
+    {
+        std::atomic<int> running{threads};
+        std::vector<std::thread> pool;
+        for (int t = 0; t < threads; ++t)
+        {
+            pool.emplace_back([this, t, &options, &running]() {
+                Worker(t, options, &m_done);
+                --running;
+            });
+        }
+        while (running.load() > 0)
+        {
+            if ((stop && stop->load()) || Clock::now() >= m_deadline)
+                m_done = true;
+            const double total = std::chrono::duration<double>(m_deadline - m_start).count();
+            const double spent = std::chrono::duration<double>(Clock::now() - m_start).count();
+            m_progress = total > 0 ? std::min(1.0, spent / total) : 1.0;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        for (std::thread& t : pool)
+            t.join();
+    }
+    m_progress = 1;
+    return true;
+}
+
+double CNestEngine::Progress() const
+{
+    return m_progress.load();
+}
+
+bool CNestEngine::HasBest() const
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_hasBest;
+}
+
+CNestLayout CNestEngine::Best() const
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (!m_hasBest)
+        return CNestLayout();
+    return MakeLayout(m_bestState, m_bestLength);
+}
+
+CNestLayout CNestEngine::MakeLayout(const std::vector<NESTSTATE>& state, double length) const
+{
+    CNestLayout layout;
+    for (const NESTFIXED& f : m_model.Fixed())
+    {
+        const CNestShape& s = m_model.Shape(f.shape);
+        layout.placed.push_back({f.piece, s.angle, s.flip, f.x, f.y});
+    }
+    for (size_t i = 0; i < state.size(); ++i)
+    {
+        const CNestShape& s = m_model.Shape(state[i].shape);
+        layout.placed.push_back({m_model.Items()[i].piece, s.angle, s.flip, state[i].x, state[i].y});
+    }
+    layout.length = length;
+    layout.area = m_model.TotalArea();
+    return layout;
+}
+
+bool CNestEngine::Offer(const std::vector<NESTSTATE>& state, double length)
+{
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        if (m_hasBest && !(length < m_bestLength - 1e-12))
+            return true;
+    }
+    std::string fault;
+    if (!m_model.Verify(state, fault))
+    {
+        ++m_refused;
+        return false;
+    }
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (m_hasBest && !(length < m_bestLength - 1e-12))
+        return true;
+    m_bestState = state;
+    m_bestLength = length;
+    m_hasBest = true;
+    if (length <= m_model.LowerBound() + m_model.Tolerance())
+        m_done = true;
+    if (m_better)
+        m_better(MakeLayout(state, length));
+    return true;
+}
+
+bool CNestEngine::FirstLayout(const NESTOPTIONS& options, const std::atomic<bool>* stop,
+                              std::vector<NESTSTATE>& state)
+{
+    const std::vector<NESTITEM>& items = m_model.Items();
+    CBottomLeftFill fill(m_model);
+
+    // Largest first, then other keys: the quick action keeps the best of
+    // several orders, each laid on a thread of its own.
+    auto area = [&](int i) { return m_model.Shape(items[size_t(i)].shapes.front()).Area(); };
+    auto longest = [&](int i) {
+        double w = 0;
+        for (int s : items[size_t(i)].shapes)
+            w = std::max(w, m_model.Shape(s).Width());
+        return w;
+    };
+    auto tallest = [&](int i) {
+        double h = 0;
+        for (int s : items[size_t(i)].shapes)
+            h = std::max(h, m_model.Shape(s).Height());
+        return h;
+    };
+    std::vector<int> base(items.size());
+    std::iota(base.begin(), base.end(), 0);
+
+    // Starting places, when given, are kept if they overlap nothing;
+    // otherwise the search tries to free them before anything else.
+    bool anyStart = false;
+    std::vector<NESTSTATE> given(items.size());
+    for (size_t i = 0; i < items.size(); ++i)
+    {
+        if (items[i].hasStart)
+        {
+            given[i] = {items[i].startShape, items[i].startX, items[i].startY};
+            anyStart = true;
+        }
+    }
+    if (anyStart)
+    {
+        std::vector<int> order = base;
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return area(a) > area(b); });
+        if (!fill.Fill(order, given, stop))
+            return false;
+        COverlapSearch search(m_model, options.seed);
+        search.Load(given);
+        const bool everyStart = std::all_of(items.begin(), items.end(), [](const NESTITEM& i) { return i.hasStart; });
+        std::string fault;
+        if (everyStart && m_model.Verify(given, fault))
+        {
+            m_startKept = true;
+            state = given;
+            return true;
+        }
+        const double length = search.UsedLength();
+        const auto now = Clock::now();
+        search.SetStop(stop, now + (m_deadline - now) / 10);
+        if (search.Separate(length))
+        {
+            state = search.State();
+            return true;
+        }
+        if (stop && stop->load())
+            return false;
+    }
+
+    std::vector<std::vector<int>> orders;
+    auto sorted = [&](auto key) {
+        std::vector<int> order = base;
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return key(a) > key(b); });
+        return order;
+    };
+    orders.push_back(sorted(area));
+    if (!options.improve)
+    {
+        orders.push_back(sorted(longest));
+        orders.push_back(sorted(tallest));
+        std::mt19937_64 random(options.seed);
+        const int extra = std::max(1, options.threads) + 1;
+        for (int k = 0; k < extra; ++k)
+        {
+            // The area order with neighbours swapped at random.
+            std::vector<int> order = orders.front();
+            for (size_t i = 0; i + 1 < order.size(); ++i)
+            {
+                if (random() % 4 == 0)
+                    std::swap(order[i], order[i + 1]);
+            }
+            orders.push_back(order);
+        }
+    }
+    std::vector<std::vector<NESTSTATE>> results(orders.size(), std::vector<NESTSTATE>(items.size()));
+    std::vector<double> lengths(orders.size(), std::numeric_limits<double>::infinity());
+    std::atomic<size_t> next{0};
+    bool stopped = false;
+    auto work = [&]() {
+        for (size_t k = next++; k < orders.size(); k = next++)
+        {
+            if (!fill.Fill(orders[k], results[k], stop))
+                return;
+            COverlapSearch measure(m_model, 0);
+            measure.Load(results[k]);
+            lengths[k] = measure.UsedLength();
+        }
+    };
+    std::vector<std::thread> pool;
+    const int count = std::max(1, std::min<int>(options.threads, int(orders.size())));
+    for (int t = 1; t < count; ++t)
+        pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool)
+        t.join();
+    stopped = stop && stop->load();
+    const size_t best = size_t(std::min_element(lengths.begin(), lengths.end()) - lengths.begin());
+    if (!std::isfinite(lengths[best]))
+        return !stopped && items.empty();
+    state = results[best];
+    return true;
+}
+
+void CNestEngine::Worker(int index, const NESTOPTIONS& options, const std::atomic<bool>* stop)
+{
+    COverlapSearch search(m_model, options.seed * 7919 + uint64_t(index) * 104729 + 1);
+    search.SetStop(stop, m_deadline);
+    std::vector<NESTSTATE> local;
+    double localLength;
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        local = m_bestState;
+        localLength = m_bestLength;
+    }
+    double step = FirstStep;
+    bool shake = false;
+    int failures = 0;
+    while (!search.Stopped())
+    {
+        if (localLength <= m_model.LowerBound() + m_model.Tolerance())
+            break;
+        // Cut the strip shorter and separate the pieces; when that fails,
+        // give back half of the cut and go on from the least overlapped
+        // layout met, until the cut becomes too small to matter.
+        double target = std::max(m_model.LowerBound(), localLength * (1 - step));
+        search.Shrink(local, shake ? std::max(m_model.LowerBound(), localLength * (1 - ShakeStep)) : target);
+        shake = false;
+        bool free = search.Separate(target);
+        while (!free && !search.Stopped() && step > SmallestStep)
+        {
+            step *= 0.5;
+            target = std::max(m_model.LowerBound(), localLength * (1 - step));
+            free = search.Separate(target);
+        }
+        if (free && Offer(search.State(), search.UsedLength()))
+        {
+            local = search.State();
+            localLength = search.UsedLength();
+            continue;
+        }
+        if (search.Stopped())
+            break;
+        step = FirstStep / 2;
+        shake = ++failures % 2 == 0;
+        // Another thread may have got further: go on from there.
+        std::lock_guard<std::mutex> hold(m_lock);
+        if (m_bestLength < localLength)
+        {
+            local = m_bestState;
+            localLength = m_bestLength;
+        }
+    }
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "layrun/nest/NestLayout.h"
+#include "layrun/nest/NestModel.h"
+#include "layrun/nest/NestProblem.h"
+
+struct NESTOPTIONS
+{
+    // Time for the whole run, preparation included.
+    double seconds = 60;
+    int threads = 1;
+    // False: only the first layout (the best of a few orders).
+    bool improve = true;
+    uint64_t seed = 1;
+    // Kept instances may overlap each other (or leave the cloth) by at most
+    // this depth; more refuses the problem. Negative: not checked.
+    double keptTolerance = -1;
+};
+
+// Nests a problem: a first layout laid bottom-left, then shorter ones by
+// overlap minimisation on every thread given, until the time is up, the
+// stop flag is raised or the length reaches its lower bound. Every layout
+// shorter than all before is handed to the callback as soon as it is found
+// (on a worker thread, under the engine's lock: it should only copy).
+class CNestEngine
+{
+public:
+    using Callback = std::function<void(const CNestLayout&)>;
+
+    // False with a reason when the problem cannot be nested or the run was
+    // stopped before any layout was made.
+    bool Run(const CNestProblem& problem, const NESTOPTIONS& options, const std::atomic<bool>* stop,
+             const Callback& better, std::string& error);
+
+    // The shortest layout found (empty before the first).
+    CNestLayout Best() const;
+    bool HasBest() const;
+    // Instances left out (no orientation fits across the strip), by piece.
+    const std::vector<int>& Dropped() const { return m_model.Dropped(); }
+    // Layouts the search believed free that the check on the pieces'
+    // bodies refused (none, unless the no-fit polygons are wrong).
+    int Refused() const { return m_refused.load(); }
+    // The problem was refused because kept instances overlap or leave the
+    // cloth.
+    bool KeptConflict() const { return m_model.KeptConflict(); }
+    // The first layout is the given start, unchanged (every instance had a
+    // start and none overlapped).
+    bool StartKept() const { return m_startKept; }
+    // How far the run has come, 0 to 1.
+    double Progress() const;
+    const CNestModel& Model() const { return m_model; }
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    bool FirstLayout(const NESTOPTIONS& options, const std::atomic<bool>* stop, std::vector<NESTSTATE>& state);
+    // Keeps the layout when it is shorter than the best and sound; true
+    // when it is sound.
+    bool Offer(const std::vector<NESTSTATE>& state, double length);
+    CNestLayout MakeLayout(const std::vector<NESTSTATE>& state, double length) const;
+    void Worker(int index, const NESTOPTIONS& options, const std::atomic<bool>* stop);
+
+    CNestModel m_model;
+    mutable std::mutex m_lock;
+    Callback m_better;
+    std::vector<NESTSTATE> m_bestState;
+    double m_bestLength = 0;
+    bool m_hasBest = false;
+    std::atomic<bool> m_done{false};
+    Clock::time_point m_start;
+    Clock::time_point m_deadline;
+    std::atomic<double> m_progress{0};
+    std::atomic<int> m_refused{0};
+    bool m_startKept = false;
+};

@@ -1,0 +1,329 @@
+#include "layrun/nest/NoFitPolygon.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+using namespace ClipperLib;
+
+void CNoFitPolygon::Build(const CNestShape& fixed, const CNestShape& moving, double scale)
+{
+    const ClipperLib::Paths& a = fixed.Region();
+    ClipperLib::Paths negated = moving.Region();
+    for (Path& ring : negated)
+    {
+        for (IntPoint& p : ring)
+            p = IntPoint(-p.X, -p.Y);
+    }
+    // A meets B + t exactly when their outlines meet, or a ring of one lies
+    // inside the other: the sum of the outlines, A moved by a point of -B,
+    // and -B moved by a point of A.
+    Clipper all;
+    for (const Path& ring : negated)
+    {
+        ClipperLib::Paths swept;
+        MinkowskiSum(ring, a, swept, true);
+        all.AddPaths(swept, ptSubject, true);
+    }
+    if (!a.empty() && !a.front().empty())
+    {
+        ClipperLib::Paths moved = negated;
+        const IntPoint at = a.front().front();
+        for (Path& ring : moved)
+        {
+            for (IntPoint& p : ring)
+                p = IntPoint(p.X + at.X, p.Y + at.Y);
+        }
+        all.AddPaths(moved, ptSubject, true);
+    }
+    m_paths.clear();
+    all.Execute(ctUnion, m_paths, pftNonZero, pftNonZero);
+    // The union of many small parts can leave slivers between nearly equal
+    // edges, read as holes or cracks. Grown and shrunk again by a few units
+    // the polygon closes them; it only ever gains area, so no overlap is
+    // lost. A hole still thinner than a few units is no pocket either.
+    {
+        ClipperOffset grow(2.0);
+        grow.AddPaths(m_paths, jtMiter, etClosedPolygon);
+        ClipperLib::Paths grown;
+        grow.Execute(grown, 16);
+        ClipperOffset shrink(2.0);
+        shrink.AddPaths(grown, jtMiter, etClosedPolygon);
+        m_paths.clear();
+        shrink.Execute(m_paths, -16);
+    }
+    ClipperLib::Paths kept;
+    for (Path& ring : m_paths)
+    {
+        const double area = Area(ring);
+        if (area < 0)
+        {
+            double perimeter = 0;
+            for (size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++)
+                perimeter += std::hypot(double(ring[i].X - ring[j].X), double(ring[i].Y - ring[j].Y));
+            if (-2 * area < 64 * perimeter)
+                continue;
+        }
+        kept.push_back(std::move(ring));
+    }
+    m_paths.swap(kept);
+    Load(scale);
+}
+
+void CNoFitPolygon::BuildMoved(const CNoFitPolygon& other, int sign, cInt dx, cInt dy, double scale)
+{
+    m_paths = other.m_paths;
+    for (Path& ring : m_paths)
+    {
+        for (IntPoint& p : ring)
+            p = IntPoint(sign * p.X + dx, sign * p.Y + dy);
+    }
+    Load(scale);
+}
+
+void CNoFitPolygon::Load(double scale)
+{
+    m_edges.clear();
+    m_minX = m_minY = std::numeric_limits<double>::infinity();
+    m_maxX = m_maxY = -m_minX;
+    for (const Path& ring : m_paths)
+    {
+        if (ring.size() < 3)
+            continue;
+        for (size_t i = 0; i < ring.size(); ++i)
+        {
+            const IntPoint& p = ring[i];
+            const IntPoint& q = ring[(i + 1) % ring.size()];
+            Edge e;
+            e.ax = double(p.X) / scale;
+            e.ay = double(p.Y) / scale;
+            e.dx = double(q.X) / scale - e.ax;
+            e.dy = double(q.Y) / scale - e.ay;
+            const double len2 = e.dx * e.dx + e.dy * e.dy;
+            e.inverse = len2 > 0 ? 1 / len2 : 0;
+            m_edges.push_back(e);
+            m_minX = std::min(m_minX, e.ax);
+            m_minY = std::min(m_minY, e.ay);
+            m_maxX = std::max(m_maxX, e.ax);
+            m_maxY = std::max(m_maxY, e.ay);
+        }
+    }
+    if (m_edges.empty())
+        m_minX = m_minY = m_maxX = m_maxY = 0;
+    BuildGrid();
+}
+
+namespace {
+double SegmentDistance2(double x, double y, double ax, double ay, double dx, double dy, double inverse)
+{
+    const double px = x - ax;
+    const double py = y - ay;
+    double t = (px * dx + py * dy) * inverse;
+    t = t < 0 ? 0 : (t > 1 ? 1 : t);
+    const double ex = px - t * dx;
+    const double ey = py - t * dy;
+    return ex * ex + ey * ey;
+}
+
+int Sign(double v)
+{
+    return v > 0 ? 1 : (v < 0 ? -1 : 0);
+}
+
+double Orient(double ax, double ay, double bx, double by, double cx, double cy)
+{
+    return (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
+}
+
+// Whether the closed segment from (x0, y0) by (dx, dy) meets the box.
+bool SegmentMeetsBox(double x0, double y0, double dx, double dy, double bx0, double by0, double bx1, double by1)
+{
+    double t0 = 0;
+    double t1 = 1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x0 - bx0, bx1 - x0, y0 - by0, by1 - y0};
+    for (int i = 0; i < 4; ++i)
+    {
+        if (p[i] == 0)
+        {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double r = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, r);
+        else
+            t1 = std::min(t1, r);
+        if (t0 > t1)
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+bool CNoFitPolygon::InsideByRay(double x, double y) const
+{
+    bool inside = false;
+    for (const Edge& e : m_edges)
+    {
+        const double y0 = e.ay;
+        const double y1 = e.ay + e.dy;
+        if ((y0 > y) != (y1 > y))
+        {
+            const double cx = e.ax + (y - y0) * e.dx / e.dy;
+            if (x < cx)
+                inside = !inside;
+        }
+    }
+    return inside;
+}
+
+void CNoFitPolygon::BuildGrid()
+{
+    m_grid.clear();
+    m_cellEdges.clear();
+    m_cells = 0;
+    const size_t n = m_edges.size();
+    if (n < 8 || !(m_maxX > m_minX) || !(m_maxY > m_minY))
+        return;
+    m_cells = std::clamp(int(2 * std::sqrt(double(n))), 2, 32);
+    m_cellW = (m_maxX - m_minX) / m_cells;
+    m_cellH = (m_maxY - m_minY) / m_cells;
+    m_cellInvW = 1 / m_cellW;
+    m_cellInvH = 1 / m_cellH;
+    const double size = std::hypot(m_cellW, m_cellH);
+    m_grid.reserve(size_t(m_cells) * size_t(m_cells));
+    m_cellEdges.reserve(size_t(m_cells) * size_t(m_cells) * 6);
+    std::vector<uint32_t> others;
+    for (int cy = 0; cy < m_cells; ++cy)
+    {
+        for (int cx = 0; cx < m_cells; ++cx)
+        {
+            const double x0 = m_minX + cx * m_cellW;
+            const double y0 = m_minY + cy * m_cellH;
+            const double x1 = x0 + m_cellW;
+            const double y1 = y0 + m_cellH;
+            // A reference point of the cell that no edge passes close by.
+            double rx = 0;
+            double ry = 0;
+            double nearest2 = 0;
+            for (int attempt = 0; attempt < 8; ++attempt)
+            {
+                const double fx = 0.5 + 0.37 * std::sin(1.7 * attempt + 0.3) * (attempt > 0);
+                const double fy = 0.5 + 0.37 * std::cos(2.3 * attempt + 0.1) * (attempt > 0);
+                rx = x0 + fx * m_cellW;
+                ry = y0 + fy * m_cellH;
+                nearest2 = std::numeric_limits<double>::infinity();
+                for (const Edge& e : m_edges)
+                    nearest2 = std::min(nearest2, SegmentDistance2(rx, ry, e.ax, e.ay, e.dx, e.dy, e.inverse));
+                if (std::sqrt(nearest2) > 1e-6 * size)
+                    break;
+            }
+            const double nearest = std::sqrt(nearest2);
+            const double spread = std::max({std::hypot(rx - x0, ry - y0), std::hypot(rx - x1, ry - y0),
+                                            std::hypot(rx - x0, ry - y1), std::hypot(rx - x1, ry - y1)});
+            // A point of the cell lies at most nearest + spread from the
+            // outline, so its nearest edge lies at most nearest + 2 spread
+            // from the reference point.
+            const double reach = nearest + 2 * spread + 1e-9 * size;
+            Cell cell;
+            cell.refX = rx;
+            cell.refY = ry;
+            cell.first = uint32_t(m_cellEdges.size());
+            others.clear();
+            for (size_t i = 0; i < n; ++i)
+            {
+                const Edge& e = m_edges[i];
+                if (SegmentMeetsBox(e.ax, e.ay, e.dx, e.dy, x0, y0, x1, y1))
+                    m_cellEdges.push_back(e);
+                else if (SegmentDistance2(rx, ry, e.ax, e.ay, e.dx, e.dy, e.inverse) <= reach * reach)
+                    others.push_back(uint32_t(i));
+            }
+            cell.crossing = uint32_t(m_cellEdges.size() - cell.first);
+            for (uint32_t i : others)
+                m_cellEdges.push_back(m_edges[i]);
+            cell.count = uint32_t(m_cellEdges.size() - cell.first);
+            cell.inside = InsideByRay(rx, ry) ? 1 : 0;
+            m_grid.push_back(cell);
+        }
+    }
+}
+
+int CNoFitPolygon::InsideByCell(const Cell& cell, double x, double y) const
+{
+    const double rx = cell.refX;
+    const double ry = cell.refY;
+    int inside = int(cell.inside);
+    const Edge* edges = m_cellEdges.data() + cell.first;
+    for (uint32_t k = 0; k < cell.crossing; ++k)
+    {
+        const Edge& e = edges[k];
+        const double bx = e.ax + e.dx;
+        const double by = e.ay + e.dy;
+        const int o1 = Sign(Orient(e.ax, e.ay, bx, by, rx, ry));
+        const int o2 = Sign(Orient(e.ax, e.ay, bx, by, x, y));
+        if (o1 * o2 > 0)
+            continue;
+        const int o3 = Sign(Orient(rx, ry, x, y, e.ax, e.ay));
+        const int o4 = Sign(Orient(rx, ry, x, y, bx, by));
+        if (o3 * o4 > 0)
+            continue;
+        if (o1 == 0 || o2 == 0 || o3 == 0 || o4 == 0)
+            return -1;
+        inside ^= 1;
+    }
+    return inside;
+}
+
+double CNoFitPolygon::Depth(double x, double y) const
+{
+    double tx;
+    double ty;
+    return Escape(x, y, tx, ty);
+}
+
+double CNoFitPolygon::Escape(double x, double y, double& toX, double& toY) const
+{
+    toX = x;
+    toY = y;
+    if (!InBox(x, y))
+        return 0;
+    const Edge* edges = m_edges.data();
+    size_t count = m_edges.size();
+    if (m_cells > 0)
+    {
+        const int cx = std::min(m_cells - 1, int((x - m_minX) * m_cellInvW));
+        const int cy = std::min(m_cells - 1, int((y - m_minY) * m_cellInvH));
+        const Cell& cell = m_grid[size_t(cy) * size_t(m_cells) + size_t(cx)];
+        int inside = InsideByCell(cell, x, y);
+        if (inside < 0)
+            inside = InsideByRay(x, y) ? 1 : 0;
+        if (!inside)
+            return 0;
+        edges = m_cellEdges.data() + cell.first;
+        count = cell.count;
+    }
+    else if (!InsideByRay(x, y))
+        return 0;
+    double best = std::numeric_limits<double>::infinity();
+    for (size_t k = 0; k < count; ++k)
+    {
+        const Edge& e = edges[k];
+        const double px = x - e.ax;
+        const double py = y - e.ay;
+        double t = (px * e.dx + py * e.dy) * e.inverse;
+        t = t < 0 ? 0 : (t > 1 ? 1 : t);
+        const double ex = px - t * e.dx;
+        const double ey = py - t * e.dy;
+        const double d2 = ex * ex + ey * ey;
+        if (d2 < best)
+        {
+            best = d2;
+            toX = e.ax + t * e.dx;
+            toY = e.ay + t * e.dy;
+        }
+    }
+    return std::sqrt(best);
+}
+

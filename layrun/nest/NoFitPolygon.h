@@ -1,0 +1,91 @@
+#pragma once
+
+#include <polyclipping/clipper.hpp>
+
+#include <cstdint>
+#include <vector>
+
+#include "layrun/nest/NestShape.h"
+
+// The no-fit polygon of two shapes: the offsets t of the moving shape's
+// corner from the fixed shape's corner at which their regions overlap. Its
+// inside is where they overlap, its outline where they touch and the rest
+// where they lie apart; holes in it are pockets where the moving shape fits.
+//
+// The depth of an offset is its distance to the outline when it lies
+// inside, else 0: how far the moving shape must at least move to come free
+// of the fixed one.
+class CNoFitPolygon
+{
+public:
+    void Build(const CNestShape& fixed, const CNestShape& moving, double scale);
+    // Another polygon with every point multiplied by sign (1 or -1) and
+    // moved by (dx, dy) integer units: with -1 and no move the polygon of
+    // the two shapes the other way round, with a move that of the two
+    // shapes turned by half a turn.
+    void BuildMoved(const CNoFitPolygon& other, int sign, ClipperLib::cInt dx, ClipperLib::cInt dy, double scale);
+
+    // Whether the offset lies strictly inside the box.
+    bool InBox(double x, double y) const
+    {
+        return x > m_minX && x < m_maxX && y > m_minY && y < m_maxY;
+    }
+    double Depth(double x, double y) const;
+    // The depth, and the point of the outline nearest to the offset.
+    double Escape(double x, double y, double& toX, double& toY) const;
+
+    double MinX() const { return m_minX; }
+    double MinY() const { return m_minY; }
+    double MaxX() const { return m_maxX; }
+    double MaxY() const { return m_maxY; }
+    // In integer units, for the region arithmetic of the first placing.
+    const ClipperLib::Paths& Paths() const { return m_paths; }
+
+private:
+    struct Edge
+    {
+        double ax;
+        double ay;
+        double dx;
+        double dy;
+        // 1 / (dx * dx + dy * dy), 0 for an edge of no length.
+        double inverse;
+    };
+    struct Cell
+    {
+        double refX;
+        double refY;
+        uint32_t first;
+        uint32_t crossing;
+        uint32_t count;
+        uint32_t inside;
+    };
+
+    void Load(double scale);
+    void BuildGrid();
+    bool InsideByRay(double x, double y) const;
+    // Even-odd test through the grid: the cell's reference point is known
+    // to lie inside or outside, and the edges met on the way from it to
+    // (x, y) decide. -1 when the way passes through a vertex or along an
+    // edge (the caller asks the ray instead).
+    int InsideByCell(const Cell& cell, double x, double y) const;
+
+    ClipperLib::Paths m_paths;
+    std::vector<Edge> m_edges;
+    double m_minX = 0;
+    double m_minY = 0;
+    double m_maxX = 0;
+    double m_maxY = 0;
+    // A uniform grid over the box. Each cell holds a reference point known
+    // to lie inside or outside and, one after the other, copies of the
+    // edges that reach into the cell (crossing of them) and of the others
+    // that can be the nearest edge to a point of it: a query reads one
+    // stretch of memory.
+    int m_cells = 0;
+    double m_cellW = 0;
+    double m_cellH = 0;
+    double m_cellInvW = 0;
+    double m_cellInvH = 0;
+    std::vector<Cell> m_grid;
+    std::vector<Edge> m_cellEdges;
+};

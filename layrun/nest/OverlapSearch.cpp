@@ -1,0 +1,549 @@
+#include "layrun/nest/OverlapSearch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+constexpr double Infinity = std::numeric_limits<double>::infinity();
+// How many of the best sampled places are refined.
+constexpr size_t Refined = 3;
+constexpr int WideSamples = 40;
+constexpr int NearSamples = 20;
+// Rounds without a smaller total overlap before the search starts again
+// from the least overlapped layout, and how often it does so.
+constexpr int RoundsWithoutGain = 40;
+constexpr int Restarts = 3;
+} // namespace
+
+COverlapSearch::COverlapSearch(const CNestModel& model, uint64_t seed) : m_model(model), m_random(seed)
+{
+    m_items = int(model.Items().size());
+    m_all = m_items + int(model.Fixed().size());
+    m_state.assign(size_t(m_items), NESTSTATE());
+    m_shape.assign(size_t(m_all), -1);
+    m_x.assign(size_t(m_all), 0);
+    m_y.assign(size_t(m_all), 0);
+    for (size_t f = 0; f < model.Fixed().size(); ++f)
+    {
+        const NESTFIXED& k = model.Fixed()[f];
+        m_shape[size_t(m_items) + f] = k.shape;
+        m_x[size_t(m_items) + f] = k.x;
+        m_y[size_t(m_items) + f] = k.y;
+    }
+    m_depth.assign(size_t(m_items) * size_t(m_all), 0);
+    m_weight.assign(size_t(m_items) * size_t(m_all), 1);
+    m_boxSlack = 64 / model.Scale();
+    m_boxMinX.assign(size_t(m_all), 0);
+    m_boxMinY.assign(size_t(m_all), 0);
+    m_boxMaxX.assign(size_t(m_all), 0);
+    m_boxMaxY.assign(size_t(m_all), 0);
+    RebuildGrid();
+}
+
+void COverlapSearch::RebuildGrid()
+{
+    // Cells about as large as an average piece, over the strip as far as
+    // any piece reaches.
+    double reach = 0;
+    double size = 0;
+    int counted = 0;
+    double right = std::max(m_length, m_model.FixedLength());
+    for (int k = 0; k < m_all; ++k)
+    {
+        if (m_shape[size_t(k)] < 0)
+            continue;
+        const CNestShape& s = m_model.Shape(m_shape[size_t(k)]);
+        const double w = s.RegionMaxX() - s.RegionMinX();
+        const double h = s.RegionMaxY() - s.RegionMinY();
+        reach = std::max({reach, w, h});
+        size += std::max(w, h);
+        ++counted;
+        right = std::max(right, m_x[size_t(k)] + w);
+    }
+    const double cell = counted > 0 ? size / counted : 1.0;
+    m_grid.Reset(m_model.Left() - reach, m_model.Bottom() - reach, right + reach, m_model.Top() + reach, cell,
+                 m_all);
+    for (int k = 0; k < m_all; ++k)
+        SetBox(k);
+}
+
+void COverlapSearch::SetBox(int k)
+{
+    if (m_shape[size_t(k)] < 0)
+    {
+        m_boxMinX[size_t(k)] = m_boxMinY[size_t(k)] = Infinity;
+        m_boxMaxX[size_t(k)] = m_boxMaxY[size_t(k)] = -Infinity;
+        m_grid.Set(k, 1, 1, 0, 0);
+        return;
+    }
+    const CNestShape& s = m_model.Shape(m_shape[size_t(k)]);
+    m_boxMinX[size_t(k)] = m_x[size_t(k)] + s.RegionMinX() - m_boxSlack;
+    m_boxMinY[size_t(k)] = m_y[size_t(k)] + s.RegionMinY() - m_boxSlack;
+    m_boxMaxX[size_t(k)] = m_x[size_t(k)] + s.RegionMaxX() + m_boxSlack;
+    m_boxMaxY[size_t(k)] = m_y[size_t(k)] + s.RegionMaxY() + m_boxSlack;
+    m_grid.Set(k, m_boxMinX[size_t(k)], m_boxMinY[size_t(k)], m_boxMaxX[size_t(k)], m_boxMaxY[size_t(k)]);
+}
+
+bool COverlapSearch::Stopped()
+{
+    if (m_stopped)
+        return true;
+    if ((++m_checks & 15) == 0 || m_checks == 1)
+    {
+        if ((m_stop && m_stop->load(std::memory_order_relaxed)) || Clock::now() >= m_deadline)
+            m_stopped = true;
+    }
+    return m_stopped;
+}
+
+void COverlapSearch::Load(const std::vector<NESTSTATE>& state)
+{
+    m_state = state;
+    for (int i = 0; i < m_items; ++i)
+    {
+        m_shape[size_t(i)] = m_state[size_t(i)].shape;
+        m_x[size_t(i)] = m_state[size_t(i)].x;
+        m_y[size_t(i)] = m_state[size_t(i)].y;
+    }
+    m_length = UsedLength();
+    RebuildGrid();
+    for (int i = 0; i < m_items; ++i)
+        Refresh(i);
+}
+
+double COverlapSearch::UsedLength() const
+{
+    double length = m_model.FixedLength();
+    for (int i = 0; i < m_items; ++i)
+    {
+        if (m_shape[size_t(i)] >= 0)
+            length = std::max(length, m_x[size_t(i)] + m_model.Shape(m_shape[size_t(i)]).Width());
+    }
+    return length;
+}
+
+double COverlapSearch::MaxX(int shape) const
+{
+    return m_length - m_model.Shape(shape).Width();
+}
+
+double COverlapSearch::MaxY(int shape) const
+{
+    return m_model.Top() - m_model.Shape(shape).Height();
+}
+
+bool COverlapSearch::Fits(int shape) const
+{
+    return MaxX(shape) >= m_model.Left() && MaxY(shape) >= m_model.Bottom();
+}
+
+double COverlapSearch::Evaluate(int item, int shape, double x, double y, double bound) const
+{
+    const CNestShape& moving = m_model.Shape(shape);
+    const double x0 = x + moving.RegionMinX();
+    const double y0 = y + moving.RegionMinY();
+    const double x1 = x + moving.RegionMaxX();
+    const double y1 = y + moving.RegionMaxY();
+    const double tolerance = m_model.Tolerance();
+    const double* weight = &m_weight[size_t(item) * size_t(m_all)];
+    double cost = 0;
+    m_grid.Query(x0, y0, x1, y1, [&](int k) {
+        if (k == item || !(m_boxMinX[size_t(k)] < x1 && m_boxMaxX[size_t(k)] > x0 &&
+                           m_boxMinY[size_t(k)] < y1 && m_boxMaxY[size_t(k)] > y0))
+            return true;
+        const double d = m_model.Nfp(m_shape[size_t(k)], shape).Depth(x - m_x[size_t(k)], y - m_y[size_t(k)]);
+        if (d > tolerance)
+        {
+            cost += weight[k] * d;
+            if (cost >= bound)
+                return false;
+        }
+        return true;
+    });
+    return cost;
+}
+
+void COverlapSearch::Refresh(int item)
+{
+    const double tolerance = m_model.Tolerance();
+    const int shape = m_shape[size_t(item)];
+    const double x = m_x[size_t(item)];
+    const double y = m_y[size_t(item)];
+    double* row = &m_depth[size_t(item) * size_t(m_all)];
+    for (int k = 0; k < m_all; ++k)
+    {
+        row[k] = 0;
+        if (k < m_items)
+            m_depth[size_t(k) * size_t(m_all) + size_t(item)] = 0;
+    }
+    const double x0 = m_boxMinX[size_t(item)];
+    const double y0 = m_boxMinY[size_t(item)];
+    const double x1 = m_boxMaxX[size_t(item)];
+    const double y1 = m_boxMaxY[size_t(item)];
+    m_grid.Query(x0, y0, x1, y1, [&](int k) {
+        if (k == item)
+            return true;
+        double d = m_model.Nfp(m_shape[size_t(k)], shape).Depth(x - m_x[size_t(k)], y - m_y[size_t(k)]);
+        if (d <= tolerance)
+            d = 0;
+        row[k] = d;
+        if (k < m_items)
+            m_depth[size_t(k) * size_t(m_all) + size_t(item)] = d;
+        return true;
+    });
+}
+
+void COverlapSearch::Move(int item, int shape, double x, double y)
+{
+    m_shape[size_t(item)] = shape;
+    m_x[size_t(item)] = x;
+    m_y[size_t(item)] = y;
+    m_state[size_t(item)] = {shape, x, y};
+    SetBox(item);
+    Refresh(item);
+}
+
+bool COverlapSearch::IsOverlapped(int item) const
+{
+    const double* row = &m_depth[size_t(item) * size_t(m_all)];
+    for (int k = 0; k < m_all; ++k)
+    {
+        if (row[k] > 0)
+            return true;
+    }
+    return false;
+}
+
+double COverlapSearch::TotalOverlap() const
+{
+    double total = 0;
+    for (int i = 0; i < m_items; ++i)
+    {
+        const double* row = &m_depth[size_t(i) * size_t(m_all)];
+        for (int k = i + 1; k < m_all; ++k)
+            total += row[k];
+    }
+    return total;
+}
+
+void COverlapSearch::ClampInside(int item)
+{
+    int shape = m_shape[size_t(item)];
+    if (!Fits(shape))
+    {
+        // The narrowest shape that fits the length.
+        int best = -1;
+        for (int s : m_model.Items()[size_t(item)].shapes)
+        {
+            if (Fits(s) && (best < 0 || m_model.Shape(s).Width() < m_model.Shape(best).Width()))
+                best = s;
+        }
+        if (best >= 0)
+            shape = best;
+    }
+    const double x = std::clamp(m_x[size_t(item)], m_model.Left(), std::max(m_model.Left(), MaxX(shape)));
+    const double y = std::clamp(m_y[size_t(item)], m_model.Bottom(), std::max(m_model.Bottom(), MaxY(shape)));
+    m_shape[size_t(item)] = shape;
+    m_x[size_t(item)] = x;
+    m_y[size_t(item)] = y;
+    m_state[size_t(item)] = {shape, x, y};
+    SetBox(item);
+}
+
+void COverlapSearch::Descend(int item, Candidate& c)
+{
+    const CNestShape& s = m_model.Shape(c.shape);
+    const double xMax = MaxX(c.shape);
+    const double yMax = MaxY(c.shape);
+    double step = 0.25 * std::max(s.Width(), s.Height());
+    const double smallest = std::max(m_model.Tolerance(), 1e-3 * std::max(s.Width(), s.Height()));
+    static const int dirs[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    while (step > smallest && c.cost > 0)
+    {
+        bool moved = false;
+        const int first = int(m_random() & 3);
+        for (int d = 0; d < 4; ++d)
+        {
+            const int* dir = dirs[(first + d) & 3];
+            const double x = std::clamp(c.x + dir[0] * step, m_model.Left(), xMax);
+            const double y = std::clamp(c.y + dir[1] * step, m_model.Bottom(), yMax);
+            if (x == c.x && y == c.y)
+                continue;
+            const double v = Evaluate(item, c.shape, x, y, c.cost);
+            if (v < c.cost)
+            {
+                c.x = x;
+                c.y = y;
+                c.cost = v;
+                moved = true;
+                break;
+            }
+        }
+        if (!moved)
+            step *= 0.5;
+    }
+}
+
+void COverlapSearch::Polish(int item, Candidate& c)
+{
+    const double tolerance = m_model.Tolerance();
+    const double xMax = MaxX(c.shape);
+    const double yMax = MaxY(c.shape);
+    for (int round = 0; round < 6 && c.cost > 0; ++round)
+    {
+        Candidate best = c;
+        double sumX = 0;
+        double sumY = 0;
+        const CNestShape& moving = m_model.Shape(c.shape);
+        m_escapes.clear();
+        m_grid.Query(c.x + moving.RegionMinX(), c.y + moving.RegionMinY(), c.x + moving.RegionMaxX(),
+                     c.y + moving.RegionMaxY(), [&](int k) {
+                         if (k == item)
+                             return true;
+                         const CNoFitPolygon& nfp = m_model.Nfp(m_shape[size_t(k)], c.shape);
+                         const double tx = c.x - m_x[size_t(k)];
+                         const double ty = c.y - m_y[size_t(k)];
+                         double qx;
+                         double qy;
+                         if (nfp.Escape(tx, ty, qx, qy) > tolerance)
+                             m_escapes.emplace_back(qx - tx, qy - ty);
+                         return true;
+                     });
+        for (const auto& [ex, ey] : m_escapes)
+        {
+            sumX += ex;
+            sumY += ey;
+            const double x = std::clamp(c.x + ex, m_model.Left(), xMax);
+            const double y = std::clamp(c.y + ey, m_model.Bottom(), yMax);
+            const double v = Evaluate(item, c.shape, x, y, best.cost);
+            if (v < best.cost)
+                best = {c.shape, x, y, v};
+        }
+        if (sumX != 0 || sumY != 0)
+        {
+            const double x = std::clamp(c.x + sumX, m_model.Left(), xMax);
+            const double y = std::clamp(c.y + sumY, m_model.Bottom(), yMax);
+            const double v = Evaluate(item, c.shape, x, y, best.cost);
+            if (v < best.cost)
+                best = {c.shape, x, y, v};
+        }
+        if (!(best.cost < c.cost))
+            break;
+        c = best;
+    }
+}
+
+bool COverlapSearch::Improve(int item, bool wide)
+{
+    const int shape0 = m_shape[size_t(item)];
+    const double x0 = m_x[size_t(item)];
+    const double y0 = m_y[size_t(item)];
+    const double current = Evaluate(item, shape0, x0, y0, Infinity);
+    if (current <= 0)
+        return false;
+
+    std::vector<Candidate> top;
+    top.reserve(Refined + 1);
+    auto offer = [&](const Candidate& c) {
+        if (top.size() == Refined && !(c.cost < top.back().cost))
+            return;
+        auto at = std::upper_bound(top.begin(), top.end(), c.cost,
+                                   [](double v, const Candidate& o) { return v < o.cost; });
+        top.insert(at, c);
+        if (top.size() > Refined)
+            top.pop_back();
+    };
+    offer({shape0, x0, y0, current});
+    auto bound = [&]() { return top.size() < Refined ? Infinity : top.back().cost; };
+
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int shape : m_model.Items()[size_t(item)].shapes)
+    {
+        if (!Fits(shape))
+            continue;
+        const CNestShape& s = m_model.Shape(shape);
+        const double xMax = MaxX(shape);
+        const double yMax = MaxY(shape);
+        if (wide)
+        {
+            for (int g = 0; g < WideSamples; ++g)
+            {
+                const double x = m_model.Left() + unit(m_random) * (xMax - m_model.Left());
+                const double y = m_model.Bottom() + unit(m_random) * (yMax - m_model.Bottom());
+                offer({shape, x, y, Evaluate(item, shape, x, y, bound())});
+            }
+        }
+        const double reach = 0.5 * std::max(s.Width(), s.Height());
+        for (int g = 0; g < NearSamples; ++g)
+        {
+            const double x = std::clamp(x0 + (2 * unit(m_random) - 1) * reach, m_model.Left(), xMax);
+            const double y = std::clamp(y0 + (2 * unit(m_random) - 1) * reach, m_model.Bottom(), yMax);
+            offer({shape, x, y, Evaluate(item, shape, x, y, bound())});
+        }
+    }
+    Candidate best{shape0, x0, y0, current};
+    for (Candidate c : top)
+    {
+        Descend(item, c);
+        Polish(item, c);
+        if (c.cost < best.cost)
+            best = c;
+        if (best.cost <= 0)
+            break;
+    }
+    if (!(best.cost < current))
+        return false;
+    Move(item, best.shape, best.x, best.y);
+    return true;
+}
+
+double COverlapSearch::Weighted(int item) const
+{
+    const double* depth = &m_depth[size_t(item) * size_t(m_all)];
+    const double* weight = &m_weight[size_t(item) * size_t(m_all)];
+    double total = 0;
+    for (int k = 0; k < m_all; ++k)
+        total += weight[k] * depth[k];
+    return total;
+}
+
+bool COverlapSearch::Swap(int a, int b)
+{
+    // Each takes the other's place, then both settle where they overlap
+    // least nearby; the swap stands when the two overlap less than before.
+    const NESTSTATE was[2] = {m_state[size_t(a)], m_state[size_t(b)]};
+    const double pair = m_weight[size_t(a) * size_t(m_all) + size_t(b)] * m_depth[size_t(a) * size_t(m_all) + size_t(b)];
+    const double before = Weighted(a) + Weighted(b) - pair;
+    const int items[2] = {a, b};
+    for (int i = 0; i < 2; ++i)
+    {
+        const int item = items[i];
+        const NESTSTATE& other = was[1 - i];
+        m_shape[size_t(item)] = was[i].shape;
+        m_x[size_t(item)] = other.x;
+        m_y[size_t(item)] = other.y;
+        ClampInside(item);
+        Refresh(item);
+    }
+    for (int item : items)
+        Improve(item, false);
+    const double after = Weighted(a) + Weighted(b) -
+                         m_weight[size_t(a) * size_t(m_all) + size_t(b)] * m_depth[size_t(a) * size_t(m_all) + size_t(b)];
+    if (after < before)
+        return true;
+    for (int i = 0; i < 2; ++i)
+        Move(items[i], was[i].shape, was[i].x, was[i].y);
+    return false;
+}
+
+void COverlapSearch::UpdateWeights()
+{
+    double deepest = 0;
+    for (double d : m_depth)
+        deepest = std::max(deepest, d);
+    if (deepest <= 0)
+        return;
+    for (int i = 0; i < m_items; ++i)
+    {
+        for (int k = i + 1; k < m_all; ++k)
+        {
+            const double d = m_depth[size_t(i) * size_t(m_all) + size_t(k)];
+            double& w = m_weight[size_t(i) * size_t(m_all) + size_t(k)];
+            if (d > 0)
+                w *= 1.2 + 0.8 * d / deepest;
+            else
+                w = std::max(1.0, w * 0.95);
+            if (k < m_items)
+                m_weight[size_t(k) * size_t(m_all) + size_t(i)] = w;
+        }
+    }
+}
+
+bool COverlapSearch::Separate(double length)
+{
+    m_length = length;
+    for (int i = 0; i < m_items; ++i)
+        ClampInside(i);
+    for (int i = 0; i < m_items; ++i)
+        Refresh(i);
+    double bestTotal = TotalOverlap();
+    if (bestTotal <= 0)
+        return true;
+    std::vector<NESTSTATE> best = m_state;
+    std::vector<int> order;
+    for (int restart = 0; restart < Restarts; ++restart)
+    {
+        int idle = 0;
+        while (idle < RoundsWithoutGain)
+        {
+            if (Stopped())
+            {
+                Load(best);
+                m_length = length;
+                return false;
+            }
+            order.clear();
+            for (int i = 0; i < m_items; ++i)
+            {
+                if (IsOverlapped(i))
+                    order.push_back(i);
+            }
+            std::shuffle(order.begin(), order.end(), m_random);
+            for (int i : order)
+            {
+                if (IsOverlapped(i))
+                    Improve(i, true);
+            }
+            // An overlapped item may fare better in the place of one of
+            // another piece.
+            order.clear();
+            for (int i = 0; i < m_items; ++i)
+            {
+                if (IsOverlapped(i))
+                    order.push_back(i);
+            }
+            if (!order.empty() && m_items > 1)
+            {
+                const int a = order[size_t(m_random() % order.size())];
+                const int b = int(m_random() % uint64_t(m_items));
+                if (m_model.Items()[size_t(a)].piece != m_model.Items()[size_t(b)].piece)
+                    Swap(a, b);
+            }
+            const double total = TotalOverlap();
+            if (total <= 0)
+                return true;
+            if (total < bestTotal * (1 - 1e-9))
+            {
+                bestTotal = total;
+                best = m_state;
+                idle = 0;
+            }
+            else
+                ++idle;
+            UpdateWeights();
+        }
+        Load(best);
+        m_length = length;
+    }
+    return false;
+}
+
+void COverlapSearch::Shrink(const std::vector<NESTSTATE>& from, double length)
+{
+    Load(from);
+    m_length = length;
+    std::vector<int> outside;
+    for (int i = 0; i < m_items; ++i)
+    {
+        if (m_x[size_t(i)] + m_model.Shape(m_shape[size_t(i)]).Width() > length)
+            outside.push_back(i);
+        ClampInside(i);
+    }
+    for (int i = 0; i < m_items; ++i)
+        Refresh(i);
+    std::shuffle(outside.begin(), outside.end(), m_random);
+    std::fill(m_weight.begin(), m_weight.end(), 1.0);
+    for (int i : outside)
+        Improve(i, true);
+}

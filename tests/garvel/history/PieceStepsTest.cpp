@@ -1,0 +1,459 @@
+// Pieces made from outline objects, and the steps that change, delete,
+// copy, move and turn whole pieces and their fills.
+#include <cmath>
+#include <functional>
+
+#include "garvel/garment/Row.h"
+
+#include "tests/garvel/history/PieceFixture.h"
+
+namespace {
+using PieceSteps::PieceSpec;
+using Steps::Free;
+
+class PieceMaking : public PieceTest
+{
+};
+
+float FloatAt(const RECORD* record, int offset)
+{
+    float v = 0;
+    memcpy(&v, record->data + offset, 4);
+    return v;
+}
+
+TEST_F(PieceMaking, ACopyGoesBesideTheNearestSideAndEveryReplayMovesItAlike)
+{
+    // The rectangle is the whole drawing: its centre is nearest to the
+    // bottom (a tie with the top, which comes later), so the copy goes 2 cm
+    // below it, whatever the unit.
+    const struct
+    {
+        UNIT unit;
+        float dy;
+    } cases[] = {{UNIT_CM, -7}, {UNIT_MM, -25}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(int(c.unit));
+        garment.GetSizeGrid()->SetUnit(c.unit);
+        history->GenNewData();
+        ASSERT_TRUE(Add(1, Steps::Rect(Free(0, 0), "10", "5", PieceSteps::NoTable(), PieceSteps::NoTable())));
+        PieceSpec spec;
+        spec.frame = {1, 2, 3, 4};
+        const std::string payload = PieceSteps::Piece(spec);
+        ASSERT_TRUE(Add(16, payload));
+        const RECORD* record = history->GetRecord(history->GetCurIndex());
+        ASSERT_EQ(record->size, int(payload.size()) + 8);
+        EXPECT_EQ(std::string(record->data, payload.size()), payload);
+        EXPECT_EQ(FloatAt(record, record->size - 8), 0.0f);
+        EXPECT_EQ(FloatAt(record, record->size - 4), c.dy);
+        CPiece* piece = Store()->GetPiece("Front");
+        ASSERT_NE(piece, nullptr);
+        EXPECT_EQ(Box(piece), "0," + std::to_string(int(c.dy)) + " 10," + std::to_string(int(c.dy) + 5));
+        // The drawn rectangle stays free; the piece has objects of its own.
+        for (int id = 1; id <= 4; ++id)
+        {
+            EXPECT_EQ(Store()->FindPieceOf(Store()->GetObject(id)), nullptr);
+            EXPECT_FALSE(piece->IsFrameObj(id));
+        }
+    }
+    garment.GetSizeGrid()->SetUnit(UNIT_CM);
+}
+
+TEST_F(PieceMaking, EverySizeGetsTheSameCopyMovedByTheRecordedOffsets)
+{
+    // Graded widths 15, 16 and 17; the copy lies 7 below in every size.
+    ASSERT_TRUE(Add(1, Steps::Rect(Free(0, 0), "W/4", "5", PieceSteps::NoTable(), PieceSteps::NoTable())));
+    PieceSpec spec;
+    spec.frame = {1, 2, 3, 4};
+    ASSERT_TRUE(Add(16, PieceSteps::Piece(spec)));
+    const std::string recorded = SaveBlock(Store("M"));
+    // The drawing grows before the replay: the stored offsets still hold.
+    history->RefreshAllData();
+    EXPECT_EQ(FirstDifference(SaveBlock(Store("M")), recorded), "");
+    const std::pair<const char*, const char*> boxes[] = {
+        {"S", "0,-7 15,-2"}, {"M", "0,-7 16,-2"}, {"L", "0,-7 17,-2"}};
+    for (const auto& entry : boxes)
+    {
+        CPiece* piece = Store(entry.first)->GetPiece("Front");
+        ASSERT_NE(piece, nullptr) << entry.first;
+        EXPECT_EQ(Box(piece), entry.second) << entry.first;
+        EXPECT_EQ(piece->GetFrame().GetCount(), 4u);
+        // A default grain of two thirds of the width, in the piece's middle.
+        float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        piece->GetGrainPos(x1, y1, x2, y2);
+        EXPECT_NEAR(x2 - x1, (x2 + x1) * 2 / 3, 1e-4);
+        EXPECT_NEAR(y1, -4.5, 1e-5);
+        // Every edge has the default seam width 1.
+        float s = 0, e = 0;
+        EXPECT_TRUE(piece->GetSewEdge(piece->GetFrame()[0], s, e));
+        EXPECT_EQ(s, 1.0f);
+    }
+}
+
+TEST_F(PieceMaking, TakingOverAClosedOutlineMakesNothingNew)
+{
+    Square();
+    const int points = Store()->GetPM()->GetPointCount();
+    const std::vector<std::string> shapes = Shapes(Store());
+    PieceSpec spec;
+    spec.frame = {1, 2, 3, 4, 99}; // 99 names no object: left out
+    spec.keepOld = false;
+    ASSERT_TRUE(Add(16, PieceSteps::Piece(spec)));
+    EXPECT_EQ(Store()->GetPM()->GetPointCount(), points);
+    EXPECT_EQ(Shapes(Store()), shapes);
+    CPiece* piece = Store()->GetPiece("Front");
+    ASSERT_NE(piece, nullptr);
+    EXPECT_EQ(Ids(piece->GetFrame()), (std::vector<int>{1, 2, 3, 4}));
+    for (int id = 1; id <= 4; ++id)
+        EXPECT_TRUE(Store()->GetObject(id)->IsPieceObj());
+}
+
+TEST_F(PieceMaking, OutlineNeighboursAreBroughtToTheirCrossing)
+{
+    // Four lines overlapping at the corners of a 10 square, and two
+    // parallel lines that never meet.
+    ASSERT_TRUE(Add(2, Steps::Line(-1, 0, 11, 0)));
+    ASSERT_TRUE(Add(2, Steps::Line(10, -1, 10, 11)));
+    ASSERT_TRUE(Add(2, Steps::Line(11, 10, -1, 10)));
+    ASSERT_TRUE(Add(2, Steps::Line(0, 11, 0, -1)));
+    ASSERT_TRUE(Add(2, Steps::Line(20, 0, 30, 0)));
+    ASSERT_TRUE(Add(2, Steps::Line(20, 5, 30, 5)));
+    PieceSpec spec;
+    spec.frame = {1, 2, 3, 4};
+    spec.keepOld = false;
+    ASSERT_TRUE(Add(16, PieceSteps::Piece(spec)));
+    spec.name = "Strip";
+    spec.frame = {5, 6};
+    ASSERT_TRUE(Add(16, PieceSteps::Piece(spec)));
+    EXPECT_EQ(Shapes(Store()), (std::vector<std::string>{"1:0,0-10,0", "1:10,0-10,10", "1:10,10-0,10",
+                                                         "1:0,10-0,0", "1:20,0-30,0", "1:20,5-30,5"}));
+    // The corners are shared points now.
+    for (int id = 1; id <= 4; ++id)
+        EXPECT_TRUE(Store()->GetObject(id)->IsConnect(Store()->GetObject(id % 4 + 1))) << id;
+    EXPECT_EQ(Ids(Store()->GetPiece("Strip")->GetFrame()), (std::vector<int>{5, 6}));
+}
+
+TEST_F(PieceMaking, InnerLinesEndAtTheOutline)
+{
+    Square();
+    struct Case
+    {
+        const char* name;
+        float x1, y1, x2, y2;
+        const char* result; // the line's shape afterwards, empty when it went
+    };
+    const Case cases[] = {
+        {"inside", 2, 2, 8, 8, "1:2,2-8,8"},
+        {"poking out", 5, 5, 5, 15, "1:5,5-5,10"},
+        {"poking out at its start", 5, 15, 5, 5, "1:5,10-5,5"},
+        {"across", -5, 5, 15, 5, "1:0,5-10,5"},
+        {"outside", 20, 20, 25, 25, ""},
+        // Past the outline by less than 0.001 of its length: no crossing,
+        // so the line is not split.
+        {"touching near its end", 3, 5, 3, 10.0004f, "1:3,5-3,10.0004"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        history->GenNewData();
+        Square();
+        ASSERT_TRUE(Add(2, Steps::Line(c.x1, c.y1, c.x2, c.y2)));
+        PieceSpec spec;
+        spec.frame = {1, 2, 3, 4};
+        spec.inner = {5};
+        spec.keepOld = false;
+        ASSERT_TRUE(Add(16, PieceSteps::Piece(spec)));
+        CPiece* piece = Store()->GetPiece("Front");
+        std::vector<std::string> inner;
+        for (int id : Ids(piece->GetInner()))
+        {
+            CDataObj* obj = Store()->GetObject(id);
+            inner.push_back("1:" + Xy(obj->Point(0)) + "-" + Xy(obj->Point(1)));
+        }
+        if (*c.result)
+            EXPECT_EQ(inner, std::vector<std::string>{c.result});
+        else
+            EXPECT_TRUE(inner.empty());
+        // Only the square and what is left of the line remain.
+        EXPECT_EQ(Store()->GetObjectCount(), 4 + int(inner.size()));
+    }
+}
+
+TEST_F(PieceMaking, AnInnerLineAcrossTheOutlineKeepsItsMiddle)
+{
+    Square();
+    ASSERT_TRUE(Add(2, Steps::Line(-5, 5, 15, 5)));
+    PieceSpec spec;
+    spec.frame = {1, 2, 3, 4};
+    spec.inner = {5};
+    ASSERT_TRUE(Add(16, PieceSteps::Piece(spec)));
+    CPiece* piece = Store()->GetPiece("Front");
+    ASSERT_EQ(piece->GetInner().GetCount(), 1u);
+    CDataObj* middle = Store()->GetObject(piece->GetInner()[0]);
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    middle->GetBoundBox(x1, y1, x2, y2);
+    // The copy lies 12 below the drawing (the line counts in the piece's
+    // box): the line's part inside it runs from side to side.
+    EXPECT_NEAR(x1, 0, 1e-4);
+    EXPECT_NEAR(x2, 10, 1e-4);
+    EXPECT_NEAR(y1, -7, 1e-4);
+}
+
+TEST_F(PieceMaking, ANameInUseTakesTheNewPropertiesAndObjects)
+{
+    Square();
+    ASSERT_TRUE(Add(2, Steps::Line(20, 0, 30, 0)));
+    ASSERT_TRUE(Add(2, Steps::Line(30, 0, 25, 8)));
+    ASSERT_TRUE(Add(2, Steps::Line(25, 8, 20, 0)));
+    PieceSpec spec;
+    spec.frame = {1, 2, 3, 4};
+    spec.keepOld = false;
+    spec.material = "Cotton";
+    ASSERT_TRUE(Add(16, PieceSteps::Piece(spec)));
+    spec.frame = {5, 6, 7};
+    spec.material = "Lining";
+    ASSERT_TRUE(Add(16, PieceSteps::Piece(spec)));
+    CPiece* piece = Store()->GetPiece("Front");
+    EXPECT_EQ(Ids(piece->GetFrame()), (std::vector<int>{5, 6, 7}));
+    EXPECT_EQ(piece->GetMaterial(), "Lining");
+    EXPECT_EQ(Store()->GetPieceCount(), 1);
+}
+
+TEST_F(PieceMaking, ACircleAcrossTheOutlineEndsAndTheStepEnds)
+{
+    Square();
+    ASSERT_TRUE(Add(2, Steps::Line(2, 2, 3, 3))); // 5: stays
+    CDataManage* store = Store();
+    CPointF* centre = store->GetPM()->NewPoint();
+    centre->x(10);
+    centre->y(5);
+    store->AddCircle(centre, 2); // 6, half outside
+    history->SaveUndo();
+    PieceSpec spec;
+    spec.frame = {1, 2, 3, 4};
+    spec.inner = {5, 6};
+    spec.keepOld = false;
+    ASSERT_TRUE(Add(16, PieceSteps::Piece(spec)));
+    CPiece* piece = Store()->GetPiece("Front");
+    ASSERT_NE(piece, nullptr);
+    for (int id : Ids(piece->GetInner()))
+    {
+        float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        ASSERT_NE(Store()->GetObject(id), nullptr);
+        Store()->GetObject(id)->GetBoundBox(x1, y1, x2, y2);
+        EXPECT_LE(x2, 10.001f) << id;
+    }
+}
+
+// ---------------------------------------------------------------- piece properties
+
+class PieceChanges : public PieceTest
+{
+protected:
+    void SetUp() override
+    {
+        PieceTest::SetUp();
+        ASSERT_TRUE(Add(1, Steps::Rect(Free(0, 0), "30", "12", PieceSteps::NoTable(), PieceSteps::NoTable())));
+        FrontPiece();
+    }
+};
+
+TEST_F(PieceChanges, TheBaseSizeRenamesEverySizeAndLaysTheGrainAnew)
+{
+    PieceSpec spec;
+    spec.name = "Back";
+    spec.material = "Cotton";
+    spec.resetEdge = true;
+    spec.edgeWidth = 2;
+    ASSERT_TRUE(Add(33, PieceSteps::ModifyPiece("Front", spec)));
+    for (const char* size : {"S", "M", "L"})
+    {
+        SCOPED_TRACE(size);
+        EXPECT_EQ(Store(size)->GetPiece("Front"), nullptr);
+        CPiece* piece = Store(size)->GetPiece("Back");
+        ASSERT_NE(piece, nullptr);
+        EXPECT_EQ(piece->GetMaterial(), "Cotton");
+        float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        piece->GetGrainPos(x1, y1, x2, y2);
+        EXPECT_NEAR(x1, 11, 1e-4);
+        EXPECT_NEAR(x2, 19, 1e-4);
+        EXPECT_NEAR(y1, 6, 1e-4);
+        EXPECT_NEAR(y2, 6, 1e-4);
+        for (int id : Ids(piece->GetFrame()))
+        {
+            float s = 0, e = 0;
+            ASSERT_TRUE(piece->GetSewEdge(id, s, e));
+            EXPECT_EQ(s, 2.0f);
+            EXPECT_EQ(e, 2.0f);
+        }
+    }
+    // Elsewhere only that size changes; without reset the widths stay.
+    history->ShowSize("S");
+    spec.name = "Side";
+    spec.resetEdge = false;
+    spec.edgeWidth = 5;
+    ASSERT_TRUE(Add(33, PieceSteps::ModifyPiece("Back", spec)));
+    EXPECT_NE(Store("S")->GetPiece("Side"), nullptr);
+    EXPECT_NE(Store("M")->GetPiece("Back"), nullptr);
+    float s = 0, e = 0;
+    ASSERT_TRUE(Store("S")->GetPiece("Side")->GetSewEdge(1, s, e));
+    EXPECT_EQ(s, 2.0f);
+    history->ShowSize("M");
+}
+
+TEST_F(PieceChanges, ANameTakenInAnySizeChangesNothing)
+{
+    Store("L")->AddPiece("Back");
+    history->SaveUndo();
+    const std::map<wxString, std::string> before = Blocks();
+    PieceSpec spec;
+    spec.name = "Back";
+    spec.material = "Cotton";
+    EXPECT_FALSE(Add(33, PieceSteps::ModifyPiece("Front", spec)));
+    const std::map<wxString, std::string> after = Blocks();
+    for (const auto& entry : before)
+        EXPECT_EQ(FirstDifference(after.at(entry.first), entry.second), "") << entry.first;
+    EXPECT_FALSE(Add(33, PieceSteps::ModifyPiece("Nothing", spec)));
+}
+
+TEST_F(PieceChanges, CopiesTakeTheNextFreeLetterBesideTheDrawing)
+{
+    ASSERT_TRUE(Add(46, PieceSteps::Name("Front")));
+    EXPECT_EQ(Box(Store()->GetPiece("FrontA")), "32,0 62,12");
+    ASSERT_TRUE(Add(46, PieceSteps::Name("Front")));
+    EXPECT_EQ(Box(Store()->GetPiece("FrontB")), "64,0 94,12");
+    for (char letter = 'C'; letter <= 'Z'; ++letter)
+        Store()->AddPiece(wxString("Front") + wxUniChar(letter));
+    history->SaveUndo();
+    ASSERT_TRUE(Add(46, PieceSteps::Name("Front")));
+    EXPECT_NE(Store()->GetPiece("Front-A"), nullptr);
+    EXPECT_EQ(Box(Store()->GetPiece("Front-A")), "96,0 126,12");
+    EXPECT_FALSE(Add(46, PieceSteps::Name("Back")));
+}
+
+TEST_F(PieceChanges, WholePieceSteps)
+{
+    // Another piece of the same material beside "Front", from a second
+    // rectangle (lines 5 to 8).
+    ASSERT_TRUE(Add(1, Steps::Rect(Free(40, 0), "10", "10", PieceSteps::NoTable(), PieceSteps::NoTable())));
+    ASSERT_TRUE(Add(2, Steps::Line(5, 5, 10, 5))); // 9
+    PieceSpec spec;
+    spec.name = "Back";
+    spec.frame = {5, 6, 7, 8};
+    spec.keepOld = false;
+    ASSERT_TRUE(Add(16, PieceSteps::Piece(spec)));
+    history->SaveUndo();
+    const std::string floor = SaveBlock(Store());
+    struct Case
+    {
+        const char* name;
+        int type;
+        std::string payload;
+        bool ok;
+        std::function<void(CDataManage*)> check;
+    };
+    const std::vector<Case> cases = {
+        {"delete a piece", 34, PieceSteps::Name("Front"), true,
+         [](CDataManage* s) {
+             EXPECT_EQ(s->GetPiece("Front"), nullptr);
+             EXPECT_FALSE(s->GetObject(1)->IsPieceObj());
+         }},
+        {"delete a missing piece", 34, PieceSteps::Name("Nothing"), false, nullptr},
+        {"delete by material", 65, PieceSteps::Name(""), true,
+         [](CDataManage* s) {
+             EXPECT_EQ(s->GetPieceCount(), 0);
+             EXPECT_EQ(s->GetObjectCount(), 9);
+         }},
+        {"delete by another material", 65, PieceSteps::Name("Silk"), true,
+         [](CDataManage* s) { EXPECT_EQ(s->GetPieceCount(), 2); }},
+        {"shrink one", 35, PieceSteps::Shrink("Front", 2, 3, false), true,
+         [](CDataManage* s) {
+             EXPECT_EQ(s->GetPiece("Front")->GetShrinkY(), 3.0f);
+             EXPECT_EQ(s->GetPiece("Back")->GetShrinkY(), 0.0f);
+         }},
+        {"shrink the material", 35, PieceSteps::Shrink("Front", 2, 3, true), true,
+         [](CDataManage* s) { EXPECT_EQ(s->GetPiece("Back")->GetShrinkX(), 2.0f); }},
+        {"shrink a missing piece", 35, PieceSteps::Shrink("Nothing", 2, 3, true), false, nullptr},
+        {"move", 43, PieceSteps::OffsetPiece("Back", 0, -20), true,
+         [this](CDataManage* s) { EXPECT_EQ(Box(s->GetPiece("Back")), "40,-20 50,-10"); }},
+        {"move by no number", 43, PieceSteps::OffsetPiece("Back", NAN, 0), false, nullptr},
+        {"turn upright", 37, PieceSteps::Adjust("Front", false), true,
+         [this](CDataManage* s) { EXPECT_EQ(Box(s->GetPiece("Front")), "9,-9 21,21"); }},
+        {"add an inner line", 38, PieceSteps::PieceIds("Front", {9, 99}), true,
+         [](CDataManage* s) { EXPECT_EQ(Ids(s->GetPiece("Front")->GetInner()), std::vector<int>{9}); }},
+        {"add no inner line", 38, PieceSteps::PieceIds("Front", {}), false, nullptr},
+        {"remove an outline edge", 39, PieceSteps::PieceIds("Back", {5}), true,
+         [](CDataManage* s) { EXPECT_EQ(Ids(s->GetPiece("Back")->GetFrame()), (std::vector<int>{6, 7, 8})); }},
+        {"remove nothing", 39, PieceSteps::PieceIds("Back", {}), false, nullptr},
+        {"remove from a missing piece", 39, PieceSteps::PieceIds("Nothing", {5}), false, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(Add(c.type, c.payload), c.ok);
+        if (c.check)
+            c.check(Store());
+        if (c.ok)
+            history->Undo();
+        EXPECT_EQ(FirstDifference(SaveBlock(Store()), floor), "");
+    }
+}
+
+// ---------------------------------------------------------------- fills
+
+TEST_F(PieceChanges, FillSpacingTakesEachSizesValue)
+{
+    ASSERT_TRUE(Everywhere(52, PieceSteps::Fill("Front", 1.0f, Steps::SizeValues(0, 0.2f, 0))));
+    EXPECT_FLOAT_EQ(Store("M")->GetPiece("Front")->GetFillGrid()->GetDist(), 1.2f);
+    EXPECT_FLOAT_EQ(Store("S")->GetPiece("Front")->GetFillGrid()->GetDist(), 1.0f);
+    // A second pattern goes in front; the change applies to it.
+    ASSERT_TRUE(Add(52, PieceSteps::Fill("Front", 3.0f)));
+    ASSERT_TRUE(Add(54, PieceSteps::Fill("Front", 2.0f, Steps::SizeValues(0, 0.5f, 0))));
+    CPiece* piece = Store()->GetPiece("Front");
+    ASSERT_EQ(piece->GetFillGridCount(), 2);
+    EXPECT_FLOAT_EQ(piece->GetFillGrid()->GetDist(), 2.5f);
+    EXPECT_EQ(piece->GetFillGrid()->GetPiece(), piece);
+    ASSERT_TRUE(Add(55, PieceSteps::Name("Front")));
+    EXPECT_FLOAT_EQ(piece->GetFillGrid()->GetDist(), 1.2f);
+    ASSERT_TRUE(Add(53, PieceSteps::Name("Front")));
+    ASSERT_TRUE(Add(53, PieceSteps::Name("Front")));
+    EXPECT_EQ(piece->GetFillGridCount(), 0);
+    // Without a pattern there is nothing to change, but deleting is fine.
+    EXPECT_FALSE(Add(54, PieceSteps::Fill("Front", 2.0f)));
+    EXPECT_TRUE(Add(53, PieceSteps::Name("Front")));
+    for (int type : {52, 54})
+        EXPECT_FALSE(Add(type, PieceSteps::Fill("Nothing", 2.0f))) << type;
+    for (int type : {53, 55})
+        EXPECT_FALSE(Add(type, PieceSteps::Name("Nothing"))) << type;
+}
+
+TEST_F(PieceChanges, RefittingAFillGivesItsTableTheNewSizeAndKeepsThePattern)
+{
+    const std::string payload = PieceSteps::Fill("Front", 1.0f, Steps::SizeValues(0, 0.2f, 0.4f));
+    garment.GetSizeGrid()->InsertColumn(3, "XL", 60);
+    for (int type : {52, 54})
+    {
+        RECORD record;
+        record.type = type;
+        record.size = int(payload.size());
+        record.data = static_cast<char*>(malloc(payload.size()));
+        memcpy(record.data, payload.data(), payload.size());
+        CActionList* list = history;
+        ASSERT_TRUE((list->*CActionList::GetStepType(type)->refit)(&record, true));
+        const std::string refitted(record.data, size_t(record.size));
+        free(record.data);
+        CMemFile f;
+        RecordBytes::Attach(f, refitted);
+        CGrid table;
+        ASSERT_TRUE(table.Load(&f));
+        ASSERT_EQ(table.GetColumnCount(), 4);
+        EXPECT_FLOAT_EQ(table.GetRow(0)->GetAsFloat("XL"), 0.4f);
+        // The name and the pattern follow unchanged.
+        const std::string rest = refitted.substr(size_t(f.GetPos()));
+        CMemFile g;
+        Steps::SizeValues(0, 0.2f, 0.4f).Save(&g);
+        EXPECT_EQ(rest, payload.substr(size_t(g.GetLength())));
+    }
+}
+} // namespace
