@@ -14,6 +14,8 @@
 #include "garvel/foundation/MemFile.h"
 #include "garvel/garment/GarmentFile.h"
 #include "garvel/history/ActionList.h"
+#include "garvel/marker/PieceDataManage.h"
+#include "garvel/marker/ProgressDlg.h"
 #include "output/PlotterConfig.h"
 #include "platform/MessageBox.h"
 #include "platform/SafeFile.h"
@@ -202,11 +204,6 @@ bool CGarment::New(const wxString& path)
 
 bool CGarment::WriteDocument(CMemFile& out, bool regenerate, bool option)
 {
-    // The marker-side piece sets are not built yet: until they are, the
-    // piece data of the file on disk is kept even when new data is asked
-    // for.
-    (void)regenerate;
-    (void)option;
     char header[HeaderSize] = {};
     PutInt32(header, Magic);
     PutInt32(header + VersionAt, Version);
@@ -242,10 +239,20 @@ bool CGarment::WriteDocument(CMemFile& out, bool regenerate, bool option)
     if (!append(true))
         return false;
 
-    const std::string pieces = PieceDataOnDisk(m_file);
-    scratch.Write(pieces.data(), int(pieces.size()));
-    if (!append(true))
-        return false;
+    if (regenerate)
+    {
+        CPieceDataManage pieces;
+        pieces.GenMarkData(this, option);
+        if (!append(pieces.Save(&scratch)))
+            return false;
+    }
+    else
+    {
+        const std::string pieces = PieceDataOnDisk(m_file);
+        scratch.Write(pieces.data(), int(pieces.size()));
+        if (!append(true))
+            return false;
+    }
 
     std::memcpy(out.GetData(), header, HeaderSize);
     return !out.Failed();
@@ -253,7 +260,7 @@ bool CGarment::WriteDocument(CMemFile& out, bool regenerate, bool option)
 
 bool CGarment::Save(bool regenerate, bool option)
 {
-    if (!IsValid() || m_readOnly)
+    if (!IsValid() || m_readOnly || CProgressDlg::IsBusy())
         return false;
     MakePreviewImage();
     CMemFile out;
@@ -371,4 +378,43 @@ bool CGarment::IsValidData(const wxString& path)
         return false;
     char magic[4];
     return file.Read(magic, 4) == 4 && IsGarmentMagic(GetInt32(magic));
+}
+
+bool CGarment::LoadPieceData(const wxString& path, CPieceDataManage& pieces)
+{
+    pieces.Destroy();
+    wxLogNull quiet;
+    wxFile file;
+    if (path.empty() || !wxFileName::FileExists(path) || !file.Open(path, wxFile::read))
+        return false;
+    const wxFileOffset size = file.Length();
+    char header[HeaderSize];
+    if (size < 4 || file.Read(header, 4) != 4 || !IsGarmentMagic(GetInt32(header)))
+        return false;
+    if (size < HeaderSize || file.Read(header + 4, HeaderSize - 4) != HeaderSize - 4)
+        return false;
+    const Section s = SectionOf(header, PieceDataSection);
+    if (s.length <= 0)
+        return true;
+    if (!Inside(s, size) || file.Seek(s.offset) != s.offset)
+        return false;
+    char* bytes = static_cast<char*>(malloc(size_t(s.length)));
+    if (!bytes)
+        return false;
+    CMemFile stream;
+    stream.Attach(bytes, s.length);
+    if (file.Read(bytes, size_t(s.length)) != ssize_t(s.length))
+        return false;
+    bool read = false;
+    try
+    {
+        read = pieces.Load(&stream, path);
+    }
+    catch (const std::exception&)
+    {
+        read = false;
+    }
+    if (!read)
+        pieces.Destroy();
+    return read;
 }

@@ -13,6 +13,7 @@
 
 class CActionList;
 class CMemFile;
+class CPieceDataManage;
 
 // The garment document: its file, size table, design history (with every
 // size's geometry and the grading rules), a small preview, the mode
@@ -83,16 +84,24 @@ public:
     bool New(const wxString& path);
     // Writes the document at its path, replacing the file only once the
     // whole of it is written. The marker-side piece data is made anew when
-    // regenerate is set (option goes to the piece generator); otherwise
-    // that of the file on disk is kept. False for no document or a locked
-    // one (silently), and when writing fails (with a message; the file on
-    // disk is then as it was).
+    // regenerate is set (option goes to the piece generator, which shows
+    // its progress); otherwise that of the file on disk is kept. False for
+    // no document or a locked one, and at once while a progress dialog of
+    // the model is up (a save asked for during its updates would run
+    // inside the job), all silently; and when writing fails (with a
+    // message; the file on disk is then as it was).
     bool Save(bool regenerate, bool option);
     // Opens a ".zid" file. A file of another kind, of a newer version or
     // damaged is refused with a message, and leaves no document.
     bool Load(const wxString& path);
     // A file exists there and starts with a garment document's magic.
     static bool IsValidData(const wxString& path);
+    // Only the marker-side pieces of a ".zid" file, each stamped with the
+    // path. True with no pieces for a file whose section is empty. False,
+    // with no pieces and never a message, when there is no garment file at
+    // the path or its section does not read whole: the caller then keeps
+    // the pieces it has.
+    static bool LoadPieceData(const wxString& path, CPieceDataManage& pieces);
 
     // ---- the lock. It keeps the document from being saved by mistake; it
     // does not keep out someone who edits the file's bytes.

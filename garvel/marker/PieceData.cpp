@@ -100,13 +100,6 @@ CPieceData* CPieceData::Clone() const
     return new CPieceData(*this);
 }
 
-template <typename Visit> void CPieceData::ForEachGroup(Visit visit)
-{
-    for (CPolylineFArray* group : {&m_frame, &m_sew, &m_inner, &m_flag, &m_direct, &m_charGarment, &m_charName,
-                                   &m_charMaterial, &m_charSize, &m_charShrink, &m_charLabel, &m_cutter, &m_hole})
-        visit(*group);
-}
-
 void CPieceData::Destroy()
 {
     if (m_hasViewList && m_viewList)
@@ -183,6 +176,19 @@ bool CPieceData::Save(CMemFile* file) const
 
 bool CPieceData::Load(CMemFile* file, const wxString& fileName)
 {
+    bool whole = false;
+    return ReadRecord(file, fileName, whole);
+}
+
+bool CPieceData::LoadWhole(CMemFile* file, const wxString& fileName)
+{
+    bool whole = false;
+    return ReadRecord(file, fileName, whole) && whole;
+}
+
+bool CPieceData::ReadRecord(CMemFile* file, const wxString& fileName, bool& whole)
+{
+    whole = false;
     if (!file)
         return false;
     Destroy();
@@ -217,7 +223,9 @@ bool CPieceData::Load(CMemFile* file, const wxString& fileName)
         !CPolylineF::LoadArray(file, m_hole))
         return false;
     file->Read(m_textHeight);
-    file->Read(m_textAngle);
+    // A failed read takes at most what is left, and every field before
+    // the last is no longer than it: the last one read means all were.
+    whole = file->Read(m_textAngle);
     // Shrinks and text settings beyond any garment mark a damaged record.
     return CMathOp::IsCoordinate(m_warpShrink, m_weftShrink) && CMathOp::IsCoordinate(m_textHeight, m_textAngle);
 }

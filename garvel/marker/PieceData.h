@@ -11,6 +11,8 @@
 #include "output/PolylineFArray.h"
 
 class CMemFile;
+class CPolylineFArrayPtr;
+struct PIECEMARKMETHOD;
 
 // A garment piece prepared for marking: plain float polylines in
 // centimetres (outline, seam line, inner lines, notches, grain line and its
@@ -50,6 +52,9 @@ public:
     // damage: false.
     bool Save(CMemFile* file) const;
     bool Load(CMemFile* file, const wxString& fileName);
+    // Load, and the record was there to its last field: a set of pieces
+    // read from a section takes a record cut short as damage.
+    bool LoadWhole(CMemFile* file, const wxString& fileName);
 
     const wxString& GetFile() const { return m_file; }
     void SetFile(const wxString& file) { m_file = file; }
@@ -154,11 +159,104 @@ public:
     // colour become 0.
     void ExtractPreview();
 
+    // ---- placing transforms. Angles in degrees, counter-clockwise. The
+    // whole piece is every polyline with the grain line and the label; the
+    // box centre is that of GetBoundBox at the time of the call. Only Offset
+    // (and Move, which is an Offset) keeps the cached box in step; after any
+    // other transform it is stale until UpdateBox.
+    //
+    // The grain line is points 0 and 1 of GetDir. A piece without two
+    // grain points is taken to lie along x: its angle is 0, nothing turns
+    // it horizontal, the mirrors go by x and leave the texts, and Invert
+    // has no line to mirror across.
+    // The direction of the grain line, 0 to 360.
+    float GetAngle() const;
+    // Turns the piece so that its grain line points along +x; a grain line
+    // that is already level (either way) stays as it is.
+    void MakeHorz();
+    // About the box centre, or about (x, y); nothing for a turn below
+    // 0.00001 degrees.
+    void Rotate(float angle);
+    void Rotate(float angle, float x, float y);
+    static void Rotate(CPolylineFArray& polylines, float angle, float x, float y);
+    static void Rotate(CPolylineFArrayPtr& polylines, float angle, float x, float y);
+    static void Offset(CPolylineFArray& polylines, float dx, float dy);
+    static void Offset(CPolylineFArrayPtr& polylines, float dx, float dy);
+    // Mirrored across the line through the box centre across the grain
+    // (Horz) or along it (Vert). The texts are not mirrored: they follow the
+    // grain line's centre and stay readable. The label stays.
+    void HorzMirror();
+    void VertMirror();
+    // The whole piece, texts and label too, mirrored across the vertical
+    // (Horz) or horizontal (Vert) line through the box centre.
+    void HorzMirror2();
+    void VertMirror2();
+    // The mirrored twin: the outlines and marks mirrored across the grain
+    // line itself; the grain line and the texts stay.
+    void Invert();
+    // Laid against the grain: outline and marks turned by half a turn about
+    // the box centre; the grain line keeps its direction and the texts their
+    // reading direction.
+    void Against();
+    // About the box centre; nothing for factors within 0.00001 of 1.
+    void Scale(float f);
+    void Scale(float fx, float fy);
+    // Applies the piece's shrink (undo: takes it back), along x and y or
+    // along the grain. Pieces whose names end in '@' or '$' never shrink.
+    void DoShrink(bool alongAxes, bool undo);
+    // Moves the box centre to (x, y).
+    void Move(float x, float y);
+    // Moves the whole piece, and the cached box with it.
+    void Offset(float dx, float dy);
+    // The placing transform of a marker instance: grain level, mirrors,
+    // turn, shrink, then the box centre to the method's place.
+    void DoMethod(bool alongAxes, const PIECEMARKMETHOD& method);
+    // Extra clearance: every edge of the cutting outline, one edge, or every
+    // edge with another amount on one of them, moved outward by the amount
+    // (inward when negative). An edge index out of range changes nothing.
+    void AddDelta(float d);
+    void AddEdgeDelta(int edge, float d);
+    void AddEdgeDelta(int edge, float d, float dEdge);
+
+    // ---- text layout of the five texts (garment, name, material, size,
+    // shrink); the label is none of them. C is the middle of the grain line;
+    // without two grain points nothing is laid out.
+    void MoveChar(float dx, float dy);
+    // Scales the texts about C; nothing for a factor within 0.00001 of 1.
+    void ZoomChar(float f);
+    // Shrinks all five texts so that the chosen ones are no longer than the
+    // grain line, measured along it.
+    void FitChar(bool garment, bool material, bool name, bool size, bool shrink);
+    // Rows around C, read along the texts: garment name and size above,
+    // piece name and material below, the shrink below them, 1 cm between
+    // the two texts of a row and 0.5 cm between rows and from C.
+    void AlignString(bool garment, bool material, bool name, bool size, bool shrink);
+    // The union of the polylines' boxes; all 0 for no polylines.
+    static void GetBoundBox(const CPolylineFArray& polylines, float& minX, float& minY, float& maxX, float& maxY);
+    static void GetBoundBox(const CPolylineFArrayPtr& polylines, float& minX, float& minY, float& maxX,
+                            float& maxY);
+
 private:
     // The seam line when it holds a polyline, else the frame.
     const CPolylineFArray& CuttingOutline() const;
     // Every polyline group, the grain line aside.
     template <typename Visit> void ForEachGroup(Visit visit);
+    // The record; whole tells whether it was there to its last field.
+    bool ReadRecord(CMemFile* file, const wxString& fileName, bool& whole);
+    // Grain points 0 and 1; false when the grain line has fewer.
+    bool GrainPoints(float& x0, float& y0, float& x1, float& y1) const;
+    bool GrainMiddle(float& x, float& y) const;
+    // Every point of the whole piece (grain line and label included).
+    template <typename Change> void ForEachPoint(Change change);
+    // The five texts, in the order garment, material, name, size, shrink.
+    template <typename Visit> void ForEachText(Visit visit);
+    // Mirrors the outline and marks (frame, seam line, inner lines, notches,
+    // arrow, cutter marks, holes), and the grain line when asked, across the
+    // line through the two points.
+    void Reflect(float x1, float y1, float x2, float y2, bool grain);
+    // Mirrors across the line through the box centre at the grain angle
+    // (along) or across it; the texts follow the grain middle.
+    void GrainMirror(bool along);
 
     wxString m_file;
     wxString m_name;
@@ -195,3 +293,16 @@ private:
     // min x, max x, min y, max y
     float m_box[4] = {0, 0, 0, 0};
 };
+
+template <typename Visit> void CPieceData::ForEachGroup(Visit visit)
+{
+    for (CPolylineFArray* group : {&m_frame, &m_sew, &m_inner, &m_flag, &m_direct, &m_charGarment, &m_charName,
+                                   &m_charMaterial, &m_charSize, &m_charShrink, &m_charLabel, &m_cutter, &m_hole})
+        visit(*group);
+}
+
+template <typename Visit> void CPieceData::ForEachText(Visit visit)
+{
+    for (CPolylineFArray* text : {&m_charGarment, &m_charMaterial, &m_charName, &m_charSize, &m_charShrink})
+        visit(*text);
+}

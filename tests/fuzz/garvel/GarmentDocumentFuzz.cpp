@@ -1,7 +1,7 @@
 // The garment document file (".zid"): a file that loads writes a document
 // that loads again and writes the same bytes; whatever the bytes, loading
-// and the preview of the file do no harm, and a refused file leaves no
-// document.
+// the preview and the piece data of the file do no harm, and a refused file
+// leaves no document (nor pieces).
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -9,6 +9,7 @@
 #include "garvel/foundation/MemFile.h"
 #include "garvel/garment/Garment.h"
 #include "garvel/history/ActionList.h"
+#include "garvel/marker/PieceDataManage.h"
 #include "platform/ProgramFolder.h"
 #include "tests/fuzz/FuzzStream.h"
 #include "tests/fuzz/FuzzSupport.h"
@@ -41,6 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Put(path, std::string(reinterpret_cast<const char*>(data), size));
     CGarment::IsValidData(path);
     CGarment::GetGarmentPrev(path);
+    CPieceDataManage pieces;
+    if (!CGarment::LoadPieceData(path, pieces))
+        FUZZ_CHECK(pieces.GetDataCount() == 0);
 
     Document doc;
     if (!doc.Load(path))
