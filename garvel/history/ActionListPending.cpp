@@ -34,27 +34,7 @@ bool CActionList::DoRemoveMulEdge(RECORD* record)
     return StepNotBuilt(record);
 }
 
-bool CActionList::DoAlike(RECORD* record, bool)
-{
-    return StepNotBuilt(record);
-}
-
 bool CActionList::DoDeleteFlag(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoDoubleDiv(RECORD* record, bool)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoSplitPiece(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoCombinePiece(RECORD* record)
 {
     return StepNotBuilt(record);
 }
@@ -235,11 +215,6 @@ bool CActionList::DoSwapEdge(RECORD* record)
 }
 
 bool CActionList::DoSuture(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoPlait(RECORD* record, bool)
 {
     return StepNotBuilt(record);
 }
