@@ -4,59 +4,12 @@
 #include <cmath>
 
 #include "garvel/piece/MulEdge.h"
-#include "tests/garvel/history/EditFixture.h"
+#include "tests/garvel/history/PiecePayloads.h"
 
 namespace {
 using Steps::Caught;
 using Steps::Free;
-
-// Type 22.
-std::string Alike(int id, const CPtGenMethod& start, const CPtGenMethod& end, bool mirror)
-{
-    CMemFile f;
-    f.Write(int32_t(id));
-    start.Save(&f);
-    end.Save(&f);
-    f.Write(mirror);
-    return Steps::Bytes(f);
-}
-
-// Type 24.
-std::string DoubleDiv(int a, int b, int side, const wxString& da, const wxString& db,
-                      const CGrid& ta = Edits::NoTable(), const CGrid& tb = Edits::NoTable())
-{
-    CMemFile f;
-    f.Write(int32_t(a));
-    f.Write(int32_t(b));
-    f.Write(int32_t(side));
-    f.Write(da);
-    f.Write(db);
-    ta.Save(&f);
-    tb.Save(&f);
-    return Steps::Bytes(f);
-}
-
-// Type 25.
-std::string SplitPiece(const wxString& name, int cutter)
-{
-    CMemFile f;
-    f.Write(name);
-    f.Write(int32_t(cutter));
-    return Steps::Bytes(f);
-}
-
-// Type 26.
-std::string CombinePiece(const wxString& a, int edgeA, bool startA, const wxString& b, int edgeB, bool startB)
-{
-    CMemFile f;
-    f.Write(a);
-    f.Write(int32_t(edgeA));
-    f.Write(startA);
-    f.Write(b);
-    f.Write(int32_t(edgeB));
-    f.Write(startB);
-    return Steps::Bytes(f);
-}
+using namespace PieceEdits;
 
 class PieceSteps : public EditTest
 {
@@ -65,8 +18,12 @@ protected:
     // end, sorted.
     static std::vector<std::string> Segments(CDataManage* store, const CPiece* piece)
     {
+        return Segments(store, piece->GetFrame());
+    }
+    static std::vector<std::string> Segments(CDataManage* store, const wxArrayInt& ids)
+    {
         std::vector<std::string> out;
-        for (int id : piece->GetFrame())
+        for (int id : ids)
         {
             const CDataObj* obj = store->GetObject(id);
             std::string a = Xy(obj->Point(0)), b = Xy(obj->Point(obj->NumPoints() - 1));
@@ -354,6 +311,22 @@ TEST_F(PieceSteps, ACutThroughTwoCornersOrBetweenTwoEdgesSplitsOnlyWhatItMust)
               (std::vector<std::string>{"15,0 15,10", "15,0 19,0", "15,10 21,10", "19,0 21,10"}));
     EXPECT_EQ(Segments(Store(), second),
               (std::vector<std::string>{"29,0 31,10", "29,0 35,0", "31,10 35,10", "35,0 35,10"}));
+
+    // Inner lines: one crossed by the cut is split and its halves go to
+    // their sides; one that does not cross goes where its middle lies.
+    // Holes are left behind.
+    CPiece* inner = Quad("I", {{60, 0}, {70, 0}, {70, 10}, {60, 10}});
+    inner->AddObject(CPiece::INNER, line(62, 5, 68, 5));
+    inner->AddObject(CPiece::INNER, line(61, 1, 61, 9));
+    CPointF* centre = Store()->GetPM()->NewPoint();
+    centre->x(67);
+    centre->y(7);
+    inner->AddObject(CPiece::HOLE, Store()->AddCircle(centre, 1));
+    ASSERT_TRUE(inner->Split(line(65, -2, 65, 12), &first, &second));
+    EXPECT_EQ(Segments(Store(), first->GetInner()), (std::vector<std::string>{"56,1 56,9", "57,5 60,5"}));
+    EXPECT_EQ(Segments(Store(), second->GetInner()), (std::vector<std::string>{"70,5 73,5"}));
+    EXPECT_TRUE(first->GetHole().IsEmpty());
+    EXPECT_TRUE(second->GetHole().IsEmpty());
 
     // A curve that only touches the piece does not part it.
     CPiece* third = Quad("T", {{40, 0}, {50, 0}, {50, 10}, {40, 10}});

@@ -3,57 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tests/garvel/history/EditFixture.h"
+#include "tests/garvel/history/PiecePayloads.h"
 
 namespace {
 using Steps::Free;
-
-// The arguments of a pleat, as the step's payload holds them.
-struct Pleat
-{
-    float lengthA = 4;
-    CGrid tableA = Edits::NoTable();
-    float lengthB = 4;
-    CGrid tableB = Edits::NoTable();
-    int type = 0;
-    float depth = 0;
-    CGrid depthTable = Edits::NoTable();
-    int folds = 1;
-    bool keepOrder = true;
-    bool inner = false;
-    bool smoothA = false;
-    bool smoothB = false;
-    bool counterclockwise = false;
-    wxString piece = "Front";
-    std::vector<std::pair<int, bool>> lines;
-
-    // Type 75.
-    std::string Payload() const
-    {
-        CMemFile f;
-        f.Write(lengthA);
-        tableA.Save(&f);
-        f.Write(lengthB);
-        tableB.Save(&f);
-        f.Write(int32_t(type));
-        f.Write(depth);
-        depthTable.Save(&f);
-        f.Write(int32_t(folds));
-        f.Write(keepOrder);
-        f.Write(inner);
-        f.Write(smoothA);
-        f.Write(smoothB);
-        f.Write(counterclockwise);
-        f.Write(piece);
-        f.Write(int32_t(lines.size()));
-        for (const auto& line : lines)
-        {
-            f.Write(int32_t(line.first));
-            f.Write(line.second);
-        }
-        return Steps::Bytes(f);
-    }
-};
+using PieceEdits::Pleat;
 
 class Pleats : public EditTest
 {
@@ -341,5 +295,54 @@ TEST_F(Pleats, UndoRestoresEverySizeExactly)
     pleat.inner = true;
     pleat.depth = 2;
     ExpectUndoRestores(75, pleat.Payload());
+}
+} // namespace
+
+namespace {
+TEST_F(Pleats, RefittingGivesEveryTableTheNewSizeAndKeepsTheStep)
+{
+    const CGrid sizes = Steps::SizeValues(1, 2, 3);
+    pleat.tableA = sizes;
+    pleat.tableB = sizes;
+    pleat.depth = 2;
+    pleat.depthTable = sizes;
+    pleat.inner = true;
+    const std::vector<std::pair<int, std::string>> payloads = {
+        {22, PieceEdits::Alike(4, Free(20, 0), Steps::Caught(2, 1, 1), false)},
+        {24, PieceEdits::DoubleDiv(1, 2, 1, "6", "8", sizes, sizes)},
+        {75, pleat.Payload()},
+    };
+    garment.GetSizeGrid()->InsertColumn(3, "XL", 60);
+    for (const auto& entry : payloads)
+    {
+        SCOPED_TRACE(entry.first);
+        const CActionList::StepType* step = CActionList::GetStepType(entry.first);
+        ASSERT_TRUE(step && step->refit);
+        RECORD record;
+        record.type = entry.first;
+        record.size = int(entry.second.size());
+        record.data = static_cast<char*>(malloc(entry.second.size()));
+        memcpy(record.data, entry.second.data(), entry.second.size());
+        CActionList* list = history;
+        ASSERT_TRUE((list->*step->refit)(&record, true));
+        const std::string once(record.data, size_t(record.size));
+        ASSERT_TRUE((list->*step->refit)(&record, true));
+        EXPECT_EQ(std::string(record.data, size_t(record.size)), once);
+        free(record.data);
+        if (entry.first != 22)
+        {
+            EXPECT_NE(once.find("XL"), std::string::npos);
+        }
+
+        // Refitted or not, the step does the same in the shown size.
+        std::string blocks[2];
+        for (int k = 0; k < 2; ++k)
+        {
+            ASSERT_TRUE(Add(entry.first, k == 0 ? entry.second : once));
+            blocks[k] = SaveBlock(Store());
+            history->Undo();
+        }
+        EXPECT_EQ(FirstDifference(blocks[1], blocks[0]), "");
+    }
 }
 } // namespace
