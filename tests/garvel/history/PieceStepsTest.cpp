@@ -118,6 +118,7 @@ TEST_F(PieceSteps, AnAlikeObjectTakesTheModelsShapeBetweenItsNewEnds)
     EXPECT_FALSE(Add(22, Alike(77, Free(0, 0), Free(1, 1), false)));
     EXPECT_FALSE(Add(22, Alike(circle, Free(0, 0), Free(1, 1), false)));
     EXPECT_EQ(SaveBlock(Store()), before);
+    ExpectUndoRestores(22, Alike(5, Free(0, 30), Free(30, 36), true));
 }
 
 TEST_F(PieceSteps, DoubleDividersFindThePointAtTwoDistances)
@@ -169,6 +170,7 @@ TEST_F(PieceSteps, DoubleDividersFindThePointAtTwoDistances)
     const std::string before = SaveBlock(Store());
     EXPECT_FALSE(Add(24, DoubleDiv(1, 777, 1, "6", "8")));
     EXPECT_EQ(SaveBlock(Store()), before);
+    ExpectUndoRestores(24, DoubleDiv(1, 2, -1, "6", "8", Steps::SizeValues(0, 0, 1)));
 }
 
 class SplitPieces : public PieceSteps
@@ -277,6 +279,29 @@ TEST_F(SplitPieces, TakenNamesGetAnotherLetterAndACircleCutsNothing)
 TEST_F(SplitPieces, UndoRestoresEverySizeExactly)
 {
     ExpectUndoRestores(25, SplitPiece("Front", 5));
+}
+
+TEST_F(SplitPieces, FreeHandTheCrossingsAreGradedInTheBaseSize)
+{
+    garment.UseActList(false);
+    // Outside the base size nothing is graded.
+    CPiece* first = nullptr;
+    CPiece* second = nullptr;
+    const int rules = history->GetYM()->GetCount();
+    history->ShowSize("S");
+    ASSERT_TRUE(Store("S")->GetPiece("Front")->Split(5, &first, &second));
+    EXPECT_EQ(history->GetYM()->GetCount(), rules);
+    history->ShowSize("M");
+
+    // In the base size the two crossings get rules, and so do their copies
+    // at the ends of the cut in each half.
+    ASSERT_TRUE(Store()->GetPiece("Front")->Split(5, &first, &second));
+    for (CPiece* half : {first, second})
+    {
+        const CDataObj* cut = Store()->GetObject(half->GetFrame()[0]);
+        for (int k = 0; k < 2; ++k)
+            EXPECT_NE(history->GetYM()->GetYard(cut->Point(k)->GetID()), nullptr) << half->GetName() << k;
+    }
 }
 
 TEST_F(PieceSteps, ACutThroughTwoCornersOrBetweenTwoEdgesSplitsOnlyWhatItMust)
