@@ -192,6 +192,29 @@ TEST_F(Pleats, OpeningsAddUpAndLinesOutsideThePieceAreLeftOut)
         EXPECT_EQ(Store()->GetObject(id), nullptr) << id;
 }
 
+TEST_F(Pleats, ASideOfSeveralEdgesIsCutWhereTheLineCrossesItOrAtTheirCorner)
+{
+    ASSERT_TRUE(Add(2, Steps::Line(7, 12, 7, -2))); // 6
+    ASSERT_TRUE(Add(2, Steps::Line(3, 12, 3, -2))); // 7
+    // The top becomes two edges meeting at (5,10).
+    ASSERT_TRUE(Add(15, Edits::SplitByPt(3, Free(5, 10))));
+    const std::map<wxString, std::string> split = Blocks();
+
+    // A line through their corner opens the piece there.
+    ASSERT_TRUE(Add(75, pleat.Payload()));
+    EXPECT_EQ(Frame(), OneWayFrame("3,10", "3,0"));
+    history->Undo();
+    ASSERT_EQ(Blocks(), split);
+
+    // Lines across either edge: each is cut where its line crosses it.
+    pleat.lengthA = pleat.lengthB = 2;
+    pleat.lines = {{7, true}, {6, true}};
+    ASSERT_TRUE(Add(75, pleat.Payload()));
+    EXPECT_EQ(Frame(), Sorted({"10,0 10,10", "10,0 7,0", "10,10 7,10", "6,10 7,10", "5,10 6,10", "3,10 5,10",
+                               "1,10 3,10", "0,10 1,10", "-1,10 0,10", "-1,10 -4,10", "-4,0 -4,10", "6,0 7,0",
+                               "5,0 6,0", "1,0 5,0", "0,0 1,0", "-1,0 0,0", "-1,0 -4,0"}));
+}
+
 TEST_F(Pleats, InnerLinesMarkTheFoldsToTheDepthOrAllTheWay)
 {
     pleat.inner = true;
