@@ -4,26 +4,6 @@
 // out of this file into its own when it is built.
 #include "garvel/history/ActionList.h"
 
-bool CActionList::DoAlike(RECORD* record, bool)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoDoubleDiv(RECORD* record, bool)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoSplitPiece(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoCombinePiece(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
 bool CActionList::DoFrameDart(RECORD* record, bool)
 {
     return StepNotBuilt(record);
@@ -45,11 +25,6 @@ bool CActionList::DoTransDart(RECORD* record)
 }
 
 bool CActionList::DoTransDart2(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoPlait(RECORD* record, bool)
 {
     return StepNotBuilt(record);
 }

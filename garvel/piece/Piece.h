@@ -16,6 +16,7 @@
 class CDataManage;
 class CDataObj;
 class CFlagBase;
+class CGrid;
 class CMemFile;
 class CPieceData;
 class CPieceFillGrid;
@@ -259,6 +260,34 @@ public:
     bool Combine(CPiece* other, int edge, bool edgeFromStart, int otherEdge, bool otherFromStart,
                  bool keepOtherEdge);
 
+    // ---- splitting and pleats
+    // Cuts the piece in two along the line or curve (of the same store)
+    // that runs across it: the cutter is trimmed to the piece, the outline
+    // and inner objects it crosses are split, and two new pieces named
+    // after this one with "A" and "B" (the next free names) get copies of
+    // their objects with seams, corners, flags and settings, 5 cm apart
+    // each. This piece stays for the caller to delete. False for another
+    // kind of cutter or a cut that does not part the outline; what was done
+    // up to a failure stays (the history restores its snapshot).
+    bool Split(int objectId, CPiece** first, CPiece** second);
+    bool Split(CDataObj* cut, CPiece** first, CPiece** second);
+    // Opens the piece along each pleat line (lines or splines of the store
+    // across it; fromStart nonzero where a line was picked at its start):
+    // the outline is cut where a line crosses it, one side shifts or turns
+    // by lengthA at the picked end and lengthB at the other, and each gap
+    // is closed by the pleat's underlay (type 0 one way, 1 both ways).
+    // Inner lines of depth (0 or less: the whole line) mark the folds on
+    // request; the outline of either side can become one smooth spline.
+    // The pleat lines leave the piece; the caller deletes them. False when
+    // no pleat line could be made.
+    bool SinglePlait(int type, float depth, float lengthA, float lengthB, bool keepOrder, bool showInnerLines,
+                     bool counterclockwise, bool smoothA, bool smoothB, wxArrayInt* lineIds, wxArrayInt* fromStart);
+    // Pleats of two and three folds: not made; false, nothing changes.
+    bool DoublePlait(int type, float depth, float lengthA, float lengthB, bool keepOrder, bool showInnerLines,
+                     bool counterclockwise, bool smoothA, bool smoothB, wxArrayInt* lineIds, wxArrayInt* fromStart);
+    bool ThreePlait(int type, float depth, float lengthA, float lengthB, bool keepOrder, bool showInnerLines,
+                    bool counterclockwise, bool smoothA, bool smoothB, wxArrayInt* lineIds, wxArrayInt* fromStart);
+
     // ---- output to markers, plots and cuts
     // Empties the marker piece and fills it from this piece: identity,
     // counts, shrinkage, text settings, grain line and arrow, frame, seam
@@ -288,6 +317,22 @@ public:
     void DrawObjs(uint32_t colour, bool withInner, uint32_t second);
 
 protected:
+    // Splits the edge where the cutter meets it (both cutter ends on it:
+    // in three) and, with trimCut, drops the cutter's part outside the
+    // piece; cut, start and end follow the trimming. pointId is the split
+    // point's id; farPointId the far point's when its split failed.
+    bool SplitAndJoin(CDataObj* edge, CDataObj** cut, CPointF** start, CPointF** end, bool trimCut, int& pointId,
+                      int& farPointId);
+    // Orders and orients the working pleat lines (and their companions)
+    // from the A side to the B side and finds the outline runs they cross.
+    bool PreparePlaitData(wxArrayInt* lines, wxArrayInt* flags, wxArrayInt* groupA, wxArrayInt* groupB,
+                          bool keepOrder, wxArrayInt* companions);
+    // Widens each group to a run of consecutive outline objects.
+    void MakePlaitABGroup(wxArrayInt* groupA, wxArrayInt* groupB);
+    // The points of the side that moves: the outline walked from `to`
+    // until `stop`, and the inner points inside it.
+    void FindDirectPts(CPointF* from, CPointF* to, CPointF* stop, wxArrayInt& pointIds);
+
     void MakeDirPolyline(CPolylineF* line, CPolylineFArray* arrow) const;
     void MakeEdgePolyline(CPolylineFArray* out) const;
     void MakeSewPolyline(CPolylineFArray* out) const;
@@ -338,6 +383,17 @@ private:
     // Drops an id the store lacks from every list of the piece.
     void DropUnknownObject(int id);
 
+    // This new piece's lists (taken from the source) become copies on new
+    // points, with the source's seams, multi-edges, corners, flags and, in
+    // the base size, grading rules; the cutter's copy gets 1 cm of seam.
+    void TakeCopiesFrom(CPiece* source, int cutId, bool base);
+    // The pleat loop over the prepared working lines; the number made.
+    // The objects before each cut that a smoothed side takes in are
+    // collected in sideA and sideB, the inner lines made in innerLines.
+    int PleatLines(int type, float depth, float lengthA, float lengthB, bool showInnerLines, bool counterclockwise,
+                   bool smoothA, bool smoothB, const wxArrayInt& lines, const wxArrayInt& flags,
+                   const wxArrayInt& companions, wxArrayInt& groupA, wxArrayInt& groupB, const CGrid& table,
+                   std::vector<int>& sideA, std::vector<int>& sideB, std::vector<int>& innerLines);
     bool LoadTail(CMemFile* file, bool older);
     void FreeGrainFromObject(int id);
     bool IsBaseSize() const;

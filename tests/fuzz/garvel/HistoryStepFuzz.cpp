@@ -34,8 +34,8 @@ CPointF* Pt(CDataManage* store, float x, float y)
 
 // Sizes S, M (the base) and L; in M a square piece "Front" of four lines
 // (ids 1 to 4, corners 1 to 4) with a seam, a notch on line 1 and a label,
-// a curve (id 5, points 5 to 8) and a circle (id 6); corner 3 has a
-// grading rule.
+// a curve (id 5, points 5 to 8), a circle (id 6) and a line across the
+// square (id 7) from (5,-2) to (5,12); corner 3 has a grading rule.
 void MakeDrawing(CGarment& garment)
 {
     CGrid* table = garment.GetSizeGrid();
@@ -56,6 +56,7 @@ void MakeDrawing(CGarment& garment)
     for (int i = 0; i < 4; ++i)
         curve->AddPoint(Pt(store, float(i) * 5, 20 + float(i % 2) * 3));
     store->AddCircle(Pt(store, 30, 5), 4);
+    store->AddLine(Pt(store, 5, -2), Pt(store, 5, 12));
     piece->ResetSewEdge(1);
     CFlag* notch = new CFlag(store);
     notch->SetEdge(1);
