@@ -94,8 +94,10 @@ TEST_F(GarmentDocumentTest, OpenedChangedSavedClosedAndReopenedIsTheSame)
     CGarment& reopened = m_app->GetGarment();
     EXPECT_EQ(reopened.GetActionList()->GetCount(), steps);
     EXPECT_EQ(reopened.GetActionList()->GetDM(wxS("L"))->GetObjectCount(), objects);
+    // Closing made the piece data anew; a plain save keeps it.
+    EXPECT_NE(closed, saved);
     EXPECT_TRUE(m_app->SaveGarment(false));
-    EXPECT_TRUE(dir.Read("shirt.zid") == saved) << "the file is not as expected";
+    EXPECT_TRUE(dir.Read("shirt.zid") == closed) << "the file is not as expected";
     m_app->CloseGarment();
     EXPECT_TRUE(dir.Read("shirt.zid") == closed) << "the file is not as expected";
     EXPECT_EQ(again->GetTitle(), wxS("Pattara Vurovi System"));
