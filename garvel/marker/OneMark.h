@@ -33,8 +33,6 @@ class CPieceData;
 class GARVEL_API COneMark
 {
 public:
-    // An identity holds at most this many instances.
-    static constexpr int MaxInstances = 10000;
     // The id of the cloth border contour of GetCollision.
     static constexpr int BorderId = -100;
 

@@ -75,7 +75,7 @@ CPieceData* COneMark::BuildInstance(const PIECEMARKINFO& info, int i, bool cache
 CPieceData* COneMark::GetPieceData(int r, int i, bool cached)
 {
     const PIECEMARKINFO* info = GetMarkInfo(r);
-    if (!info || i < 0 || size_t(i) >= info->methods.GetCount() || i >= MaxInstances || !info->piece)
+    if (!info || i < 0 || size_t(i) >= info->methods.GetCount() || !info->piece)
         return nullptr;
     if (!cached)
         return info->methods[size_t(i)].waiting ? nullptr : BuildInstance(*info, i, false);

@@ -158,8 +158,6 @@ void COneMark::AddMarkInfo(CCurMarkPieces& pieces)
             r = int(m_markInfo.GetCount()) - 1;
         }
         PIECEMARKINFO& info = *m_markInfo[size_t(r)];
-        if (info.methods.GetCount() >= size_t(MaxInstances))
-            continue;
         info.methods.Add(hand.method);
         CPieceData* p = GetPieceData(r, int(info.methods.GetCount()) - 1, true);
         if (p)
