@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <wx/dc.h>
+#include <wx/brush.h>
 #include <wx/pen.h>
 
 #include "garvel/foundation/MathOp.h"
@@ -77,8 +78,8 @@ void CPieceData::Draw(wxDC* dc, float scale) const
     dc->SetBrush(wxBrush(colour, wxBRUSHSTYLE_SOLID));
     dc->DrawLines(int(pts.size()), pts.data());
     dc->DrawPolygon(int(pts.size()), pts.data(), 0, 0, wxODDEVEN_RULE);
-    dc->SetPen(wxNullPen);
-    dc->SetBrush(wxNullBrush);
+    dc->SetPen(*wxTRANSPARENT_PEN);
+    dc->SetBrush(*wxTRANSPARENT_BRUSH);
 }
 
 void CPieceData::Draw(wxDC* dc, const wxRect& rect, const int* highlight, const float* zoom, const wxPen* pen) const
@@ -145,7 +146,7 @@ void CPieceData::Draw(wxDC* dc, const wxRect& rect, const int* highlight, const 
         const std::vector<wxPoint> pts = points(*marked);
         dc->DrawLines(int(pts.size()), pts.data());
     }
-    dc->SetPen(wxNullPen);
+    dc->SetPen(*wxTRANSPARENT_PEN);
 }
 
 void CPieceData::DrawFill(const CPolylineFArray& outline)
