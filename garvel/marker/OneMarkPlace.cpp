@@ -1,4 +1,6 @@
 // Targets, placements and the piece counts of a marker.
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <set>
 
@@ -15,6 +17,13 @@ ONEPIECE IdentityOf(const CPieceData* piece, bool mirrored)
     id.name = piece->GetName();
     id.mirrored = mirrored;
     return id;
+}
+
+// Counts read from a record can be anything an int holds: sums are taken
+// wide and brought back into the int range.
+int Clamped(int64_t n)
+{
+    return int(std::clamp<int64_t>(n, INT32_MIN, INT32_MAX));
 }
 
 int Placed(const PIECEMARKINFO& info, bool parked)
@@ -378,10 +387,10 @@ int COneMark::GetDistPieceCount(const ONEPIECE& id) const
 
 int COneMark::GetDistPieceCount() const
 {
-    int n = 0;
+    int64_t n = 0;
     for (size_t t = 0; t < m_targets.GetCount(); ++t)
         n += m_targets[t].count;
-    return n;
+    return Clamped(n);
 }
 
 int COneMark::GetDistSizeCount() const
@@ -423,13 +432,13 @@ int COneMark::GetExtMarkPieceCount() const
             continue;
         perPiece[info.piece] = {int(info.methods.GetCount()), GetDistPieceCount(info)};
     }
-    int n = 0;
+    int64_t n = 0;
     for (auto& [piece, counts] : perPiece)
     {
-        const int instances = counts.first + m_cutPiece.GetRootPieceCount(piece);
-        n += std::max(0, instances - counts.second);
+        const int64_t instances = int64_t(counts.first) + m_cutPiece.GetRootPieceCount(piece);
+        n += std::max<int64_t>(0, instances - counts.second);
     }
-    return n;
+    return Clamped(n);
 }
 
 int COneMark::GetLeavePieceCount() const
@@ -441,8 +450,8 @@ int COneMark::GetLeavePieceCount() const
         if (!m_cutPiece.IsCutPiece(info))
             perPiece[info.piece] += int(info.methods.GetCount());
     }
-    int placed = 0;
+    int64_t placed = 0;
     for (auto& [piece, count] : perPiece)
-        placed += count + m_cutPiece.GetRootPieceCount(piece);
-    return GetDistPieceCount() + GetExtMarkPieceCount() - placed;
+        placed += int64_t(count) + m_cutPiece.GetRootPieceCount(piece);
+    return Clamped(int64_t(GetDistPieceCount()) + GetExtMarkPieceCount() - placed);
 }

@@ -478,6 +478,19 @@ TEST_F(Marker, CountsOfTargetsAndPlacements)
     EXPECT_EQ(mark.GetMarkInfo(0)->name, "Back");
 }
 
+// Counts as a record may hold them add up without overflowing.
+TEST_F(Marker, HugeTargetCountsStayInRange)
+{
+    mark.AddTargetPiece(&front, false, 2147483647);
+    mark.AddTargetPiece(&back, false, 2147483647);
+    EXPECT_EQ(mark.GetDistPieceCount(), 2147483647);
+    CPieceData large;
+    MarkPieces::Rectangle(large, "g.dgn", "L", "Front", 12, 4);
+    mark.AddTargetPiece(&large, false, -2147483647);
+    Place({Hand(large, 10, 10), Hand(large, 30, 10)});
+    EXPECT_EQ(mark.GetExtMarkPieceCount(), 2147483647);
+}
+
 TEST_F(Marker, CopyLaysASecondRunAfterTheFirst)
 {
     Place({Hand(front, 5, 2), Hand(back, 13, 3)});
