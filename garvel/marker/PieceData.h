@@ -12,6 +12,9 @@
 
 class CMemFile;
 class CPolylineFArrayPtr;
+class wxDC;
+class wxPen;
+class wxRect;
 struct PIECEMARKMETHOD;
 
 // A garment piece prepared for marking: plain float polylines in
@@ -231,6 +234,38 @@ public:
     // piece name and material below, the shrink below them, 1 cm between
     // the two texts of a row and 0.5 cm between rows and from C.
     void AlignString(bool garment, bool material, bool name, bool size, bool shrink);
+    // ---- splitting along a line, in marker coordinates
+    // Whether the segment can cut the frame in two.
+    bool CanSplit(float x1, float y1, float x2, float y2) const;
+    // The two halves, new pieces the caller owns: first on the non-negative
+    // side of the line, second on the other, each with the cut edge as a
+    // polyline of its frame and, with a seam line, a seam allowance of
+    // width seam folded over the cut. False, both null, when the segment
+    // does not cut the piece in two; this piece never changes.
+    bool Split(float x1, float y1, float x2, float y2, float seam, CPieceData** first, CPieceData** second) const;
+    // Centres the grain line on the box centre, two thirds of the chord
+    // through it along the grain, and takes the arrow and texts along.
+    void AdjustDir();
+
+    // ---- drawing. Colours are the piece's (0x00BBGGRR).
+    // The filled cutting outline at a plain scale, outlined in the inverse
+    // colour.
+    void Draw(wxDC* dc, float scale) const;
+    // Outline and inner lines fitted into the rectangle; the highlight is
+    // an index into the cutting outline, drawn wide in green. Any of the
+    // three pointers may be null.
+    void Draw(wxDC* dc, const wxRect& rect, const int* highlight, const float* zoom, const wxPen* pen) const;
+    // OpenGL, by the display list when there is one.
+    void Draw(bool sew, bool frame, bool inner, bool fill, bool garment, bool material, bool name, bool size,
+              bool shrink, bool grain) const;
+    // Compiles the display list; a list already owned is kept. Note that
+    // grain comes before shrink here.
+    void CreateViewList(bool sew, bool frame, bool inner, bool fill, bool garment, bool material, bool name,
+                        bool size, bool grain, bool shrink);
+    void DeleteViewList();
+    bool HasViewList() const { return m_hasViewList; }
+    unsigned int GetViewList() const { return m_viewList; }
+
     // The union of the polylines' boxes; all 0 for no polylines.
     static void GetBoundBox(const CPolylineFArray& polylines, float& minX, float& minY, float& maxX, float& maxY);
     static void GetBoundBox(const CPolylineFArrayPtr& polylines, float& minX, float& minY, float& maxX,
@@ -250,6 +285,11 @@ private:
     template <typename Change> void ForEachPoint(Change change);
     // The five texts, in the order garment, material, name, size, shrink.
     template <typename Visit> void ForEachText(Visit visit);
+    // The lines of the GL drawing in the current state, and the filled
+    // polygon of an outline.
+    void DrawLines(bool sew, bool frame, bool inner, bool garment, bool material, bool name, bool size,
+                   bool shrink, bool grain) const;
+    static void DrawFill(const CPolylineFArray& outline);
     // Mirrors the outline and marks (frame, seam line, inner lines, notches,
     // arrow, cutter marks, holes), and the grain line when asked, across the
     // line through the two points.

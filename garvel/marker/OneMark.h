@@ -1,0 +1,236 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <utility>
+
+#include <wx/string.h>
+
+#include "garvel/GarvelExport.h"
+#include "garvel/marker/Collision.h"
+#include "garvel/marker/CurMarkPiece.h"
+#include "garvel/marker/CutPiece.h"
+#include "garvel/marker/PieceEdgeDelta.h"
+#include "garvel/marker/PieceMarkInfo.h"
+#include "garvel/marker/PieceNum.h"
+#include "output/FloatArray.h"
+#include "output/PolylineFBase.h"
+
+class CMarkData;
+class CMemFile;
+class CPieceData;
+
+// One marker: a lay of marker-side pieces on a cloth of a given width, for
+// one cloth of a marking task. It keeps its settings, the pieces it is to
+// hold (targets), where each instance lies (placements), extra clearances
+// on single piece edges, the pieces cut apart in it, edge lines across the
+// cloth, the table grid, a collision engine with one contour per placed
+// instance and a cache of the transformed instances.
+//
+// Piece coordinates, spacings, edge lines and deltas are in cm; the cloth
+// width and the marker length in metres. x runs along the marker from 0, y
+// across the cloth from 0 to width × 100.
+class GARVEL_API COneMark
+{
+public:
+    // The id of the cloth border contour of GetCollision.
+    static constexpr int BorderId = -100;
+
+    explicit COneMark(CMarkData* task);
+    virtual ~COneMark();
+    // Copies everything but the cache, which starts empty; copying a marker
+    // onto itself keeps it.
+    COneMark& operator=(const COneMark& other);
+    COneMark(const COneMark&) = delete;
+
+    // ---- record
+    // False without a stream or when it fails. Load empties the marker and
+    // hands every placement a fresh contour id in reading order; a count
+    // the bytes left cannot hold, or a record that ends early, fails.
+    bool Save(CMemFile* f) const;
+    bool Load(CMemFile* f);
+
+    // ---- copies and clearing
+    COneMark* Clone(CMarkData* task) const;
+    // A new marker for the same task with the settings, targets, edge lines
+    // and grid of this one, nothing placed.
+    COneMark* CloneTarget() const;
+    // Targets, placements, edge deltas, cuts, cache, contours, measures,
+    // edge lines and undo go; settings and grid stay.
+    void Destroy();
+    // The cache, the contours and the undo go; placements stay.
+    void DestroyTempData();
+    void UpdatePiecePtr(CPieceData* piece, bool mirrored);
+    void SetNullPiece();
+    // Undo snapshots are kept by the marker's undo stack, which this form
+    // does not keep yet.
+    void SaveUndo() {}
+
+    // ---- settings
+    CMarkData* GetMarkData() const { return m_markData; }
+    const wxString& GetCloth() const { return m_cloth; }
+    void SetCloth(const wxString& cloth) { m_cloth = cloth; }
+    float GetWidth() const { return m_width; }
+    void SetWidth(float width) { m_width = width; }
+    float GetPieceSpace() const { return m_pieceSpace; }
+    void SetPieceSpace(float space) { m_pieceSpace = space; }
+    float GetClothSpace() const { return m_clothSpace; }
+    void SetClothSpace(float space) { m_clothSpace = space; }
+    int GetDirect() const { return m_direct; }
+    void SetDirect(int direct) { m_direct = direct; }
+    wxString GetDirectAsString() const;
+    float GetWarpwise() const { return m_warpwise; }
+    void SetWarpwise(float v) { m_warpwise = v; }
+    float GetBroadwise() const { return m_broadwise; }
+    void SetBroadwise(float v) { m_broadwise = v; }
+    float GetMoveDelta() const { return m_moveDelta; }
+    void SetMoveDelta(float v) { m_moveDelta = v; }
+    float GetRotateDelta() const { return m_rotateDelta; }
+    void SetRotateDelta(float v) { m_rotateDelta = v; }
+    bool GetShrinkType() const { return m_shrinkType; }
+    void SetShrinkType(bool v) { m_shrinkType = v; }
+    void GetTableGrid(int& type, float& spaceX, float& offsetX, float& spaceY, float& offsetY, bool& mirrored,
+                      float& tolerance) const;
+    void SetTableGrid(int type, float spaceX, float offsetX, float spaceY, float offsetY, bool mirrored,
+                      float tolerance);
+    int GenID() { return m_nextId++; }
+
+    CPieceNumArray& GetTargetPieces() { return m_targets; }
+    int GetPiecesNum() const { return int(m_targets.GetCount()); }
+    CPieceMarkInfoArrayPtr& GetMarkInfo() { return m_markInfo; }
+    int GetMarkInfoCount() const { return int(m_markInfo.GetCount()); }
+    PIECEMARKINFO* GetMarkInfo(int r) const;
+    CCutPiece& GetCutPiece() { return m_cutPiece; }
+    CCollision& GetCollisionEngine() { return m_collision; }
+    const CPieceEdgeDeltaArray& GetEdgeDeltas() const { return m_edgeDeltas; }
+
+    // ---- measures
+    // The largest x of the placed instances in metres; the used width
+    // (metres), the smallest and largest y (cm) go to the pointers given.
+    float GetMarkLength(float* usedWidth = nullptr, float* top = nullptr, float* bottom = nullptr);
+    float GetMarkLength2() const { return m_markLength2; }
+    float GetMarkWidth2() const { return m_markWidth2; }
+    float GetMarkTop2() const { return m_markTop2; }
+    float GetMarkBottom2() const { return m_markBottom2; }
+    // The placed area over the used cloth, as a fraction.
+    float GetUseRate();
+
+    // ---- edge lines: ascending, no duplicates
+    void AddEdgeLine(float x);
+    // -10 outside the list.
+    float GetEdgeLine(int i) const;
+    void DeleteEdgeLine(int i);
+    int GetEdgeLineCount() const { return int(m_edgeLines.GetCount()); }
+
+    // ---- edge deltas
+    float GetPieceEdgeDelta(const wxString& file, const wxString& piece, int edge) const;
+    // Sets the delta of an existing record (removes it for a delta below
+    // 0.00001) or appends a record.
+    void SetPieceEdgeDelta(const wxString& file, const wxString& piece, int edge, float delta);
+    void DeletePieceEdgeDelta(const wxString& file, const wxString& piece, int edge);
+    void RenameDesignFileName(const wxString& oldName, const wxString& newName);
+    // Offsets the matching edges of the piece by their deltas (undo: back).
+    void SetPieceEdgeDelta(CPieceData* piece, bool undo);
+    // Grows the piece for placing: every edge by space, a matching record's
+    // edge by its delta instead, once per matching record (undo: back).
+    void SetPieceEdgeDelta(CPieceData* piece, float space, bool undo);
+
+    // ---- instances and contours
+    // The transformed instance of method i of record r: owned by the cache
+    // when cached, else the caller's (null for a parked instance). Null out
+    // of range or without a piece.
+    CPieceData* GetPieceData(int r, int i, bool cached);
+    CPieceData* GetPieceData(const CURMARKPIECE& p, bool cached);
+    CPieceData* GetPieceData(int contourId);
+    // Drops the cached instance (r, i); renumber moves the later instances
+    // of record r down by one.
+    void DeletePieceData(int r, int i, bool renumber);
+    // Drops record r's instances and moves the later records' down by one.
+    void DeletePieceData(int r);
+    void DestroyData();
+    void RefreshViewList();
+    // Whether the cache holds an instance for (r, i).
+    bool IsCached(int r, int i) const { return m_pieceCache.count({r, i}) != 0; }
+    // The cutting outline as one polyline, turned so that its orientation
+    // is not positive; dropLast leaves out each polyline's last point.
+    static CPolylineFBase GetPiecePoly(const CPieceData* piece, bool dropLast = false);
+    CContour GetPieceContour(CPieceData* piece, int id, bool withDeltas);
+    void UpdateCollision();
+    // The engine for overlap checks of the whole marker, with the cloth
+    // border (id BorderId) added.
+    CCollision GetCollision();
+    void DeleteContour(int id) { m_collision.DeleteContour(id); }
+    // The first instance (placement order) the segment can split.
+    bool FindSplit(float x1, float y1, float x2, float y2, CURMARKPIECE& out);
+
+    // ---- targets
+    void AddTargetPiece(CPieceData* piece, bool mirrored, int count);
+    bool DeleteTargetPiece(CPieceData* piece);
+    PIECENUM* GetPieceInfo(int i);
+    void UpdatePiecesMarkNum();
+    void DeleteUnUsedData();
+
+    // ---- placements
+    void AddMarkInfo(CCurMarkPieces& pieces);
+    void DeleteMarkInfo(CCurMarkPieces& pieces, bool viaCut);
+    void Clear(bool undo);
+    void ClearWillMark();
+    void Copy(int);
+    bool Copy(CCurMarkPieces* pieces);
+    void AddPieceLabel(CCurMarkPieces& pieces, const wxString& text, float angle, float dx, float dy);
+    void DeletePieceLabel(CCurMarkPieces& pieces);
+
+    // ---- counts
+    int GetMarked(const CPieceData* piece) const;
+    int GetWillMarked(const CPieceData* piece) const;
+    int GetDistPieceCount(const CPieceData* piece, bool mirrored) const;
+    int GetDistPieceCount(const ONEPIECE& id) const;
+    int GetDistPieceCount() const;
+    int GetDistSizeCount() const;
+    int GetMarkPieceCount() const;
+    int GetDirtyPieceCount() const;
+    int GetExtMarkPieceCount() const;
+    int GetLeavePieceCount() const;
+
+private:
+    using Key = std::pair<int, int>;
+
+    int FindMarkInfo(const ONEPIECE& id) const;
+    int FindTarget(const ONEPIECE& id) const;
+    void DeleteMarkInfoAt(int r);
+    void ClearEngine();
+    // The instance built afresh, cached or the caller's.
+    CPieceData* BuildInstance(const PIECEMARKINFO& info, int i, bool cached) const;
+    void SetEngineOptions(CCollision& engine) const;
+
+    wxString m_cloth;
+    float m_width = 0.9f;
+    float m_pieceSpace = 0.5f;
+    float m_clothSpace = 0;
+    int32_t m_direct = 1;
+    float m_warpwise = 0;
+    float m_broadwise = 0;
+    float m_moveDelta = 0.1f;
+    float m_rotateDelta = 1.0f;
+    CPieceEdgeDeltaArray m_edgeDeltas;
+    CCutPiece m_cutPiece;
+    bool m_shrinkType = true;
+    CPieceNumArray m_targets;
+    CPieceMarkInfoArrayPtr m_markInfo;
+    CCollision m_collision;
+    CFloatArray m_edgeLines;
+    std::map<Key, CPieceData*> m_pieceCache;
+    CMarkData* m_markData = nullptr;
+    int32_t m_nextId = 1;
+    float m_markLength2 = 0;
+    float m_markWidth2 = 0;
+    float m_markTop2 = 0;
+    float m_markBottom2 = 0;
+    int32_t m_gridType = 0;
+    float m_gridSpaceX = 8.0f;
+    float m_gridSpaceY = 8.0f;
+    float m_gridOffsetX = 0;
+    float m_gridOffsetY = 0;
+    bool m_gridMirrored = true;
+    float m_gridTolerance = 0.2f;
+};
