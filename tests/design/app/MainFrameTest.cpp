@@ -286,7 +286,9 @@ TEST_F(MainFrameTest, AnOpenDocumentEnablesItsCommandsAndFillsTheCatchGrid)
         EXPECT_FALSE(bar->IsEnabled(id)) << id;
     EXPECT_TRUE(frame->GetZoomBox()->IsEnabled());
     EXPECT_TRUE(frame->FindWindow(10017)->IsEnabled());
-    EXPECT_EQ(frame->GetZoomBox()->GetValue(), wxS("28.0%"));
+    // The canvas zoomed to the data, and the box says so.
+    EXPECT_NE(frame->GetCanvasZoom(), 0.28f);
+    EXPECT_EQ(frame->GetZoomBox()->GetValue(), wxString::Format(wxS("%.1f%%"), double(frame->GetCanvasZoom()) * 100));
 
     // A recorded step can be undone.
     GarmentFiles::AddLine(m_app->GetGarment(), 40, 0, 40, 20);
