@@ -621,7 +621,7 @@ void CMainFrame::OnCharHook(wxKeyEvent& event)
     {
     case WXK_F1:
         if (wxHelpProvider* help = wxHelpProvider::Get())
-            help->ShowHelp(m_toolPanel);
+            help->ShowHelp(m_canvas);
         break;
     case WXK_F2:
     case WXK_F3:
