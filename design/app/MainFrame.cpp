@@ -24,6 +24,9 @@
 #include <wx/toolbar.h>
 
 #include "design/app/DesignApp.h"
+#include "design/canvas/DesignWnd.h"
+#include "design/canvas/ToolManage.h"
+#include "design/tools/ToolZoom.h"
 #include "design/exchange/DPClient.h"
 #include "garvel/drawing/DataManage.h"
 #include "garvel/foundation/Setting.h"
@@ -424,6 +427,12 @@ void CMainFrame::CreateControls()
                               wxBORDER_NONE | wxTAB_TRAVERSAL | wxWANTS_CHARS);
     m_toolPanel->Hide();
     mainSizer->Add(m_toolPanel, 1, wxEXPAND);
+    // The canvas fills the tool panel until the panel's own class builds
+    // the option bar and the design bar around it.
+    wxBoxSizer* canvasSizer = new wxBoxSizer(wxVERTICAL);
+    m_toolPanel->SetSizer(canvasSizer);
+    m_canvas = new CDesignWnd(m_toolPanel);
+    canvasSizer->Add(m_canvas, 1, wxEXPAND);
 
     const wxSize movieSize = m_toolPanel->GetSize();
     m_movie.Create(m_mainPanel, 0, 0, movieSize.x, movieSize.y);
@@ -433,37 +442,42 @@ void CMainFrame::CreateControls()
 }
 
 // ---------------------------------------------------------------- canvas
-// What the frame asks of the canvas, kept here until the canvas fills the
-// tool panel.
 
 void CMainFrame::FocusCanvas()
 {
     if (m_toolPanel->IsShown())
-        m_toolPanel->SetFocus();
+        m_canvas->SetFocus();
 }
 
-void CMainFrame::RenderCanvas(bool)
+void CMainFrame::RenderCanvas(bool rebuild)
 {
-    m_toolPanel->Refresh();
+    m_canvas->Render(rebuild);
 }
 
-void CMainFrame::SendKeyToCanvas(int)
+void CMainFrame::SendKeyToCanvas(int keyCode)
 {
+    if (CToolManage* tools = m_canvas->GetToolManage())
+    {
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = keyCode;
+        key.SetEventObject(m_canvas);
+        tools->OnKeyDown(key);
+    }
 }
 
 float CMainFrame::GetCanvasZoom() const
 {
-    return m_canvasZoom;
+    return m_canvas->GetZoom();
 }
 
 void CMainFrame::SetCanvasZoom(float zoom)
 {
-    m_canvasZoom = zoom;
+    CToolZoom::SetZoom(zoom, m_canvas);
 }
 
 bool CMainFrame::IsToolBusy() const
 {
-    return false;
+    return m_canvas->IsToolBusy();
 }
 
 // ---------------------------------------------------------------- document
@@ -501,7 +515,9 @@ void CMainFrame::OnGarmentLoaded()
 
     m_toolPanel->Show();
     m_mainPanel->Layout();
+    m_canvas->InitView();
     FocusCanvas();
+    CToolZoom::ZoomAll(m_canvas);
 
     m_zoomBox->Clear();
     const wxString kept = CSetting::GetIniString(wxS("Zoom"), wxS("Vurovi"), wxString());
@@ -529,6 +545,8 @@ void CMainFrame::OnGarmentClosed()
     }
     SetTitle(_("Pattara Vurovi System"));
     m_catchGrid.Free();
+    m_canvas->ResetView();
+    m_canvas->SelectZoomTool();
     m_toolPanel->Hide();
     m_mainPanel->Layout();
 }
@@ -603,7 +621,7 @@ void CMainFrame::OnCharHook(wxKeyEvent& event)
     {
     case WXK_F1:
         if (wxHelpProvider* help = wxHelpProvider::Get())
-            help->ShowHelp(m_toolPanel);
+            help->ShowHelp(m_canvas);
         break;
     case WXK_F2:
     case WXK_F3:

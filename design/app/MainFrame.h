@@ -5,6 +5,7 @@
 #include "animpane/Animpane.h"
 #include "garvel/garment/Grid.h"
 
+class CDesignWnd;
 class wxBitmapButton;
 class wxBoxSizer;
 class wxComboBox;
@@ -143,6 +144,7 @@ public:
     wxToolBar* GetToolBar() const { return m_toolBar; }
     wxComboBox* GetZoomBox() const { return m_zoomBox; }
     wxPanel* GetToolPanel() const { return m_toolPanel; }
+    CDesignWnd* GetCanvas() const { return m_canvas; }
     CAnimpane& GetMoviePane() { return m_movie; }
 
     // The zoom of the canvas (canvas units per display millimetre).
@@ -178,7 +180,7 @@ private:
     // the base size; the first difference is shown.
     void CheckSizesAgree();
 
-    // ---- the canvas, until it takes its place in the tool panel
+    // ---- the canvas
     void FocusCanvas();
     void RenderCanvas(bool rebuild);
     void SendKeyToCanvas(int keyCode);
@@ -197,6 +199,7 @@ private:
     wxBitmapButton* m_genAllSizes = nullptr;
     wxBitmapButton* m_plotStatus = nullptr;
     wxPanel* m_toolPanel = nullptr;
+    CDesignWnd* m_canvas = nullptr;
     // null while no offline plot runs
     wxThread* m_offlinePlot = nullptr;
     bool m_cancelOfflinePlot = false;
@@ -207,5 +210,4 @@ private:
 
     HeldKeys m_held;
     wxEventFilter* m_keyFilter = nullptr;
-    float m_canvasZoom = 0.28f;
 };

@@ -14,11 +14,13 @@
 
 #include <gtest/gtest.h>
 #include <wx/combobox.h>
+#include <wx/cshelp.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/toolbar.h>
 
 #include "design/app/DesignApp.h"
+#include "design/canvas/DesignWnd.h"
 #include "garvel/drawing/DataManage.h"
 #include "garvel/garment/Column.h"
 #include "tests/design/app/AppFixture.h"
@@ -286,7 +288,9 @@ TEST_F(MainFrameTest, AnOpenDocumentEnablesItsCommandsAndFillsTheCatchGrid)
         EXPECT_FALSE(bar->IsEnabled(id)) << id;
     EXPECT_TRUE(frame->GetZoomBox()->IsEnabled());
     EXPECT_TRUE(frame->FindWindow(10017)->IsEnabled());
-    EXPECT_EQ(frame->GetZoomBox()->GetValue(), wxS("28.0%"));
+    // The canvas zoomed to the data, and the box says so.
+    EXPECT_NE(frame->GetCanvasZoom(), 0.28f);
+    EXPECT_EQ(frame->GetZoomBox()->GetValue(), wxString::Format(wxS("%.1f%%"), double(frame->GetCanvasZoom()) * 100));
 
     // A recorded step can be undone.
     GarmentFiles::AddLine(m_app->GetGarment(), 40, 0, 40, 20);
@@ -516,4 +520,32 @@ TEST_F(MainFrameTest, FunctionKeysPickTheCatchMode)
         Run(0.3);
     }
     EXPECT_EQ(modes, (std::vector<int>{0, 1, 2, 0}));
+}
+
+TEST_F(MainFrameTest, F1ShowsTheHelpOfTheCanvasWhichIsTheToolsTip)
+{
+    // Records what it is asked to show, and keeps the texts as the simple
+    // provider does.
+    class Recorder : public wxSimpleHelpProvider
+    {
+    public:
+        bool ShowHelp(wxWindowBase* window) override
+        {
+            shown.push_back(GetHelp(window));
+            return true;
+        }
+        std::vector<wxString> shown;
+    };
+    const wxString path = GarmentFiles::Make(dir, "shirt.zid");
+    CMainFrame* frame = Start();
+    Recorder* recorder = new Recorder;
+    delete wxHelpProvider::Set(recorder);
+    ASSERT_TRUE(m_app->OpenGarment(path, false));
+    frame->GetCanvas()->SelectZoomTool();
+    frame->GetCanvas()->SetFocus();
+    Run(0.2);
+    Keyboard keys;
+    keys.Press(XK_F1);
+    Run(0.3);
+    EXPECT_EQ(recorder->shown, std::vector<wxString>{wxS("Zoom tool tip")});
 }

@@ -1,0 +1,699 @@
+#include "design/canvas/DesignWnd.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <wx/app.h>
+#include <wx/dcclient.h>
+#include <wx/display.h>
+#include <wx/intl.h>
+#include <wx/msgdlg.h>
+
+#include "design/app/DesignApp.h"
+#include "design/app/DBM.h"
+#include "design/canvas/ToolBase.h"
+#include "design/canvas/ToolManage.h"
+#include "design/tools/ToolZoom.h"
+#include "garvel/drawing/DataManage.h"
+#include "garvel/drawing/DataObj.h"
+#include "garvel/foundation/MemFile.h"
+#include "garvel/history/ActionList.h"
+#include "garvel/piece/Piece.h"
+#include "garvel/piece/PointF.h"
+#include "output/StringPolys.h"
+#include "platform/MessageBox.h"
+
+wxIMPLEMENT_CLASS(CDesignWnd, wxGLCanvas);
+
+wxBEGIN_EVENT_TABLE(CDesignWnd, wxGLCanvas)
+    EVT_CLOSE(CDesignWnd::OnCloseWindow)
+    EVT_PAINT(CDesignWnd::OnPaint)
+    EVT_ERASE_BACKGROUND(CDesignWnd::OnEraseBackground)
+    EVT_SIZE(CDesignWnd::OnSize)
+    EVT_MOUSEWHEEL(CDesignWnd::OnMouseWheel)
+    EVT_MOTION(CDesignWnd::OnMouseMove)
+    EVT_LEFT_DOWN(CDesignWnd::OnLButtonDown)
+    EVT_LEFT_UP(CDesignWnd::OnLButtonUp)
+    EVT_LEFT_DCLICK(CDesignWnd::OnLButtonDClick)
+    EVT_RIGHT_DOWN(CDesignWnd::OnRButtonDown)
+    EVT_RIGHT_UP(CDesignWnd::OnRButtonUp)
+    EVT_RIGHT_DCLICK(CDesignWnd::OnRButtonDClick)
+    EVT_KEY_DOWN(CDesignWnd::OnKeyDown)
+    EVT_KEY_UP(CDesignWnd::OnKeyUp)
+    EVT_KILL_FOCUS(CDesignWnd::OnKillFocus)
+wxEND_EVENT_TABLE()
+
+namespace {
+CDesignApp* App()
+{
+    return dynamic_cast<CDesignApp*>(wxApp::GetInstance());
+}
+
+// Command id to tool class; the line-type commands also carry the line
+// mode the next line-type tool applies.
+struct ToolEntry
+{
+    int id;
+    const char* toolClass;
+    int lineMode;
+};
+
+const ToolEntry kTools[] = {
+    {10054, "CToolPen", 0},
+    {10057, "CToolWelt", 0},
+    {10058, "CToolCombineObject", 0},
+    {10078, "CToolCopy", 0},
+    {10079, "CToolPaste", 0},
+    {10122, "CToolLineColor", 0},
+    {10123, "CToolLineType", 3},
+    {10126, "CToolLineType", 4},
+    {10127, "CToolLineType", 5},
+    {10128, "CToolLineType", 6},
+    {10129, "CToolLineType", 7},
+    {10130, "CToolLineType", 8},
+    {10131, "CToolLineType", 9},
+    {10134, "CToolLineType", 2},
+    {10156, "CToolSutureSmooth", 0},
+    {10310, "CToolModifyParam", 0},
+    {10375, "CToolZoom", 0},
+    {10422, "CToolLineType", 1},
+    {10424, "CToolLabel", 0},
+    {10508, "CToolSpecCut", 0},
+    {50000, "CToolGetPiece", 0},
+    {50001, "CToolSewEdge", 0},
+    {50002, "CToolSewCorner", 0},
+    {50003, "CToolSewMulEdge", 0},
+    {50004, "CToolFillPiece", 0},
+    {50005, "CToolSplitPiece", 0},
+    {50006, "CToolCombinePiece", 0},
+    {50007, "CToolAdjustPiece", 0},
+    {50008, "CToolPieceInner", 0},
+    {50009, "CToolGetPiece2", 0},
+    {50010, "CToolSwapPieceSewEdge", 0},
+    {50015, "CToolZidParallel", 0},
+    {50016, "CToolZidSplit", 0},
+    {50017, "CToolZidHole", 0},
+    {50018, "CToolZidGenerate", 0},
+    {50025, "CToolAlikeObject", 0},
+    {50026, "CToolDoubleDiv", 0},
+    {50027, "CToolCircle", 0},
+    {50028, "CToolCirque", 0},
+    {50035, "CToolSimpleFlag", 0},
+    {50036, "CToolFlag", 0},
+    {50037, "CToolObjFlag", 0},
+    {50038, "CToolPieceLabel", 0},
+    {50039, "CToolAdjustGrain", 0},
+    {50040, "CToolDeleteFlag", 0},
+    {50050, "CToolMeasureLength", 0},
+    {50051, "CToolMeasure2PtDist", 0},
+    {50052, "CToolMeasureApeak", 0},
+    {50053, "CToolMeasureAngle", 0},
+    {50054, "CToolMeasureArea", 0},
+    {50060, "CToolPointAlign", 0},
+    {50061, "CToolLineAlign", 0},
+    {50062, "CToolSeeYard", 0},
+    {50065, "CToolPlait", 0},
+    {50066, "CToolExpandAvg", 0},
+    {50067, "CToolExpandExt", 0},
+    {50070, "CToolFrameDart", 0},
+    {50071, "CToolInnerDart", 0},
+    {50072, "CToolDartHill", 0},
+    {50073, "CToolTransDart", 0},
+    {50074, "CToolTransDart2", 0},
+    {50080, "CToolPointYard", 0},
+    {50081, "CToolCopyYard", 0},
+    {50090, "CToolActionList", 0},
+    {60120, "CToolCopyConnect", 0},
+    {60121, "CToolMirrorConnect", 0},
+    {60131, "CToolMoveObject", 0},
+    {60132, "CToolMirrorObject", 0},
+    {60133, "CToolRotateObject", 0},
+    {60134, "CToolStretchObject", 0},
+    {60135, "CToolAdjustObject", 0},
+};
+
+const ToolEntry* FindTool(int id)
+{
+    for (const ToolEntry& entry : kTools)
+        if (entry.id == id)
+            return &entry;
+    return nullptr;
+}
+
+// The pixel sizes used when the client area has none.
+int AtLeastOne(int v)
+{
+    return v > 0 ? v : 1;
+}
+
+void DeleteList(GLuint& list)
+{
+    if (list && glIsList(list))
+        glDeleteLists(list, 1);
+    list = 0;
+}
+} // namespace
+
+CDesignWnd::CDesignWnd(wxWindow* parent, wxToolBar* optionBar)
+    : wxGLCanvas(parent, wxID_ANY, nullptr, wxDefaultPosition, wxDefaultSize,
+                 wxCLIP_SIBLINGS | wxBORDER_STATIC | wxCLIP_CHILDREN | wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE,
+                 wxS("GLCanvas"))
+{
+    m_tools = new CToolManage(this, optionBar);
+    if (CDesignApp* app = App())
+        SetFont(app->GetAppFont());
+    ResetView();
+}
+
+CDesignWnd::~CDesignWnd()
+{
+    if (HasCapture())
+        ReleaseMouse();
+    // The option bar may already be gone with the panel: the tool being
+    // deleted here must not touch it.
+    if (m_tools)
+        m_tools->ForgetOptionBar();
+    wxCloseEvent close(wxEVT_CLOSE_WINDOW, GetId());
+    OnCloseWindow(close);
+    if (m_context)
+    {
+        if (IsShownOnScreen())
+            SetCurrent(*m_context);
+        delete m_context;
+        m_context = nullptr;
+    }
+}
+
+void CDesignWnd::DropToolManage()
+{
+    CToolManage* tools = m_tools;
+    m_tools = nullptr;
+    delete tools;
+}
+
+bool CDesignWnd::MakeCurrent()
+{
+    if (!IsShownOnScreen())
+        return false;
+    const bool fresh = m_context == nullptr;
+    if (fresh)
+        m_context = new wxGLContext(this);
+    if (!m_context->IsOK() || !SetCurrent(*m_context))
+        return false;
+    if (fresh)
+    {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glEnable(GL_POINT_SMOOTH);
+        glHint(GL_POINT_SMOOTH_HINT, GL_DONT_CARE);
+        glEnable(GL_LINE_SMOOTH);
+        glHint(GL_LINE_SMOOTH_HINT, GL_DONT_CARE);
+        glPointSize(5);
+        glLineWidth(1);
+        SetupProjection();
+    }
+    return true;
+}
+
+void CDesignWnd::GetMMPerPixel(double& across, double& up)
+{
+    const wxSize pixels = wxGetDisplaySize();
+    const wxSize mm = wxGetDisplaySizeMM();
+    const double fallback = 25.4 / FallbackDpi;
+    // A display that reports nothing sensible counts as 96 dots per inch.
+    auto figure = [fallback](int px, int millimetres) {
+        if (px <= 0 || millimetres <= 0)
+            return fallback;
+        const double dpi = px * 25.4 / millimetres;
+        return dpi >= 48 && dpi <= 600 ? double(millimetres) / px : fallback;
+    };
+    across = figure(pixels.x, mm.x);
+    up = figure(pixels.y, mm.y);
+}
+
+// ---------------------------------------------------------------- view
+
+void CDesignWnd::ResetView()
+{
+    if (MakeCurrent())
+    {
+        DeleteList(m_garmentList);
+        DeleteList(m_overlayList);
+    }
+    m_garmentList = 0;
+    m_overlayList = 0;
+    m_panX = 0;
+    m_panY = 0;
+    m_zoom = StartZoom;
+}
+
+void CDesignWnd::InitView()
+{
+    SetFocus();
+    if (!MakeCurrent())
+        return;
+    SetupProjection(nullptr, nullptr);
+    Render(true);
+}
+
+void CDesignWnd::SetupProjection(int* w, int* h)
+{
+    if (!MakeCurrent())
+        return;
+    const wxSize client = GetClientSize();
+    const int cw = AtLeastOne(client.x), ch = AtLeastOne(client.y);
+    glViewport(0, 0, cw, ch);
+    double across = 0, up = 0;
+    GetMMPerPixel(across, up);
+    const double height = ch * up;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, cw * height / ch, 0, height, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    if (w)
+        *w = cw;
+    if (h)
+        *h = ch;
+}
+
+void CDesignWnd::ApplyModelView()
+{
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslatef(m_panX, m_panY, 0);
+    glScalef(m_zoom, m_zoom, 1);
+}
+
+void CDesignWnd::SetPan(float x, float y)
+{
+    if (std::isfinite(x) && std::isfinite(y))
+    {
+        m_panX = x;
+        m_panY = y;
+    }
+}
+
+bool CDesignWnd::SetZoom(float zoom)
+{
+    if (!std::isfinite(zoom) || !(zoom > 0))
+        return false;
+    m_zoom = zoom;
+    return true;
+}
+
+void CDesignWnd::ClearToBackground()
+{
+    unsigned colour = 0;
+    if (CDesignApp* app = App())
+        if (app->GetDBM())
+            colour = unsigned(app->GetDBM()->BackColor);
+    glClearColor((colour & 0xFF) / 255.0f, ((colour >> 8) & 0xFF) / 255.0f, ((colour >> 16) & 0xFF) / 255.0f, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void CDesignWnd::Render(bool rebuild)
+{
+    if (!MakeCurrent())
+        return;
+    ApplyModelView();
+    ClearToBackground();
+    if (rebuild)
+        DeleteList(m_garmentList);
+    if (m_garmentList && glIsList(m_garmentList))
+        glCallList(m_garmentList);
+    else
+        BuildGarmentList();
+    if (m_overlayList && glIsList(m_overlayList))
+        glCallList(m_overlayList);
+    if (m_tools)
+        m_tools->DrawOverlay();
+    glFlush();
+    SwapBuffers();
+}
+
+void CDesignWnd::BuildGarmentList()
+{
+    m_garmentList = 0;
+    CDesignApp* app = App();
+    if (!app || !app->GetGarment().IsValid())
+        return;
+    m_garmentList = glGenLists(1);
+    if (!m_garmentList)
+        return;
+    glNewList(m_garmentList, GL_COMPILE_AND_EXECUTE);
+    app->GetGarment().Draw(m_showBase, app->ShowInnerLines, app->ShowLength, app->ShowSew, app->ShowSewWidth,
+                           static_cast<unsigned long>(app->ZidSlotColor));
+    if (app->ShowIds)
+        DrawIds(GetDM());
+    glEndList();
+}
+
+void CDesignWnd::DrawIds(CDataManage* data)
+{
+    if (!data)
+        return;
+    wxArrayInt ids;
+    glColor3f(1, 1, 1);
+    unsigned long cursor = 0;
+    for (CDataObj* obj = data->GetFirstObject(cursor); obj; obj = data->GetNextObject(cursor))
+    {
+        if (!data->IsObjVisible(m_showBase, obj))
+            continue;
+        float x = 0, y = 0;
+        obj->GetPtByPercent(0.5f, x, y);
+        DrawString((x - 0.5f) * 10, (y - 0.5f) * 10, wxString::Format(wxS("%d"), obj->GetID()), 10, 0, false, 17);
+        ids.Add(obj->GetID());
+    }
+    wxArrayInt points;
+    data->GetObjsPts(ids, &points);
+    glColor3f(1, 0, 0);
+    for (int id : points)
+    {
+        const CPointF* p = data->GetPoint(id);
+        if (!p)
+            continue;
+        DrawString((p->x() - 0.5f) * 10, (p->y() - 0.5f) * 10, wxString::Format(wxS("%d"), id), 10, 0, false, 17);
+    }
+}
+
+void CDesignWnd::BeginTempDraw()
+{
+    if (!MakeCurrent())
+        return;
+    ApplyModelView();
+    ClearToBackground();
+    if (m_garmentList && glIsList(m_garmentList))
+        glCallList(m_garmentList);
+    if (m_overlayList && glIsList(m_overlayList))
+        glCallList(m_overlayList);
+    if (m_tools)
+        m_tools->DrawOverlay();
+}
+
+void CDesignWnd::EndTempDraw()
+{
+    if (!MakeCurrent())
+        return;
+    glFlush();
+    SwapBuffers();
+}
+
+void CDesignWnd::BeginOverlayList()
+{
+    if (!MakeCurrent())
+        return;
+    DeleteList(m_overlayList);
+    m_overlayList = glGenLists(1);
+    if (m_overlayList)
+        glNewList(m_overlayList, GL_COMPILE);
+}
+
+void CDesignWnd::DeleteOverlayList()
+{
+    if (MakeCurrent())
+        DeleteList(m_overlayList);
+    m_overlayList = 0;
+}
+
+// ---------------------------------------------------------------- conversions
+
+bool CDesignWnd::ScreenToModel(float& x, float& y)
+{
+    if (!MakeCurrent())
+        return false;
+    int cw = 1, ch = 1;
+    SetupProjection(&cw, &ch);
+    ApplyModelView();
+    double across = 0, up = 0;
+    GetMMPerPixel(across, up);
+    // The projection maps one pixel to the vertical figure both ways.
+    const double mmX = double(x) * up;
+    const double mmY = double(ch - y) * up;
+    x = float((mmX - m_panX) / (10.0 * m_zoom));
+    y = float((mmY - m_panY) / (10.0 * m_zoom));
+    return true;
+}
+
+bool CDesignWnd::ModelToScreen(float& x, float& y)
+{
+    if (!MakeCurrent())
+        return false;
+    int cw = 1, ch = 1;
+    SetupProjection(&cw, &ch);
+    ApplyModelView();
+    double across = 0, up = 0;
+    GetMMPerPixel(across, up);
+    const double mmX = m_panX + 10.0 * m_zoom * x;
+    const double mmY = m_panY + 10.0 * m_zoom * y;
+    x = float(mmX / up);
+    y = float(ch - mmY / up);
+    return true;
+}
+
+float CDesignWnd::PixelsToModel(float pixels) const
+{
+    double across = 0, up = 0;
+    GetMMPerPixel(across, up);
+    return float(pixels * across * 0.1 / m_zoom);
+}
+
+void CDesignWnd::DrawText(float x, float y, const wxString& text, bool immediate)
+{
+    if (immediate)
+        BeginTempDraw();
+    if (!MakeCurrent())
+        return;
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glTranslatef(10 * x, 10 * y, 0);
+    // 4.5 display millimetres to the unit whatever the zoom; the text
+    // hangs below the point.
+    glScalef(4.5f / m_zoom, 4.5f / m_zoom, 1);
+    glTranslatef(0, -1, 0);
+    const CDataManage* data = GetDM();
+    const uint32_t colour = data ? data->GetColor() : 0xFFFFFF;
+    glColor3f((colour & 0xFF) / 255.0f, ((colour >> 8) & 0xFF) / 255.0f, ((colour >> 16) & 0xFF) / 255.0f);
+    // Capitals 0.7 high on a baseline a quarter up the unit cell.
+    DrawString(0, 0.25f, text, 0.7f, 0, false, 17);
+    glPopMatrix();
+    if (immediate)
+        EndTempDraw();
+}
+
+void CDesignWnd::DrawTextAtPixel(int px, int py, const wxString& text, bool immediate)
+{
+    float x = float(px), y = float(py);
+    if (!ScreenToModel(x, y))
+        return;
+    DrawText(x, y, text, immediate);
+}
+
+// ---------------------------------------------------------------- services
+
+CActionList* CDesignWnd::GetActionList() const
+{
+    CDesignApp* app = App();
+    return app ? app->GetGarment().GetActionList() : nullptr;
+}
+
+CDataManage* CDesignWnd::GetDM() const
+{
+    CActionList* history = GetActionList();
+    return history ? history->GetDM() : nullptr;
+}
+
+CDataManage* CDesignWnd::GetSizeDM(const wxString& size) const
+{
+    CActionList* history = GetActionList();
+    return history ? history->GetDM(size) : nullptr;
+}
+
+bool CDesignWnd::IsToolBusy() const
+{
+    return m_tools && m_tools->IsToolBusy();
+}
+
+void CDesignWnd::SelectZoomTool()
+{
+    if (m_tools)
+        m_tools->SetTool(CToolManage::ZoomToolId, CLASSINFO(CToolZoom));
+}
+
+void CDesignWnd::Undo()
+{
+    if (m_tools)
+        m_tools->SetTool(10009, wxClassInfo::FindClass(wxS("CToolUndo")));
+}
+
+void CDesignWnd::Redo()
+{
+    if (m_tools)
+        m_tools->SetTool(10010, wxClassInfo::FindClass(wxS("CToolRedo")));
+}
+
+wxClassInfo* CDesignWnd::ToolClassOf(int id)
+{
+    const ToolEntry* entry = FindTool(id);
+    if (!entry)
+        return nullptr;
+    wxClassInfo* info = wxClassInfo::FindClass(wxString::FromAscii(entry->toolClass));
+    return info && info->IsKindOf(CLASSINFO(CToolBase)) ? info : nullptr;
+}
+
+int CDesignWnd::LineModeOf(int id)
+{
+    const ToolEntry* entry = FindTool(id);
+    return entry ? entry->lineMode : 0;
+}
+
+void CDesignWnd::OnToolCommand(wxCommandEvent& event)
+{
+    if (!m_tools)
+        return;
+    // The line mode goes to the line-type tool once it is in the program.
+    m_tools->SetTool(event.GetId(), ToolClassOf(event.GetId()));
+}
+
+void CDesignWnd::OnUpdateToolCommand(wxUpdateUIEvent& event)
+{
+    if (m_tools)
+        m_tools->OnUpdateUI(event);
+}
+
+// ---------------------------------------------------------------- pieces
+
+void CDesignWnd::ShowPiece(CPiece* piece)
+{
+    SetFocus();
+    if (!piece)
+        return;
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    if (piece->GetBoundBox(x1, y1, x2, y2))
+        CToolZoom::ZoomWindow(x1 - 5, y1 - 5, x2 + 5, y2 + 5, true, this);
+    CDesignApp* app = App();
+    if (!app)
+        return;
+    BeginTempDraw();
+    if (!HasContext())
+        return;
+    piece->Select(true);
+    piece->Draw(app->ShowInnerLines, app->ShowLength, app->ShowSew, app->ShowSewWidth,
+                static_cast<uint32_t>(app->ZidSlotColor));
+    piece->Select(false);
+    EndTempDraw();
+}
+
+void CDesignWnd::RecordStep(int type, const wxString& name)
+{
+    CActionList* history = GetActionList();
+    if (!history)
+        return;
+    CMemFile payload;
+    payload.Write(name);
+    history->AddRecord(type, payload.GetData(), payload.GetLength());
+}
+
+void CDesignWnd::SendEscape()
+{
+    if (!m_tools)
+        return;
+    wxKeyEvent escape(wxEVT_KEY_DOWN);
+    escape.m_keyCode = WXK_ESCAPE;
+    escape.SetEventObject(this);
+    m_tools->OnKeyDown(escape);
+}
+
+void CDesignWnd::CopyPiece(CPiece* piece)
+{
+    if (!piece)
+        return;
+    RecordStep(46, piece->GetName());
+    Render(true);
+    CToolZoom::ZoomAll(this);
+}
+
+void CDesignWnd::DeletePiece(CPiece* piece)
+{
+    if (!piece)
+        return;
+    if (ShowMessageBox(_("Be sure to delete this piece ?"), _("Information"), wxYES_NO | wxICON_QUESTION, this) !=
+        wxYES)
+        return;
+    // The step deletes the piece: its name is taken first.
+    const wxString name = piece->GetName();
+    SendEscape();
+    RecordStep(34, name);
+    Render(true);
+    CToolZoom::ZoomAll(this);
+}
+
+void CDesignWnd::DeleteAllPieces(const wxString& material)
+{
+    if (ShowMessageBox(_("Be sure to delete all this group pieces ?"), _("Information"), wxYES_NO | wxICON_QUESTION,
+                       this) != wxYES)
+        return;
+    SendEscape();
+    RecordStep(65, material);
+    Render(true);
+}
+
+// ---------------------------------------------------------------- events
+
+void CDesignWnd::OnCloseWindow(wxCloseEvent& event)
+{
+    event.Skip();
+    if (m_tools)
+        DropToolManage();
+}
+
+void CDesignWnd::OnPaint(wxPaintEvent&)
+{
+    wxPaintDC dc(this);
+    if (m_tools)
+        Render(false);
+}
+
+void CDesignWnd::OnEraseBackground(wxEraseEvent&) {}
+
+void CDesignWnd::OnSize(wxSizeEvent& event)
+{
+    event.Skip();
+    if (m_tools && m_context)
+        SetupProjection(nullptr, nullptr);
+}
+
+void CDesignWnd::OnMouseWheel(wxMouseEvent& event)
+{
+    if (m_tools)
+        CToolZoom::WheelZoom(event, this);
+}
+
+#define FORWARD_MOUSE(handler)                                                                                        \
+    void CDesignWnd::handler(wxMouseEvent& event)                                                                     \
+    {                                                                                                                  \
+        if (m_tools)                                                                                                   \
+            m_tools->handler(event);                                                                                   \
+    }
+FORWARD_MOUSE(OnMouseMove)
+FORWARD_MOUSE(OnLButtonDown)
+FORWARD_MOUSE(OnLButtonUp)
+FORWARD_MOUSE(OnLButtonDClick)
+FORWARD_MOUSE(OnRButtonDown)
+FORWARD_MOUSE(OnRButtonUp)
+FORWARD_MOUSE(OnRButtonDClick)
+#undef FORWARD_MOUSE
+
+void CDesignWnd::OnKeyDown(wxKeyEvent& event)
+{
+    if (m_tools)
+        m_tools->OnKeyDown(event);
+}
+
+void CDesignWnd::OnKeyUp(wxKeyEvent& event)
+{
+    if (m_tools)
+        m_tools->OnKeyUp(event);
+}
+
+void CDesignWnd::OnKillFocus(wxFocusEvent&) {}
