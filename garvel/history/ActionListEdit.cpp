@@ -514,7 +514,6 @@ bool CActionList::DoJoin(RECORD* record)
         piece->AddObject(kind, spline);
         piece->ReplaceEdge(a, spline);
         piece->ReplaceFlagEdge(b, spline);
-        store->GetFlags().CopyFlag(idA, spline->GetID(), store);
     }
     spline->AddPoint(sa);
     const int n = joined->GetPointCount();
@@ -531,6 +530,15 @@ bool CActionList::DoJoin(RECORD* record)
     joined.reset();
     lineA.reset();
     lineB.reset();
+    if (piece)
+    {
+        // The notches and marks of both go along, each where it stands:
+        // S runs over A backwards when it starts at A's last point, and
+        // over B backwards when it ends at B's first point.
+        CFlagGroup& flags = store->GetFlags();
+        flags.CopyFlagInPlace(idA, spline->GetID(), freeA, store);
+        flags.CopyFlagInPlace(idB, spline->GetID(), !freeB, store);
+    }
     store->DeleteObject(idA);
     store->DeleteObject(idB);
     if (piece && kind == CPiece::FRAME)

@@ -292,6 +292,67 @@ bool CFlagGroup::CopyFlag(int fromObject, int toObject, CDataManage* store)
     return true;
 }
 
+bool CFlagGroup::CopyFlagInPlace(int fromObject, int toObject, bool reversed, CDataManage* store)
+{
+    if (fromObject == toObject)
+        return true;
+    // CopyFlag appends the copies in the order of their originals.
+    std::vector<size_t> originals;
+    for (size_t i = 0; i < m_flags.size(); ++i)
+        if (!m_flags[i]->IsLabel() && m_flags[i]->GetEdge() == fromObject)
+            originals.push_back(i);
+    const size_t first = m_flags.size();
+    CopyFlag(fromObject, toObject, store);
+    CDataObj* to = store ? store->GetObject(toObject) : nullptr;
+    if (!to || !(to->IsLine() || to->IsSpline()) || m_flags.size() != first + originals.size())
+        return true;
+    for (size_t k = 0; k < originals.size(); ++k)
+        PlaceCopy(m_flags[originals[k]], m_flags[first + k], to, reversed);
+    return true;
+}
+
+void CFlagGroup::PlaceCopy(CFlagBase* original, CFlagBase* copy, CDataObj* to, bool reversed)
+{
+    // A direction mark stands where its two objects meet: it goes along
+    // with its edge as it is.
+    if (!(original->IsNormal() || original->IsCutter()) || copy->GetStyle() != original->GetStyle())
+        return;
+    float x = 0, y = 0;
+    if (!original->GetPos(x, y, false))
+        return;
+    float t = 0;
+    to->GetNearestPt(x, y, t);
+    const float length = to->GetLength();
+    // The measuring direction stays the same along the cloth, so the side
+    // (seen along it) stays too.
+    const bool fromStart = (original->GetEdgeDir() != 0) != reversed;
+    const float along = fromStart ? t * length : length - t * length;
+    copy->SetEdgeDir(fromStart ? 1 : 0);
+    if (copy->IsCutter())
+    {
+        CCutFlag* mark = static_cast<CCutFlag*>(copy);
+        mark->SetScale(false);
+        mark->SetPos(along);
+        return;
+    }
+    CFlag* from = static_cast<CFlag*>(original);
+    CFlag* notch = static_cast<CFlag*>(copy);
+    if (from->m_average && from->NotchCount() > 1)
+    {
+        // The spread depends on the edge's length: the row keeps the
+        // spacing it has now.
+        float oldLength = 0, d0 = 0, spacing = 0;
+        CDataObj* edge = from->GetEdgeObj(oldLength);
+        from->Distances(edge, oldLength, true, d0, spacing);
+        notch->m_average = false;
+        notch->m_step = from->GetEdgeDir() != 0 ? spacing : -spacing;
+    }
+    if (CPointF* pt = notch->GetPosPt())
+        notch->SetPosPt(pt); // measured again on the new edge, still attached
+    else
+        notch->SetPos(along);
+}
+
 // ---------------------------------------------------------------- following the pieces
 // Only labels name a piece.
 

@@ -9,6 +9,7 @@
 #include "garvel/foundation/Unit.h"
 
 class CDataManage;
+class CDataObj;
 class CFlagBase;
 class CMemFile;
 class CPiece;
@@ -83,6 +84,14 @@ public:
     // Copies the notches, direction and cutter marks of one object onto
     // another (and, in the base size, their grading rules). True.
     bool CopyFlag(int fromObject, int toObject, CDataManage* store);
+    // CopyFlag onto an object that runs over the first one (made from it
+    // and more): each copied notch and cutter mark stands at the place of
+    // the new object nearest to where the original stands, measured in the
+    // same direction along the cloth, so from the new object's other end
+    // when reversed is set (it runs over the first one the other way). A
+    // row spread evenly keeps its spacing as a step; a cutter mark placed
+    // by a share of its edge is placed by length. True.
+    bool CopyFlagInPlace(int fromObject, int toObject, bool reversed, CDataManage* store);
 
     // ---- following the pieces (labels are kept by piece name)
     void DeletePiece(CDataManage* store, const wxString& name);
@@ -115,6 +124,9 @@ private:
     // A flag of the kind whose record is read next (its fields are not
     // taken from the settings); null for a kind this library cannot read.
     static CFlagBase* CreateFlag(int kind, CDataManage* store);
+    // Places the copy of a notch or cutter mark on the object to (see
+    // CopyFlagInPlace); other kinds are left as they are.
+    static void PlaceCopy(CFlagBase* original, CFlagBase* copy, CDataObj* to, bool reversed);
     bool LoadFlags(CDataManage* store, CMemFile* file, bool older);
     // The flags that take part in drawing and picking, in index order.
     std::vector<CFlagBase*> TakingPart(bool all, CDataManage* store) const;
