@@ -54,26 +54,6 @@ bool CActionList::DoPlait(RECORD* record, bool)
     return StepNotBuilt(record);
 }
 
-bool CActionList::DoCutSlot(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoShiftCutSlot(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoDeleteCutSlot(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoSplitCutSlot(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
 bool CActionList::DoMakeTemplate(RECORD* record)
 {
     return StepNotBuilt(record);
@@ -94,7 +74,3 @@ bool CActionList::DoMakeTemplate3(RECORD* record)
     return StepNotBuilt(record);
 }
 
-bool CActionList::DoCutSlot2(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
