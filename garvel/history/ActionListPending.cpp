@@ -53,24 +53,3 @@ bool CActionList::DoPlait(RECORD* record, bool)
 {
     return StepNotBuilt(record);
 }
-
-bool CActionList::DoMakeTemplate(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoModifyTemplateName(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoMakeTemplate2(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoMakeTemplate3(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
