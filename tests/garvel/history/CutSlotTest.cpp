@@ -200,6 +200,33 @@ TEST_F(CutSlots, HollowCrossingSlotsBecomeOneCuttingContourOfThePiece)
     EXPECT_NEAR(std::fabs(outline.Orientation()) / 2, 6 + 6 - 1, 1e-2);
 }
 
+TEST_F(CutSlots, HollowSlotsCrossingAtOnePointStillEnd)
+{
+    // Three slots through one point, and a fourth crossing two of them.
+    ASSERT_TRUE(Add(2, Steps::Line(0, 5, 10, 5)));
+    ASSERT_TRUE(Add(2, Steps::Line(5, 0, 5, 10)));
+    ASSERT_TRUE(Add(2, Steps::Line(1, 1, 9, 9)));
+    ASSERT_TRUE(Add(2, Steps::Line(0, 8, 8, 0)));
+    ASSERT_TRUE(Add(103, Slots2(SlotSpec(), {1, 2, 3, 4}, true)));
+    int contours = 0;
+    unsigned long cursor = 0;
+    for (CDataObj* obj = Store()->GetFirstObject(cursor); obj; obj = Store()->GetNextObject(cursor))
+    {
+        EXPECT_FALSE(obj->IsSlot());
+        if (!obj->IsCut())
+            continue;
+        ++contours;
+        CPolylineFBase outline;
+        for (int i = 0; i < obj->NumPoints(); ++i)
+            outline.AddPoint(obj->Point(i)->x(), obj->Point(i)->y());
+        EXPECT_TRUE(outline.IsClosed());
+        EXPECT_TRUE(outline.PtInPoly(5, 5.3f));
+        EXPECT_TRUE(outline.PtInPoly(3, 3));
+        EXPECT_FALSE(outline.PtInPoly(2, 7));
+    }
+    EXPECT_EQ(contours, 1);
+}
+
 TEST_F(CutSlots, HollowSlotsThatCrossNothingStaySlots)
 {
     ASSERT_TRUE(Add(2, Steps::Line(0, 0, 10, 0)));

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "tests/garvel/history/ShapeFixture.h"
+#include "garvel/piece/SewEdgeData.h"
 #include "tests/support/CommaLocale.h"
 
 namespace {
@@ -373,6 +374,41 @@ TEST_F(Templates, RoundedCornersCutByTheRadiusWhateverTheLocale)
     spec.radius = -1;
     ASSERT_TRUE(Add(101, Template1(spec, true)));
     EXPECT_EQ(Frame("All").size(), 8u);
+}
+
+TEST_F(Templates, AFlatBoxHasNoCornersToRound)
+{
+    // Its one outline object has one corner point.
+    ASSERT_TRUE(Add(2, Steps::Line(0, 0, 10, 0)));
+    TemplateSpec spec;
+    spec.ids = {1};
+    std::fill(spec.corners, spec.corners + 4, true);
+    spec.radius = 1;
+    ASSERT_TRUE(Add(101, Template1(spec, true)));
+    EXPECT_EQ(Frame().size(), 1u);
+}
+
+TEST_F(Templates, ASeamLineOfOnePointLeavesItsOutlineObject)
+{
+    // The others are replaced by their seam lines.
+    Square();
+    Piece();
+    CSewEdgeData* seam = Store()->GetPiece("Front")->GetSewEdge(3);
+    ASSERT_NE(seam, nullptr);
+    while (seam->GetCount() > 1)
+        seam->RemoveData(0);
+    TemplateSpec spec;
+    spec.name = "FromPiece";
+    spec.fromPiece = true;
+    spec.piece = "Front";
+    ASSERT_TRUE(Add(102, Template3(spec)));
+    CPiece* plate = Plate("FromPiece");
+    ASSERT_NE(plate, nullptr);
+    // The three seam lines and the four outline objects.
+    EXPECT_EQ(plate->GetInner().GetCount(), 7u);
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    ASSERT_TRUE(plate->GetBoundBox(x1, y1, x2, y2));
+    EXPECT_FLOAT_EQ(y2, 11);
 }
 
 TEST_F(Templates, RenamingSetsTheTextAndFailsOnATakenName)
