@@ -187,7 +187,12 @@ bool CActionList::DoCutSlot2(RECORD* record)
     CDataManage* store = GetDM();
     if (!store || !OpenPayload(record, file) || !ReadSlotValues(file, v) || !ReadIds(file, ids))
         return false;
-    if (!file.Read(hollow) || !hollow || std::fabs(v.width) < kZero || ids.size() == 1)
+    // Without width or with one object the hollow flag is not read.
+    if (std::fabs(v.width) < kZero || ids.size() == 1)
+        return DoCutSlot(record);
+    if (!file.Read(hollow))
+        return false;
+    if (!hollow)
         return DoCutSlot(record);
 
     // Slots that cross no other listed slot stay ordinary slots.

@@ -570,14 +570,18 @@ void CActionList::RoundTemplateCorners(const wxString& name, const bool corners[
     // Written without the user's locale: the step reads a point.
     const wxString text = wxString::FromCDouble(double(r), 6);
 
-    const std::pair<bool, CPointF*> order[4] = {
-        {corners[0], leftTop}, {corners[2], leftBottom}, {corners[1], rightTop}, {corners[3], rightBottom}};
-    for (const auto& corner : order)
+    // By id: a corner's arc may take away points of the others.
+    const std::pair<bool, int> order[4] = {{corners[0], leftTop->GetID()},
+                                           {corners[2], leftBottom->GetID()},
+                                           {corners[1], rightTop->GetID()},
+                                           {corners[3], rightBottom->GetID()}};
+    for (const auto& entry : order)
     {
-        if (!corner.first)
+        CPointF* corner = entry.first ? store->GetPoint(entry.second) : nullptr;
+        if (!corner)
             continue;
         wxArrayInt users;
-        store->GetObjsUsePt(corner.second->GetID(), users);
+        store->GetObjsUsePt(corner->GetID(), users);
         std::vector<CDataObj*> sides;
         for (size_t i = 0; i < users.GetCount() && sides.size() < 2; ++i)
             if (piece->IsFrameObj(users[i]))
@@ -589,7 +593,7 @@ void CActionList::RoundTemplateCorners(const wxString& name, const bool corners[
         for (CDataObj* obj : sides)
         {
             bytes.Write(int32_t(obj->GetID()));
-            bytes.Write(obj->Point(0) != corner.second);
+            bytes.Write(obj->Point(0) != corner);
             bytes.Write(text);
             table.Save(&bytes);
         }

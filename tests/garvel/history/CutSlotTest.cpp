@@ -247,6 +247,12 @@ TEST_F(CutSlots, DamagedPayloadsFailWithoutChange)
         EXPECT_FALSE(Add(95, full.substr(0, n))) << n;
         EXPECT_EQ(SaveBlock(Store()), before);
     }
+    ASSERT_TRUE(Add(2, Steps::Line(5, -5, 5, 5)));
+    const std::string before2 = SaveBlock(Store());
+    const std::string hollow = Slots2(SlotSpec(), {1, 2}, true);
+    for (size_t n = 0; n < hollow.size(); ++n)
+        EXPECT_FALSE(Add(103, hollow.substr(0, n))) << n;
+    EXPECT_EQ(SaveBlock(Store()), before2);
     CMemFile f;
     f.Write(int32_t(0x7FFFFFFF));
     const std::string hugeCount = Steps::Bytes(f);
@@ -260,6 +266,6 @@ TEST_F(CutSlots, DamagedPayloadsFailWithoutChange)
     const std::string split = Split(1, 0.5f, 1);
     for (size_t n = 0; n < split.size(); ++n)
         EXPECT_FALSE(Add(98, split.substr(0, n)));
-    EXPECT_EQ(SaveBlock(Store()), before);
+    EXPECT_EQ(SaveBlock(Store()), before2);
 }
 } // namespace
