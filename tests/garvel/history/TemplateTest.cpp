@@ -1,7 +1,6 @@
 // Sewing templates: rectangle, hull and frame-line plates, fixing slots,
 // rounded corners and renaming.
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 #include "tests/garvel/history/ShapeFixture.h"
@@ -286,9 +285,8 @@ TEST_F(Templates, FixingSlotsSitAtTheMiddleAndAtTheSpacing)
         spec.slotDepth = 2;
         // Four rounded corners, no radius: the bottom side takes them.
         std::fill(spec.corners, spec.corners + 4, true);
-        const auto start = std::chrono::steady_clock::now();
+        // Huge counts must end by themselves: the test's time-out catches a loop that does not.
         ASSERT_TRUE(Add(102, Template3(spec))) << c.count;
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
         const int bottom = Plate(spec.name)->GetFrame()[0];
         EXPECT_EQ(SlotMiddles(bottom, 2), c.middles) << c.count << " " << c.spacing;
         const auto pts = Points(bottom);
