@@ -307,6 +307,8 @@ public:
     bool DoMakeTemplate2(RECORD* record);
     bool DoMakeTemplate3(RECORD* record);
     bool DoCutSlot2(RECORD* record);
+    // What a template step reads of its payload.
+    struct TemplateSpec;
 
 protected:
     // ---- what the commands share
@@ -398,6 +400,13 @@ protected:
     bool FanOut(CDataManage* store, const std::vector<int>& cuts, const std::vector<float>& amounts,
                 std::vector<int>& edge, std::vector<int>& base, CPointF* hingeK, CPointF* hingeN, bool dartHill,
                 bool smooth, bool inner);
+
+    // ---- what the template steps share
+    bool GenTemplate(TemplateSpec& spec);
+    // A piece's seam lines become its frame objects (the outline ones go to
+    // its inner lines) and the seam allowance goes.
+    bool SeamLinesToFrame(CDataManage* store, CPiece* piece);
+    void RoundTemplateCorners(const wxString& name, const bool corners[4], float radius);
 
 private:
     static const StepType s_steps[LastStep + 1];

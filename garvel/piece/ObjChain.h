@@ -31,6 +31,14 @@ public:
     void MakePolyline(CPolylineFBase* polyline) const;
     void MakePolylines(CPolylineFArray* polylines) const;
     const wxArrayInt& GetCandidates() const { return m_candidates; }
+    // The objects in chain order after Sort.
+    wxArrayInt GetOrder() const
+    {
+        wxArrayInt order;
+        for (int id : m_chain)
+            order.Add(id);
+        return order;
+    }
 
 protected:
     void AppendPoints(int id, bool reversed, wxArrayDouble& x, wxArrayDouble& y, bool withFirst) const;
