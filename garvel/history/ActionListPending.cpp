@@ -24,31 +24,6 @@ bool CActionList::DoCombinePiece(RECORD* record)
     return StepNotBuilt(record);
 }
 
-bool CActionList::DoFrameDart(RECORD* record, bool)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoDartHill(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoInnerDart(RECORD* record, bool)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoTransDart(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoTransDart2(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
 bool CActionList::DoPlait(RECORD* record, bool)
 {
     return StepNotBuilt(record);
