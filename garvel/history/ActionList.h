@@ -25,6 +25,7 @@ class CPointF;
 class CPtGenMethod;
 class CSpline;
 class CYardManage;
+struct DartLegs;
 
 // One recorded construction step: its type (1 to 103), and its parameters
 // as the bytes of the CMemFile the recording tool wrote them into. The
@@ -398,6 +399,17 @@ protected:
     bool FanOut(CDataManage* store, const std::vector<int>& cuts, const std::vector<float>& amounts,
                 std::vector<int>& edge, std::vector<int>& base, CPointF* hingeK, CPointF* hingeN, bool dartHill,
                 bool smooth, bool inner);
+
+    // ---- what the dart transfers share
+    // The region's object that the new dart line cuts, opened there: K0
+    // stays outside, D is the region's own copy (K0 is held until the
+    // caller releases it); aloneInside tells that only the region used K0.
+    bool CutForTransfer(CDataObj* line, std::vector<int>& region, const DartLegs& legs, bool byCrossing,
+                        CPointF*& k0, CPointF*& d, bool& aloneInside);
+    // A new dart line that crosses the fixed leg inside it ends at the
+    // moving leg; both legs lose their apex ends and the region is joined
+    // onto the pivot.
+    bool CloseInside(CDataObj*& line, DartLegs& legs, CPointF* pivot, std::vector<int>& region, CPointF*& d);
 
 private:
     static const StepType s_steps[LastStep + 1];

@@ -1,7 +1,9 @@
 // Darts: a dart cut into an outline edge along a drawn dart line, the hill
 // that closes a dart mouth, darts inside a piece, and moving a dart to a
 // new place on the outline.
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <set>
 #include <vector>
 
@@ -555,12 +557,517 @@ bool CActionList::DoInnerDart(RECORD* record, bool refit)
 
 // ---------------------------------------------------------------- dart transfer
 
+// The legs of a dart and the region that swings, as both transfers read
+// them.
+struct DartLegs
+{
+    CDataObj* fixed = nullptr;
+    CDataObj* moving = nullptr;
+    CPointF* apex = nullptr;
+    CPointF* fe = nullptr;
+    CPointF* je = nullptr;
+};
+
+namespace {
+// The parameter of the point's foot on the object, with the ends caught.
+float Snapped(CDataObj* obj, float x, float y)
+{
+    float g = 0;
+    obj->GetNearestPt(x, y, g);
+    if (std::fabs(g) < 0.001f || g < 0)
+        return 0;
+    if (std::fabs(g - 1) < 0.001f || g > 1)
+        return 1;
+    return g;
+}
+
+bool Touches(const CDataObj* a, const CDataObj* b)
+{
+    return a && b && (First(a) == First(b) || First(a) == Last(b) || Last(a) == First(b) || Last(a) == Last(b));
+}
+
+bool Contains(const std::vector<int>& ids, int id)
+{
+    for (int i : ids)
+        if (i == id)
+            return true;
+    return false;
+}
+
+// Which leg moves (the first one a region object touches, leg A asked
+// first), and the apex and far ends; false when no region object touches
+// a leg.
+bool FindLegs(CDataManage* store, CDataObj* a, CDataObj* b, const std::vector<int>& region, DartLegs& out)
+{
+    for (int id : region)
+    {
+        CDataObj* obj = store->GetObject(id);
+        if (Touches(obj, a) || Touches(obj, b))
+        {
+            out.moving = Touches(obj, a) ? a : b;
+            break;
+        }
+    }
+    if (!out.moving)
+        return false;
+    out.fixed = out.moving == a ? b : a;
+    CDataObj* f = out.fixed;
+    CDataObj* m = out.moving;
+    if (First(f) == First(m))
+    {
+        out.apex = First(f);
+        out.fe = Last(f);
+        out.je = Last(m);
+    }
+    else if (First(f) == Last(m))
+    {
+        out.apex = First(f);
+        out.fe = Last(f);
+        out.je = First(m);
+    }
+    else
+    {
+        out.apex = Last(f);
+        out.fe = First(f);
+        out.je = First(m) == out.apex ? Last(m) : First(m);
+    }
+    return true;
+}
+
+// The distinct points of the objects.
+std::vector<CPointF*> PointsOf(CDataManage* store, const std::vector<int>& ids)
+{
+    std::vector<CPointF*> out;
+    std::set<CPointF*> seen;
+    for (int id : ids)
+        if (CDataObj* obj = store->GetObject(id))
+            for (int i = 0; i < obj->NumPoints(); ++i)
+                if (CPointF* p = obj->Point(i))
+                    if (seen.insert(p).second)
+                        out.push_back(p);
+    return out;
+}
+
+// Turns the region's points about (cx, cy) by the angle. A moving leg that
+// is a spline, when asked, is fitted instead so that its far end follows
+// and its apex end stays.
+void TurnRegion(CDataManage* store, const std::vector<int>& region, const DartLegs& legs, float cx, float cy,
+                float angle, bool fitMovingSpline)
+{
+    float jx = legs.je->x(), jy = legs.je->y();
+    CMathOp::Rotate(jx, jy, angle, cx, cy);
+    for (CPointF* p : PointsOf(store, region))
+    {
+        if (fitMovingSpline && p == legs.je)
+            continue;
+        float x = p->x(), y = p->y();
+        CMathOp::Rotate(x, y, angle, cx, cy);
+        p->x(x);
+        p->y(y);
+    }
+    if (fitMovingSpline)
+    {
+        CSpline* spline = static_cast<CSpline*>(legs.moving);
+        if (First(spline) == legs.je)
+            spline->Morph(jx, jy, Last(spline)->x(), Last(spline)->y(), Last(spline));
+        else
+            spline->Morph(First(spline)->x(), First(spline)->y(), jx, jy, First(spline));
+    }
+}
+
+// A line from a to b, or, after a spline, a spline with new copies of its
+// inner points fitted between a and b.
+CDataObj* SideLike(CDataManage* store, CDataObj* like, CPointF* a, CPointF* b, int genIndex)
+{
+    CDataObj* made = nullptr;
+    if (like->IsSpline())
+    {
+        CSpline* source = static_cast<CSpline*>(like);
+        CSpline* spline = store->AddSpline();
+        for (int i = 0; i < source->GetPointCount(); ++i)
+            spline->AddPoint(NewPt(store, source->GetPoint(i)->x(), source->GetPoint(i)->y()));
+        // The copied ends make way for a and b.
+        spline->Morph(a, b, false);
+        made = spline;
+    }
+    else
+        made = store->AddLine(a, b);
+    if (made)
+        made->SetGenIndex(genIndex);
+    return made;
+}
+} // namespace
+
+// The cut on the outline shared by both transfers: the cut object of the
+// region, opened at the new dart line. K0 stays outside, D is the region's
+// own copy of it. False when no cut can be made.
+bool CActionList::CutForTransfer(CDataObj* line, std::vector<int>& region, const DartLegs& legs, bool byCrossing,
+                                 CPointF*& k0, CPointF*& d, bool& aloneInside)
+{
+    CDataManage* store = GetDM();
+    CDataObj* cut = nullptr;
+    size_t at = 0;
+    float g = 0;
+    for (size_t i = 0; i < region.size() && !cut; ++i)
+    {
+        CDataObj* obj = store->GetObject(region[i]);
+        float x = 0, y = 0;
+        if (IsCurve(obj) && obj->Cross(line, x, y, false) > 0)
+        {
+            cut = obj;
+            at = i;
+            g = Snapped(obj, x, y);
+        }
+    }
+    if (!cut)
+        for (size_t i = 0; i < region.size() && !cut; ++i)
+        {
+            CDataObj* obj = store->GetObject(region[i]);
+            float x = 0, y = 0;
+            if (IsCurve(obj) && (Touches(obj, legs.moving) || Touches(obj, legs.fixed)) &&
+                obj->Cross(line, x, y, true) > 0)
+            {
+                cut = obj;
+                at = i;
+                g = Snapped(obj, x, y);
+            }
+        }
+    if (!cut)
+        return false;
+    CDataObj* inside = cut;
+    if (g <= 0 || g >= 1)
+        k0 = g <= 0 ? First(cut) : Last(cut);
+    else
+    {
+        CPointF* x = CrossPoint(cut->GetID(), line->GetID());
+        CDataObj* p1 = nullptr;
+        CDataObj* p2 = nullptr;
+        if (!x || !funSplit(cut, x, &p1, &p2, false) || !p1 || !p2)
+            return false;
+        auto touchesRegion = [&](CDataObj* part) {
+            if (Touches(part, legs.moving))
+                return true;
+            for (size_t i = 0; i < region.size(); ++i)
+            {
+                CDataObj* obj = i == at ? nullptr : store->GetObject(region[i]);
+                float cx = 0, cy = 0;
+                if (obj && (Touches(part, obj) || (byCrossing && obj->Cross(part, cx, cy, false) > 0)))
+                    return true;
+            }
+            return false;
+        };
+        inside = touchesRegion(p1) ? p1 : p2;
+        region[at] = inside->GetID();
+        k0 = x;
+    }
+    wxArrayInt users;
+    store->GetObjsUsePt(k0->GetID(), users);
+    aloneInside = users.GetCount() == 1;
+    d = NewPt(store, k0->x(), k0->y());
+    HoldPoint(k0);
+    inside->ReplacePt(k0->GetID(), d->GetID());
+    return true;
+}
+
 bool CActionList::DoTransDart(RECORD* record)
 {
-    return StepNotBuilt(record);
+    CMemFile file;
+    int32_t idA = -1, idB = -1, idN = -1;
+    float ratio = 0;
+    std::vector<int> region;
+    if (!OpenPayload(record, file) || !file.Read(idA) || !file.Read(idB) || !file.Read(idN) || !file.Read(ratio) ||
+        !ReadIds(file, region))
+        return false;
+    CDataManage* store = GetDM();
+    if (!store || !std::isfinite(ratio) || ratio <= 0 || region.empty())
+        return false;
+    ratio = std::min(ratio, 1.0f);
+    CDataObj* legA = store->GetObject(idA);
+    CDataObj* legB = store->GetObject(idB);
+    CDataObj* line = store->GetObject(idN);
+    if (!IsCurve(legA) || !IsCurve(legB) || !IsCurve(line) || legA == legB || line == legA || line == legB)
+        return false;
+    for (int id : region)
+        if (!IsCurve(store->GetObject(id)) || id == idA || id == idB || id == idN)
+            return false;
+    DartLegs legs;
+    if (!FindLegs(store, legA, legB, region, legs))
+        return false;
+
+    // The region lets go of everything around it but the legs and the new
+    // dart line.
+    for (CPointF* p : PointsOf(store, region))
+    {
+        CPointF* copy = NewPt(store, p->x(), p->y());
+        wxArrayInt users;
+        store->GetObjsUsePt(p->GetID(), users);
+        for (int id : users)
+            if (!Contains(region, id) && id != idA && id != idB && id != idN)
+                if (CDataObj* obj = store->GetObject(id))
+                    obj->ReplacePt(p->GetID(), copy->GetID());
+        if (copy->GetRefCount() <= 0)
+            store->GetPM()->DeletePoint(copy->GetID());
+    }
+
+    CPointF* k0 = nullptr;
+    CPointF* d = nullptr;
+    bool aloneInside = false;
+    if (!CutForTransfer(line, region, legs, true, k0, d, aloneInside))
+        return false;
+    // From here k0 is held until the end.
+    bool ok = false;
+    do
+    {
+        if (CMathOp::Dist(Last(line)->x(), Last(line)->y(), d->x(), d->y()) <
+            CMathOp::Dist(First(line)->x(), First(line)->y(), d->x(), d->y()))
+            line->Invert();
+        CPointF* h = First(line);
+        const bool lineEnd = h == k0;
+        line->ReplacePt(h->GetID(), d->GetID());
+        if (!lineEnd)
+        {
+            wxArrayInt users;
+            store->GetObjsUsePt(h->GetID(), users);
+            for (int id : users)
+                if (CDataObj* obj = store->GetObject(id))
+                    obj->ReplacePt(h->GetID(), k0->GetID());
+        }
+
+        bool crossInside = false;
+        {
+            float x = 0, y = 0;
+            if (legs.fixed->Cross(line, x, y, false) > 0)
+            {
+                const float g = Snapped(legs.fixed, x, y);
+                crossInside = g > 0 && g < 1;
+            }
+        }
+        CPointF* pivot = CrossPoint(idN, legs.fixed->GetID());
+        if (!pivot)
+            break;
+        HoldPoint(pivot);
+        const float gN = Snapped(line, pivot->x(), pivot->y());
+        bool failed = false;
+        if (gN >= 1)
+            region.push_back(line->GetID());
+        else if (gN > 0)
+        {
+            CDataObj* n1 = nullptr;
+            CDataObj* n2 = nullptr;
+            if (!funSplit(line, pivot, &n1, &n2, false) || !n1 || !n2)
+                failed = true;
+            else
+            {
+                line = n1;
+                d = pivot;
+                if (crossInside)
+                    failed = !CloseInside(line, legs, pivot, region, d);
+                if (!failed)
+                    region.push_back(line->GetID());
+            }
+        }
+        if (!failed)
+        {
+            wxArrayInt users;
+            store->GetObjsUsePt(k0->GetID(), users);
+            bool outside = false;
+            for (int id : users)
+                outside = outside || !Contains(region, id);
+            const bool closing = outside && !aloneInside && !lineEnd;
+            if (closing && (gN <= 0 || gN >= 1))
+                d = Last(line);
+            if (CMathOp::Dist(legs.apex->x(), legs.apex->y(), pivot->x(), pivot->y()) < kTolerance &&
+                legs.apex != pivot)
+            {
+                const int apexId = legs.apex->GetID();
+                legs.fixed->ReplacePt(apexId, pivot->GetID());
+                legs.moving->ReplacePt(apexId, pivot->GetID());
+                legs.apex = pivot;
+            }
+            const float angle =
+                ratio * CMathOp::SegSegAngle(pivot->x(), pivot->y(), legs.fe->x(), legs.fe->y(), pivot->x(),
+                                             pivot->y(), legs.je->x(), legs.je->y(), false);
+            TurnRegion(store, region, legs, pivot->x(), pivot->y(), angle,
+                       ratio < 1 && legs.moving->IsSpline() && !crossInside);
+            if (closing)
+                SideLike(store, line, k0, d, m_curIndex);
+            if (ratio >= 1)
+            {
+                store->MovePoint(legs.je->GetID(), legs.fe->GetID(), true);
+                store->DeleteObject(legs.fixed->GetID());
+                store->DeleteObject(legs.moving->GetID());
+            }
+            ok = true;
+        }
+        ReleasePoint(pivot);
+    } while (false);
+    ReleasePoint(k0);
+    RefreshPiecesOf(store, region);
+    return ok;
+}
+
+// The new dart line crosses the fixed leg inside it: the line ends at the
+// moving leg, both legs are cut off short of the apex, and the region with
+// the line is joined onto the pivot.
+bool CActionList::CloseInside(CDataObj*& line, DartLegs& legs, CPointF* pivot, std::vector<int>& region, CPointF*& d)
+{
+    CDataManage* store = GetDM();
+    CPointF* l = CrossPoint(line->GetID(), legs.moving->GetID());
+    if (!l)
+        return false;
+    CDataObj* a = nullptr;
+    CDataObj* b = nullptr;
+    if (!funSplit(line, l, &a, &b, false) || !a || !b)
+        return false;
+    store->DeleteObject(b->GetID());
+    line = a;
+    if (!funSplit(legs.fixed, pivot, &a, &b, false) || !a || !b)
+        return false;
+    legs.fixed = First(a) == legs.apex || Last(a) == legs.apex ? b : a;
+    if (!funSplit(legs.moving, l, &a, &b, false) || !a || !b)
+        return false;
+    legs.moving = First(a) == legs.apex || Last(a) == legs.apex ? b : a;
+    region.push_back(legs.moving->GetID());
+    CPointF* m = NewPt(store, l->x(), l->y());
+    line->ReplacePt(l->GetID(), m->GetID());
+    legs.moving->ReplacePt(l->GetID(), m->GetID());
+    d = m;
+    CMemFile join;
+    join.Write(int32_t(region.size() + 1));
+    for (int id : region)
+        join.Write(int32_t(id));
+    join.Write(int32_t(line->GetID()));
+    join.Write(int32_t(2));
+    join.Write(int32_t(m->GetID()));
+    join.Write(int32_t(pivot->GetID()));
+    // A record of the join, run at once and never kept.
+    RECORD nested;
+    nested.type = 51;
+    ReplacePayload(&nested, join);
+    const bool joined = DoJoinObjs(&nested);
+    free(nested.data);
+    return joined;
 }
 
 bool CActionList::DoTransDart2(RECORD* record)
 {
-    return StepNotBuilt(record);
+    CMemFile file;
+    int32_t idA = -1, idB = -1, idN = -1, centre = 0;
+    float ratio = 0;
+    std::vector<int> region;
+    if (!OpenPayload(record, file) || !file.Read(idA) || !file.Read(idB) || !file.Read(idN) || !file.Read(ratio) ||
+        !file.Read(centre) || !ReadIds(file, region))
+        return false;
+    CDataManage* store = GetDM();
+    if (!store || !std::isfinite(ratio) || ratio <= 0 || region.empty())
+        return false;
+    ratio = std::min(ratio, 1.0f);
+    CDataObj* legA = store->GetObject(idA);
+    CDataObj* legB = store->GetObject(idB);
+    CDataObj* line = store->GetObject(idN);
+    if (!IsCurve(legA) || !IsCurve(legB) || !IsCurve(line) || legA == legB || line == legA || line == legB)
+        return false;
+    for (int id : region)
+        if (!IsCurve(store->GetObject(id)) || id == idA || id == idB || id == idN)
+            return false;
+    CPiece* piece = store->FindPieceOf(legA);
+    DartLegs legs;
+    if (!FindLegs(store, legA, legB, region, legs))
+        return false;
+
+    CPointF* k0 = nullptr;
+    CPointF* d = nullptr;
+    bool aloneInside = false;
+    if (!CutForTransfer(line, region, legs, false, k0, d, aloneInside))
+        return false;
+    if (CMathOp::Dist(Last(line)->x(), Last(line)->y(), d->x(), d->y()) <
+        CMathOp::Dist(First(line)->x(), First(line)->y(), d->x(), d->y()))
+        line->Invert();
+    const float lengthN = line->GetLength();
+
+    // The old dart's mouth goes; its legs become outline.
+    wxArrayInt atF, atJ;
+    store->GetObjsUsePt(legs.fe->GetID(), atF);
+    store->GetObjsUsePt(legs.je->GetID(), atJ);
+    int mouthA = -1, mouthB = -1;
+    for (size_t i = 0; i < atF.GetCount() && mouthA < 0; ++i)
+    {
+        CDataObj* a = store->GetObject(atF[i]);
+        if (!a || a == legs.fixed || a == line)
+            continue;
+        for (size_t j = 0; j < atJ.GetCount(); ++j)
+        {
+            CDataObj* b = store->GetObject(atJ[j]);
+            if (!b || b == legs.moving || b == line ||
+                !(a == b ? a->IsObjectPt(legs.je->GetID()) : MeetBeyond(a, b, legs.fe, legs.je)))
+                continue;
+            mouthA = a->GetID();
+            mouthB = b->GetID();
+            break;
+        }
+    }
+    if (mouthA >= 0)
+    {
+        store->DeleteObject(mouthA);
+        if (mouthB != mouthA)
+            store->DeleteObject(mouthB);
+    }
+    if (piece)
+        for (CDataObj* leg : {legs.fixed, legs.moving})
+        {
+            piece->RemoveObject(leg);
+            JoinFrame(piece, leg, 0, 0);
+        }
+
+    float px = 0, py = 0;
+    bool ok = true;
+    if (centre == 0)
+        ok = line->Cross(legs.fixed, px, py, true) > 0;
+    else
+    {
+        const float ax = legs.apex->x(), ay = legs.apex->y();
+        const float len = CMathOp::Dist(legs.fe->x(), legs.fe->y(), ax, ay);
+        ok = len > kTolerance;
+        if (ok)
+        {
+            px = ax + 3 * (ax - legs.fe->x()) / len;
+            py = ay + 3 * (ay - legs.fe->y()) / len;
+        }
+    }
+    ok = ok && CMathOp::IsCoordinate(px, py);
+    if (ok)
+    {
+        const float angle = ratio * CMathOp::SegSegAngle(px, py, legs.fe->x(), legs.fe->y(), px, py, legs.je->x(),
+                                                         legs.je->y(), false);
+        TurnRegion(store, region, legs, px, py, angle, ratio < 1 && legs.moving->IsSpline());
+
+        // The new dart: symmetric about the mouth's middle, its apex
+        // towards the pivot at the new line's length from the mouth's
+        // corners, or from the middle when the line is too short for that.
+        const float mx = (k0->x() + d->x()) / 2, my = (k0->y() + d->y()) / 2;
+        const float toPivot = CMathOp::Dist(mx, my, px, py);
+        const float h0 = CMathOp::Dist(mx, my, k0->x(), k0->y());
+        const float square = lengthN * lengthN - h0 * h0;
+        const float h = square > 0 ? std::sqrt(square) : lengthN;
+        ok = toPivot > kTolerance;
+        if (ok)
+        {
+            CPointF* apex = NewPt(store, mx + (px - mx) / toPivot * h, my + (py - my) / toPivot * h);
+            CDataObj* side1 = SideLike(store, line, k0, apex, m_curIndex);
+            CDataObj* side2 = SideLike(store, line, d, apex, m_curIndex);
+            JoinFrame(piece, side1, 0, 0);
+            JoinFrame(piece, side2, 0, 0);
+            if (ratio >= 1)
+            {
+                store->MovePoint(legs.je->GetID(), legs.fe->GetID(), true);
+                store->DeleteObject(legs.fixed->GetID());
+                store->DeleteObject(legs.moving->GetID());
+            }
+            store->DeleteObject(line->GetID());
+        }
+    }
+    ReleasePoint(k0);
+    if (ok && piece)
+        UpdateSewEdge(piece);
+    return ok;
 }

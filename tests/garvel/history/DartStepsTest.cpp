@@ -44,7 +44,7 @@ std::string InnerDart(int centre, int waist, float width, const CGrid& table, fl
     return Steps::Bytes(f);
 }
 
-[[maybe_unused]] std::string TransDart(int a, int b, int line, float ratio, const std::vector<int>& region)
+std::string TransDart(int a, int b, int line, float ratio, const std::vector<int>& region)
 {
     CMemFile f;
     f.Write(int32_t(a));
@@ -55,7 +55,7 @@ std::string InnerDart(int centre, int waist, float width, const CGrid& table, fl
     return Steps::Bytes(f);
 }
 
-[[maybe_unused]] std::string TransDart2(int a, int b, int line, float ratio, int32_t centre, const std::vector<int>& region)
+std::string TransDart2(int a, int b, int line, float ratio, int32_t centre, const std::vector<int>& region)
 {
     CMemFile f;
     f.Write(int32_t(a));
@@ -443,6 +443,250 @@ TEST_F(DartHillSteps, AHillFailsWhenTheLegsHaveNoTipOrTheDartNoEdgeBeyond)
     EXPECT_EQ(FirstDifference(SaveBlock(Store()), again), "");
     EXPECT_FALSE(Add(29, DartHill(l1, 99)));
     EXPECT_FALSE(Add(29, DartHill(l1, l1)));
+}
+
+// ---------------------------------------------------------------- types 31 and 32
+
+class DartTransferSteps : public DartSteps
+{
+protected:
+    // The outline (0,0)-(20,0)-(20,20)-(0,20) of the piece "Front" with an
+    // open dart in its bottom edge: leg A (5,0)-(10,10), leg B
+    // (10,10)-(15,0). The region that swings is the bottom edge right of
+    // the dart and the right edge; the new dart line runs from (20,15)
+    // on the right edge towards the apex, ending at `lineEnd`.
+    void Bodice(float endX = 12, float endY = 11)
+    {
+        const int a = Point(0, 0), b = Point(5, 0), h = Point(10, 10), c = Point(15, 0), d = Point(20, 0),
+                  e = Point(20, 20), f = Point(0, 20);
+        legA = Join(b, h);
+        legB = Join(h, c);
+        bottom = Join(c, d);
+        side = Join(d, e);
+        const std::vector<int> frame = {Join(a, b), legA, legB, bottom, side, Join(e, f), Join(f, a)};
+        line = Draw(20, 15, endX, endY);
+        for (const char* size : {"S", "M", "L"})
+        {
+            CPiece* piece = Store(size)->AddPiece("Front");
+            for (int id : frame)
+                piece->AddObject(CPiece::FRAME, id);
+            piece->ResetSewEdge(1);
+            piece->UpdateSewEdge();
+        }
+        ptB = b;
+        ptC = c;
+        history->SaveUndo();
+    }
+
+    // The angle at (10,10) from (5,0) to the point, in degrees.
+    static float OpeningAt(const CPointF* p)
+    {
+        return std::fabs(CMathOp::SegSegAngle(10, 10, 5, 0, 10, 10, p->x(), p->y(), true));
+    }
+
+    // The far end of the region's bottom edge: where the old dart's moving
+    // leg ends.
+    CPointF* MovingEnd(const wxString& size = wxString()) const
+    {
+        CDataObj* obj = Obj(bottom, size);
+        if (!obj)
+            return nullptr;
+        return CMathOp::Dist(obj->Point(0)->x(), obj->Point(0)->y(), 20, 0) >
+                       CMathOp::Dist(obj->Point(1)->x(), obj->Point(1)->y(), 20, 0)
+                   ? obj->Point(0)
+                   : obj->Point(1);
+    }
+
+    void ExpectNewDart(float legLength, float fromMiddle);
+    int legA = -1, legB = -1, bottom = -1, side = -1, line = -1, ptB = -1, ptC = -1;
+};
+
+TEST_F(DartTransferSteps, AFullTransferClosesTheOldDartAndMergesItsFarEnds)
+{
+    const std::pair<int, float> steps[] = {{31, 1}, {31, 2.5f}, {32, 1}};
+    Bodice();
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.first);
+        const std::string payload = step.first == 31 ? TransDart(legA, legB, line, step.second, {bottom, side})
+                                                     : TransDart2(legA, legB, line, step.second, 0, {bottom, side});
+        ASSERT_TRUE(Everywhere(step.first, payload));
+        for (const char* size : {"S", "M", "L"})
+        {
+            SCOPED_TRACE(size);
+            EXPECT_EQ(Obj(legA, size), nullptr);
+            EXPECT_EQ(Obj(legB, size), nullptr);
+            ASSERT_NE(MovingEnd(size), nullptr);
+            EXPECT_EQ(MovingEnd(size)->GetID(), ptB) << "merged into the fixed leg's far end";
+            EXPECT_EQ(Store(size)->GetPoint(ptC), nullptr);
+        }
+        history->Undo();
+    }
+}
+
+TEST_F(DartTransferSteps, AHalfTransferLeavesTheOldDartHalfOpen)
+{
+    Bodice();
+    const float before = OpeningAt(Store()->GetPoint(ptC));
+    for (const std::string& payload : {TransDart(legA, legB, line, 0.5f, {bottom, side}),
+                                       TransDart2(legA, legB, line, 0.5f, 0, {bottom, side})})
+    {
+        const int type = payload.size() == TransDart(legA, legB, line, 0.5f, {bottom, side}).size() ? 31 : 32;
+        SCOPED_TRACE(type);
+        ASSERT_TRUE(Add(type, payload));
+        EXPECT_NE(Obj(legA), nullptr);
+        EXPECT_NE(Obj(legB), nullptr);
+        EXPECT_NEAR(OpeningAt(MovingEnd()), before / 2, 1e-3);
+        history->Undo();
+    }
+}
+
+TEST_F(DartTransferSteps, TheCutTransferKeepsAWholeNewLineAsTheNewDartsSide)
+{
+    Bodice();
+    ASSERT_TRUE(Add(31, TransDart(legA, legB, line, 1, {bottom, side})));
+    CDataObj* n = Obj(line);
+    ASSERT_NE(n, nullptr);
+    EXPECT_NEAR(n->GetLength(), std::sqrt(80.0f), 1e-3);
+    // The line turned with the region, and a closing side runs from where
+    // it met the outline to its far end.
+    const CPointF* far = n->Point(1);
+    EXPECT_NE(Between(20, 15, far->x(), far->y()), nullptr);
+    EXPECT_GT(CMathOp::Dist(n->Point(0)->x(), n->Point(0)->y(), 20, 15), 1);
+}
+
+// The new dart of type 32 after a full transfer: two frame legs without
+// seam from where the new line met the outline and from the region's side
+// of it, of equal length, meeting at the new apex. The new line goes.
+void DartTransferSteps::ExpectNewDart(float legLength, float fromMiddle)
+{
+    ASSERT_TRUE(Everywhere(32, TransDart2(legA, legB, line, 1, 0, {bottom, side})));
+    for (const char* size : {"S", "M", "L"})
+    {
+        SCOPED_TRACE(size);
+        EXPECT_EQ(Obj(line, size), nullptr);
+        CPiece* piece = Store(size)->GetPiece("Front");
+        CDataObj* upper = Between(20, 15, 20, 20, size);
+        ASSERT_NE(upper, nullptr);
+        CDataObj* leg1 = Other(size, 20, 15, {upper->GetID()});
+        ASSERT_NE(leg1, nullptr);
+        const CPointF* apex = leg1->Point(1);
+        CDataObj* leg2 = Other(size, apex->x(), apex->y(), {leg1->GetID()});
+        ASSERT_NE(leg2, nullptr);
+        const CPointF* d = leg2->Point(0);
+        EXPECT_NEAR(leg1->GetLength(), leg2->GetLength(), 1e-3);
+        if (!std::isnan(legLength))
+        {
+            EXPECT_NEAR(leg1->GetLength(), legLength, 1e-3);
+        }
+        if (!std::isnan(fromMiddle))
+        {
+            EXPECT_NEAR(CMathOp::Dist(apex->x(), apex->y(), (d->x() + 20) / 2, (d->y() + 15) / 2), fromMiddle, 1e-3);
+        }
+        for (CDataObj* leg : {leg1, leg2})
+        {
+            EXPECT_TRUE(piece->IsFrameObj(leg));
+            float w1 = -1, w2 = -1;
+            piece->GetSewEdge(leg, w1, w2);
+            EXPECT_EQ(w1, 0);
+            EXPECT_EQ(w2, 0);
+        }
+    }
+}
+
+TEST_F(DartTransferSteps, TheNewDartsLegsHaveTheNewLinesLength)
+{
+    Bodice();
+    ExpectNewDart(std::sqrt(80.0f), NAN);
+}
+
+TEST_F(DartTransferSteps, ANewLineShorterThanHalfTheOpeningPutsTheApexAtItsLengthFromTheMiddle)
+{
+    Bodice(18, 14);
+    ExpectNewDart(NAN, std::sqrt(5.0f));
+}
+
+TEST_F(DartTransferSteps, ANewLineCrossingTheFixedLegClosesOnItAndJoinsTheRegionThere)
+{
+    // The line from (20,15) towards (4,4) crosses leg A at (60/7,50/7)
+    // and leg B short of the apex too.
+    Bodice(4, 4);
+    ASSERT_TRUE(Everywhere(31, TransDart(legA, legB, line, 0.5f, {bottom, side})));
+    for (const char* size : {"S", "M", "L"})
+    {
+        SCOPED_TRACE(size);
+        CDataObj* n = Obj(line, size);
+        ASSERT_NE(n, nullptr) << "the line's part from the outline";
+        // Its far end was carried onto the crossing with the fixed leg,
+        // and the fixed leg's part without the apex ends there too.
+        const CPointF* far = n->Point(1);
+        EXPECT_EQ(Xy(far), XyOf(60.0f / 7, 50.0f / 7));
+        CDataObj* fixedPart = Between(5, 0, far->x(), far->y(), size);
+        ASSERT_NE(fixedPart, nullptr);
+        EXPECT_TRUE(fixedPart->IsObjectPt(far->GetID()));
+        EXPECT_EQ(Store(size)->GetPoint(n->Point(0)->GetID()), n->Point(0));
+    }
+}
+
+TEST_F(DartTransferSteps, AroundTheBustPointTheRegionKeepsItsDistancesFromIt)
+{
+    Bodice();
+    const float bx = 10 + 3 * 5 / std::sqrt(125.0f), by = 10 + 3 * 10 / std::sqrt(125.0f);
+    const float before = CMathOp::Dist(15, 0, bx, by);
+    ASSERT_TRUE(Add(32, TransDart2(legA, legB, line, 0.5f, 1, {bottom, side})));
+    const CPointF* je = MovingEnd();
+    EXPECT_NEAR(CMathOp::Dist(je->x(), je->y(), bx, by), before, 1e-3);
+    EXPECT_GT(std::fabs(CMathOp::Dist(je->x(), je->y(), 10, 10) - std::sqrt(125.0f)), 0.01f)
+        << "not turned about the apex";
+}
+
+TEST_F(DartTransferSteps, TransfersFailAndChangeNothingWithoutAWayToMove)
+{
+    Bodice();
+    const int loose = Draw(40, 40, 50, 50);
+    const std::pair<int, std::string> payloads[] = {
+        {31, TransDart(legA, legB, line, 0, {bottom, side})},
+        {32, TransDart2(legA, legB, line, -1, 0, {bottom, side})},
+        {31, TransDart(legA, legB, line, 1, {})},
+        {31, TransDart(legA, legB, line, 1, {loose})},
+        {32, TransDart2(legA, legB, line, 1, 0, {loose})},
+        {31, TransDart(legA, 99, line, 1, {bottom, side})},
+        {32, TransDart2(legA, legB, 99, 1, 0, {bottom, side})},
+        {31, TransDart(legA, legB, line, 1, {bottom, 99})},
+    };
+    const std::map<wxString, std::string> before = Blocks();
+    for (const auto& p : payloads)
+    {
+        EXPECT_FALSE(Add(p.first, p.second));
+        EXPECT_EQ(FirstDifference(Blocks().at("M"), before.at("M")), "");
+    }
+    const std::string huge = Shapes::Int(0x7FFFFFFF);
+    for (const auto& p : payloads)
+    {
+        SCOPED_TRACE(p.first);
+        const std::string head = p.second.substr(0, p.first == 31 ? 16 : 20);
+        EXPECT_FALSE(Add(p.first, head + huge)) << "a count beyond the payload";
+    }
+}
+
+TEST_F(DartTransferSteps, UndoAndDamagedPayloads)
+{
+    Bodice();
+    const std::pair<int, std::string> payloads[] = {
+        {31, TransDart(legA, legB, line, 0.5f, {bottom, side})},
+        {32, TransDart2(legA, legB, line, 0.5f, 1, {bottom, side})},
+    };
+    const std::string floor = SaveBlock(Store());
+    for (const auto& p : payloads)
+    {
+        SCOPED_TRACE(p.first);
+        ExpectUndoRestores(p.first, p.second);
+        for (size_t length = 0; length < p.second.size(); ++length)
+        {
+            EXPECT_FALSE(Run(p.first, p.second.substr(0, length))) << "cut at " << length;
+            ASSERT_EQ(FirstDifference(SaveBlock(Store()), floor), "") << "cut at " << length;
+        }
+    }
 }
 
 // ---------------------------------------------------------------- damaged payloads
