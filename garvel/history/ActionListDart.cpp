@@ -821,17 +821,21 @@ bool CActionList::DoTransDart(RECORD* record)
         if (CMathOp::Dist(Last(line)->x(), Last(line)->y(), d->x(), d->y()) <
             CMathOp::Dist(First(line)->x(), First(line)->y(), d->x(), d->y()))
             line->Invert();
+        // H is held while the objects let go of it.
         CPointF* h = First(line);
+        const int hId = h->GetID();
         const bool lineEnd = h == k0;
-        line->ReplacePt(h->GetID(), d->GetID());
+        HoldPoint(h);
+        line->ReplacePt(hId, d->GetID());
         if (!lineEnd)
         {
             wxArrayInt users;
-            store->GetObjsUsePt(h->GetID(), users);
+            store->GetObjsUsePt(hId, users);
             for (int id : users)
                 if (CDataObj* obj = store->GetObject(id))
-                    obj->ReplacePt(h->GetID(), k0->GetID());
+                    obj->ReplacePt(hId, k0->GetID());
         }
+        ReleasePoint(h);
 
         bool crossInside = false;
         {
@@ -929,8 +933,9 @@ bool CActionList::CloseInside(CDataObj*& line, DartLegs& legs, CPointF* pivot, s
     legs.moving = First(a) == legs.apex || Last(a) == legs.apex ? b : a;
     region.push_back(legs.moving->GetID());
     CPointF* m = NewPt(store, l->x(), l->y());
-    line->ReplacePt(l->GetID(), m->GetID());
-    legs.moving->ReplacePt(l->GetID(), m->GetID());
+    const int lId = l->GetID();
+    line->ReplacePt(lId, m->GetID());
+    legs.moving->ReplacePt(lId, m->GetID());
     d = m;
     CMemFile join;
     join.Write(int32_t(region.size() + 1));
