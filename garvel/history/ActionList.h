@@ -25,6 +25,7 @@ class CPointF;
 class CPtGenMethod;
 class CSpline;
 class CYardManage;
+struct DartLegs;
 
 // One recorded construction step: its type (1 to 103), and its parameters
 // as the bytes of the CMemFile the recording tool wrote them into. The
@@ -407,6 +408,17 @@ protected:
     // its inner lines) and the seam allowance goes.
     bool SeamLinesToFrame(CDataManage* store, CPiece* piece);
     void RoundTemplateCorners(const wxString& name, const bool corners[4], float radius);
+
+    // ---- what the dart transfers share
+    // The region's object that the new dart line cuts, opened there: K0
+    // stays outside, D is the region's own copy (K0 is held until the
+    // caller releases it); aloneInside tells that only the region used K0.
+    bool CutForTransfer(CDataObj* line, std::vector<int>& region, const DartLegs& legs, bool byCrossing,
+                        CPointF*& k0, CPointF*& d, bool& aloneInside);
+    // A new dart line that crosses the fixed leg inside it ends at the
+    // moving leg; both legs lose their apex ends and the region is joined
+    // onto the pivot.
+    bool CloseInside(CDataObj*& line, DartLegs& legs, CPointF* pivot, std::vector<int>& region, CPointF*& d);
 
 private:
     static const StepType s_steps[LastStep + 1];

@@ -4,28 +4,3 @@
 // out of this file into its own when it is built.
 #include "garvel/history/ActionList.h"
 
-bool CActionList::DoFrameDart(RECORD* record, bool)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoDartHill(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoInnerDart(RECORD* record, bool)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoTransDart(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
-bool CActionList::DoTransDart2(RECORD* record)
-{
-    return StepNotBuilt(record);
-}
-
