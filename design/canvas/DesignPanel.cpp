@@ -120,6 +120,7 @@ wxBEGIN_EVENT_TABLE(CDesignPanel, wxPanel)
     EVT_RADIOBUTTON(CDesignPanel::ID_ONE_CUT, CDesignPanel::OnOneCut)
     EVT_RADIOBUTTON(CDesignPanel::ID_TWO_CUT, CDesignPanel::OnTwoCut)
     EVT_CHECKBOX(CDesignPanel::ID_SHOW_PANEL, CDesignPanel::OnShowPanel)
+    EVT_CHAR_HOOK(CDesignPanel::OnCharHook)
     EVT_MENU_RANGE(10054, 10054, CDesignPanel::OnToolCommand)
     EVT_MENU_RANGE(10018, 10018, CDesignPanel::OnToolCommand)
     EVT_MENU_RANGE(10153, 10157, CDesignPanel::OnToolCommand)
@@ -385,7 +386,26 @@ void CDesignPanel::InstallAccelerators()
     std::vector<wxAcceleratorEntry> entries;
     for (const Key& key : keys)
         entries.emplace_back(key.flags, key.code, key.command);
+    m_keys = entries;
     SetAcceleratorTable(wxAcceleratorTable(int(entries.size()), entries.data()));
+}
+
+void CDesignPanel::OnCharHook(wxKeyEvent& event)
+{
+    // The canvas takes every key it is given, so the panel's keys are
+    // looked for before the key reaches it. The key is matched, not the
+    // character: Shift+2 is the key 2 with Shift, whatever it types.
+    const int modifiers = event.GetModifiers() & (wxMOD_CONTROL | wxMOD_SHIFT | wxMOD_ALT);
+    for (const wxAcceleratorEntry& key : m_keys)
+    {
+        if (key.GetKeyCode() != event.GetKeyCode() || key.GetFlags() != modifiers)
+            continue;
+        wxCommandEvent command(wxEVT_MENU, key.GetCommand());
+        command.SetEventObject(this);
+        GetEventHandler()->ProcessEvent(command);
+        return;
+    }
+    event.Skip();
 }
 
 void CDesignPanel::FocusCanvas()
@@ -580,7 +600,7 @@ void CDesignPanel::FillFromStep(wxTextCtrl* step, CGrid& grid)
     grid.CleanData();
     const float value = CUnit::StringToFloat(step->GetValue());
     for (int i = 0; i < grid.GetColumnCount(); ++i)
-        grid.SetAsFloat(0, i, float(i - base) * value);
+        grid.SetAsFloat(0, i, float(i - base) * value + 0.0f); // no -0
 }
 
 void CDesignPanel::OnStep1Changed(wxCommandEvent&)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <vector>
+
+#include <wx/accel.h>
 #include <wx/panel.h>
 
 #include "garvel/garment/Grid.h"
@@ -178,6 +181,7 @@ private:
     void OnOneCut(wxCommandEvent& event);
     void OnTwoCut(wxCommandEvent& event);
     void OnShowPanel(wxCommandEvent& event);
+    void OnCharHook(wxKeyEvent& event);
 
     wxBoxSizer* m_optionSizer = nullptr;
     wxToolBar* m_optionBar = nullptr;
@@ -195,4 +199,5 @@ private:
     CGrid m_grid2;
     // stands in for the catch table while there is no main frame
     CGrid m_noCatchGrid;
+    std::vector<wxAcceleratorEntry> m_keys;
 };
