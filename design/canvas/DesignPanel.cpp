@@ -351,6 +351,9 @@ void CDesignPanel::CreateControls()
     m_sizeSizer->Add(m_sizeStrip, 1, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 5);
 
     m_pieceList->SetCanvas(m_canvas);
+    // The canvas takes every key it is given: the panel's keys are looked
+    // for first.
+    m_canvas->Bind(wxEVT_KEY_DOWN, &CDesignPanel::OnCharHook, this);
 }
 
 void CDesignPanel::InstallAccelerators()
@@ -395,10 +398,20 @@ void CDesignPanel::OnCharHook(wxKeyEvent& event)
     // The canvas takes every key it is given, so the panel's keys are
     // looked for before the key reaches it. The key is matched, not the
     // character: Shift+2 is the key 2 with Shift, whatever it types.
+    // A keypad digit is the same key with Num Lock off (or with Shift).
+    static const int keypad[10] = {WXK_NUMPAD_INSERT, WXK_NUMPAD_END,   WXK_NUMPAD_DOWN, WXK_NUMPAD_PAGEDOWN,
+                                   WXK_NUMPAD_LEFT,   WXK_NUMPAD_BEGIN, WXK_NUMPAD_RIGHT, WXK_NUMPAD_HOME,
+                                   WXK_NUMPAD_UP,     WXK_NUMPAD_PAGEUP};
+    int code = event.GetKeyCode();
+    for (int d = 0; d < 10; ++d)
+    {
+        if (code == keypad[d])
+            code = WXK_NUMPAD0 + d;
+    }
     const int modifiers = event.GetModifiers() & (wxMOD_CONTROL | wxMOD_SHIFT | wxMOD_ALT);
     for (const wxAcceleratorEntry& key : m_keys)
     {
-        if (key.GetKeyCode() != event.GetKeyCode() || key.GetFlags() != modifiers)
+        if (key.GetKeyCode() != code || key.GetFlags() != modifiers)
             continue;
         wxCommandEvent command(wxEVT_MENU, key.GetCommand());
         command.SetEventObject(this);

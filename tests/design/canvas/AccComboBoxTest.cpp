@@ -95,8 +95,12 @@ TEST_F(AccComboBoxTest, APickAddsToTheTypedTextAndAnEntryIsReplaced)
     combo->SetValue(wxString());
     Type("1+");
     Pick(1);
+    combo->SetFocus();
+    Run(0.1);
+    // (GTK selects the whole text when the field takes the focus.)
     combo->SetInsertionPointEnd();
-    Type("*2");
+    wxUIActionSimulator().Text("*2");
+    Run(0.2);
     EXPECT_EQ(combo->GetValue(), wxS("1+B*2"));
     EXPECT_EQ(combo->GetAccumulated(), wxS("1+B*2"));
 }

@@ -111,7 +111,8 @@ TEST_F(PanelTest, TheLookFileSetsTheDesignBarsLabelsAndBitmapSize)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.file ? c.file : "no file");
-        wxRemoveFile(CProgramFolder::File(wxS("GUIFace.ini")));
+        if (wxFileExists(CProgramFolder::File(wxS("GUIFace.ini"))))
+            wxRemoveFile(CProgramFolder::File(wxS("GUIFace.ini")));
         if (c.file)
             WriteFace(c.file);
         const CDesignPanel::Face face = CDesignPanel::ReadFace();
@@ -161,6 +162,7 @@ TEST_F(PanelTest, GroupButtonsAndKeysReachTheCanvasAsTheirFirstTools)
         {"Ctrl+0", XK_0, {XK_Control_L}, {10310}},
         {"Shift+2", XK_2, {XK_Shift_L}, {10162, 50060}},
         {"Shift+3", XK_3, {XK_Shift_L}, {10296, 60121}},
+        {"Shift+KP_1", XK_KP_1, {XK_Shift_L}, {10309, 50080}},
         {"Ctrl+KP_Subtract", XK_KP_Subtract, {XK_Control_L}, {10162, 50060}},
         {"back-quote", XK_grave, {}, {10054}},
         {"Ctrl+B", XK_b, {XK_Control_L}, {60111}},

@@ -48,6 +48,9 @@ protected:
     {
         control->SetFocus();
         Run(0.1);
+        // (GTK selects the whole text when the field takes the focus.)
+        if (auto* entry = dynamic_cast<wxTextEntry*>(control))
+            entry->SetInsertionPointEnd();
         menu = nullptr;
         opened = false;
         wxTimer timer;
