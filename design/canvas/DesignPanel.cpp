@@ -416,6 +416,13 @@ void CDesignPanel::OnCharHook(wxKeyEvent& event)
         wxCommandEvent command(wxEVT_MENU, key.GetCommand());
         command.SetEventObject(this);
         GetEventHandler()->ProcessEvent(command);
+        // The frame's own key handling (held keys) still sees the key.
+        wxWindow* top = wxGetTopLevelParent(this);
+        if (event.GetEventType() == wxEVT_CHAR_HOOK && top && top != this)
+        {
+            wxKeyEvent copy(event);
+            top->GetEventHandler()->ProcessEvent(copy);
+        }
         return;
     }
     event.Skip();
