@@ -24,6 +24,7 @@
 #include <wx/toolbar.h>
 
 #include "design/app/DesignApp.h"
+#include "design/canvas/DesignPanel.h"
 #include "design/canvas/DesignWnd.h"
 #include "design/canvas/ToolManage.h"
 #include "design/tools/ToolZoom.h"
@@ -423,16 +424,11 @@ void CMainFrame::CreateControls()
     m_plotStatus->Disable();
     m_topRow->Add(m_plotStatus, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
 
-    m_toolPanel = new wxPanel(m_mainPanel, ID_TOOL_PANEL, wxDefaultPosition, wxDefaultSize,
-                              wxBORDER_NONE | wxTAB_TRAVERSAL | wxWANTS_CHARS);
+    m_toolPanel = new CDesignPanel(m_mainPanel, ID_TOOL_PANEL, wxDefaultPosition, wxDefaultSize,
+                                   wxBORDER_NONE | wxTAB_TRAVERSAL | wxWANTS_CHARS);
     m_toolPanel->Hide();
     mainSizer->Add(m_toolPanel, 1, wxEXPAND);
-    // The canvas fills the tool panel until the panel's own class builds
-    // the option bar and the design bar around it.
-    wxBoxSizer* canvasSizer = new wxBoxSizer(wxVERTICAL);
-    m_toolPanel->SetSizer(canvasSizer);
-    m_canvas = new CDesignWnd(m_toolPanel);
-    canvasSizer->Add(m_canvas, 1, wxEXPAND);
+    m_canvas = m_toolPanel->GetCanvas();
 
     const wxSize movieSize = m_toolPanel->GetSize();
     m_movie.Create(m_mainPanel, 0, 0, movieSize.x, movieSize.y);
@@ -517,7 +513,7 @@ void CMainFrame::OnGarmentLoaded()
     m_mainPanel->Layout();
     m_canvas->InitView();
     FocusCanvas();
-    CToolZoom::ZoomAll(m_canvas);
+    m_toolPanel->OnGarmentLoaded();
 
     m_zoomBox->Clear();
     const wxString kept = CSetting::GetIniString(wxS("Zoom"), wxS("Vurovi"), wxString());
@@ -545,8 +541,7 @@ void CMainFrame::OnGarmentClosed()
     }
     SetTitle(_("Pattara Vurovi System"));
     m_catchGrid.Free();
-    m_canvas->ResetView();
-    m_canvas->SelectZoomTool();
+    m_toolPanel->OnGarmentClosed();
     m_toolPanel->Hide();
     m_mainPanel->Layout();
 }
@@ -638,8 +633,9 @@ void CMainFrame::OnCharHook(wxKeyEvent& event)
         SendKeyToCanvas(WXK_F5);
         break;
     case WXK_TAB:
-        // The option bar's inputs take the focus in turn once the tool
-        // panel has them.
+        // The option bar's inputs take the focus in turn.
+        if (!event.HasAnyModifiers() && m_toolPanel->FocusNextInput())
+            event.Skip(false);
         break;
     case WXK_RETURN:
     case WXK_NUMPAD_ENTER:

@@ -5,6 +5,7 @@
 #include "animpane/Animpane.h"
 #include "garvel/garment/Grid.h"
 
+class CDesignPanel;
 class CDesignWnd;
 class wxBitmapButton;
 class wxBoxSizer;
@@ -20,9 +21,9 @@ class wxToolBar;
 // are enabled, turns keys into catch-strip and canvas actions and saves the
 // open garment when it closes.
 //
-// The tool panel (10050), the canvas inside it and the catch strip (10017)
-// are bare panels with their ids until their own classes take their place;
-// so are the handlers of the commands, which are bound as they are built.
+// The catch strip (10017) is a bare panel with its id until its own class
+// takes its place; so are the handlers of the commands, which are bound as
+// they are built.
 class CMainFrame : public wxFrame
 {
     wxDECLARE_DYNAMIC_CLASS(CMainFrame);
@@ -143,7 +144,7 @@ public:
     wxPanel* GetMainPanel() const { return m_mainPanel; }
     wxToolBar* GetToolBar() const { return m_toolBar; }
     wxComboBox* GetZoomBox() const { return m_zoomBox; }
-    wxPanel* GetToolPanel() const { return m_toolPanel; }
+    CDesignPanel* GetToolPanel() const { return m_toolPanel; }
     CDesignWnd* GetCanvas() const { return m_canvas; }
     CAnimpane& GetMoviePane() { return m_movie; }
 
@@ -198,7 +199,7 @@ private:
     wxBoxSizer* m_catchSizer = nullptr;
     wxBitmapButton* m_genAllSizes = nullptr;
     wxBitmapButton* m_plotStatus = nullptr;
-    wxPanel* m_toolPanel = nullptr;
+    CDesignPanel* m_toolPanel = nullptr;
     CDesignWnd* m_canvas = nullptr;
     // null while no offline plot runs
     wxThread* m_offlinePlot = nullptr;

@@ -1,5 +1,7 @@
 #include "design/canvas/ToolBase.h"
 
+#include "design/canvas/DesignPanel.h"
+
 #include <wx/cshelp.h>
 #include <wx/filename.h>
 #include <wx/image.h>
@@ -47,6 +49,9 @@ void CToolBase::HideOptionBar()
         if (wxSizer* sizer = parent->GetSizer())
             sizer->Layout();
     }
+    // The panel's inputs went with the bar's controls.
+    if (CDesignPanel* panel = CDesignPanel::Of(bar))
+        panel->ForgetInputs();
 }
 
 void CToolBase::OnLButtonDown(wxMouseEvent&) {}

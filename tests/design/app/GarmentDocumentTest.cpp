@@ -21,6 +21,7 @@
 #include "design/app/GarmentFileSelector.h"
 #include "design/app/GarmentPreviewPanel.h"
 #include "design/app/MainFrame.h"
+#include "design/canvas/DesignPanel.h"
 #include "garvel/drawing/DataManage.h"
 #include "tests/design/app/AppFixture.h"
 #include "tests/design/app/GarmentFiles.h"

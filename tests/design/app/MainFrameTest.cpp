@@ -2,6 +2,7 @@
 // its menus and tool bar, what is enabled, the zoom box, the keys it takes
 // for itself and its spool folder.
 #include "design/app/MainFrame.h"
+#include "design/canvas/DesignPanel.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
