@@ -11,13 +11,9 @@
 #include "garvel/history/ActionList.h"
 #include "garvel/piece/Piece.h"
 #include "garvel/piece/PointF.h"
+#include "garvel/history/PayloadRead.h"
 
 namespace {
-int64_t Remaining(const CMemFile& file)
-{
-    return int64_t(file.GetLength()) - file.GetPos();
-}
-
 struct PointMove
 {
     CPointF* pt;

@@ -21,27 +21,11 @@
 #include "garvel/piece/PointF.h"
 #include "garvel/piece/PointManage.h"
 #include "garvel/piece/PtGenMethod.h"
+#include "garvel/history/PayloadRead.h"
 
 namespace {
 constexpr float kTolerance = 0.00001f;
 
-int64_t Remaining(const CMemFile& file)
-{
-    return int64_t(file.GetLength()) - file.GetPos();
-}
-
-// A per-size table of a payload: false when damaged or when a value is not
-// model geometry.
-bool ReadTable(CMemFile& file, CGrid& table)
-{
-    if (!table.Load(&file))
-        return false;
-    for (int r = 0; r < table.GetRowCount(); ++r)
-        for (int c = 0; c < table.GetColumnCount(); ++c)
-            if (!CMathOp::IsCoordinate(table.GetAsFloat(r, c)))
-                return false;
-    return true;
-}
 } // namespace
 
 // ---------------------------------------------------------------- payloads

@@ -25,31 +25,19 @@
 #include "garvel/piece/PointF.h"
 #include "garvel/piece/PointManage.h"
 #include "garvel/piece/PtGenMethod.h"
+#include "garvel/piece/ObjectEnds.h"
+#include "garvel/history/PayloadRead.h"
 
 namespace {
 constexpr float kTolerance = 0.00001f;
 // A circle whose circumference is c has the radius c x this.
 constexpr float kRadiusPerLength = 0.5f * 0.3183098861837907f;
 
-int64_t Remaining(const CMemFile& file)
-{
-    return int64_t(file.GetLength()) - file.GetPos();
-}
-
 bool IsLineOrSpline(const CDataObj* obj)
 {
     return obj && (obj->IsLine() || obj->IsSpline());
 }
 
-CPointF* FirstPoint(const CDataObj* obj)
-{
-    return obj && obj->NumPoints() > 0 ? obj->Point(0) : nullptr;
-}
-
-CPointF* LastPoint(const CDataObj* obj)
-{
-    return obj && obj->NumPoints() > 0 ? obj->Point(obj->NumPoints() - 1) : nullptr;
-}
 } // namespace
 
 // ---------------------------------------------------------------- shared

@@ -21,6 +21,8 @@
 #include "garvel/piece/PointF.h"
 #include "garvel/piece/PointManage.h"
 #include "output/PolylineFBase.h"
+#include "garvel/piece/ObjectEnds.h"
+#include "garvel/history/PayloadRead.h"
 
 namespace {
 constexpr float kTolerance = 0.00001f;
@@ -30,24 +32,9 @@ constexpr double kDegreesPerRadian = 57.29577951308232;
 // before anything is made for it.
 constexpr int32_t kMaxCuts = 1000;
 
-int64_t Remaining(const CMemFile& file)
-{
-    return int64_t(file.GetLength()) - file.GetPos();
-}
-
 bool IsLineOrSpline(const CDataObj* obj)
 {
     return obj && (obj->IsLine() || obj->IsSpline());
-}
-
-CPointF* FirstPoint(const CDataObj* obj)
-{
-    return obj && obj->NumPoints() > 0 ? obj->Point(0) : nullptr;
-}
-
-CPointF* LastPoint(const CDataObj* obj)
-{
-    return obj && obj->NumPoints() > 0 ? obj->Point(obj->NumPoints() - 1) : nullptr;
 }
 
 void Hold(CPointF* pt)

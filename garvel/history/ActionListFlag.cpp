@@ -20,17 +20,13 @@
 #include "garvel/piece/LabelFlag.h"
 #include "garvel/piece/Piece.h"
 #include "garvel/piece/PointF.h"
+#include "garvel/history/PayloadRead.h"
 
 namespace {
 constexpr float kTolerance = 0.00001f;
 // How far beside an edge's middle the side of a cutter mark is tested, in
 // the model's unit.
 constexpr float kSideProbe = 0.3f;
-
-int64_t Remaining(const CMemFile& file)
-{
-    return int64_t(file.GetLength()) - file.GetPos();
-}
 
 // A flag record read whole: the flag classes read a record cut short as
 // zeros (or empty texts), so the bytes it took are held against the bytes

@@ -22,16 +22,12 @@
 #include "garvel/piece/Piece.h"
 #include "garvel/piece/PointF.h"
 #include "garvel/piece/PointManage.h"
+#include "garvel/history/PayloadRead.h"
 
 namespace {
 // More parallel copies than any pattern draws at once: a count beyond it is
 // a damaged payload, refused before a copy is made.
 constexpr int32_t kMaxParallels = 1000;
-
-int64_t Remaining(const CMemFile& file)
-{
-    return int64_t(file.GetLength()) - file.GetPos();
-}
 
 bool IsLineOrSpline(const CDataObj* obj)
 {

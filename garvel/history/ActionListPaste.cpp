@@ -20,14 +20,10 @@
 #include "garvel/piece/Piece.h"
 #include "garvel/piece/PointF.h"
 #include "garvel/piece/PointManage.h"
+#include "garvel/history/PayloadRead.h"
 
 namespace {
 constexpr float kQuarterTurn = -1.5707964f;
-
-int64_t Remaining(const CMemFile& file)
-{
-    return int64_t(file.GetLength()) - file.GetPos();
-}
 
 struct PastedPoint
 {

@@ -24,6 +24,8 @@
 #include "garvel/piece/PointF.h"
 #include "garvel/piece/PointManage.h"
 #include "output/FloatArray.h"
+#include "garvel/piece/ObjectEnds.h"
+#include "garvel/history/PayloadRead.h"
 
 namespace {
 constexpr float kTolerance = 0.00001f;
@@ -31,21 +33,6 @@ constexpr float kTolerance = 0.00001f;
 // is that end: the line only touches the outline there.
 constexpr float kEndZone = 0.001f;
 constexpr float kTwoThirds = 0.6666667f;
-
-int64_t Remaining(const CMemFile& file)
-{
-    return int64_t(file.GetLength()) - file.GetPos();
-}
-
-CPointF* FirstPoint(const CDataObj* obj)
-{
-    return obj && obj->NumPoints() > 0 ? obj->Point(0) : nullptr;
-}
-
-CPointF* LastPoint(const CDataObj* obj)
-{
-    return obj && obj->NumPoints() > 0 ? obj->Point(obj->NumPoints() - 1) : nullptr;
-}
 
 // Where a point lies along the object, 0 at its start and 1 at its end.
 float ParamOf(CDataObj* obj, float x, float y)

@@ -7,14 +7,11 @@
 #include "garvel/garment/Row.h"
 #include "garvel/history/ActionList.h"
 #include "garvel/piece/Piece.h"
+#include "garvel/history/PayloadRead.h"
 
 namespace {
 constexpr float kTolerance = 0.00001f;
 
-int64_t Remaining(const CMemFile& file)
-{
-    return int64_t(file.GetLength()) - file.GetPos();
-}
 } // namespace
 
 bool CActionList::DoPlait(RECORD* record, bool refit)

@@ -29,6 +29,7 @@
 #include "garvel/piece/PointManage.h"
 #include "garvel/piece/PtGenMethod.h"
 #include "output/PolylineFBase.h"
+#include "garvel/piece/ObjectEnds.h"
 
 namespace {
 constexpr float kTolerance = 0.00001f;
@@ -40,16 +41,6 @@ constexpr float kQuarterTurn = -1.5707964f;
 // extending to an object.
 constexpr int kCutBetween = 5;
 constexpr int kExtendTo = 7;
-
-CPointF* FirstPoint(const CDataObj* obj)
-{
-    return obj && obj->NumPoints() > 0 ? obj->Point(0) : nullptr;
-}
-
-CPointF* LastPoint(const CDataObj* obj)
-{
-    return obj && obj->NumPoints() > 0 ? obj->Point(obj->NumPoints() - 1) : nullptr;
-}
 
 CPointF* CopyOf(CDataManage* store, const CPointF* pt)
 {

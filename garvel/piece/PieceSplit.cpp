@@ -20,6 +20,7 @@
 #include "garvel/piece/PointF.h"
 #include "garvel/piece/PointManage.h"
 #include "garvel/piece/PtGenMethod.h"
+#include "garvel/piece/ObjectEnds.h"
 
 namespace {
 constexpr float kTolerance = 0.00001f;
@@ -28,16 +29,6 @@ constexpr float kInsideProbe = 0.3f;
 // The share of the smaller side of its box that a new grain line takes.
 constexpr float kGrainShare = 0.6666667f;
 constexpr double kRadiansPerDegree = 0.017453292519943295;
-
-CPointF* FirstPoint(const CDataObj* obj)
-{
-    return obj && obj->NumPoints() > 0 ? obj->Point(0) : nullptr;
-}
-
-CPointF* LastPoint(const CDataObj* obj)
-{
-    return obj && obj->NumPoints() > 0 ? obj->Point(obj->NumPoints() - 1) : nullptr;
-}
 
 // The parameter of the point's foot on the object, 0 to 1.
 float ParamOn(CDataObj* obj, float x, float y)
