@@ -235,7 +235,8 @@ public:
     // above 0 or is not reached within 175 degrees.
     static float CalcuExpandAngle(float d, float px, float py, float k1x, float k1y, float k2x, float k2y);
 
-    // ---- the commands still to come: each fails the step for now
+    // ---- the construction commands: pieces, seams, flags, darts, pleats,
+    // templates, cut slots, arcs, parallels, pasting, measuring, aligning
     bool DoMakePiece(RECORD* record);
     bool DoSetAvgEdge(RECORD* record);
     bool DoSetEdge(RECORD* record);
@@ -333,8 +334,6 @@ protected:
     // The pieces of the store whose outline the point is a corner or frame
     // point of get their seams rebuilt.
     void RefreshPiecesAt(CDataManage* store, int pointId);
-    // A command whose Part is not built yet: the step fails.
-    bool StepNotBuilt(RECORD* record);
 
     // ---- what the editing commands share
     // A count, then that many int32 ids; false for a count the payload

@@ -81,11 +81,6 @@ bool CActionList::ReadPlace(CMemFile& file, float& x, float& y)
     return file.Read(x) && file.Read(y) && CMathOp::IsCoordinate(x, y);
 }
 
-bool CActionList::StepNotBuilt(RECORD*)
-{
-    return false;
-}
-
 // ---------------------------------------------------------------- flags moved along
 
 void CActionList::ReplaceFlagPt(CDataManage* store, int from, int to)
