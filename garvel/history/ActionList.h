@@ -310,7 +310,7 @@ public:
     bool DoMakeTemplate3(RECORD* record);
     bool DoCutSlot2(RECORD* record);
     // What a template step reads of its payload.
-    struct TemplateSpec;
+    struct TemplateForm;
 
 protected:
     // ---- what the commands share
@@ -402,7 +402,7 @@ protected:
                 bool smooth, bool inner);
 
     // ---- what the template steps share
-    bool GenTemplate(TemplateSpec& spec);
+    bool GenTemplate(TemplateForm& form);
     // A piece's seam lines become its frame objects (the outline ones go to
     // its inner lines) and the seam allowance goes.
     bool SeamLinesToFrame(CDataManage* store, CPiece* piece);

@@ -64,7 +64,7 @@ bool ReadCoordinate(CMemFile& file, float& v)
 } // namespace
 
 // Everything a template step reads from its payload.
-struct CActionList::TemplateSpec
+struct CActionList::TemplateForm
 {
     bool full = false; // step 102: margins, fixing slots, hull seam only
     wxString name;
@@ -88,31 +88,31 @@ struct CActionList::TemplateSpec
 
 namespace {
 // Source, text height and angle: the part both payload layouts share.
-bool ReadSource(CMemFile& file, CActionList::TemplateSpec& spec, bool (*readIds)(CMemFile&, std::vector<int>&))
+bool ReadSource(CMemFile& file, CActionList::TemplateForm& form, bool (*readIds)(CMemFile&, std::vector<int>&))
 {
-    if (!file.Read(spec.fromPiece))
+    if (!file.Read(form.fromPiece))
         return false;
-    if (spec.fromPiece)
+    if (form.fromPiece)
     {
-        if (!file.Read(spec.pieceName))
+        if (!file.Read(form.pieceName))
             return false;
     }
-    else if (!readIds(file, spec.a) || (spec.kind == 2 && !readIds(file, spec.b)))
+    else if (!readIds(file, form.a) || (form.kind == 2 && !readIds(file, form.b)))
         return false;
-    return ReadCoordinate(file, spec.textHeight) && ReadCoordinate(file, spec.textAngle);
+    return ReadCoordinate(file, form.textHeight) && ReadCoordinate(file, form.textAngle);
 }
 
-bool ReadCorners(CMemFile& file, CActionList::TemplateSpec& spec)
+bool ReadCorners(CMemFile& file, CActionList::TemplateForm& form)
 {
-    for (bool& c : spec.corners)
+    for (bool& c : form.corners)
         if (!file.Read(c))
             return false;
-    return ReadCoordinate(file, spec.radius);
+    return ReadCoordinate(file, form.radius);
 }
 
 // The fixing slots cut into a side: the side's path with the slots, from
 // its start to its end. Fewer than two points when there are none.
-CPolylineFBase SlottedSide(CDataManage* store, int sideId, const CActionList::TemplateSpec& spec)
+CPolylineFBase SlottedSide(CDataManage* store, int sideId, const CActionList::TemplateForm& form)
 {
     CPolylineFBase none;
     CDataObj* side = store->GetObject(sideId);
@@ -121,10 +121,10 @@ CPolylineFBase SlottedSide(CDataManage* store, int sideId, const CActionList::Te
     if (!side || path.FromVector(side) < 2 || !side->GetTangent(0, tx, ty))
         return none;
     const float nx = -ty, ny = tx;
-    const float w = spec.slotWidth, h = spec.slotDepth;
-    const float d = spec.spacing >= kZero ? spec.spacing : 0;
-    const bool even = spec.slotCount % 2 == 0;
-    int k = spec.slotCount / 2;
+    const float w = form.slotWidth, h = form.slotDepth;
+    const float d = form.spacing >= kZero ? form.spacing : 0;
+    const bool even = form.slotCount % 2 == 0;
+    int k = form.slotCount / 2;
     CPolylineFBase first, second;
     if (!path.CutByScale(0.5f, first, second))
         return none;
@@ -198,7 +198,7 @@ CPolylineFBase SlottedSide(CDataManage* store, int sideId, const CActionList::Te
         float ax = 0, ay = 0, bx = 0, by = 0;
         r.GetPoint(r.GetCount() - 1, ax, ay);
         q.GetPoint(0, bx, by);
-        if (spec.slotShape == 0)
+        if (form.slotShape == 0)
         {
             r.AddPoint(ax + h * nx, ay + h * ny);
             r.AddPoint(bx + h * nx, by + h * ny);
@@ -254,18 +254,18 @@ bool CActionList::SeamLinesToFrame(CDataManage* store, CPiece* piece)
     return true;
 }
 
-bool CActionList::GenTemplate(TemplateSpec& spec)
+bool CActionList::GenTemplate(TemplateForm& form)
 {
     CDataManage* store = GetDM();
-    if (!store || spec.kind < 0 || spec.kind > 2)
+    if (!store || form.kind < 0 || form.kind > 2)
         return false;
-    std::vector<int>& a = spec.a;
-    std::vector<int>& b = spec.b;
+    std::vector<int>& a = form.a;
+    std::vector<int>& b = form.b;
 
-    if (spec.fromPiece)
+    if (form.fromPiece)
     {
-        CPiece* piece = store->GetPiece(spec.pieceName);
-        if (!piece || (spec.kind != 2 && piece->GetFrame().IsEmpty() && piece->GetInner().IsEmpty()))
+        CPiece* piece = store->GetPiece(form.pieceName);
+        if (!piece || (form.kind != 2 && piece->GetFrame().IsEmpty() && piece->GetInner().IsEmpty()))
             return false;
         const wxArrayInt frame = piece->GetFrame();
         CObjChain chain(store);
@@ -283,7 +283,7 @@ bool CActionList::GenTemplate(TemplateSpec& spec)
         const wxArrayInt& inner = piece->GetInner();
         a.assign(newFrame.begin(), newFrame.end());
         b.clear();
-        if (spec.kind == 2)
+        if (form.kind == 2)
             b.assign(inner.begin(), inner.end());
         else
             a.insert(a.end(), inner.begin(), inner.end());
@@ -299,13 +299,13 @@ bool CActionList::GenTemplate(TemplateSpec& spec)
                     obj->SetPieceObj(false);
     }
 
-    if (spec.kind == 2)
+    if (form.kind == 2)
     {
         CPiece description(nullptr);
-        description.SetName(spec.name);
+        description.SetName(form.name);
         description.SetMaterial(kTemplateMaterial);
         description.ResetEdge(true);
-        description.SetEdgeData(spec.seam);
+        description.SetEdgeData(form.seam);
         description.MakeOrgPiece(true);
         description.MakeMirrorPiece(false);
         description.SetPieceNum(1);
@@ -324,13 +324,13 @@ bool CActionList::GenTemplate(TemplateSpec& spec)
         make.data = bytes.GetData();
         if (!DoMakePiece(&make))
             return false;
-        if (spec.seam > 0)
+        if (form.seam > 0)
         {
-            CPiece* made = store->GetPiece(spec.name);
+            CPiece* made = store->GetPiece(form.name);
             if (!made || !SeamLinesToFrame(store, made))
                 return false;
-            made->SetTextHeight(spec.textHeight);
-            made->SetTextAngle(spec.textAngle);
+            made->SetTextHeight(form.textHeight);
+            made->SetTextAngle(form.textAngle);
         }
         return true;
     }
@@ -352,7 +352,7 @@ bool CActionList::GenTemplate(TemplateSpec& spec)
     if (input.GetCount() == 0)
         return false;
     std::vector<Pt> corners;
-    if (spec.kind == 1)
+    if (form.kind == 1)
     {
         std::vector<float> pts;
         for (int i = 0; i < input.GetCount(); ++i)
@@ -372,7 +372,7 @@ bool CActionList::GenTemplate(TemplateSpec& spec)
     {
         float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
         input.GetBoundBox(x1, y1, x2, y2);
-        const float* m = spec.margin;
+        const float* m = form.margin;
         corners = {{x1 - m[0], y1 - m[3]}, {x2 + m[2], y1 - m[3]}, {x2 + m[2], y2 + m[1]}, {x1 - m[0], y2 + m[1]}};
     }
 
@@ -398,7 +398,7 @@ bool CActionList::GenTemplate(TemplateSpec& spec)
     }
     runs.push_back(run);
 
-    const bool seamed = spec.seam > 0 && (spec.full ? spec.kind == 1 : true);
+    const bool seamed = form.seam > 0 && (form.full ? form.kind == 1 : true);
     if (seamed)
         for (std::vector<Pt>& r : runs)
         {
@@ -414,8 +414,8 @@ bool CActionList::GenTemplate(TemplateSpec& spec)
                     nx = vx;
                     ny = vy;
                 }
-                r[i].x += spec.seam * nx;
-                r[i].y += spec.seam * ny;
+                r[i].x += form.seam * nx;
+                r[i].y += form.seam * ny;
             }
         }
 
@@ -465,10 +465,10 @@ bool CActionList::GenTemplate(TemplateSpec& spec)
     }
 
     // Fixing slots on the side between two rounded corners.
-    if (spec.full && spec.kind == 0 && spec.fixSlots && spec.slotCount > 0 && spec.slotWidth > 0 &&
-        spec.slotDepth > 0 && b.size() == 4)
+    if (form.full && form.kind == 0 && form.fixSlots && form.slotCount > 0 && form.slotWidth > 0 &&
+        form.slotDepth > 0 && b.size() == 4)
     {
-        const bool* c = spec.corners;
+        const bool* c = form.corners;
         int side = -1;
         if (c[0] && c[1])
             side = 0;
@@ -480,7 +480,7 @@ bool CActionList::GenTemplate(TemplateSpec& spec)
             side = 1;
         if (side >= 0)
         {
-            const CPolylineFBase slotted = SlottedSide(store, b[size_t(side)], spec);
+            const CPolylineFBase slotted = SlottedSide(store, b[size_t(side)], form);
             CDataObj* obj = store->GetObject(b[size_t(side)]);
             if (slotted.GetCount() > 2 && obj && obj->IsLine())
             {
@@ -498,7 +498,7 @@ bool CActionList::GenTemplate(TemplateSpec& spec)
         }
     }
 
-    CPiece* piece = store->AddPiece(spec.name);
+    CPiece* piece = store->AddPiece(form.name);
     if (!piece)
         return false;
     piece->SetMaterial(kTemplateMaterial);
@@ -527,8 +527,8 @@ bool CActionList::GenTemplate(TemplateSpec& spec)
             piece->SetGrainPos(-length / 2, 0);
         }
     }
-    piece->SetTextHeight(spec.textHeight);
-    piece->SetTextAngle(spec.textAngle);
+    piece->SetTextHeight(form.textHeight);
+    piece->SetTextAngle(form.textAngle);
     return true;
 }
 
@@ -612,35 +612,35 @@ void CActionList::RoundTemplateCorners(const wxString& name, const bool corners[
 bool CActionList::DoMakeTemplate3(RECORD* record)
 {
     CMemFile file;
-    TemplateSpec spec;
-    spec.full = true;
-    if (!OpenPayload(record, file) || !file.Read(spec.name) || !file.Read(spec.kind))
+    TemplateForm form;
+    form.full = true;
+    if (!OpenPayload(record, file) || !file.Read(form.name) || !file.Read(form.kind))
         return false;
-    if (spec.kind == 0)
+    if (form.kind == 0)
     {
-        for (float& m : spec.margin)
+        for (float& m : form.margin)
             if (!ReadCoordinate(file, m))
                 return false;
-        if (!file.Read(spec.fixSlots) || !file.Read(spec.slotCount) || !ReadCoordinate(file, spec.spacing) ||
-            !file.Read(spec.slotShape) || !ReadCoordinate(file, spec.slotWidth) ||
-            !ReadCoordinate(file, spec.slotDepth))
+        if (!file.Read(form.fixSlots) || !file.Read(form.slotCount) || !ReadCoordinate(file, form.spacing) ||
+            !file.Read(form.slotShape) || !ReadCoordinate(file, form.slotWidth) ||
+            !ReadCoordinate(file, form.slotDepth))
             return false;
     }
-    else if (spec.kind == 1 || spec.kind == 2)
+    else if (form.kind == 1 || form.kind == 2)
     {
-        if (!ReadCoordinate(file, spec.seam))
+        if (!ReadCoordinate(file, form.seam))
             return false;
     }
     else
         return false;
-    if (!ReadSource(file, spec, &CActionList::ReadIds) || !ReadCorners(file, spec))
+    if (!ReadSource(file, form, &CActionList::ReadIds) || !ReadCorners(file, form))
         return false;
-    const bool rounded = spec.kind == 0;
-    const wxString name = spec.name;
+    const bool rounded = form.kind == 0;
+    const wxString name = form.name;
     bool corners[4];
-    std::copy(spec.corners, spec.corners + 4, corners);
-    const float radius = spec.radius;
-    if (!GenTemplate(spec))
+    std::copy(form.corners, form.corners + 4, corners);
+    const float radius = form.radius;
+    if (!GenTemplate(form))
         return false;
     if (rounded)
         RoundTemplateCorners(name, corners, radius);
@@ -650,27 +650,27 @@ bool CActionList::DoMakeTemplate3(RECORD* record)
 bool CActionList::DoMakeTemplate(RECORD* record)
 {
     CMemFile file;
-    TemplateSpec spec;
-    if (!OpenPayload(record, file) || !file.Read(spec.name) || !ReadCoordinate(file, spec.seam) ||
-        !file.Read(spec.kind) || spec.kind < 0 || spec.kind > 2 || !ReadSource(file, spec, &CActionList::ReadIds))
+    TemplateForm form;
+    if (!OpenPayload(record, file) || !file.Read(form.name) || !ReadCoordinate(file, form.seam) ||
+        !file.Read(form.kind) || form.kind < 0 || form.kind > 2 || !ReadSource(file, form, &CActionList::ReadIds))
         return false;
-    return GenTemplate(spec);
+    return GenTemplate(form);
 }
 
 bool CActionList::DoMakeTemplate2(RECORD* record)
 {
     CMemFile file;
-    TemplateSpec spec;
-    if (!OpenPayload(record, file) || !file.Read(spec.name) || !ReadCoordinate(file, spec.seam) ||
-        !file.Read(spec.kind) || spec.kind < 0 || spec.kind > 2 || !ReadSource(file, spec, &CActionList::ReadIds) ||
-        !ReadCorners(file, spec))
+    TemplateForm form;
+    if (!OpenPayload(record, file) || !file.Read(form.name) || !ReadCoordinate(file, form.seam) ||
+        !file.Read(form.kind) || form.kind < 0 || form.kind > 2 || !ReadSource(file, form, &CActionList::ReadIds) ||
+        !ReadCorners(file, form))
         return false;
-    const int kind = spec.kind;
-    const wxString name = spec.name;
+    const int kind = form.kind;
+    const wxString name = form.name;
     bool corners[4];
-    std::copy(spec.corners, spec.corners + 4, corners);
-    const float radius = spec.radius;
-    if (!GenTemplate(spec))
+    std::copy(form.corners, form.corners + 4, corners);
+    const float radius = form.radius;
+    if (!GenTemplate(form))
         return false;
     if (kind == 0)
         RoundTemplateCorners(name, corners, radius);

@@ -194,7 +194,7 @@ TEST_F(PanelTest, AGarmentWithPiecesShowsThePieceListAndFreeHandDisablesParam)
     EXPECT_EQ(log.ids.back(), 10054);
     panel->OnGarmentClosed();
 
-    PieceSteps::PieceSpec front;
+    PieceSteps::PieceForm front;
     front.name = U("前片");
     front.material = U("面布");
     front.frame = {1, 2, 3, 4};

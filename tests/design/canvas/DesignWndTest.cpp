@@ -250,7 +250,7 @@ TEST_F(CanvasTest, DrawnTextKeepsItsSizeOnTheScreenWhenZooming)
 TEST_F(CanvasTest, IdLabelsMarkVisibleObjectsAtTheirMiddlesAndTheirPointsInRed)
 {
     // A square made the piece "Front", and a line outside every piece.
-    PieceSteps::PieceSpec front;
+    PieceSteps::PieceForm front;
     front.frame = {1, 2, 3, 4};
     front.keepOld = false;
     NewGarment({{1, Steps::Rect(0, 0, "10", "10")}, {16, PieceSteps::Piece(front)}, {2, Steps::Line(30, 0, 30, 10)}});

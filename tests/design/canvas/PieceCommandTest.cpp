@@ -21,7 +21,7 @@ protected:
         CanvasTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        PieceSteps::PieceSpec front;
+        PieceSteps::PieceForm front;
         front.name = U("前片");
         front.material = U("面布");
         front.frame = {1, 2, 3, 4};

@@ -6,7 +6,7 @@
 #include "tests/garvel/history/ShapeFixture.h"
 
 namespace {
-struct SlotSpec
+struct SlotForm
 {
     int align = 0;
     float width = 1;
@@ -18,7 +18,7 @@ struct SlotSpec
 };
 
 // Type 95; type 103 with the hollow flag after it.
-std::string Slots(const SlotSpec& s, const std::vector<int>& ids)
+std::string Slots(const SlotForm& s, const std::vector<int>& ids)
 {
     CMemFile f;
     f.Write(int32_t(s.align));
@@ -34,7 +34,7 @@ std::string Slots(const SlotSpec& s, const std::vector<int>& ids)
     Edits::WriteIds(f, ids);
     return Steps::Bytes(f);
 }
-std::string Slots2(const SlotSpec& s, const std::vector<int>& ids, bool hollow)
+std::string Slots2(const SlotForm& s, const std::vector<int>& ids, bool hollow)
 {
     CMemFile f;
     f.Write(hollow);
@@ -71,32 +71,32 @@ TEST_F(CutSlots, SettingReadsOlderPayloadsAndFailsOnAMissingObject)
 {
     ASSERT_TRUE(Add(2, Steps::Line(0, 0, 10, 0)));
     ASSERT_TRUE(Add(2, Steps::Line(0, 5, 10, 5)));
-    SlotSpec spec;
-    spec.align = 1;
-    spec.width = 2;
-    spec.side = 0.5f;
-    spec.roundEnds = true;
-    ASSERT_TRUE(Add(95, Slots(spec, {1})));
+    SlotForm form;
+    form.align = 1;
+    form.width = 2;
+    form.side = 0.5f;
+    form.roundEnds = true;
+    ASSERT_TRUE(Add(95, Slots(form, {1})));
     CUTSLOT* slot = Obj(1)->GetSlot();
     EXPECT_TRUE(Obj(1)->IsSlot());
     EXPECT_EQ(slot->kind, 1);
     EXPECT_FLOAT_EQ(slot->sideDist, 0.5f);
     EXPECT_TRUE(slot->roundEnds);
     // Without the marker: round ends off, and the ids are still read.
-    spec.align = 0;
-    spec.marker = false;
-    ASSERT_TRUE(Add(95, Slots(spec, {2})));
+    form.align = 0;
+    form.marker = false;
+    ASSERT_TRUE(Add(95, Slots(form, {2})));
     EXPECT_TRUE(Obj(2)->IsSlot());
     EXPECT_FALSE(Obj(2)->GetSlot()->roundEnds);
     // Centred: the side distance is half the width whatever was given.
     EXPECT_FLOAT_EQ(Obj(2)->GetSlot()->sideDist, 1);
     // A missing id fails the step and the undo takes back the first.
     const std::string before = SaveBlock(Store());
-    EXPECT_FALSE(Add(95, Slots(SlotSpec(), {1, 99})));
+    EXPECT_FALSE(Add(95, Slots(SlotForm(), {1, 99})));
     EXPECT_EQ(SaveBlock(Store()), before);
     // One object listed with hollow set is an ordinary slot.
     ASSERT_TRUE(Add(2, Steps::Line(0, 9, 10, 9)));
-    ASSERT_TRUE(Add(103, Slots2(SlotSpec(), {3}, true)));
+    ASSERT_TRUE(Add(103, Slots2(SlotForm(), {3}, true)));
     EXPECT_TRUE(Obj(3)->IsSlot());
 }
 
@@ -104,11 +104,11 @@ TEST_F(CutSlots, ShiftingSwapsTheSideAndRemovingClearsTheSlot)
 {
     ASSERT_TRUE(Add(2, Steps::Line(0, 0, 10, 0)));
     ASSERT_TRUE(Add(2, Steps::Line(0, 5, 10, 5)));
-    SlotSpec off;
+    SlotForm off;
     off.align = 2;
     off.side = 0.3f;
     ASSERT_TRUE(Add(95, Slots(off, {1})));
-    ASSERT_TRUE(Add(95, Slots(SlotSpec(), {2})));
+    ASSERT_TRUE(Add(95, Slots(SlotForm(), {2})));
     const std::string slotted = SaveBlock(Store());
     ASSERT_TRUE(Add(96, Shapes::Ids({1, 2, 77})));
     EXPECT_EQ(Obj(1)->GetSlot()->kind, 1);
@@ -125,7 +125,7 @@ TEST_F(CutSlots, ShiftingSwapsTheSideAndRemovingClearsTheSlot)
 TEST_F(CutSlots, SplittingOpensAGapWithUnextendedFacingEnds)
 {
     ASSERT_TRUE(Add(2, Steps::Line(0, 0, 10, 0)));
-    ASSERT_TRUE(Add(95, Slots(SlotSpec(), {1})));
+    ASSERT_TRUE(Add(95, Slots(SlotForm(), {1})));
     const std::string before = SaveBlock(Store());
     // Gaps that reach an end, a position off the object, no slot.
     for (const auto& bad : {Split(1, 0.5f, 10), Split(1, 0.05f, 1), Split(1, 1.2f, 1), Split(1, -0.5f, -2),
@@ -159,10 +159,10 @@ TEST_F(CutSlots, HollowCrossingSlotsBecomeOneCuttingContourOfThePiece)
     ASSERT_TRUE(Add(2, Steps::Line(1, 9, 4, 9)));
     ASSERT_TRUE(Add(38, PieceSteps::PieceIds("Front", {5, 6})));
     ASSERT_TRUE(Store()->GetPiece("Front")->IsInnerObj(5));
-    SlotSpec spec;
-    spec.startExt = 0;
-    spec.endExt = 0;
-    ASSERT_TRUE(Add(103, Slots2(spec, {5, 6, 7}, true)));
+    SlotForm form;
+    form.startExt = 0;
+    form.endExt = 0;
+    ASSERT_TRUE(Add(103, Slots2(form, {5, 6, 7}, true)));
     // The crossing slots are gone (the contour may take a freed id).
     for (int id : {5, 6})
         EXPECT_TRUE(!Obj(id) || (!Obj(id)->IsSlot() && Obj(id)->IsCut())) << id;
@@ -207,7 +207,7 @@ TEST_F(CutSlots, HollowSlotsCrossingAtOnePointStillEnd)
     ASSERT_TRUE(Add(2, Steps::Line(5, 0, 5, 10)));
     ASSERT_TRUE(Add(2, Steps::Line(1, 1, 9, 9)));
     ASSERT_TRUE(Add(2, Steps::Line(0, 8, 8, 0)));
-    ASSERT_TRUE(Add(103, Slots2(SlotSpec(), {1, 2, 3, 4}, true)));
+    ASSERT_TRUE(Add(103, Slots2(SlotForm(), {1, 2, 3, 4}, true)));
     int contours = 0;
     unsigned long cursor = 0;
     for (CDataObj* obj = Store()->GetFirstObject(cursor); obj; obj = Store()->GetNextObject(cursor))
@@ -231,7 +231,7 @@ TEST_F(CutSlots, HollowSlotsThatCrossNothingStaySlots)
 {
     ASSERT_TRUE(Add(2, Steps::Line(0, 0, 10, 0)));
     ASSERT_TRUE(Add(2, Steps::Line(0, 5, 10, 5)));
-    ASSERT_TRUE(Add(103, Slots2(SlotSpec(), {1, 2}, true)));
+    ASSERT_TRUE(Add(103, Slots2(SlotForm(), {1, 2}, true)));
     EXPECT_TRUE(Obj(1)->IsSlot());
     EXPECT_TRUE(Obj(2)->IsSlot());
 }
@@ -240,7 +240,7 @@ TEST_F(CutSlots, DamagedPayloadsFailWithoutChange)
 {
     ASSERT_TRUE(Add(2, Steps::Line(0, 0, 10, 0)));
     const std::string before = SaveBlock(Store());
-    const std::string full = Slots(SlotSpec(), {1});
+    const std::string full = Slots(SlotForm(), {1});
     // Cut short at every length: before the marker the ids are missing.
     for (size_t n = 0; n < full.size(); ++n)
     {
@@ -249,15 +249,15 @@ TEST_F(CutSlots, DamagedPayloadsFailWithoutChange)
     }
     ASSERT_TRUE(Add(2, Steps::Line(5, -5, 5, 5)));
     const std::string before2 = SaveBlock(Store());
-    const std::string hollow = Slots2(SlotSpec(), {1, 2}, true);
+    const std::string hollow = Slots2(SlotForm(), {1, 2}, true);
     for (size_t n = 0; n < hollow.size(); ++n)
         EXPECT_FALSE(Add(103, hollow.substr(0, n))) << n;
     EXPECT_EQ(SaveBlock(Store()), before2);
     CMemFile f;
     f.Write(int32_t(0x7FFFFFFF));
     const std::string hugeCount = Steps::Bytes(f);
-    SlotSpec spec;
-    std::string head = Slots(spec, {});
+    SlotForm form;
+    std::string head = Slots(form, {});
     head.resize(head.size() - 4);
     for (int type : {95, 103})
         EXPECT_FALSE(Add(type, head + hugeCount));

@@ -101,9 +101,9 @@ protected:
     {
         PieceTest::SetUp();
         Square("40");
-        PieceSteps::PieceSpec spec;
-        spec.frame = {1, 2, 3, 4};
-        spec.keepOld = false;
+        PieceSteps::PieceForm form;
+        form.frame = {1, 2, 3, 4};
+        form.keepOld = false;
         for (int k = 0; k < 4; ++k)
         {
             const float ox = 10.0f * float(k);
@@ -114,9 +114,9 @@ protected:
             ASSERT_TRUE(c.freeB ? Add(2, Steps::Line(joint[0], joint[1], fb[0], fb[1]))
                                 : Add(2, Steps::Line(fb[0], fb[1], joint[0], joint[1])));
             ASSERT_TRUE(Add(2, Steps::Line(ox + 7, 4.5f, ox + 9, 2.5f)));
-            spec.inner.insert(spec.inner.end(), {A(k), B(k), X(k)});
+            form.inner.insert(form.inner.end(), {A(k), B(k), X(k)});
         }
-        ASSERT_TRUE(Add(16, PieceSteps::Piece(spec)));
+        ASSERT_TRUE(Add(16, PieceSteps::Piece(form)));
         for (int k = 0; k < 4; ++k)
         {
             CFlag onA(Store());

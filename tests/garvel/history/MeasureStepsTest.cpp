@@ -43,10 +43,10 @@ TEST_F(MeasureSteps, ALengthAddsAndSubtractsObjectsAndSkipsMissingOnes)
 TEST_F(MeasureSteps, AShrinkingPieceIsMeasuredAsItWillBeCut)
 {
     ASSERT_TRUE(Add(1, Steps::Rect(0, 0, "50", "10")));
-    PieceSteps::PieceSpec spec;
-    spec.frame = {1, 2, 3, 4};
-    spec.keepOld = false;
-    ASSERT_TRUE(Add(16, PieceSteps::Piece(spec)));
+    PieceSteps::PieceForm form;
+    form.frame = {1, 2, 3, 4};
+    form.keepOld = false;
+    ASSERT_TRUE(Add(16, PieceSteps::Piece(form)));
     CPiece* piece = Store()->GetPiece("Front");
     const struct
     {

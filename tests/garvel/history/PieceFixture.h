@@ -19,7 +19,7 @@ using Edits::WriteIds;
 
 // A piece record for type 16 (or the properties of type 33): the lists
 // name objects of the drawing; keepOld picks copy mode.
-struct PieceSpec
+struct PieceForm
 {
     wxString name = "Front";
     std::vector<int> frame;
@@ -32,20 +32,20 @@ struct PieceSpec
     float grainAngle = 0;
 };
 
-inline std::string Piece(const PieceSpec& spec)
+inline std::string Piece(const PieceForm& form)
 {
     CPiece piece(nullptr);
-    piece.SetName(spec.name);
-    piece.SetMaterial(spec.material);
-    piece.SetEdgeData(spec.edgeWidth);
-    piece.ResetEdge(spec.resetEdge);
-    piece.SaveOldObj(spec.keepOld);
-    piece.SetGrainAngle(spec.grainAngle);
-    for (int id : spec.frame)
+    piece.SetName(form.name);
+    piece.SetMaterial(form.material);
+    piece.SetEdgeData(form.edgeWidth);
+    piece.ResetEdge(form.resetEdge);
+    piece.SaveOldObj(form.keepOld);
+    piece.SetGrainAngle(form.grainAngle);
+    for (int id : form.frame)
         piece.GetFrame().Add(id);
-    for (int id : spec.hole)
+    for (int id : form.hole)
         piece.GetHole().Add(id);
-    for (int id : spec.inner)
+    for (int id : form.inner)
         piece.GetInner().Add(id);
     CMemFile f;
     piece.Save(&f);
@@ -53,11 +53,11 @@ inline std::string Piece(const PieceSpec& spec)
 }
 
 // Type 33.
-inline std::string ModifyPiece(const wxString& oldName, const PieceSpec& spec)
+inline std::string ModifyPiece(const wxString& oldName, const PieceForm& form)
 {
     CMemFile f;
     f.Write(oldName);
-    return Steps::Bytes(f) + Piece(spec);
+    return Steps::Bytes(f) + Piece(form);
 }
 
 // Types 34, 46, 53, 55 and 65: one text.
@@ -322,10 +322,10 @@ protected:
     // size replayed.
     void FrontPiece(bool keepOld = false)
     {
-        PieceSteps::PieceSpec spec;
-        spec.frame = {1, 2, 3, 4};
-        spec.keepOld = keepOld;
-        ASSERT_TRUE(Add(16, PieceSteps::Piece(spec)));
+        PieceSteps::PieceForm form;
+        form.frame = {1, 2, 3, 4};
+        form.keepOld = keepOld;
+        ASSERT_TRUE(Add(16, PieceSteps::Piece(form)));
         history->RefreshAllData();
     }
 

@@ -54,7 +54,7 @@ struct Payload
 
 TEST_F(PiecePayloads, EveryPayloadCutShortFailsAndChangesNothing)
 {
-    PieceSteps::PieceSpec piece;
+    PieceSteps::PieceForm piece;
     piece.name = "Back";
     piece.frame = {5, 6};
     MULEDGE section;

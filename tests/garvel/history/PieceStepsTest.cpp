@@ -8,7 +8,7 @@
 #include "tests/garvel/history/PieceFixture.h"
 
 namespace {
-using PieceSteps::PieceSpec;
+using PieceSteps::PieceForm;
 using Steps::Free;
 
 class PieceMaking : public PieceTest
@@ -38,9 +38,9 @@ TEST_F(PieceMaking, ACopyGoesBesideTheNearestSideAndEveryReplayMovesItAlike)
         garment.GetSizeGrid()->SetUnit(c.unit);
         history->GenNewData();
         ASSERT_TRUE(Add(1, Steps::Rect(Free(0, 0), "10", "5", PieceSteps::NoTable(), PieceSteps::NoTable())));
-        PieceSpec spec;
-        spec.frame = {1, 2, 3, 4};
-        const std::string payload = PieceSteps::Piece(spec);
+        PieceForm form;
+        form.frame = {1, 2, 3, 4};
+        const std::string payload = PieceSteps::Piece(form);
         ASSERT_TRUE(Add(16, payload));
         const RECORD* record = history->GetRecord(history->GetCurIndex());
         ASSERT_EQ(record->size, int(payload.size()) + 8);
@@ -64,9 +64,9 @@ TEST_F(PieceMaking, EverySizeGetsTheSameCopyMovedByTheRecordedOffsets)
 {
     // Graded widths 15, 16 and 17; the copy lies 7 below in every size.
     ASSERT_TRUE(Add(1, Steps::Rect(Free(0, 0), "W/4", "5", PieceSteps::NoTable(), PieceSteps::NoTable())));
-    PieceSpec spec;
-    spec.frame = {1, 2, 3, 4};
-    ASSERT_TRUE(Add(16, PieceSteps::Piece(spec)));
+    PieceForm form;
+    form.frame = {1, 2, 3, 4};
+    ASSERT_TRUE(Add(16, PieceSteps::Piece(form)));
     const std::string recorded = SaveBlock(Store("M"));
     // The drawing grows before the replay: the stored offsets still hold.
     history->RefreshAllData();
@@ -96,10 +96,10 @@ TEST_F(PieceMaking, TakingOverAClosedOutlineMakesNothingNew)
     Square();
     const int points = Store()->GetPM()->GetPointCount();
     const std::vector<std::string> shapes = Shapes(Store());
-    PieceSpec spec;
-    spec.frame = {1, 2, 3, 4, 99}; // 99 names no object: left out
-    spec.keepOld = false;
-    ASSERT_TRUE(Add(16, PieceSteps::Piece(spec)));
+    PieceForm form;
+    form.frame = {1, 2, 3, 4, 99}; // 99 names no object: left out
+    form.keepOld = false;
+    ASSERT_TRUE(Add(16, PieceSteps::Piece(form)));
     EXPECT_EQ(Store()->GetPM()->GetPointCount(), points);
     EXPECT_EQ(Shapes(Store()), shapes);
     CPiece* piece = Store()->GetPiece("Front");
@@ -119,13 +119,13 @@ TEST_F(PieceMaking, OutlineNeighboursAreBroughtToTheirCrossing)
     ASSERT_TRUE(Add(2, Steps::Line(0, 11, 0, -1)));
     ASSERT_TRUE(Add(2, Steps::Line(20, 0, 30, 0)));
     ASSERT_TRUE(Add(2, Steps::Line(20, 5, 30, 5)));
-    PieceSpec spec;
-    spec.frame = {1, 2, 3, 4};
-    spec.keepOld = false;
-    ASSERT_TRUE(Add(16, PieceSteps::Piece(spec)));
-    spec.name = "Strip";
-    spec.frame = {5, 6};
-    ASSERT_TRUE(Add(16, PieceSteps::Piece(spec)));
+    PieceForm form;
+    form.frame = {1, 2, 3, 4};
+    form.keepOld = false;
+    ASSERT_TRUE(Add(16, PieceSteps::Piece(form)));
+    form.name = "Strip";
+    form.frame = {5, 6};
+    ASSERT_TRUE(Add(16, PieceSteps::Piece(form)));
     EXPECT_EQ(Shapes(Store()), (std::vector<std::string>{"1:0,0-10,0", "1:10,0-10,10", "1:10,10-0,10",
                                                          "1:0,10-0,0", "1:20,0-30,0", "1:20,5-30,5"}));
     // The corners are shared points now.
@@ -159,11 +159,11 @@ TEST_F(PieceMaking, InnerLinesEndAtTheOutline)
         history->GenNewData();
         Square();
         ASSERT_TRUE(Add(2, Steps::Line(c.x1, c.y1, c.x2, c.y2)));
-        PieceSpec spec;
-        spec.frame = {1, 2, 3, 4};
-        spec.inner = {5};
-        spec.keepOld = false;
-        ASSERT_TRUE(Add(16, PieceSteps::Piece(spec)));
+        PieceForm form;
+        form.frame = {1, 2, 3, 4};
+        form.inner = {5};
+        form.keepOld = false;
+        ASSERT_TRUE(Add(16, PieceSteps::Piece(form)));
         CPiece* piece = Store()->GetPiece("Front");
         std::vector<std::string> inner;
         for (int id : Ids(piece->GetInner()))
@@ -184,10 +184,10 @@ TEST_F(PieceMaking, AnInnerLineAcrossTheOutlineKeepsItsMiddle)
 {
     Square();
     ASSERT_TRUE(Add(2, Steps::Line(-5, 5, 15, 5)));
-    PieceSpec spec;
-    spec.frame = {1, 2, 3, 4};
-    spec.inner = {5};
-    ASSERT_TRUE(Add(16, PieceSteps::Piece(spec)));
+    PieceForm form;
+    form.frame = {1, 2, 3, 4};
+    form.inner = {5};
+    ASSERT_TRUE(Add(16, PieceSteps::Piece(form)));
     CPiece* piece = Store()->GetPiece("Front");
     ASSERT_EQ(piece->GetInner().GetCount(), 1u);
     CDataObj* middle = Store()->GetObject(piece->GetInner()[0]);
@@ -206,14 +206,14 @@ TEST_F(PieceMaking, ANameInUseTakesTheNewPropertiesAndObjects)
     ASSERT_TRUE(Add(2, Steps::Line(20, 0, 30, 0)));
     ASSERT_TRUE(Add(2, Steps::Line(30, 0, 25, 8)));
     ASSERT_TRUE(Add(2, Steps::Line(25, 8, 20, 0)));
-    PieceSpec spec;
-    spec.frame = {1, 2, 3, 4};
-    spec.keepOld = false;
-    spec.material = "Cotton";
-    ASSERT_TRUE(Add(16, PieceSteps::Piece(spec)));
-    spec.frame = {5, 6, 7};
-    spec.material = "Lining";
-    ASSERT_TRUE(Add(16, PieceSteps::Piece(spec)));
+    PieceForm form;
+    form.frame = {1, 2, 3, 4};
+    form.keepOld = false;
+    form.material = "Cotton";
+    ASSERT_TRUE(Add(16, PieceSteps::Piece(form)));
+    form.frame = {5, 6, 7};
+    form.material = "Lining";
+    ASSERT_TRUE(Add(16, PieceSteps::Piece(form)));
     CPiece* piece = Store()->GetPiece("Front");
     EXPECT_EQ(Ids(piece->GetFrame()), (std::vector<int>{5, 6, 7}));
     EXPECT_EQ(piece->GetMaterial(), "Lining");
@@ -230,11 +230,11 @@ TEST_F(PieceMaking, ACircleAcrossTheOutlineEndsAndTheStepEnds)
     centre->y(5);
     store->AddCircle(centre, 2); // 6, half outside
     history->SaveUndo();
-    PieceSpec spec;
-    spec.frame = {1, 2, 3, 4};
-    spec.inner = {5, 6};
-    spec.keepOld = false;
-    ASSERT_TRUE(Add(16, PieceSteps::Piece(spec)));
+    PieceForm form;
+    form.frame = {1, 2, 3, 4};
+    form.inner = {5, 6};
+    form.keepOld = false;
+    ASSERT_TRUE(Add(16, PieceSteps::Piece(form)));
     CPiece* piece = Store()->GetPiece("Front");
     ASSERT_NE(piece, nullptr);
     for (int id : Ids(piece->GetInner()))
@@ -261,12 +261,12 @@ protected:
 
 TEST_F(PieceChanges, TheBaseSizeRenamesEverySizeAndLaysTheGrainAnew)
 {
-    PieceSpec spec;
-    spec.name = "Back";
-    spec.material = "Cotton";
-    spec.resetEdge = true;
-    spec.edgeWidth = 2;
-    ASSERT_TRUE(Add(33, PieceSteps::ModifyPiece("Front", spec)));
+    PieceForm form;
+    form.name = "Back";
+    form.material = "Cotton";
+    form.resetEdge = true;
+    form.edgeWidth = 2;
+    ASSERT_TRUE(Add(33, PieceSteps::ModifyPiece("Front", form)));
     for (const char* size : {"S", "M", "L"})
     {
         SCOPED_TRACE(size);
@@ -290,10 +290,10 @@ TEST_F(PieceChanges, TheBaseSizeRenamesEverySizeAndLaysTheGrainAnew)
     }
     // Elsewhere only that size changes; without reset the widths stay.
     history->ShowSize("S");
-    spec.name = "Side";
-    spec.resetEdge = false;
-    spec.edgeWidth = 5;
-    ASSERT_TRUE(Add(33, PieceSteps::ModifyPiece("Back", spec)));
+    form.name = "Side";
+    form.resetEdge = false;
+    form.edgeWidth = 5;
+    ASSERT_TRUE(Add(33, PieceSteps::ModifyPiece("Back", form)));
     EXPECT_NE(Store("S")->GetPiece("Side"), nullptr);
     EXPECT_NE(Store("M")->GetPiece("Back"), nullptr);
     float s = 0, e = 0;
@@ -307,14 +307,14 @@ TEST_F(PieceChanges, ANameTakenInAnySizeChangesNothing)
     Store("L")->AddPiece("Back");
     history->SaveUndo();
     const std::map<wxString, std::string> before = Blocks();
-    PieceSpec spec;
-    spec.name = "Back";
-    spec.material = "Cotton";
-    EXPECT_FALSE(Add(33, PieceSteps::ModifyPiece("Front", spec)));
+    PieceForm form;
+    form.name = "Back";
+    form.material = "Cotton";
+    EXPECT_FALSE(Add(33, PieceSteps::ModifyPiece("Front", form)));
     const std::map<wxString, std::string> after = Blocks();
     for (const auto& entry : before)
         EXPECT_EQ(FirstDifference(after.at(entry.first), entry.second), "") << entry.first;
-    EXPECT_FALSE(Add(33, PieceSteps::ModifyPiece("Nothing", spec)));
+    EXPECT_FALSE(Add(33, PieceSteps::ModifyPiece("Nothing", form)));
 }
 
 TEST_F(PieceChanges, CopiesTakeTheNextFreeLetterBesideTheDrawing)
@@ -338,11 +338,11 @@ TEST_F(PieceChanges, WholePieceSteps)
     // rectangle (lines 5 to 8).
     ASSERT_TRUE(Add(1, Steps::Rect(Free(40, 0), "10", "10", PieceSteps::NoTable(), PieceSteps::NoTable())));
     ASSERT_TRUE(Add(2, Steps::Line(5, 5, 10, 5))); // 9
-    PieceSpec spec;
-    spec.name = "Back";
-    spec.frame = {5, 6, 7, 8};
-    spec.keepOld = false;
-    ASSERT_TRUE(Add(16, PieceSteps::Piece(spec)));
+    PieceForm form;
+    form.name = "Back";
+    form.frame = {5, 6, 7, 8};
+    form.keepOld = false;
+    ASSERT_TRUE(Add(16, PieceSteps::Piece(form)));
     history->SaveUndo();
     const std::string floor = SaveBlock(Store());
     struct Case

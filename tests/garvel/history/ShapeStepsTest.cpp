@@ -139,12 +139,12 @@ TEST_F(ShapeSteps, ACornerArcOfAGarmentPieceTakesSeamWidthOneAndOfATemplateNone)
         SCOPED_TRACE(c.material);
         history->GenNewData();
         Square();
-        PieceSteps::PieceSpec spec;
-        spec.frame = {1, 2, 3, 4};
-        spec.keepOld = false;
-        spec.edgeWidth = 2;
-        spec.material = wxString::FromUTF8(c.material);
-        ASSERT_TRUE(Add(16, PieceSteps::Piece(spec)));
+        PieceSteps::PieceForm form;
+        form.frame = {1, 2, 3, 4};
+        form.keepOld = false;
+        form.edgeWidth = 2;
+        form.material = wxString::FromUTF8(c.material);
+        ASSERT_TRUE(Add(16, PieceSteps::Piece(form)));
         CPiece* piece = Store()->GetPiece("Front");
         ASSERT_NE(piece, nullptr);
         ASSERT_TRUE(piece->IsFrameObj(1) && piece->IsFrameObj(2));

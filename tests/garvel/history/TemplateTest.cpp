@@ -8,7 +8,7 @@
 #include "tests/support/CommaLocale.h"
 
 namespace {
-struct TemplateSpec
+struct TemplateForm
 {
     wxString name = "Plate";
     int kind = 0;
@@ -30,7 +30,7 @@ struct TemplateSpec
     float radius = 0;
 };
 
-void WriteSource(CMemFile& f, const TemplateSpec& s)
+void WriteSource(CMemFile& f, const TemplateForm& s)
 {
     f.Write(s.fromPiece);
     if (s.fromPiece)
@@ -45,7 +45,7 @@ void WriteSource(CMemFile& f, const TemplateSpec& s)
     f.Write(s.textAngle);
 }
 
-void WriteCorners(CMemFile& f, const TemplateSpec& s)
+void WriteCorners(CMemFile& f, const TemplateForm& s)
 {
     for (bool c : s.corners)
         f.Write(c);
@@ -53,7 +53,7 @@ void WriteCorners(CMemFile& f, const TemplateSpec& s)
 }
 
 // Type 102.
-std::string Template3(const TemplateSpec& s)
+std::string Template3(const TemplateForm& s)
 {
     CMemFile f;
     f.Write(s.name);
@@ -77,7 +77,7 @@ std::string Template3(const TemplateSpec& s)
 }
 
 // Type 99; type 101 with the corners after it.
-std::string Template1(const TemplateSpec& s, bool withCorners = false)
+std::string Template1(const TemplateForm& s, bool withCorners = false)
 {
     CMemFile f;
     f.Write(s.name);
@@ -145,9 +145,9 @@ protected:
 TEST_F(Templates, ARectangleOfOneLineTakesItsBoxAndMargins)
 {
     ASSERT_TRUE(Add(2, Steps::Line(0, 0, 10, 5)));
-    TemplateSpec spec;
-    spec.ids = {1};
-    ASSERT_TRUE(Add(102, Template3(spec)));
+    TemplateForm form;
+    form.ids = {1};
+    ASSERT_TRUE(Add(102, Template3(form)));
     ASSERT_NE(Plate(), nullptr);
     EXPECT_EQ(Frame(), (std::vector<std::string>{"1:0,0-10,0", "1:10,0-10,5", "1:10,5-0,5", "1:0,5-0,0"}));
     EXPECT_EQ(Plate()->GetMaterial(), wxString::FromUTF8("模板"));
@@ -159,22 +159,22 @@ TEST_F(Templates, ARectangleOfOneLineTakesItsBoxAndMargins)
     EXPECT_EQ(Store()->GetObject(plate->GetFrame()[0])->Point(1), Store()->GetObject(plate->GetFrame()[1])->Point(0));
     EXPECT_EQ(Store()->GetObject(plate->GetFrame()[3])->Point(1), Store()->GetObject(plate->GetFrame()[0])->Point(0));
 
-    spec.name = "Wide";
-    spec.margin[0] = 1;
-    spec.margin[3] = 2;
-    ASSERT_TRUE(Add(102, Template3(spec)));
+    form.name = "Wide";
+    form.margin[0] = 1;
+    form.margin[3] = 2;
+    ASSERT_TRUE(Add(102, Template3(form)));
     EXPECT_EQ(Frame("Wide")[3], "1:-1,5--1,-2");
 
     // Another kind, or no source at all, makes nothing.
     const std::string before = SaveBlock(Store());
-    spec.name = "Bad";
-    spec.kind = 3;
-    EXPECT_FALSE(Add(102, Template3(spec)));
-    spec.kind = 0;
-    spec.ids = {};
-    EXPECT_FALSE(Add(102, Template3(spec)));
-    spec.kind = 1;
-    EXPECT_FALSE(Add(99, Template1(spec)));
+    form.name = "Bad";
+    form.kind = 3;
+    EXPECT_FALSE(Add(102, Template3(form)));
+    form.kind = 0;
+    form.ids = {};
+    EXPECT_FALSE(Add(102, Template3(form)));
+    form.kind = 1;
+    EXPECT_FALSE(Add(99, Template1(form)));
     EXPECT_EQ(SaveBlock(Store()), before);
     EXPECT_EQ(Plate("Bad"), nullptr);
 }
@@ -184,32 +184,32 @@ TEST_F(Templates, HullSidesFollowTheTurnsOfTheOutline)
     Square();
     ASSERT_TRUE(Add(41, Shapes::Circle2(Steps::Free(30, 30), "5")));
     ASSERT_TRUE(Store()->GetObject(5) && Store()->GetObject(5)->IsCircle());
-    TemplateSpec spec;
-    spec.kind = 1;
-    spec.ids = {1, 2, 3, 4};
-    ASSERT_TRUE(Add(102, Template3(spec)));
+    TemplateForm form;
+    form.kind = 1;
+    form.ids = {1, 2, 3, 4};
+    ASSERT_TRUE(Add(102, Template3(form)));
     EXPECT_EQ(Frame().size(), 4u);
     for (const std::string& side : Frame())
         EXPECT_EQ(side[0], '1') << side;
 
     // A circle turns by less than 5 degrees a vertex: one closed spline.
-    spec.name = "Round";
-    spec.ids = {5};
-    ASSERT_TRUE(Add(102, Template3(spec)));
+    form.name = "Round";
+    form.ids = {5};
+    ASSERT_TRUE(Add(102, Template3(form)));
     ASSERT_EQ(Frame("Round").size(), 1u);
     EXPECT_EQ(Frame("Round")[0][0], '2');
 
     // A seam moves the outline out; the sides meet at their crossings.
-    spec.name = "Seamed";
-    spec.ids = {1, 2, 3, 4};
-    spec.seam = 1;
-    ASSERT_TRUE(Add(102, Template3(spec)));
+    form.name = "Seamed";
+    form.ids = {1, 2, 3, 4};
+    form.seam = 1;
+    ASSERT_TRUE(Add(102, Template3(form)));
     EXPECT_EQ(Frame("Seamed"), (std::vector<std::string>{"1:-1,-1-11,-1", "1:11,-1-11,11", "1:11,11--1,11",
                                                           "1:-1,11--1,-1"}));
     // Step 99 offsets rectangles too.
-    spec.name = "Older";
-    spec.kind = 0;
-    ASSERT_TRUE(Add(99, Template1(spec)));
+    form.name = "Older";
+    form.kind = 0;
+    ASSERT_TRUE(Add(99, Template1(form)));
     EXPECT_EQ(Frame("Older")[0], "1:-1,-1-11,-1");
 }
 
@@ -217,10 +217,10 @@ TEST_F(Templates, ATemplateFromAPieceTakesItsObjects)
 {
     Square();
     Piece();
-    TemplateSpec spec;
-    spec.fromPiece = true;
-    spec.piece = "Front";
-    ASSERT_TRUE(Add(102, Template3(spec)));
+    TemplateForm form;
+    form.fromPiece = true;
+    form.piece = "Front";
+    ASSERT_TRUE(Add(102, Template3(form)));
     EXPECT_EQ(Store()->GetPiece("Front"), nullptr);
     ASSERT_NE(Plate(), nullptr);
     // The seam lines were made objects; the old outline became inner
@@ -237,17 +237,17 @@ TEST_F(Templates, ATemplateFromAPieceTakesItsObjects)
     // Frame lines: the piece's seam lines become the frame.
     Square();
     Piece();
-    spec.kind = 2;
-    spec.name = "Frame";
-    ASSERT_TRUE(Add(102, Template3(spec)));
+    form.kind = 2;
+    form.name = "Frame";
+    ASSERT_TRUE(Add(102, Template3(form)));
     EXPECT_EQ(Store()->GetPiece("Front"), nullptr);
     ASSERT_NE(Plate("Frame"), nullptr);
     EXPECT_EQ(Plate("Frame")->GetFrame().GetCount(), 4u);
     EXPECT_FALSE(Plate("Frame")->IsPiece());
 
     const std::string before = SaveBlock(Store());
-    spec.piece = "Missing";
-    EXPECT_FALSE(Add(102, Template3(spec)));
+    form.piece = "Missing";
+    EXPECT_FALSE(Add(102, Template3(form)));
     EXPECT_EQ(SaveBlock(Store()), before);
 }
 
@@ -275,19 +275,19 @@ TEST_F(Templates, FixingSlotsSitAtTheMiddleAndAtTheSpacing)
     int n = 0;
     for (const Case& c : cases)
     {
-        TemplateSpec spec;
-        spec.name = wxString::Format("P%d", n++);
-        spec.ids = {1};
-        spec.fixSlots = true;
-        spec.slotCount = c.count;
-        spec.spacing = c.spacing;
-        spec.slotWidth = 1;
-        spec.slotDepth = 2;
+        TemplateForm form;
+        form.name = wxString::Format("P%d", n++);
+        form.ids = {1};
+        form.fixSlots = true;
+        form.slotCount = c.count;
+        form.spacing = c.spacing;
+        form.slotWidth = 1;
+        form.slotDepth = 2;
         // Four rounded corners, no radius: the bottom side takes them.
-        std::fill(spec.corners, spec.corners + 4, true);
+        std::fill(form.corners, form.corners + 4, true);
         // Huge counts must end by themselves: the test's time-out catches a loop that does not.
-        ASSERT_TRUE(Add(102, Template3(spec))) << c.count;
-        const int bottom = Plate(spec.name)->GetFrame()[0];
+        ASSERT_TRUE(Add(102, Template3(form))) << c.count;
+        const int bottom = Plate(form.name)->GetFrame()[0];
         EXPECT_EQ(SlotMiddles(bottom, 2), c.middles) << c.count << " " << c.spacing;
         const auto pts = Points(bottom);
         EXPECT_EQ(Xy(Store()->GetObject(bottom)->Point(0)), "0,0");
@@ -298,17 +298,17 @@ TEST_F(Templates, FixingSlotsSitAtTheMiddleAndAtTheSpacing)
 TEST_F(Templates, FixingSlotsTakeTheSideBetweenRoundedCornersAndRoundBottoms)
 {
     ASSERT_TRUE(Add(2, Steps::Line(0, 0, 40, 20)));
-    TemplateSpec spec;
-    spec.ids = {1};
-    spec.fixSlots = true;
-    spec.slotCount = 1;
-    spec.slotWidth = 4;
-    spec.slotShape = 1;
+    TemplateForm form;
+    form.ids = {1};
+    form.fixSlots = true;
+    form.slotCount = 1;
+    form.slotWidth = 4;
+    form.slotShape = 1;
     // Right-top and right-bottom only: the left side, running down.
-    spec.corners[1] = spec.corners[3] = true;
-    spec.slotDepth = 2;
-    spec.name = "Left";
-    ASSERT_TRUE(Add(102, Template3(spec)));
+    form.corners[1] = form.corners[3] = true;
+    form.slotDepth = 2;
+    form.name = "Left";
+    ASSERT_TRUE(Add(102, Template3(form)));
     const int left = Plate("Left")->GetFrame()[3];
     EXPECT_TRUE(Store()->GetObject(left)->IsSpline());
     float most = 0;
@@ -322,12 +322,12 @@ TEST_F(Templates, FixingSlotsTakeTheSideBetweenRoundedCornersAndRoundBottoms)
     };
     for (const Case c : {Case{10, 8}, Case{3, 1.5f}})
     {
-        spec.corners[1] = spec.corners[3] = false;
-        spec.corners[0] = spec.corners[1] = true;
-        spec.slotDepth = c.depth;
-        spec.name = wxString::Format("D%g", double(c.depth));
-        ASSERT_TRUE(Add(102, Template3(spec)));
-        const auto pts = Points(Plate(spec.name)->GetFrame()[0]);
+        form.corners[1] = form.corners[3] = false;
+        form.corners[0] = form.corners[1] = true;
+        form.slotDepth = c.depth;
+        form.name = wxString::Format("D%g", double(c.depth));
+        ASSERT_TRUE(Add(102, Template3(form)));
+        const auto pts = Points(Plate(form.name)->GetFrame()[0]);
         auto has = [&](float x, float y) {
             return std::any_of(pts.begin(), pts.end(), [&](const std::pair<float, float>& p) {
                 return std::fabs(p.first - x) < 1e-3 && std::fabs(p.second - y) < 1e-3;
@@ -345,14 +345,14 @@ TEST_F(Templates, FixingSlotsTakeTheSideBetweenRoundedCornersAndRoundBottoms)
 TEST_F(Templates, RoundedCornersCutByTheRadiusWhateverTheLocale)
 {
     ASSERT_TRUE(Add(2, Steps::Line(0, 0, 10, 5)));
-    TemplateSpec spec;
-    spec.ids = {1};
-    spec.corners[0] = true;
-    spec.radius = 1.5f;
+    TemplateForm form;
+    form.ids = {1};
+    form.corners[0] = true;
+    form.radius = 1.5f;
     {
         CommaLocale comma;
         ASSERT_TRUE(comma.Active());
-        ASSERT_TRUE(Add(102, Template3(spec)));
+        ASSERT_TRUE(Add(102, Template3(form)));
     }
     // Left side, top side and the arc between (0, 3.5) and (1.5, 5).
     const std::vector<std::string> frame = Frame();
@@ -363,14 +363,14 @@ TEST_F(Templates, RoundedCornersCutByTheRadiusWhateverTheLocale)
     EXPECT_NE(std::find(frame.begin(), frame.end(), "1:0,3.5-0,0"), frame.end());
 
     // Step 101: step 99 then the corners; a radius of nothing rounds none.
-    spec.name = "Tiny";
-    std::fill(spec.corners, spec.corners + 4, true);
-    spec.radius = 0.000001f;
-    ASSERT_TRUE(Add(101, Template1(spec, true)));
+    form.name = "Tiny";
+    std::fill(form.corners, form.corners + 4, true);
+    form.radius = 0.000001f;
+    ASSERT_TRUE(Add(101, Template1(form, true)));
     EXPECT_EQ(Frame("Tiny").size(), 4u);
-    spec.name = "All";
-    spec.radius = -1;
-    ASSERT_TRUE(Add(101, Template1(spec, true)));
+    form.name = "All";
+    form.radius = -1;
+    ASSERT_TRUE(Add(101, Template1(form, true)));
     EXPECT_EQ(Frame("All").size(), 8u);
 }
 
@@ -378,11 +378,11 @@ TEST_F(Templates, AFlatBoxHasNoCornersToRound)
 {
     // Its one outline object has one corner point.
     ASSERT_TRUE(Add(2, Steps::Line(0, 0, 10, 0)));
-    TemplateSpec spec;
-    spec.ids = {1};
-    std::fill(spec.corners, spec.corners + 4, true);
-    spec.radius = 1;
-    ASSERT_TRUE(Add(101, Template1(spec, true)));
+    TemplateForm form;
+    form.ids = {1};
+    std::fill(form.corners, form.corners + 4, true);
+    form.radius = 1;
+    ASSERT_TRUE(Add(101, Template1(form, true)));
     EXPECT_EQ(Frame().size(), 1u);
 }
 
@@ -395,11 +395,11 @@ TEST_F(Templates, ASeamLineOfOnePointLeavesItsOutlineObject)
     ASSERT_NE(seam, nullptr);
     while (seam->GetCount() > 1)
         seam->RemoveData(0);
-    TemplateSpec spec;
-    spec.name = "FromPiece";
-    spec.fromPiece = true;
-    spec.piece = "Front";
-    ASSERT_TRUE(Add(102, Template3(spec)));
+    TemplateForm form;
+    form.name = "FromPiece";
+    form.fromPiece = true;
+    form.piece = "Front";
+    ASSERT_TRUE(Add(102, Template3(form)));
     CPiece* plate = Plate("FromPiece");
     ASSERT_NE(plate, nullptr);
     // The three seam lines and the four outline objects.
@@ -412,11 +412,11 @@ TEST_F(Templates, ASeamLineOfOnePointLeavesItsOutlineObject)
 TEST_F(Templates, RenamingSetsTheTextAndFailsOnATakenName)
 {
     ASSERT_TRUE(Add(2, Steps::Line(0, 0, 10, 5)));
-    TemplateSpec spec;
-    spec.ids = {1};
-    ASSERT_TRUE(Add(102, Template3(spec)));
-    spec.name = "Other";
-    ASSERT_TRUE(Add(102, Template3(spec)));
+    TemplateForm form;
+    form.ids = {1};
+    ASSERT_TRUE(Add(102, Template3(form)));
+    form.name = "Other";
+    ASSERT_TRUE(Add(102, Template3(form)));
     EXPECT_FALSE(Add(100, Rename("Plate", "Other", 3, 45)));
     EXPECT_FALSE(Add(100, Rename("Nothing", "New", 3, 45)));
     ASSERT_TRUE(Add(100, Rename("Plate", "New", 3, 45)));
@@ -429,12 +429,12 @@ TEST_F(Templates, DamagedPayloadsFailWithoutChange)
 {
     ASSERT_TRUE(Add(2, Steps::Line(0, 0, 10, 5)));
     const std::string before = SaveBlock(Store());
-    TemplateSpec spec;
-    spec.ids = {1};
-    spec.corners[0] = true;
-    spec.radius = 1;
+    TemplateForm form;
+    form.ids = {1};
+    form.corners[0] = true;
+    form.radius = 1;
     const std::pair<int, std::string> payloads[] = {
-        {102, Template3(spec)}, {99, Template1(spec)}, {101, Template1(spec, true)}, {100, Rename("a", "b", 1, 0)}};
+        {102, Template3(form)}, {99, Template1(form)}, {101, Template1(form, true)}, {100, Rename("a", "b", 1, 0)}};
     for (const auto& p : payloads)
         for (size_t n = 0; n < p.second.size(); ++n)
         {
