@@ -42,6 +42,18 @@ bool LoadWhole(CFlagBase& flag, CMemFile& file)
            (taken == 0 || std::memcmp(file.GetData() + start, again.GetData(), size_t(taken)) == 0);
 }
 
+// A new flag of the kind read whole from the payload joins the store's
+// flags, made by the step at genIndex.
+template <class Kind> bool AddFlagRead(CDataManage* store, CMemFile& file, int genIndex)
+{
+    std::unique_ptr<Kind> flag(new Kind(store));
+    if (!LoadWhole(*flag, file))
+        return false;
+    flag->SetGenIndex(genIndex);
+    store->GetFlags().AddFlag(flag.release());
+    return true;
+}
+
 // The parameter at which a curve's normal and tangent are taken for a
 // point on it: a spline's knot, a line's own 0 to 1.
 float ParamAt(CDataObj* obj, float x, float y, float fallback)
@@ -190,14 +202,7 @@ bool CActionList::DoAddLabelFlag(RECORD* record)
 {
     CMemFile file;
     CDataManage* store = GetDM();
-    if (!store || !OpenPayload(record, file))
-        return false;
-    std::unique_ptr<CLabelFlag> label(new CLabelFlag(store));
-    if (!LoadWhole(*label, file))
-        return false;
-    label->SetGenIndex(m_curIndex);
-    store->GetFlags().AddFlag(label.release());
-    return true;
+    return store && OpenPayload(record, file) && AddFlagRead<CLabelFlag>(store, file, m_curIndex);
 }
 
 bool CActionList::DoModifyLabelFlag(RECORD* record)
@@ -223,14 +228,7 @@ bool CActionList::DoAddObjDirFlag(RECORD* record)
 {
     CMemFile file;
     CDataManage* store = GetDM();
-    if (!store || !OpenPayload(record, file))
-        return false;
-    std::unique_ptr<CDirFlag> mark(new CDirFlag(store));
-    if (!LoadWhole(*mark, file))
-        return false;
-    mark->SetGenIndex(m_curIndex);
-    store->GetFlags().AddFlag(mark.release());
-    return true;
+    return store && OpenPayload(record, file) && AddFlagRead<CDirFlag>(store, file, m_curIndex);
 }
 
 // ---------------------------------------------------------------- deleting flags
