@@ -228,7 +228,7 @@ CDesignPanel* CDesignPanel::Of(wxWindow* optionBar)
 {
     for (wxWindow* w = optionBar ? optionBar->GetParent() : nullptr; w; w = w->GetParent())
     {
-        if (CDesignPanel* panel = wxDynamicCast(w, CDesignPanel))
+        if (CDesignPanel* panel = dynamic_cast<CDesignPanel*>(w))
             return panel;
         if (w->IsTopLevel())
             break;
@@ -532,7 +532,7 @@ bool CDesignPanel::FocusNextInput()
         if (!inputs[i])
             continue;
         inputs[i]->SetFocus();
-        if (wxTextCtrl* text = wxDynamicCast(inputs[i], wxTextCtrl))
+        if (wxTextCtrl* text = dynamic_cast<wxTextCtrl*>(inputs[i]))
             text->SelectAll();
         return true;
     }
@@ -687,7 +687,7 @@ void CDesignPanel::ClearInputs()
 
 bool CDesignPanel::IsOneCut() const
 {
-    const wxRadioButton* one = wxDynamicCast(m_optionBar ? m_optionBar->FindWindow(ID_ONE_CUT) : nullptr, wxRadioButton);
+    const wxRadioButton* one = dynamic_cast<wxRadioButton*>(m_optionBar ? m_optionBar->FindWindow(ID_ONE_CUT) : nullptr);
     return one && one->GetValue();
 }
 
@@ -695,22 +695,22 @@ void CDesignPanel::SetOneCut(bool oneCut)
 {
     if (!m_optionBar)
         return;
-    if (wxRadioButton* one = wxDynamicCast(m_optionBar->FindWindow(ID_ONE_CUT), wxRadioButton))
+    if (wxRadioButton* one = dynamic_cast<wxRadioButton*>(m_optionBar->FindWindow(ID_ONE_CUT)))
         one->SetValue(oneCut);
-    if (wxRadioButton* two = wxDynamicCast(m_optionBar->FindWindow(ID_TWO_CUT), wxRadioButton))
+    if (wxRadioButton* two = dynamic_cast<wxRadioButton*>(m_optionBar->FindWindow(ID_TWO_CUT)))
         two->SetValue(!oneCut);
 }
 
 void CDesignPanel::OnOneCut(wxCommandEvent&)
 {
-    if (wxRadioButton* two = wxDynamicCast(m_optionBar->FindWindow(ID_TWO_CUT), wxRadioButton))
+    if (wxRadioButton* two = dynamic_cast<wxRadioButton*>(m_optionBar->FindWindow(ID_TWO_CUT)))
         two->SetValue(false);
     FocusCanvas();
 }
 
 void CDesignPanel::OnTwoCut(wxCommandEvent&)
 {
-    if (wxRadioButton* one = wxDynamicCast(m_optionBar->FindWindow(ID_ONE_CUT), wxRadioButton))
+    if (wxRadioButton* one = dynamic_cast<wxRadioButton*>(m_optionBar->FindWindow(ID_ONE_CUT)))
         one->SetValue(false);
     FocusCanvas();
 }
@@ -767,7 +767,7 @@ float CDesignPanel::GetCatchValue() const
 CGrid* CDesignPanel::GetCatchGrid()
 {
     CDesignApp* app = App();
-    if (CMainFrame* frame = app ? wxDynamicCast(app->GetTopWindow(), CMainFrame) : nullptr)
+    if (CMainFrame* frame = app ? dynamic_cast<CMainFrame*>(app->GetTopWindow()) : nullptr)
         return frame->GetCatchGrid();
     return &m_noCatchGrid;
 }

@@ -34,7 +34,7 @@ int CInchInputHook::FractionOfMenuId(int menuId)
 
 void CInchInputHook::OnChar(wxKeyEvent& event)
 {
-    const bool field = wxDynamicCast(m_control, wxTextCtrl) || wxDynamicCast(m_control, wxComboBox);
+    const bool field = dynamic_cast<wxTextCtrl*>(m_control) || dynamic_cast<wxComboBox*>(m_control);
     if (event.GetKeyCode() != ',' || !field)
     {
         event.Skip();
@@ -60,9 +60,9 @@ void CInchInputHook::OnFractionSelected(wxCommandEvent& event)
         event.Skip();
         return;
     }
-    if (wxTextCtrl* text = wxDynamicCast(m_control, wxTextCtrl))
+    if (wxTextCtrl* text = dynamic_cast<wxTextCtrl*>(m_control))
         text->AppendText(wxS("'") + label);
-    else if (wxComboBox* combo = wxDynamicCast(m_control, wxComboBox))
+    else if (wxComboBox* combo = dynamic_cast<wxComboBox*>(m_control))
     {
         combo->SetValue(combo->GetValue() + wxS("'") + label);
         combo->SetInsertionPointEnd();

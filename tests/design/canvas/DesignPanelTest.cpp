@@ -475,3 +475,42 @@ TEST_F(PanelTest, FocusNextInputWalksTheInputsThatExist)
     EXPECT_FALSE(panel->FocusNextInput());
     EXPECT_EQ(wxWindow::FindFocus(), panel->GetCanvas());
 }
+
+TEST_F(PanelTest, TheOptionBarRebuiltAgainAndAgainHoldsOnlyTheShownInputs)
+{
+    MakePanel();
+    Open();
+    wxUIActionSimulator sim;
+    // Bars with both inputs, input 1 only and none in turn; each one typed
+    // into and left with the focus in a step field, which goes with the
+    // bar.
+    for (int round = 0; round < 100; ++round)
+    {
+        SCOPED_TRACE(round);
+        const int inputs = 2 - round % 3;
+        CInputTool::inputs = inputs;
+        panel->GetCanvas()->GetToolManage()->SetTool(1, nullptr);
+        panel->GetCanvas()->GetToolManage()->SetTool(50000, CLASSINFO(CInputTool));
+        Run(0.02);
+        wxToolBar* bar = panel->GetOptionBar();
+        EXPECT_EQ(bar->FindWindow(10143), inputs >= 1 ? panel->m_value1 : nullptr);
+        EXPECT_EQ(bar->FindWindow(10146), inputs >= 1 ? panel->m_step1 : nullptr);
+        EXPECT_EQ(bar->FindWindow(10145), inputs == 2 ? panel->m_value2 : nullptr);
+        EXPECT_EQ(bar->FindWindow(10148), inputs == 2 ? panel->m_step2 : nullptr);
+        if (inputs == 0)
+        {
+            EXPECT_EQ(panel->GetInputGrid1()->GetColumnCount(), 0);
+            continue;
+        }
+        ASSERT_NE(panel->m_step1, nullptr);
+        EXPECT_EQ(int(panel->m_value1->GetCount()), m_app->GetGarment().GetSizeGrid()->GetRowCount());
+        panel->m_value1->SetValue(wxS("4"));
+        panel->m_step1->SetFocus();
+        panel->m_step1->SelectAll();
+        Run(0.02);
+        const std::string step = std::to_string(1 + round % 9);
+        sim.Char(step[0]);
+        Run(1, [this, &step] { return panel->m_step1->GetValue() == wxString(step); });
+        EXPECT_EQ(Cells(panel->GetInputGrid1()), std::vector<std::string>({"-" + step, "0", step}));
+    }
+}

@@ -78,7 +78,7 @@ TEST_F(PanelInMainFrameTest, TabWalksTheInputsWithTheStepTextSelected)
         Run(1, [id] { return Focused() == id; });
         Run(0.1);
         EXPECT_EQ(Focused(), id);
-        if (wxTextCtrl* step = wxDynamicCast(panel->FindWindow(id), wxTextCtrl))
+        if (wxTextCtrl* step = dynamic_cast<wxTextCtrl*>(panel->FindWindow(id)))
         {
             long from = -1, to = -1;
             step->GetSelection(&from, &to);
