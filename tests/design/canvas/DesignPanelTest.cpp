@@ -89,7 +89,11 @@ TEST_F(PanelTest, HoldsItsControlsAndTheDesignBarInOrder)
         EXPECT_EQ(tool->GetShortHelp(), std::get<2>(buttons[i]));
         EXPECT_EQ(tool->GetLongHelp(), std::get<2>(buttons[i]));
         EXPECT_EQ(tool->GetKind(), wxITEM_RADIO);
+        // Without "GUIFace.ini": 50 x 20 bitmaps, labels shown.
+        EXPECT_EQ(tool->GetNormalBitmap().GetSize(), wxSize(50, 20));
     }
+    EXPECT_EQ(bar->GetToolBitmapSize(), wxSize(50, 20));
+    EXPECT_TRUE(bar->HasFlag(wxTB_TEXT));
 }
 
 TEST_F(PanelTest, TheLookFileSetsTheDesignBarsLabelsAndBitmapSize)

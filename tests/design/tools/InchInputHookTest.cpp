@@ -43,7 +43,7 @@ protected:
     }
 
     // Types the text into the control; on the menu that a comma opens,
-    // chooses the fraction (-1: dismisses it with Esc).
+    // chooses the fraction with the keys (-1: dismisses it with Esc).
     void TypeInto(wxWindow* control, const char* typed, int fraction)
     {
         control->SetFocus();
@@ -59,9 +59,11 @@ protected:
                 return;
             opened = true;
             timer.Stop();
-            if (fraction >= 0)
-                menu->SendEvent(CInchInputHook::MenuFirstId + (fraction - CInchInputHook::FirstFractionId));
-            wxUIActionSimulator().Char(WXK_ESCAPE);
+            // Down to the fraction and Enter, as a user picks it; or Esc.
+            wxUIActionSimulator keys;
+            for (int i = CInchInputHook::FirstFractionId; i <= fraction; ++i)
+                keys.Char(WXK_DOWN);
+            keys.Char(fraction >= 0 ? WXK_RETURN : WXK_ESCAPE);
         });
         timer.Start(100);
         wxUIActionSimulator sim;
