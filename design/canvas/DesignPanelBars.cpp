@@ -5,7 +5,6 @@
 #include "design/canvas/DesignPanel.h"
 
 #include <wx/image.h>
-#include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -13,6 +12,7 @@
 
 #include "design/app/DesignApp.h"
 #include "design/canvas/AccComboBox.h"
+#include "design/canvas/SingleRadioButton.h"
 #include "design/tools/InchInputHook.h"
 #include "garvel/foundation/Unit.h"
 #include "garvel/garment/Garment.h"
@@ -299,14 +299,8 @@ void CDesignPanel::ShowSimpleFlagBar()
     InstallInchInputHook(tail);
     AddLabel(m_optionBar, 30043, wxS(" "));
     // Two single buttons, not a group: the panel keeps them exclusive.
-    wxRadioButton* one =
-        new wxRadioButton(m_optionBar, ID_ONE_CUT, _("OneCut"), wxDefaultPosition, wxDefaultSize, wxRB_SINGLE);
-    m_optionBar->AddControl(one);
-    one->SetValue(true);
-    wxRadioButton* two =
-        new wxRadioButton(m_optionBar, ID_TWO_CUT, _("TwoCut"), wxDefaultPosition, wxDefaultSize, wxRB_SINGLE);
-    m_optionBar->AddControl(two);
-    two->SetValue(false);
+    m_optionBar->AddControl(new CSingleRadioButton(m_optionBar, ID_ONE_CUT, _("OneCut"), true));
+    m_optionBar->AddControl(new CSingleRadioButton(m_optionBar, ID_TWO_CUT, _("TwoCut"), false));
     SetupInputGrids(true);
     Finish(this);
 }
