@@ -229,11 +229,11 @@ TEST_F(ViewTest, TheViewSwitchesAndKeysTurnTheirFlagsOverAndBack)
     // The line's length comes and goes with Ctrl+H.
     keyboard.Press(XK_h, {XK_Control_L});
     Run(1, [&] { return m_app->ShowLength; });
-    Settle();
+    Run(2, [&] { return Screen() != before; });
     EXPECT_NE(Screen(), before);
     keyboard.Press(XK_h, {XK_Control_L});
     Run(1, [&] { return !m_app->ShowLength; });
-    Settle();
+    Run(2, [&] { return Screen() == before; });
     EXPECT_EQ(Screen(), before);
 
     // The two check boxes, clicked.
