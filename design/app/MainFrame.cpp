@@ -407,6 +407,7 @@ void CMainFrame::CreateControls()
                                wxBORDER_NONE | wxTAB_TRAVERSAL);
     m_catchSizer = new wxBoxSizer(wxHORIZONTAL);
     m_catchPanel->SetSizer(m_catchSizer);
+    CreateCatchStrip();
     m_topRow->Add(m_catchPanel, 0, wxALIGN_CENTER_VERTICAL);
     m_topRow->Add(5, 5, 1);
 
@@ -489,25 +490,7 @@ void CMainFrame::OnGarmentLoaded()
     SetTitle(_("Pattara Vurovi System") + wxS(" - ") + garment.GetFile());
     garment.GetActionList()->SaveUndo();
 
-    m_catchPanel->Enable();
-    // The catch strip is rebuilt in Length mode whatever it showed.
-    m_catchMode = 1;
-    wxCommandEvent lengthMode(wxEVT_CHOICE, ID_CATCH_MODE);
-    lengthMode.SetInt(0);
-    lengthMode.SetEventObject(this);
-    GetEventHandler()->ProcessEvent(lengthMode);
-
-    CGrid* sizes = garment.GetSizeGrid();
-    m_catchGrid.Free();
-    m_catchGrid.SetUnit(sizes->GetUnit());
-    for (int i = 0; i + 1 < sizes->GetColumnCount(); ++i)
-    {
-        const CColumn* size = sizes->GetColumn(i);
-        CColumn* column = m_catchGrid.AddColumn(size->GetName(), 60);
-        if (size->IsPrimary())
-            column->SetAsPrimary(true);
-    }
-    m_catchGrid.AddRow(_("Yard data"), 20);
+    LoadCatchStrip();
 
     m_toolPanel->Show();
     m_mainPanel->Layout();
@@ -540,7 +523,7 @@ void CMainFrame::OnGarmentClosed()
         m_movie.Play();
     }
     SetTitle(_("Pattara Vurovi System"));
-    m_catchGrid.Free();
+    CloseCatchStrip();
     m_toolPanel->OnGarmentClosed();
     m_toolPanel->Hide();
     m_mainPanel->Layout();
@@ -805,6 +788,5 @@ void CMainFrame::OnUpdateCancelProtect(wxUpdateUIEvent& event)
 void CMainFrame::OnUpdateDesignBar(wxUpdateUIEvent& event)
 {
     event.Enable(GarmentOpen());
-    // The check mark follows the tool panel's design bar once it has one.
-    event.Check(false);
+    event.Check(m_toolPanel && m_toolPanel->IsDesignBarShown());
 }

@@ -5,13 +5,16 @@
 #include "animpane/Animpane.h"
 #include "garvel/garment/Grid.h"
 
+class CAccComboBox;
 class CDesignPanel;
 class CDesignWnd;
 class wxBitmapButton;
 class wxBoxSizer;
+class wxChoice;
 class wxComboBox;
 class wxEventFilter;
 class wxPanel;
+class wxTextCtrl;
 class wxThread;
 class wxToolBar;
 
@@ -211,4 +214,40 @@ private:
 
     HeldKeys m_held;
     wxEventFilter* m_keyFilter = nullptr;
+
+    // ---- the catch strip (MainFrameCatch.cpp): where the user types the
+    // length, ratio or angle at which the next picked point lies on the
+    // picked object, with its per-size amounts.
+public:
+    // 0 Length, 1 Scale, 2 Angle; with nothing chosen the first entry is
+    // chosen; -1 without the choice.
+    int GetCatchMode();
+    wxString GetCatchText() const;
+    // The step field's text evaluated; 0 without the field (Angle).
+    float GetCatchValue() const;
+    // Empties the value text and the table's cells; the step becomes "0".
+    void ClearCatchInput();
+
+private:
+    // Builds the strip's controls in the catch panel; called once by
+    // CreateControls.
+    void CreateCatchStrip();
+    // The strip after a garment was opened or before it is closed.
+    void LoadCatchStrip();
+    void CloseCatchStrip();
+    // Makes the step field or the edit-yard button when it is missing.
+    void AddCatchStep(bool atStart);
+    void AddEditCatchGrid(bool atStart);
+
+    void OnCatchModeChanged(wxCommandEvent& event);
+    void OnCatchEnter(wxCommandEvent& event);
+    void OnCatchStepChanged(wxCommandEvent& event);
+    void OnEditCatchGrid(wxCommandEvent& event);
+
+    wxChoice* m_catchModeChoice = nullptr;
+    CAccComboBox* m_catchValue = nullptr;
+    // null in Angle mode
+    wxTextCtrl* m_catchStep = nullptr;
+    // null unless in Length mode
+    wxBitmapButton* m_editCatchGrid = nullptr;
 };

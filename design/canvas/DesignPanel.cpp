@@ -351,6 +351,7 @@ void CDesignPanel::CreateControls()
     m_sizeSizer->Add(m_sizeStrip, 1, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 5);
 
     m_pieceList->SetCanvas(m_canvas);
+    BindViewSwitches();
     // The canvas takes every key it is given: the panel's keys are looked
     // for first.
     m_canvas->Bind(wxEVT_KEY_DOWN, &CDesignPanel::OnCharHook, this);
@@ -749,27 +750,41 @@ void CDesignPanel::OnInputEnter(wxCommandEvent&)
 
 // ---------------------------------------------------------------- catch strip
 
+namespace {
+CMainFrame* Frame()
+{
+    CDesignApp* app = App();
+    return app ? dynamic_cast<CMainFrame*>(app->GetTopWindow()) : nullptr;
+}
+} // namespace
+
 int CDesignPanel::GetCatchMode() const
 {
-    return -1;
+    CMainFrame* frame = Frame();
+    return frame ? frame->GetCatchMode() : -1;
 }
 
 wxString CDesignPanel::GetCatchText() const
 {
-    return wxString();
+    const CMainFrame* frame = Frame();
+    return frame ? frame->GetCatchText() : wxString();
 }
 
 float CDesignPanel::GetCatchValue() const
 {
-    return 0;
+    const CMainFrame* frame = Frame();
+    return frame ? frame->GetCatchValue() : 0.0f;
 }
 
 CGrid* CDesignPanel::GetCatchGrid()
 {
-    CDesignApp* app = App();
-    if (CMainFrame* frame = app ? dynamic_cast<CMainFrame*>(app->GetTopWindow()) : nullptr)
+    if (CMainFrame* frame = Frame())
         return frame->GetCatchGrid();
     return &m_noCatchGrid;
 }
 
-void CDesignPanel::ClearCatchInput() {}
+void CDesignPanel::ClearCatchInput()
+{
+    if (CMainFrame* frame = Frame())
+        frame->ClearCatchInput();
+}

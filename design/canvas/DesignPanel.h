@@ -200,4 +200,68 @@ private:
     // stands in for the catch table while there is no main frame
     CGrid m_noCatchGrid;
     std::vector<wxAcceleratorEntry> m_keys;
+
+    // ---- the tools' option bars, the view switches and the piece-list
+    // filter (DesignPanelBars*.cpp)
+public:
+    // Each builds its tool's bar on the emptied, hidden option bar: group
+    // buttons, inputs, other controls, the per-size tables (while a garment
+    // is open), then shows it.
+    void ShowPenBar();
+    // true: input 1 " Width " alone; false: an " Adjust " value and the
+    // " Width " input.
+    void ShowPenAdjustBar(bool single);
+    void ShowParallelBar();
+    void ShowPieceBar();
+    void ShowTemplateBar();
+    void ShowTemplateSplitBar();
+    void ShowOtherBar();
+    void ShowDoubleDivBar();
+    void ShowCirqueBar();
+    void ShowCircleBar();
+    void ShowSimpleFlagBar();
+    void ShowLabelBar();
+    void ShowMeasureBar();
+    void ShowAlignBar();
+    void ShowExpandBar();
+    void ShowDartBar();
+    void ShowParamBar();
+    void ShowYardBar();
+    void ShowWeltBar();
+    void ShowConnectBar();
+    void ShowMoveBar();
+    void ShowSelectBar();
+
+    // The material choice rebuilt from the current size's pieces, keeping
+    // the chosen material while it is still there; the piece list filtered
+    // by it. Nothing without an open garment.
+    void UpdatePieceList();
+    bool IsDesignBarShown() const;
+    void ShowDesignBar(bool show);
+
+private:
+    // Binds the handlers below; called once by CreateControls.
+    void BindViewSwitches();
+    void OnShowBase(wxCommandEvent& event);
+    void OnUpdateShowBase(wxUpdateUIEvent& event);
+    void OnShowSew(wxCommandEvent& event);
+    void OnUpdateShowSew(wxUpdateUIEvent& event);
+    void OnMaterialSelected(wxCommandEvent& event);
+    void OnUpdatePageText(wxUpdateUIEvent& event);
+    void OnPageBack(wxCommandEvent& event);
+    void OnUpdatePageBack(wxUpdateUIEvent& event);
+    void OnPageForward(wxCommandEvent& event);
+    void OnUpdatePageForward(wxUpdateUIEvent& event);
+    void OnSizesLeft(wxCommandEvent& event);
+    void OnUpdateSizesLeft(wxUpdateUIEvent& event);
+    void OnSizesRight(wxCommandEvent& event);
+    void OnUpdateSizesRight(wxUpdateUIEvent& event);
+    void OnShowAllSizes(wxCommandEvent& event);
+    void OnUpdateShowAllSizes(wxUpdateUIEvent& event);
+    void OnToggleSewWidthText(wxCommandEvent& event);
+    void OnToggleLengthText(wxCommandEvent& event);
+    void OnRotateDrawing(wxCommandEvent& event);
+    void OnToggleInnerLines(wxCommandEvent& event);
+    // After a view switch: the canvas takes the focus and draws anew.
+    void Redraw();
 };

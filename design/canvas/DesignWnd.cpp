@@ -11,6 +11,7 @@
 
 #include "design/app/DesignApp.h"
 #include "design/app/DBM.h"
+#include "design/canvas/DesignPanel.h"
 #include "design/canvas/ToolBase.h"
 #include "design/canvas/ToolManage.h"
 #include "design/tools/ToolZoom.h"
@@ -594,6 +595,12 @@ void CDesignWnd::RecordStep(int type, const wxString& name)
     history->AddRecord(type, payload.GetData(), payload.GetLength());
 }
 
+void CDesignWnd::UpdatePieceList()
+{
+    if (CDesignPanel* panel = wxDynamicCast(GetParent(), CDesignPanel))
+        panel->UpdatePieceList();
+}
+
 void CDesignWnd::SendEscape()
 {
     if (!m_tools)
@@ -610,6 +617,7 @@ void CDesignWnd::CopyPiece(CPiece* piece)
         return;
     RecordStep(46, piece->GetName());
     Render(true);
+    UpdatePieceList();
     CToolZoom::ZoomAll(this);
 }
 
@@ -625,6 +633,7 @@ void CDesignWnd::DeletePiece(CPiece* piece)
     SendEscape();
     RecordStep(34, name);
     Render(true);
+    UpdatePieceList();
     CToolZoom::ZoomAll(this);
 }
 
@@ -636,6 +645,7 @@ void CDesignWnd::DeleteAllPieces(const wxString& material)
     SendEscape();
     RecordStep(65, material);
     Render(true);
+    UpdatePieceList();
 }
 
 // ---------------------------------------------------------------- events
