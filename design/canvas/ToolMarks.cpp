@@ -31,4 +31,20 @@ void DrawSelectRect(CDesignWnd* canvas, int x1, int y1, int x2, int y2)
     glDisable(GL_LINE_STIPPLE);
     canvas->EndTempDraw();
 }
+void DrawPointMark(CDesignWnd* canvas, float x, float y)
+{
+    if (!canvas || !canvas->HasContext())
+        return;
+    // Five pixels each way at every zoom.
+    const float d = 10 * canvas->PixelsToModel(5);
+    canvas->BeginTempDraw();
+    glColor3f(1, 0, 0);
+    glBegin(GL_LINE_LOOP);
+    glVertex2f(10 * x - d, 10 * y - d);
+    glVertex2f(10 * x + d, 10 * y - d);
+    glVertex2f(10 * x + d, 10 * y + d);
+    glVertex2f(10 * x - d, 10 * y + d);
+    glEnd();
+    canvas->EndTempDraw();
+}
 } // namespace ToolMarks

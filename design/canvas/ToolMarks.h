@@ -11,4 +11,6 @@ float CatchDistance(CDesignWnd* canvas);
 // The rubber band between two window points, drawn over a fresh redraw and
 // shown at once; nothing without a GL context.
 void DrawSelectRect(CDesignWnd* canvas, int x1, int y1, int x2, int y2);
+// A square about a model point, over a fresh redraw, shown at once.
+void DrawPointMark(CDesignWnd* canvas, float x, float y);
 } // namespace ToolMarks
