@@ -180,6 +180,8 @@ public:
     void OnCanvasTool(wxCommandEvent& event);
     void OnPanelTool(wxCommandEvent& event);
     void OnSetupPlotter(wxCommandEvent& event);
+    void OnPrintPieces(wxCommandEvent& event);
+    void OnDigital(wxCommandEvent& event);
     void OnSizeGrid(wxCommandEvent& event);
     void OnSystemOption(wxCommandEvent& event);
     void OnTemplateOption(wxCommandEvent& event);

@@ -28,6 +28,7 @@
 #include "design/canvas/ToolUndo.h"
 #include "design/grading/SizesListPanel.h"
 #include "design/tools/ToolZoom.h"
+#include "garvel/drawing/DataManage.h"
 #include "garvel/foundation/Setting.h"
 #include "garvel/garment/Garment.h"
 #include "garvel/history/ActionList.h"
@@ -72,6 +73,8 @@ void CMainFrame::BindCommands()
         Bind(wxEVT_MENU, &CMainFrame::OnPanelTool, this, id);
     Bind(wxEVT_MENU, &CMainFrame::OnPanelTool, this, ID_CHAIN_LINE, ID_SOLID_DASH_LINE);
     Bind(wxEVT_MENU, &CMainFrame::OnSetupPlotter, this, ID_SETUP_PLOTTER);
+    Bind(wxEVT_MENU, &CMainFrame::OnPrintPieces, this, ID_PRINT_PIECES);
+    Bind(wxEVT_MENU, &CMainFrame::OnDigital, this, ID_DIGITAL);
     Bind(wxEVT_MENU, &CMainFrame::OnSizeGrid, this, ID_SIZE_GRID);
     Bind(wxEVT_MENU, &CMainFrame::OnSystemOption, this, ID_SYSTEM_OPTION);
     Bind(wxEVT_MENU, &CMainFrame::OnTemplateOption, this, ID_TEMPLATE_OPTION);
@@ -238,6 +241,62 @@ void CMainFrame::OnPanelTool(wxCommandEvent& event)
 void CMainFrame::OnSetupPlotter(wxCommandEvent&)
 {
     ShowPlotSetDlg(this, false);
+}
+
+void CMainFrame::OnPrintPieces(wxCommandEvent&)
+{
+    CDesignApp* app = App();
+    if (!app || !app->GetGarment().IsValid())
+        return;
+    COutputDlg dialog(m_canvas);
+    dialog.ShowModal();
+}
+
+void CMainFrame::OnDigital(wxCommandEvent&)
+{
+    CDesignApp* app = App();
+    if (!app)
+        return;
+    CGarment& garment = app->GetGarment();
+    bool append = false;
+    if (garment.IsValid())
+    {
+        const CDataManage* shown = garment.GetActionList()->GetDM();
+        if (!shown || shown->GetObjectCount() == 0)
+            append = true;
+        else if (ShowMessageBox(_("Already opened one garment! Will you close current garment and continue or "
+                                  "Append data to this garment ?"),
+                                _("Information"), wxYES_NO | wxICON_QUESTION, this) != wxYES)
+            append = true;
+        else
+            app->CloseGarment();
+    }
+    if (!append)
+    {
+        const wxString path = GarmentFileSelector(false, _("Create new garment file"), wxString(), wxString(),
+                                                  wxS("zid"), GarmentWildcard(), this);
+        if (path.empty())
+            return;
+        if (wxFileName::Exists(path))
+            wxRemoveFile(path);
+        // A file that cannot be written was reported by the save.
+        if (!garment.New(path))
+            return;
+        // Read from a digitiser: free-hand.
+        garment.UseActList(false);
+        CSetting::AddRecentFile(RecentKey, path);
+        app->UpdateRecentFilesMenu();
+        {
+            CSizeGridDlg grid(this, 10028, _("Size grid dialog"));
+            grid.ShowModal();
+        }
+        OnGarmentLoaded();
+    }
+    if (garment.IsValid())
+    {
+        CDigitalDlg dialog(m_canvas);
+        dialog.ShowModal();
+    }
 }
 
 void CMainFrame::OnSizeGrid(wxCommandEvent&)

@@ -65,3 +65,15 @@ void CModifyParamDlg::SetStep(CActionList*, int index)
 {
     m_index = index;
 }
+
+COutputDlg::COutputDlg(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
+                       const wxSize& size, long style)
+    : CPlaceholderDlg(parent, id, caption, pos, size, style)
+{
+}
+
+CDigitalDlg::CDigitalDlg(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
+                         const wxSize& size, long style)
+    : CPlaceholderDlg(parent, id, caption, pos, size, style)
+{
+}

@@ -547,3 +547,53 @@ TEST_F(MainFrameCommandsTest, ARecentFileBeyondTheListDoesNothing)
     EXPECT_EQ(Garment().GetFile(), a);
     EXPECT_TRUE(boxes.Shown().empty());
 }
+
+TEST_F(MainFrameCommandsTest, DigitalMakesAFreeHandGarmentOrAppendsWithoutAsking)
+{
+    MessageBoxRecorder boxes(wxYES);
+    // Without a garment: a new free-hand one, at once in the recent list,
+    // then the digitiser.
+    dir.Write("digital.zid", "old");
+    {
+        DialogScript script;
+        script.Then(File(dir.WxFile("digital.zid")));
+        script.Then(Press(wxID_OK));
+        script.Then(Press(wxID_CANCEL));
+        Command(CMainFrame::ID_DIGITAL);
+        EXPECT_EQ(script.Left(), 0u);
+        ASSERT_EQ(script.titles.size(), 4u);
+        EXPECT_EQ(script.titles[2], wxS("Size grid dialog"));
+        EXPECT_EQ(script.titles[3], wxS("Digital"));
+    }
+    EXPECT_TRUE(boxes.Shown().empty());
+    ASSERT_TRUE(Garment().IsValid());
+    EXPECT_FALSE(Garment().IsUseActList());
+    EXPECT_TRUE(CGarment::IsValidData(dir.WxFile("digital.zid")));
+    wxArrayString recent;
+    CSetting::GetRecentFiles(wxS("DesignFiles"), recent);
+    ASSERT_FALSE(recent.empty());
+    EXPECT_EQ(recent[0], dir.WxFile("digital.zid"));
+    EXPECT_TRUE(frame->GetToolPanel()->IsShown());
+
+    // The open garment is empty: straight to the digitiser.
+    {
+        DialogScript script;
+        script.Then(Press(wxID_CANCEL));
+        Command(CMainFrame::ID_DIGITAL);
+        EXPECT_EQ(script.titles, (std::vector<wxString>{wxS("Digital")}));
+    }
+    EXPECT_TRUE(boxes.Shown().empty());
+
+    // With drawing in it: asked; No appends to it.
+    const std::string line = Steps::Line(0, 0, 10, 0);
+    ASSERT_TRUE(Garment().GetActionList()->AddRecord(2, line.data(), int(line.size())));
+    boxes.Answer(wxNO);
+    {
+        DialogScript script;
+        script.Then(Press(wxID_CANCEL));
+        Command(CMainFrame::ID_DIGITAL);
+        EXPECT_EQ(script.titles, (std::vector<wxString>{wxS("Digital")}));
+    }
+    EXPECT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(Garment().GetFile(), dir.WxFile("digital.zid"));
+}
