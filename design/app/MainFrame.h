@@ -193,6 +193,9 @@ public:
     void OnDesignBar(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
     void OnUpdateDesignBarShown(wxUpdateUIEvent& event);
+    // The canvas takes every key it is given: the menus' shortcut keys are
+    // given to the menus first while it has the focus.
+    void OnMenuKey(wxKeyEvent& event);
 
 private:
     void OnCloseWindow(wxCloseEvent& event);

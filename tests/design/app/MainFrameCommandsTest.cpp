@@ -37,9 +37,13 @@
 #include "garvel/marker/PieceDataManage.h"
 #include "tests/design/app/AppFixture.h"
 #include "tests/design/app/GarmentFiles.h"
+#include "tests/design/canvas/PanelFixture.h"
 #include "tests/garvel/history/PieceFixture.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalDialog.h"
+
+// Last: its macros clash with the names above.
+#include <X11/keysym.h>
 
 namespace {
 // Answers the modal dialogs the program shows, in turn, each once it is
@@ -296,9 +300,18 @@ TEST_F(MainFrameCommandsTest, APastedGarmentIsSavedClosedOpenedAndSavedAgainUnch
     }
     ASSERT_TRUE(Garment().IsValid());
     Offer(TwoLinesBlock());
-    Command(CMainFrame::ID_PASTE);
+    // Ctrl+V and Ctrl+S as the keyboard gives them, the canvas focused.
+    Keyboard keys;
+    frame->Raise();
+    frame->GetCanvas()->SetFocus();
+    Run(0.3);
+    keys.Press(XK_v, {XK_Control_L});
+    Run(3, [&] { return Objects() == 2; });
     EXPECT_EQ(Objects(), 2);
-    Command(CMainFrame::ID_SAVE);
+    const std::string before = dir.Read("round.zid");
+    keys.Press(XK_s, {XK_Control_L});
+    Run(3, [&] { return dir.Read("round.zid") != before; });
+    EXPECT_NE(dir.Read("round.zid"), before);
     Command(CMainFrame::ID_CLOSE);
     EXPECT_FALSE(Garment().IsValid());
     const std::string closed = dir.Read("round.zid");
