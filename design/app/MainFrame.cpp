@@ -169,6 +169,7 @@ CMainFrame::CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, c
     if (CDesignApp* app = App())
         SetFont(app->GetAppFont());
     CreateControls();
+    BindCommands();
     // No icon resources here: the window keeps the toolkit's icon.
     Centre(wxBOTH);
     const int display = wxDisplay::GetFromWindow(this);

@@ -162,6 +162,44 @@ public:
     };
     const HeldKeys& GetHeldKeys() const { return m_held; }
 
+    // ---- the commands of the menus, tool bar and buttons
+    // (MainFrameCommands*.cpp), bound by BindCommands.
+    void BindCommands();
+    // An open garment is closed (saved first) only when the user agrees;
+    // false ends the command. True at once without one.
+    bool AskToCloseGarment();
+    // New: the name with ".zid" as its extension (added, or put in place of
+    // another; a "zid" extension in any case stays as typed).
+    static wxString WithGarmentExtension(const wxString& path);
+    void OnNew(wxCommandEvent& event);
+    void OnOpen(wxCommandEvent& event);
+    void OnRecentFile(wxCommandEvent& event);
+    void OnSave(wxCommandEvent& event);
+    void OnSaveAs(wxCommandEvent& event);
+    void OnCloseGarment(wxCommandEvent& event);
+    void OnExit(wxCommandEvent& event);
+    void OnUndo(wxCommandEvent& event);
+    void OnRedo(wxCommandEvent& event);
+    void OnCanvasTool(wxCommandEvent& event);
+    void OnPanelTool(wxCommandEvent& event);
+    void OnSetupPlotter(wxCommandEvent& event);
+    void OnPrintPieces(wxCommandEvent& event);
+    void OnDigital(wxCommandEvent& event);
+    void OnSizeGrid(wxCommandEvent& event);
+    void OnSystemOption(wxCommandEvent& event);
+    void OnTemplateOption(wxCommandEvent& event);
+    void OnGenerateAllSizes(wxCommandEvent& event);
+    void OnEncrypt(wxCommandEvent& event);
+    void OnDecrypt(wxCommandEvent& event);
+    void OnCancelProtect(wxCommandEvent& event);
+    void OnEditNames(wxCommandEvent& event);
+    void OnDesignBar(wxCommandEvent& event);
+    void OnAbout(wxCommandEvent& event);
+    void OnUpdateDesignBarShown(wxUpdateUIEvent& event);
+    // The canvas takes every key it is given: the menus' shortcut keys are
+    // given to the menus first while it has the focus.
+    void OnMenuKey(wxKeyEvent& event);
+
 private:
     void OnCloseWindow(wxCloseEvent& event);
     void OnCharHook(wxKeyEvent& event);

@@ -1,0 +1,516 @@
+// The main frame's commands that create, open, save and close garment
+// documents, undo and redo, the tools of the menus, the options, the
+// regeneration of all sizes, the password commands, the name lists, the
+// design bar and the about box.
+#include "design/app/MainFrame.h"
+
+#include <memory>
+
+#include <wx/accel.h>
+#include <wx/bmpbuttn.h>
+#include <wx/filename.h>
+#include <wx/menu.h>
+#include <wx/panel.h>
+#include <wx/textdlg.h>
+#include <wx/toolbar.h>
+#include <wx/utils.h>
+
+#include "design/app/AboutDlg.h"
+#include "design/app/DBM.h"
+#include "design/app/DesignApp.h"
+#include "design/app/GarmentFileSelector.h"
+#include "design/app/MainFrameCommandsDialogs.h"
+#include "design/canvas/DesignPanel.h"
+#include "design/canvas/DesignWnd.h"
+#include "design/canvas/ToolActionList.h"
+#include "design/canvas/ToolCopy.h"
+#include "design/canvas/ToolManage.h"
+#include "design/canvas/ToolModifyParam.h"
+#include "design/canvas/ToolPaste.h"
+#include "design/canvas/ToolRedo.h"
+#include "design/canvas/ToolUndo.h"
+#include "design/grading/SizesListPanel.h"
+#include "design/tools/ToolZoom.h"
+#include "garvel/drawing/DataManage.h"
+#include "garvel/foundation/Setting.h"
+#include "garvel/garment/Garment.h"
+#include "garvel/history/ActionList.h"
+#include "output/Devices.h"
+#include "platform/MessageBox.h"
+
+namespace {
+CDesignApp* App()
+{
+    return dynamic_cast<CDesignApp*>(wxApp::GetInstance());
+}
+
+const wxChar* const RecentKey = wxS("DesignFiles");
+
+wxString GarmentWildcard()
+{
+    return _("Garment file (*.zid)|*.zid");
+}
+
+// The tool classes the canvas makes by name: named here so that the
+// program keeps them.
+[[gnu::used]] wxClassInfo* const CommandToolClasses[] = {CLASSINFO(CToolUndo),      CLASSINFO(CToolRedo),
+                                           CLASSINFO(CToolCopy),      CLASSINFO(CToolPaste),
+                                           CLASSINFO(CToolActionList), CLASSINFO(CToolModifyParam)};
+} // namespace
+
+void CMainFrame::BindCommands()
+{
+    Bind(wxEVT_MENU, &CMainFrame::OnNew, this, ID_NEW);
+    Bind(wxEVT_MENU, &CMainFrame::OnOpen, this, ID_OPEN);
+    Bind(wxEVT_MENU, &CMainFrame::OnRecentFile, this, ID_RECENT_FIRST, ID_RECENT_LAST);
+    Bind(wxEVT_MENU, &CMainFrame::OnSave, this, ID_SAVE);
+    Bind(wxEVT_MENU, &CMainFrame::OnSaveAs, this, ID_SAVE_AS);
+    Bind(wxEVT_MENU, &CMainFrame::OnCloseGarment, this, ID_CLOSE);
+    Bind(wxEVT_MENU, &CMainFrame::OnExit, this, ID_EXIT);
+    Bind(wxEVT_MENU, &CMainFrame::OnUndo, this, ID_UNDO);
+    Bind(wxEVT_MENU, &CMainFrame::OnRedo, this, ID_REDO);
+    for (int id : {int(ID_COPY), int(ID_PASTE), int(ID_ZOOM_TOOL)})
+        Bind(wxEVT_MENU, &CMainFrame::OnCanvasTool, this, id);
+    for (int id : {int(ID_SPECIAL_CUT), int(ID_LINE_COLOR), int(ID_SOLID_LINE), int(ID_DASH_LINE),
+                   int(ID_DOT_DASH_LINE), int(ID_LABEL), int(ID_WELT), int(ID_JOIN_OBJECTS)})
+        Bind(wxEVT_MENU, &CMainFrame::OnPanelTool, this, id);
+    Bind(wxEVT_MENU, &CMainFrame::OnPanelTool, this, ID_CHAIN_LINE, ID_SOLID_DASH_LINE);
+    Bind(wxEVT_MENU, &CMainFrame::OnSetupPlotter, this, ID_SETUP_PLOTTER);
+    Bind(wxEVT_MENU, &CMainFrame::OnPrintPieces, this, ID_PRINT_PIECES);
+    Bind(wxEVT_MENU, &CMainFrame::OnDigital, this, ID_DIGITAL);
+    Bind(wxEVT_MENU, &CMainFrame::OnSizeGrid, this, ID_SIZE_GRID);
+    Bind(wxEVT_MENU, &CMainFrame::OnSystemOption, this, ID_SYSTEM_OPTION);
+    Bind(wxEVT_MENU, &CMainFrame::OnTemplateOption, this, ID_TEMPLATE_OPTION);
+    Bind(wxEVT_BUTTON, &CMainFrame::OnGenerateAllSizes, this, ID_GEN_ALL_SIZES);
+    Bind(wxEVT_MENU, &CMainFrame::OnEncrypt, this, ID_ENCRYPT);
+    Bind(wxEVT_MENU, &CMainFrame::OnDecrypt, this, ID_DECRYPT);
+    Bind(wxEVT_MENU, &CMainFrame::OnCancelProtect, this, ID_CANCEL_PROTECT);
+    Bind(wxEVT_MENU, &CMainFrame::OnEditNames, this, ID_EDIT_PARTS, ID_EDIT_MATERIAL);
+    Bind(wxEVT_MENU, &CMainFrame::OnDesignBar, this, ID_DESIGN_BAR);
+    Bind(wxEVT_MENU, &CMainFrame::OnAbout, this, ID_ABOUT);
+    Bind(wxEVT_CHAR_HOOK, &CMainFrame::OnMenuKey, this);
+    // Ahead of the frame's table: the check mark follows the bar.
+    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateDesignBarShown, this, ID_DESIGN_BAR);
+}
+
+namespace {
+// The enabled item of the menu (or its submenus) whose shortcut the key is.
+wxMenuItem* ItemOfKey(wxMenu* menu, int code, int modifiers)
+{
+    for (wxMenuItem* item : menu->GetMenuItems())
+    {
+        if (wxMenu* sub = item->GetSubMenu())
+        {
+            if (wxMenuItem* found = ItemOfKey(sub, code, modifiers))
+                return found;
+            continue;
+        }
+        std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel());
+        if (!accel || !item->IsEnabled())
+            continue;
+        int flags = 0;
+        if (accel->GetFlags() & wxACCEL_CTRL)
+            flags |= wxMOD_CONTROL;
+        if (accel->GetFlags() & wxACCEL_ALT)
+            flags |= wxMOD_ALT;
+        if (accel->GetFlags() & wxACCEL_SHIFT)
+            flags |= wxMOD_SHIFT;
+        if (flags == modifiers && wxToupper(accel->GetKeyCode()) == wxToupper(code))
+            return item;
+    }
+    return nullptr;
+}
+} // namespace
+
+void CMainFrame::OnMenuKey(wxKeyEvent& event)
+{
+    event.Skip();
+    wxMenuBar* bar = GetMenuBar();
+    const int modifiers = event.GetModifiers() & (wxMOD_CONTROL | wxMOD_ALT | wxMOD_SHIFT);
+    if (!bar || !m_canvas || wxWindow::FindFocus() != m_canvas || !(modifiers & (wxMOD_CONTROL | wxMOD_ALT)))
+        return;
+    UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i)
+    {
+        wxMenuItem* item = ItemOfKey(bar->GetMenu(i), event.GetKeyCode(), modifiers);
+        if (!item)
+            continue;
+        event.Skip(false);
+        wxCommandEvent command(wxEVT_MENU, item->GetId());
+        command.SetEventObject(this);
+        GetEventHandler()->ProcessEvent(command);
+        return;
+    }
+}
+
+bool CMainFrame::AskToCloseGarment()
+{
+    CDesignApp* app = App();
+    if (!app || !app->GetGarment().IsValid())
+        return true;
+    if (ShowMessageBox(_("Already opened one garment! Will you close current garment and continue?"),
+                       _("Information"), wxYES_NO | wxICON_QUESTION, this) != wxYES)
+        return false;
+    app->CloseGarment();
+    return true;
+}
+
+wxString CMainFrame::WithGarmentExtension(const wxString& path)
+{
+    wxFileName name(path);
+    if (!name.HasExt())
+        return path + wxS(".zid");
+    if (name.GetExt().Lower() == wxS("zid"))
+        return path;
+    name.SetExt(wxS("zid"));
+    return name.GetFullPath();
+}
+
+// ---------------------------------------------------------------- File
+
+void CMainFrame::OnNew(wxCommandEvent&)
+{
+    CDesignApp* app = App();
+    if (!app || !AskToCloseGarment())
+        return;
+    wxString path = GarmentFileSelector(false, _("Create new garment file"), wxString(), wxString(), wxS("zid"),
+                                        GarmentWildcard(), this);
+    if (path.empty())
+        return;
+    path = WithGarmentExtension(path);
+    if (wxFileName::Exists(path))
+    {
+        if (ShowMessageBox(wxString::Format(_("File \"%s\" is existed ! Will you overwrite it ?"), path),
+                           _("Information"), wxYES_NO | wxNO_DEFAULT | wxICON_INFORMATION, this) != wxYES)
+            return;
+        wxRemoveFile(path);
+    }
+    CGarment& garment = app->GetGarment();
+    // A file that cannot be written was reported by the save; nothing opens.
+    if (!garment.New(path))
+        return;
+    garment.UseActList(app->UseActionList);
+    {
+        CSizeGridDlg grid(this, 10028, _("Size grid dialog"));
+        grid.ShowModal();
+    }
+    app->CloseGarment();
+    app->OpenGarment(path, false);
+}
+
+void CMainFrame::OnOpen(wxCommandEvent&)
+{
+    CDesignApp* app = App();
+    if (!app || !AskToCloseGarment())
+        return;
+    const wxString path = GarmentFileSelector(true, _("Select garment file"), wxString(), wxString(), wxS("zid"),
+                                              GarmentWildcard(), this);
+    if (!path.empty())
+        app->OpenGarment(path, false);
+}
+
+void CMainFrame::OnRecentFile(wxCommandEvent& event)
+{
+    CDesignApp* app = App();
+    const int index = event.GetId() - ID_RECENT_FIRST;
+    wxArrayString files;
+    CSetting::GetRecentFiles(RecentKey, files);
+    if (!app || index < 0 || index > 9 || size_t(index) >= files.size())
+        return;
+    const wxString path = files[size_t(index)];
+    if (AskToCloseGarment())
+        app->OpenGarment(path, false);
+}
+
+void CMainFrame::OnSave(wxCommandEvent&)
+{
+    if (CDesignApp* app = App())
+        app->SaveGarment(false);
+}
+
+void CMainFrame::OnSaveAs(wxCommandEvent&)
+{
+    CDesignApp* app = App();
+    if (!app || !app->GetGarment().IsValid())
+        return;
+    const wxString path = GarmentFileSelector(false, _("Create new garment file"), wxString(), wxString(),
+                                              wxS("zid"), GarmentWildcard(), this);
+    if (path.empty())
+        return;
+    wxBusyCursor busy;
+    app->SaveGarment(true);
+    CGarment& garment = app->GetGarment();
+    const wxString old = garment.GetFile();
+    garment.SetFile(path);
+    // The piece data is made anew for the new file: what lies at that path
+    // belongs to another document. A failed write (reported by the save)
+    // leaves the document where it was.
+    if (!garment.Save(true, app->ShowSew))
+    {
+        garment.SetFile(old);
+        return;
+    }
+    SetTitle(_("Pattara Vurovi System") + wxS(" - ") + path);
+    CSetting::AddRecentFile(RecentKey, path);
+    app->UpdateRecentFilesMenu();
+}
+
+void CMainFrame::OnCloseGarment(wxCommandEvent&)
+{
+    if (CDesignApp* app = App())
+        app->CloseGarment();
+}
+
+void CMainFrame::OnExit(wxCommandEvent&)
+{
+    Close(true);
+}
+
+// ---------------------------------------------------------------- Edit and tools
+
+void CMainFrame::OnUndo(wxCommandEvent&)
+{
+    m_canvas->Undo();
+}
+
+void CMainFrame::OnRedo(wxCommandEvent&)
+{
+    m_canvas->Redo();
+}
+
+void CMainFrame::OnCanvasTool(wxCommandEvent& event)
+{
+    CDesignApp* app = App();
+    if (app && app->GetGarment().IsValid())
+        m_canvas->OnToolCommand(event);
+}
+
+void CMainFrame::OnPanelTool(wxCommandEvent& event)
+{
+    CDesignApp* app = App();
+    if (app && app->GetGarment().IsValid())
+        m_toolPanel->OnToolCommand(event);
+}
+
+void CMainFrame::OnSetupPlotter(wxCommandEvent&)
+{
+    ShowPlotSetDlg(this, false);
+}
+
+void CMainFrame::OnPrintPieces(wxCommandEvent&)
+{
+    CDesignApp* app = App();
+    if (!app || !app->GetGarment().IsValid())
+        return;
+    COutputDlg dialog(m_canvas);
+    dialog.ShowModal();
+}
+
+void CMainFrame::OnDigital(wxCommandEvent&)
+{
+    CDesignApp* app = App();
+    if (!app)
+        return;
+    CGarment& garment = app->GetGarment();
+    bool append = false;
+    if (garment.IsValid())
+    {
+        const CDataManage* shown = garment.GetActionList()->GetDM();
+        if (!shown || shown->GetObjectCount() == 0)
+            append = true;
+        else if (ShowMessageBox(_("Already opened one garment! Will you close current garment and continue or "
+                                  "Append data to this garment ?"),
+                                _("Information"), wxYES_NO | wxICON_QUESTION, this) != wxYES)
+            append = true;
+        else
+            app->CloseGarment();
+    }
+    if (!append)
+    {
+        const wxString path = GarmentFileSelector(false, _("Create new garment file"), wxString(), wxString(),
+                                                  wxS("zid"), GarmentWildcard(), this);
+        if (path.empty())
+            return;
+        if (wxFileName::Exists(path))
+            wxRemoveFile(path);
+        // A file that cannot be written was reported by the save.
+        if (!garment.New(path))
+            return;
+        // Read from a digitiser: free-hand.
+        garment.UseActList(false);
+        CSetting::AddRecentFile(RecentKey, path);
+        app->UpdateRecentFilesMenu();
+        {
+            CSizeGridDlg grid(this, 10028, _("Size grid dialog"));
+            grid.ShowModal();
+        }
+        OnGarmentLoaded();
+    }
+    if (garment.IsValid())
+    {
+        CDigitalDlg dialog(m_canvas);
+        dialog.ShowModal();
+    }
+}
+
+void CMainFrame::OnSizeGrid(wxCommandEvent&)
+{
+    CDesignApp* app = App();
+    if (!app || !app->GetGarment().IsValid())
+        return;
+    app->SaveGarment(false);
+    m_toolPanel->Disable();
+    CSizeGridDlg grid(this, 10028, _("Size grid dialog"));
+    if (grid.ShowModal() == wxID_OK)
+    {
+        CGarment& garment = app->GetGarment();
+        app->OpenGarment(garment.GetFile(), garment.IsUseActList());
+    }
+    else
+    {
+        CToolZoom::ZoomAll(m_canvas);
+        m_canvas->Render(true);
+        if (wxWindow* sizes = m_toolPanel->GetSizeStrip())
+            sizes->Refresh();
+    }
+    m_toolPanel->Enable();
+    FocusCanvas();
+}
+
+void CMainFrame::OnSystemOption(wxCommandEvent&)
+{
+    CSystemDlg dialog(this, 10063, _("System option"));
+    dialog.ShowModal();
+}
+
+void CMainFrame::OnTemplateOption(wxCommandEvent&)
+{
+    CTemplateOptionDlg dialog(this, 10098, _("Template option dialog"));
+    dialog.ShowModal();
+}
+
+void CMainFrame::OnGenerateAllSizes(wxCommandEvent&)
+{
+    CDesignApp* app = App();
+    if (!app || !app->GetGarment().IsValid())
+        return;
+    CGarment& garment = app->GetGarment();
+    if (garment.IsDxfFile())
+    {
+        if (ShowMessageBox(_("This is imported DXF file !\nIf you continue to do this action, the garment yard "
+                             "infomation will lost !\nWill you continue ?"),
+                           _("Information"), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this) != wxYES)
+            return;
+        garment.DxfFile(false);
+    }
+    wxBusyCursor busy;
+    if (CToolManage* tools = m_canvas->GetToolManage())
+        tools->ResetTool();
+    CActionList* history = garment.GetActionList();
+    history->RefreshAllData();
+    history->ShowAllSize(true);
+    m_canvas->Render(true);
+    FocusCanvas();
+}
+
+// ---------------------------------------------------------------- Security
+
+void CMainFrame::OnEncrypt(wxCommandEvent&)
+{
+    CDesignApp* app = App();
+    if (!app || !app->GetGarment().IsValid())
+        return;
+    // Typed masked, and twice: a mistyped password would lock the document
+    // for good.
+    const wxString first = wxGetPasswordFromUser(_("Input password from below :"), _("Input Password"), wxString(),
+                                                 this, wxDefaultCoord, wxDefaultCoord, true);
+    if (first.empty())
+        return;
+    const wxString again = wxGetPasswordFromUser(_("Input the password again :"), _("Input Password"), wxString(),
+                                                 this, wxDefaultCoord, wxDefaultCoord, true);
+    if (again != first)
+    {
+        ShowMessageBox(_("The two passwords are not the same ! No password is set."), _("Information"),
+                       wxOK | wxICON_INFORMATION, this);
+        return;
+    }
+    app->GetGarment().Encrypt(first);
+}
+
+void CMainFrame::OnDecrypt(wxCommandEvent&)
+{
+    CDesignApp* app = App();
+    if (!app || !app->GetGarment().IsValid())
+        return;
+    const wxString text = wxGetPasswordFromUser(_("Input password from below :"), _("Input Password"), wxString(),
+                                                this, wxDefaultCoord, wxDefaultCoord, true);
+    if (text.empty())
+        return;
+    if (!app->GetGarment().Decrypt(text))
+        ShowMessageBox(_("The password is not corrected !"), _("Information"), wxOK | wxICON_INFORMATION, this);
+}
+
+void CMainFrame::OnCancelProtect(wxCommandEvent&)
+{
+    CDesignApp* app = App();
+    if (!app || !app->GetGarment().IsValid())
+        return;
+    if (ShowMessageBox(_("Are you sure to cancel protected ?"), _("Information"),
+                       wxYES_NO | wxNO_DEFAULT | wxICON_INFORMATION, this) == wxNO)
+        return;
+    app->GetGarment().Encrypt(wxString());
+}
+
+// ---------------------------------------------------------------- View and Help
+
+void CMainFrame::OnEditNames(wxCommandEvent& event)
+{
+    CDesignApp* app = App();
+    CDBM* dbm = app ? app->GetDBM() : nullptr;
+    if (!dbm)
+        return;
+    CEditStringArrayDlg dialog(this, 10216, _("CEditStringArrayDlg"));
+    switch (event.GetId())
+    {
+    case ID_EDIT_PARTS:
+        dialog.SetTitle(_("Edit default parts"));
+        dialog.SetArray(&dbm->BodyParts);
+        break;
+    case ID_EDIT_PIECE_NAMES:
+        dialog.SetTitle(_("Edit default piece names"));
+        dialog.SetArray(&dbm->PieceNames);
+        break;
+    default:
+        dialog.SetTitle(_("Edit default material"));
+        dialog.SetArray(&dbm->MatNames);
+        break;
+    }
+    dialog.ShowModal();
+}
+
+void CMainFrame::OnDesignBar(wxCommandEvent&)
+{
+    wxToolBar* bar = m_toolPanel->GetDesignBar();
+    if (!bar)
+        return;
+    const bool show = !bar->IsShown();
+    bar->Show(show);
+    m_toolPanel->Layout();
+    if (CDesignApp* app = App())
+        app->ShowDesignToolbar = show;
+}
+
+void CMainFrame::OnUpdateDesignBarShown(wxUpdateUIEvent& event)
+{
+    CDesignApp* app = App();
+    const bool open = app && app->GetGarment().IsValid();
+    wxToolBar* bar = m_toolPanel ? m_toolPanel->GetDesignBar() : nullptr;
+    event.Enable(open);
+    event.Check(open && bar && bar->IsShown());
+}
+
+void CMainFrame::OnAbout(wxCommandEvent&)
+{
+    CAboutDlg about(this, CAboutDlg::ID, _("About Vestra CAD system"));
+    about.ShowModal();
+}

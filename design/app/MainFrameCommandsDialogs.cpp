@@ -1,0 +1,79 @@
+#include "design/app/MainFrameCommandsDialogs.h"
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include "design/app/DesignApp.h"
+
+CPlaceholderDlg::CPlaceholderDlg(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
+                                 const wxSize& size, long style)
+{
+    if (CDesignApp* app = dynamic_cast<CDesignApp*>(wxApp::GetInstance()))
+        SetFont(app->GetAppFont());
+    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
+    wxDialog::Create(parent, id, caption, pos, size, style);
+    wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(new wxStaticText(this, wxID_STATIC, _("This dialog is not available yet.")), 1, wxALL, 10);
+    sizer->Add(CreateButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 5);
+    SetSizer(sizer);
+    if (size == wxDefaultSize)
+        Fit();
+    Centre();
+}
+
+CSizeGridDlg::CSizeGridDlg(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
+                           const wxSize& size, long style)
+    : CPlaceholderDlg(parent, id, caption, pos, size, style)
+{
+}
+
+CEditStringArrayDlg::CEditStringArrayDlg(wxWindow* parent, wxWindowID id, const wxString& caption,
+                                         const wxPoint& pos, const wxSize& size, long style)
+    : CPlaceholderDlg(parent, id, caption, pos, size, style)
+{
+}
+
+CSystemDlg::CSystemDlg(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
+                       const wxSize& size, long style)
+    : CPlaceholderDlg(parent, id, caption, pos, size, style)
+{
+}
+
+CTemplateOptionDlg::CTemplateOptionDlg(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
+                                       const wxSize& size, long style)
+    : CPlaceholderDlg(parent, id, caption, pos, size, style)
+{
+}
+
+CActionListDlg::CActionListDlg(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
+                               const wxSize& size, long style)
+    : CPlaceholderDlg(parent, id, caption, pos, size, style)
+{
+}
+
+void CActionListDlg::FillList(CDesignWnd*, CActionList*) {}
+
+CModifyParamDlg::CModifyParamDlg(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
+                                 const wxSize& size, long style)
+    : CPlaceholderDlg(parent, id, caption, pos, size, style)
+{
+}
+
+void CModifyParamDlg::SetStep(CActionList*, int index)
+{
+    m_index = index;
+}
+
+COutputDlg::COutputDlg(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
+                       const wxSize& size, long style)
+    : CPlaceholderDlg(parent, id, caption, pos, size, style)
+{
+}
+
+CDigitalDlg::CDigitalDlg(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
+                         const wxSize& size, long style)
+    : CPlaceholderDlg(parent, id, caption, pos, size, style)
+{
+}

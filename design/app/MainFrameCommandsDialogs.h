@@ -1,0 +1,101 @@
+#pragma once
+
+#include <wx/arrstr.h>
+#include <wx/dialog.h>
+
+class CActionList;
+class CDesignWnd;
+
+// Stand-ins for the dialogs that the main frame's commands and the command
+// tools open, until the dialogs themselves are in the program: each shows
+// its caption, a line saying so, and OK and Cancel, and changes nothing.
+class CPlaceholderDlg : public wxDialog
+{
+public:
+    CPlaceholderDlg(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
+                    const wxSize& size, long style);
+};
+
+// The size table editor.
+class CSizeGridDlg : public CPlaceholderDlg
+{
+public:
+    CSizeGridDlg(wxWindow* parent, wxWindowID id = 10028, const wxString& caption = _("Size grid dialog"),
+                 const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(400, 300),
+                 long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER);
+};
+
+// The editor of one of the settings database's name lists.
+class CEditStringArrayDlg : public CPlaceholderDlg
+{
+public:
+    CEditStringArrayDlg(wxWindow* parent, wxWindowID id = 10216,
+                        const wxString& caption = _("CEditStringArrayDlg"), const wxPoint& pos = wxDefaultPosition,
+                        const wxSize& size = wxSize(400, 300),
+                        long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER);
+    void SetArray(wxArrayString* names) { m_names = names; }
+    wxArrayString* GetArray() const { return m_names; }
+
+private:
+    wxArrayString* m_names = nullptr;
+};
+
+// The system options.
+class CSystemDlg : public CPlaceholderDlg
+{
+public:
+    CSystemDlg(wxWindow* parent, wxWindowID id = 10063, const wxString& caption = _("System option"),
+               const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
+               long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL);
+};
+
+// The template options.
+class CTemplateOptionDlg : public CPlaceholderDlg
+{
+public:
+    CTemplateOptionDlg(wxWindow* parent, wxWindowID id = 10098, const wxString& caption = _("Template option dialog"),
+                       const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(400, 300),
+                       long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL);
+};
+
+// The list of recorded steps.
+class CActionListDlg : public CPlaceholderDlg
+{
+public:
+    CActionListDlg(wxWindow* parent, wxWindowID id = 10312, const wxString& caption = _("CActionListDlg"),
+                   const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(400, 300),
+                   long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMINIMIZE_BOX | wxRESIZE_BORDER);
+    void FillList(CDesignWnd* canvas, CActionList* history);
+};
+
+// The parameters of one recorded step.
+class CModifyParamDlg : public CPlaceholderDlg
+{
+public:
+    CModifyParamDlg(wxWindow* parent, wxWindowID id = 10311, const wxString& caption = _("CModifyParamDlg"),
+                    const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(400, 300),
+                    long style = wxDEFAULT_DIALOG_STYLE);
+    void SetStep(CActionList* history, int index);
+    int GetStep() const { return m_index; }
+
+private:
+    int m_index = -1;
+};
+
+// The plot and cut output of pieces.
+class COutputDlg : public CPlaceholderDlg
+{
+public:
+    COutputDlg(wxWindow* parent, wxWindowID id = wxID_ANY, const wxString& caption = _("Output"),
+               const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(400, 300),
+               long style = wxDEFAULT_DIALOG_STYLE);
+};
+
+// Pieces read from a digitiser into the open garment.
+class CDigitalDlg : public CPlaceholderDlg
+{
+public:
+    CDigitalDlg(wxWindow* parent, wxWindowID id = wxID_ANY, const wxString& caption = _("Digital"),
+                const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(400, 300),
+                long style = wxDEFAULT_DIALOG_STYLE);
+};

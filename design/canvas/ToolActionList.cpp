@@ -1,0 +1,15 @@
+#include "design/canvas/ToolActionList.h"
+
+#include "design/app/MainFrameCommandsDialogs.h"
+#include "design/canvas/DesignWnd.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(CToolActionList, CToolBase);
+
+void CToolActionList::Execute()
+{
+    if (!m_canvas || !m_canvas->GetActionList())
+        return;
+    CActionListDlg dialog(m_canvas, 10312, wxGetTranslation(wxS("CActionListDlg")));
+    dialog.FillList(m_canvas, m_canvas->GetActionList());
+    dialog.ShowModal();
+}

@@ -1,0 +1,18 @@
+#include "design/canvas/ToolRedo.h"
+
+#include <wx/app.h>
+
+#include "design/app/DesignApp.h"
+#include "design/canvas/DesignWnd.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(CToolRedo, CToolBase);
+
+void CToolRedo::Execute()
+{
+    CDesignApp* app = dynamic_cast<CDesignApp*>(wxApp::GetInstance());
+    if (!app || !app->GetGarment().IsValid())
+        return;
+    app->GetGarment().Redo();
+    if (m_canvas)
+        m_canvas->Render(true);
+}
