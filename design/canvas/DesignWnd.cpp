@@ -597,7 +597,7 @@ void CDesignWnd::RecordStep(int type, const wxString& name)
 
 void CDesignWnd::UpdatePieceList()
 {
-    if (CDesignPanel* panel = wxDynamicCast(GetParent(), CDesignPanel))
+    if (CDesignPanel* panel = dynamic_cast<CDesignPanel*>(GetParent()))
         panel->UpdatePieceList();
 }
 

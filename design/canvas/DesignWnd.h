@@ -110,6 +110,9 @@ public:
     void CopyPiece(CPiece* piece);
     void DeletePiece(CPiece* piece);
     void DeleteAllPieces(const wxString& material);
+    // Rebuilds the panel's material filter and piece list after pieces
+    // changed.
+    void UpdatePieceList();
 
 private:
     // Makes the context (once on screen) current; false without one.
@@ -119,7 +122,6 @@ private:
     void DrawIds(CDataManage* data);
     void SendEscape();
     void RecordStep(int type, const wxString& name);
-    void UpdatePieceList();
     void DropToolManage();
 
     void OnCloseWindow(wxCloseEvent& event);

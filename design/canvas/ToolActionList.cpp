@@ -12,4 +12,5 @@ void CToolActionList::Execute()
     CActionListDlg dialog(m_canvas, 10312, wxGetTranslation(wxS("CActionListDlg")));
     dialog.FillList(m_canvas, m_canvas->GetActionList());
     dialog.ShowModal();
+    m_canvas->UpdatePieceList();
 }

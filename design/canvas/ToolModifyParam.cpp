@@ -81,6 +81,7 @@ void CToolModifyParam::OnLButtonDown(wxMouseEvent& event)
     }
     history->SaveUndo();
     m_canvas->Render(true);
+    m_canvas->UpdatePieceList();
 }
 
 void CToolModifyParam::OnMouseMove(wxMouseEvent& event)

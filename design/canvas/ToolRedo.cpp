@@ -14,5 +14,8 @@ void CToolRedo::Execute()
         return;
     app->GetGarment().Redo();
     if (m_canvas)
+    {
         m_canvas->Render(true);
+        m_canvas->UpdatePieceList();
+    }
 }

@@ -14,5 +14,8 @@ void CToolUndo::Execute()
         return;
     app->GetGarment().Undo();
     if (m_canvas)
+    {
         m_canvas->Render(true);
+        m_canvas->UpdatePieceList();
+    }
 }

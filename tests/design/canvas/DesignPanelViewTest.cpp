@@ -138,6 +138,12 @@ TEST_F(ViewTest, TheMaterialFilterKeepsAMaterialWhileItsPiecesLast)
     EXPECT_EQ(panel->GetMaterialChoice()->GetSelection(), 0);
     EXPECT_EQ(list->GetMaterial(), wxString());
 
+    // Undo brings the piece back and the list follows; redo takes it again.
+    panel->GetCanvas()->Undo();
+    EXPECT_EQ(Materials(), (std::vector<std::string>{"All Material", "X", "Y"}));
+    panel->GetCanvas()->Redo();
+    EXPECT_EQ(Materials(), (std::vector<std::string>{"All Material", "Y"}));
+
     // A material still there stays chosen.
     Choose(1);
     panel->UpdatePieceList();
