@@ -436,6 +436,13 @@ bool COneMark::ExportNC(const wxString& path, float lift, float knife, int knife
 
 float COneMark::NcPageLength() const
 {
-    // One page for the whole marker.
+    // Without automatic pages (or with a page of no length) the whole
+    // marker is one page.
+    if (m_markData && m_markData->IsAutoPage())
+    {
+        const float page = m_markData->GetPageLength() * 100;
+        if (std::isfinite(page) && page > 0)
+            return page;
+    }
     return m_markLength2 * 100 + 10000;
 }

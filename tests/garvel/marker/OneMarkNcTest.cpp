@@ -192,3 +192,32 @@ TEST_F(Nc, UnpagedMarkerIsOneFileAndAnEmptyOneWritesNothing)
     EXPECT_EQ(blocks, 2u);
     EXPECT_EQ(dir.Read("cut-1.nc"), "");
 }
+
+TEST_F(Nc, PagesGoToFilesOfTheirOwn)
+{
+    m.task.EnableAutoPage(true);
+    m.task.SetPageLength(1.0f);
+    CPieceData& p = m.Piece("P", 30, 4);
+    CPieceData& wide = m.Piece("W", 40, 4);
+    m.Place(p, 135, 10); // 120 to 150: page 1
+    m.Place(p, 40, 10);  // page 0
+    m.Place(wide, 390, 10); // 370 to 410, across a border: page 3, where it starts
+    const std::vector<std::string> first = Export(5, 0, 0);
+    EXPECT_EQ(first[4], "G01 X250.000 Y80.000 Z0.000");
+    const std::vector<std::string> second = Words(dir.Read("cut-1.nc"));
+    ASSERT_GE(second.size(), 8u);
+    EXPECT_EQ(second[0], "M91");
+    EXPECT_EQ(second[3], "G00 X200.000 Y80.000 Z5.000");
+    EXPECT_EQ(second[5], "G01 X500.000 Y80.000 Z0.000");
+    // A page without pieces before the last still gets its file.
+    EXPECT_EQ(Words(dir.Read("cut-2.nc")), (std::vector<std::string>{"G00 X0.000 Y0.000 Z5.000"}));
+    const std::vector<std::string> fourth = Words(dir.Read("cut-3.nc"));
+    ASSERT_GE(fourth.size(), 5u);
+    EXPECT_EQ(fourth[3], "G00 X700.000 Y80.000 Z5.000");
+    EXPECT_EQ(fourth[5], "G01 X1100.000 Y80.000 Z0.000");
+    EXPECT_EQ(dir.Read("cut-4.nc"), "");
+
+    // Without a file extension the page number ends the name.
+    Export(5, 0, 0, "plain");
+    EXPECT_NE(dir.Read("plain-3"), "");
+}
