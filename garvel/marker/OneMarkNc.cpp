@@ -48,7 +48,8 @@ Point At(const CPolylineFBase& p, int i)
 
 double Dist(const Point& a, const Point& b)
 {
-    return std::hypot(a.x - b.x, a.y - b.y);
+    const double dx = a.x - b.x, dy = a.y - b.y;
+    return std::sqrt(dx * dx + dy * dy);
 }
 
 // The parameter of the foot of b on the line a-c: strictly between 0 and 1
@@ -104,17 +105,17 @@ Arc FindArc(const CPolylineFBase& poly, int s)
 {
     Arc arc;
     const int n = poly.GetCount();
-    std::vector<Point> kept;
-    int c = 0;
+    Point kept[3];
+    int count = 0, c = 0;
     for (int i = s; i < n && i < s + 3; ++i)
     {
         ++c;
         const Point q = At(poly, i);
         if (i > s && Dist(q, At(poly, i - 1)) < Tiny)
             continue;
-        kept.push_back(q);
+        kept[count++] = q;
     }
-    if (kept.size() < 3)
+    if (count < 3)
         return arc;
     Point centre;
     double radius = 0;

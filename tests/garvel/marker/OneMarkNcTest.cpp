@@ -221,3 +221,28 @@ TEST_F(Nc, PagesGoToFilesOfTheirOwn)
     Export(5, 0, 0, "plain");
     EXPECT_NE(dir.Read("plain-3"), "");
 }
+
+TEST_F(Nc, SeamLineIsCutAndTheFrameDrawnWhenAsked)
+{
+    CPieceData& p = m.Piece("P", 10, 4);
+    p.GetSew()->Add(Poly({{-1, -1}, {11, -1}, {11, 5}}));
+    p.GetSew()->Add(Poly({{11, 5}, {-1, 5}, {-1, -1}}));
+    m.Place(p, 5, 2);
+    const struct
+    {
+        bool frame;
+        std::vector<std::string> head;
+    } cases[] = {
+        {false, {"M91", "G00", "M92", "G00 X-10.000 Y-10.000", "G01 X110.000 Y-10.000 Z0.000"}},
+        {true,
+         {"M91", "G00 X0.000 Y0.000", "G01 X100.000 Y0.000", "G01 X100.000 Y40.000", "G01 X0.000 Y40.000",
+          "G01 X0.000 Y0.000", "G00", "M92", "G00 X-10.000 Y-10.000"}},
+    };
+    for (const auto& c : cases)
+    {
+        m.task.EnableShowFrame(c.frame);
+        const std::vector<std::string> w = Export(5, 0, 1);
+        ASSERT_GE(w.size(), c.head.size());
+        EXPECT_EQ(std::vector<std::string>(w.begin(), w.begin() + long(c.head.size())), c.head) << c.frame;
+    }
+}
