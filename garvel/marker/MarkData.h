@@ -36,12 +36,20 @@ public:
     bool IsShowSetIndex() const { return m_showSetIndex; }
     void EnableShowSetIndex(bool on) { m_showSetIndex = on; }
 
+    // Paging: the marker is split into pages of pageLength metres.
+    bool IsAutoPage() const { return m_autoPage; }
+    void EnableAutoPage(bool on) { m_autoPage = on; }
+    float GetPageLength() const { return m_pageLength; }
+    void SetPageLength(float metres) { m_pageLength = metres; }
+
     CCurMarkPieces* GetCurPieces() { return &m_curPieces; }
     void SetCurPieces(const CCurMarkPieces& pieces) { m_curPieces = pieces; }
     void NullCurPieces() { m_curPieces.Empty(); }
 
 private:
     CCurMarkPieces m_curPieces;
+    bool m_autoPage = false;
+    float m_pageLength = 1.5f;
     bool m_showSew = true;
     bool m_showFrame = false;
     bool m_showInner = false;

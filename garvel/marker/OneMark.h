@@ -4,6 +4,7 @@
 #include <map>
 #include <utility>
 
+#include <wx/dynarray.h>
 #include <wx/string.h>
 
 #include "garvel/GarvelExport.h"
@@ -19,6 +20,7 @@
 class CMarkData;
 class CMemFile;
 class CPieceData;
+class CPieceDataArray;
 
 // One marker: a lay of marker-side pieces on a cloth of a given width, for
 // one cloth of a marking task. It keeps its settings, the pieces it is to
@@ -191,6 +193,70 @@ public:
     int GetDirtyPieceCount() const;
     int GetExtMarkPieceCount() const;
     int GetLeavePieceCount() const;
+
+    // ---- placing pieces in hand: drop, nest, slide, automatic drop, picking
+    // Drops the pieces in hand, dragged from (x1, y1) to (x2, y2): the group
+    // is moved as a whole to the nearest place where it fits on the cloth
+    // with its spacing, clear of the placed pieces, then settles back
+    // towards the drop point (a click) or slides along the drag until it
+    // touches. A group whose left edge lies more than 10 cm beyond the
+    // measured end is parked. On success the pieces become placements, the
+    // task's pieces in hand are emptied and a snapshot is pushed; otherwise
+    // nothing changes. A piece in hand without its marker-side piece fails.
+    bool DropPiece(CCurMarkPieces* pieces, float x1, float y1, float x2, float y2);
+    // Places one instance of the piece at the first free place of a scan
+    // over the cloth (from the start, or from the marker's end). No
+    // snapshot; the task's pieces in hand stay as they are.
+    bool AutoDropPiece(ONEPIECE& id, bool fromStart);
+    // Puts the task's pieces in hand back as they were picked up, their
+    // mean at (x, y); a single piece loses its turn and mirrors.
+    void ResetCurPieces(float x, float y);
+    // The first instance (placed or parked) under the point, and every
+    // instance overlapping the rectangle.
+    bool HitTest(float x, float y, CCurMarkPieces& out);
+    bool HitTest(float x1, float y1, float x2, float y2, CCurMarkPieces& out);
+    // How many collision tests the placing code has run, for measuring.
+    static long long GetDropCollideCount();
+
+protected:
+    bool Nest_NoRot(CCurMarkPieces* pieces);
+    bool Nest(CCurMarkPieces* pieces, float x1, float y1, float x2, float y2);
+    // Moves the group out of collisions by separation vectors, at most
+    // tries tests; with adjust it then settles back towards its start.
+    bool FindFirstPos(float W, float left, float right, CPieceDataArray* pieces, int tries, bool adjust);
+    // Whether the group can lie where it is; if not, the move that frees it
+    // (dx, dy), the depth of the collisions and the ids of what it hit (the
+    // cloth border as BorderId).
+    bool CanDrop(float W, float left, float right, CPieceDataArray* pieces, float& dx, float& dy, float& depth,
+                 wxArrayInt* ids);
+    // Slides the group in steps along (dx, dy) while it stays free and
+    // inside the bounds; nearOnly limits the slide to a few centimetres.
+    void AutoAdjust(CPieceDataArray* pieces, float dx, float dy, float minX, float minY, float maxX, float maxY,
+                    bool nearOnly);
+    // One step of the slide: kept when the moved engine is free and its box
+    // inside the bounds, else taken back (false).
+    bool DoMoved(CCollision& temp, float dx, float dy, float& refX, float& refY, float& minx, float& miny,
+                 float& maxx, float& maxy, float minX, float minY, float maxX, float maxY);
+    // Shifts the pieces onto the cloth (less the cloth space); whether they
+    // fit.
+    bool _MustInCloth(CPieceDataArray* pieces, float maxX, float maxY, float& minx, float& miny, float& maxx,
+                      float& maxy);
+    // The stretch of the marker that x lies in: its page, narrowed by the
+    // edge lines.
+    void GetLREdge(float x, float length, float& left, float& right);
+
+private:
+    // The working shape of a piece in hand: its placing shape where the
+    // method puts it, grown by the spacing. False without a piece.
+    bool MakeDropShape(const CURMARKPIECE& hand, CPieceData& shape) const;
+    // The contour engine of the working shapes, prepared.
+    CCollision DropEngine(CPieceDataArray& pieces);
+    // Whether the marker's engine collides with the group's (counted).
+    bool CollideDrop(const CCollision& group);
+    // Each piece in hand takes the centre of its shape, growth taken back,
+    // becomes a placement; the task's pieces in hand are emptied.
+    void PlaceDropped(CCurMarkPieces& pieces, CPieceDataArray& shapes, bool waiting);
+    // ---- end of placing pieces
 
 private:
     using Key = std::pair<int, int>;
