@@ -327,15 +327,17 @@ bool CMarkAction::MakeShapes(CCurMarkPieces& pieces, CPieceDataArray& shapes)
 
 void CMarkAction::TakeCentres(CCurMarkPieces& pieces, CPieceDataArray& shapes, bool waiting)
 {
+    // Each piece moves as far as its shape did: the growth of some outlines
+    // cannot be taken back exactly, so the shape's box, growth taken back,
+    // need not be centred where the piece would be.
+    CPieceDataArray start;
+    MakeShapes(pieces, start);
     for (size_t k = 0; k < pieces.GetCount(); ++k)
     {
-        CPieceData shape(shapes[k]);
-        m_mark->SetPieceEdgeDelta(&shape, m_mark->GetPieceSpace(), true);
-        shape.UpdateBox();
-        const Box b = BoxOf(shape);
+        const Box a = BoxOf(start[k]), b = BoxOf(shapes[k]);
         pieces[k].method.waiting = waiting;
-        pieces[k].method.x = (b.minx + b.maxx) / 2;
-        pieces[k].method.y = (b.miny + b.maxy) / 2;
+        pieces[k].method.x += (b.minx + b.maxx) / 2 - (a.minx + a.maxx) / 2;
+        pieces[k].method.y += (b.miny + b.maxy) / 2 - (a.miny + a.maxy) / 2;
     }
 }
 

@@ -251,6 +251,10 @@ private:
     bool MakeDropShape(const CURMARKPIECE& hand, CPieceData& shape) const;
     // The contour engine of the working shapes, prepared.
     CCollision DropEngine(CPieceDataArray& pieces);
+    // AutoAdjust; with nearOnly each axis's total move stays within
+    // [lo, hi] of that axis, diagonal steps included.
+    void Slide(CPieceDataArray* pieces, float dx, float dy, float minX, float minY, float maxX, float maxY,
+               bool nearOnly, float loX, float hiX, float loY, float hiY);
     // Whether the marker's engine collides with the group's (counted).
     bool CollideDrop(const CCollision& group);
     // Each piece in hand takes the centre of its shape, growth taken back,

@@ -110,7 +110,22 @@ CCollision COneMark::DropEngine(CPieceDataArray& pieces)
     CCollision engine;
     for (size_t k = 0; k < pieces.GetCount(); ++k)
     {
-        CContour c = GetPieceContour(&pieces[k], 0, false);
+        // The growth moves each edge of the outline out on its own, so the
+        // grown outline need not come back to its first point: that point is
+        // a corner then, not a repeat of the last, and is kept.
+        const CPolylineFBase poly = GetPiecePoly(&pieces[k]);
+        float fx = 0, fy = 0, lx = 0, ly = 0;
+        poly.GetPoint(0, fx, fy);
+        poly.GetPoint(poly.GetCount() - 1, lx, ly);
+        const bool closed = std::fabs(fx - lx) < 0.00001f && std::fabs(fy - ly) < 0.00001f;
+        CContour c;
+        c.id = 0;
+        for (int i = closed ? 1 : 0; i < poly.GetCount(); ++i)
+        {
+            float x = 0, y = 0;
+            poly.GetPoint(i, x, y);
+            c.vertices.emplace_back(x, y);
+        }
         engine.AddContour(c);
     }
     engine.PrepareCollide();
@@ -119,16 +134,19 @@ CCollision COneMark::DropEngine(CPieceDataArray& pieces)
 
 void COneMark::PlaceDropped(CCurMarkPieces& pieces, CPieceDataArray& shapes, bool waiting)
 {
+    // Each piece goes where its method puts it, moved as far as its shape
+    // was. Taking the growth back and reading the box would do the same for
+    // outlines the growth keeps in shape, but not for every outline.
     for (size_t k = 0; k < pieces.GetCount(); ++k)
     {
-        CPieceData& shape = shapes[k];
-        SetPieceEdgeDelta(&shape, m_pieceSpace, true);
-        shape.UpdateBox();
-        float x0, y0, x1, y1;
-        shape.GetBoundBox2(x0, y0, x1, y1);
+        CPieceData start;
+        MakeDropShape(pieces[k], start);
+        float a0, b0, a1, b1, x0, y0, x1, y1;
+        start.GetBoundBox2(a0, b0, a1, b1);
+        shapes[k].GetBoundBox2(x0, y0, x1, y1);
         pieces[k].method.waiting = waiting;
-        pieces[k].method.x = (x0 + x1) / 2;
-        pieces[k].method.y = (y0 + y1) / 2;
+        pieces[k].method.x += (x0 + x1) / 2 - (a0 + a1) / 2;
+        pieces[k].method.y += (y0 + y1) / 2 - (b0 + b1) / 2;
     }
     AddMarkInfo(pieces);
     if (m_markData)
@@ -268,7 +286,12 @@ bool COneMark::FindFirstPos(float W, float left, float right, CPieceDataArray* p
         const Box now = GroupBox(*pieces);
         float vx = 0, vy = 0;
         CMathOp::GetVector((now.minx + now.maxx) / 2, (now.miny + now.maxy) / 2, cx0, cy0, vx, vy);
-        AutoAdjust(pieces, vx, vy, left + m_clothSpace, m_clothSpace, right - m_clothSpace, W - m_clothSpace, true);
+        // Back towards the start, but never past it on either axis.
+        const float tx = cx0 - (now.minx + now.maxx) / 2, ty = cy0 - (now.miny + now.maxy) / 2;
+        const float limit = 5;
+        Slide(pieces, vx, vy, left + m_clothSpace, m_clothSpace, right - m_clothSpace, W - m_clothSpace, true,
+              std::min(0.0f, std::max(tx, -limit)), std::max(0.0f, std::min(tx, limit)),
+              std::min(0.0f, std::max(ty, -limit)), std::max(0.0f, std::min(ty, limit)));
     }
     return true;
 }
@@ -356,13 +379,19 @@ bool COneMark::CanDrop(float W, float left, float right, CPieceDataArray* pieces
 void COneMark::AutoAdjust(CPieceDataArray* pieces, float dx, float dy, float minX, float minY, float maxX,
                           float maxY, bool nearOnly)
 {
+    Slide(pieces, dx, dy, minX, minY, maxX, maxY, nearOnly, -5, 5, -5, 5);
+}
+
+void COneMark::Slide(CPieceDataArray* pieces, float dx, float dy, float minX, float minY, float maxX, float maxY,
+                     bool nearOnly, float loX, float hiX, float loY, float hiY)
+{
     if (!pieces || pieces->GetCount() == 0)
         return;
     if (std::fabs(dx) < 0.001f && std::fabs(dy) < 0.001f)
         return;
     dx = AtLeast(dx, 0.1f);
     dy = AtLeast(dy, 0.1f);
-    const float limit = nearOnly ? 5.0f : 20.0f;
+    const float dragLimit = 20.0f;
     const bool fast = m_collision.IsFastCollision();
     m_collision.EnableFastCollision(true);
 
@@ -376,14 +405,21 @@ void COneMark::AutoAdjust(CPieceDataArray* pieces, float dx, float dy, float min
     for (;;)
     {
         bool moved = false;
-        const bool blockedX = nearOnly ? std::fabs(totalX) >= limit : totalX >= limit;
+        // The settle after a click stays within its bounds on each axis,
+        // diagonal steps included; the slide along a drag is limited only
+        // towards greater x.
+        auto past = [&](float tx, float ty) {
+            constexpr float slack = 0.0001f;
+            return nearOnly && (tx < loX - slack || tx > hiX + slack || ty < loY - slack || ty > hiY + slack);
+        };
+        const bool blockedX = nearOnly ? past(totalX + dx, 0) : totalX >= dragLimit;
         if (!blockedX && DoMoved(temp, dx, 0, refX, refY, box.minx, box.miny, box.maxx, box.maxy, minX, minY, maxX,
                                  maxY))
         {
             totalX += dx;
             moved = true;
         }
-        const bool blockedY = nearOnly && std::fabs(totalY) >= limit;
+        const bool blockedY = past(0, totalY + dy);
         if (!blockedY && DoMoved(temp, 0, dy, refX, refY, box.minx, box.miny, box.maxx, box.maxy, minX, minY, maxX,
                                  maxY))
         {
@@ -395,13 +431,15 @@ void COneMark::AutoAdjust(CPieceDataArray* pieces, float dx, float dy, float min
 
         float ax = dx, ay = dy;
         Turn(ax, ay, 45 * sign);
-        bool slid = DoMoved(temp, ax, ay, refX, refY, box.minx, box.miny, box.maxx, box.maxy, minX, minY, maxX, maxY);
+        bool slid = !past(totalX + ax, totalY + ay) &&
+                    DoMoved(temp, ax, ay, refX, refY, box.minx, box.miny, box.maxx, box.maxy, minX, minY, maxX, maxY);
         if (!slid)
         {
             ax = dx;
             ay = dy;
             Turn(ax, ay, -45 * sign);
-            slid = DoMoved(temp, ax, ay, refX, refY, box.minx, box.miny, box.maxx, box.maxy, minX, minY, maxX, maxY);
+            slid = !past(totalX + ax, totalY + ay) && DoMoved(temp, ax, ay, refX, refY, box.minx, box.miny, box.maxx,
+                                                              box.maxy, minX, minY, maxX, maxY);
         }
         if (slid)
         {
@@ -513,11 +551,10 @@ bool COneMark::AutoDropPiece(ONEPIECE& id, bool fromStart)
             GetLREdge((box.minx + box.maxx) / 2, R, left, right);
             if (FindFirstPos(W, left, right, &copy, tries, fromStart))
             {
-                SetPieceEdgeDelta(&copy[0], m_pieceSpace, true);
-                copy[0].UpdateBox();
-                copy[0].GetBoundBox2(x0, y0, x1, y1);
-                hands[0].method.x = (x0 + x1) / 2;
-                hands[0].method.y = (y0 + y1) / 2;
+                float a0, b0, a1, b1;
+                copy[0].GetBoundBox2(a0, b0, a1, b1);
+                hands[0].method.x = (a0 + a1) / 2 - (x0 + x1) / 2;
+                hands[0].method.y = (b0 + b1) / 2 - (y0 + y1) / 2;
                 hands[0].method.waiting = false;
                 AddMarkInfo(hands);
                 return true;
