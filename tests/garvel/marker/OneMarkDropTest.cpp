@@ -399,3 +399,15 @@ TEST_F(Drop, PickedPieceDroppedElsewhereLeavesItsOldPlace)
     EXPECT_EQ(mark.GetCollisionEngine().GetContours()->size(), 1u);
     EXPECT_TRUE(mark.GetCollisionEngine().GetContours()->front().enabled);
 }
+
+TEST_F(Drop, MarkerWhoseEngineWasNeverRebuiltStillKeepsPiecesApart)
+{
+    // Placements added to a new marker without a rebuild of its engine: the
+    // engine still has its first options.
+    CCurMarkPieces list;
+    list.Add(Hand(front, 20, 20));
+    mark.AddMarkInfo(list);
+    mark.GetMarkLength();
+    ASSERT_TRUE(DropAt(back, 22, 20));
+    EXPECT_FALSE(CMarkAction::IsOverlapped(mark.GetPieceData(0, 0, true), Last(back)));
+}
