@@ -190,12 +190,14 @@ void COneMark::Destroy()
     ClearEngine();
     m_markLength2 = m_markWidth2 = m_markTop2 = m_markBottom2 = 0;
     m_edgeLines.Empty();
+    m_undo.Destroy();
 }
 
 void COneMark::DestroyTempData()
 {
     DestroyData();
     ClearEngine();
+    m_undo.Destroy();
 }
 
 void COneMark::ClearEngine()
