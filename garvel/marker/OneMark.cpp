@@ -435,7 +435,9 @@ void COneMark::RenameDesignFileName(const wxString& oldName, const wxString& new
         }
     if (changed)
     {
+        // The snapshots hold the old path: the present state is the only one.
         DestroyData();
+        m_undo.Destroy();
         SaveUndo();
     }
 }

@@ -219,11 +219,18 @@ void COneMark::Clear(bool undo)
     if (m_markInfo.GetCount() == 0)
         return;
     for (size_t r = 0; r < m_markInfo.GetCount(); ++r)
-        if (CPieceData* p = m_markInfo[r]->piece)
+    {
+        CPieceData* p = m_markInfo[r]->piece;
+        // A cut half counts for the task piece at the root of its cut.
+        ONEPIECE root;
+        if (m_cutPiece.FindRootPiece(*m_markInfo[r], root))
+            p = m_markData ? m_markData->GetPiece(root) : nullptr;
+        if (p)
         {
             p->SetMarked(0);
             p->SetWillMarked(0);
         }
+    }
     for (size_t r = 0; r < m_markInfo.GetCount(); ++r)
         delete m_markInfo[r];
     m_markInfo.Empty();

@@ -324,3 +324,14 @@ TEST_F(Cuts, GarmentRenamedInTheCutsAndCutsWithoutSourceGo)
     cuts.DeleteUnusedPiece(mark);
     EXPECT_EQ(cuts.GetCutInfoCount(), 0);
 }
+
+TEST_F(Cuts, ClearingTheMarkerZeroesTheCountsOfTheCutTaskPiece)
+{
+    ASSERT_NE(Cut(Id("Front"), 50, 50, true), nullptr);
+    CPieceData* front = task->GetPiece(Id("Front"));
+    task->SetCurMark(mark);
+    EXPECT_EQ(front->GetMarked(), 1);
+    mark->Clear(false);
+    EXPECT_EQ(front->GetMarked(), 0);
+    EXPECT_EQ(mark->GetCutPiece().GetCutInfoCount(), 0);
+}

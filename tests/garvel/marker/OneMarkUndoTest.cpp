@@ -105,6 +105,14 @@ TEST_F(MarkUndo, StackKeepsTheLatestSnapshotsAndDropsRedoOnAChange)
     mark->Undo();
     EXPECT_FLOAT_EQ(Method(0).x, 11);
 
+    // The snapshots hold the garment's old path: a rename keeps only the
+    // present state.
+    mark->Redo();
+    ASSERT_TRUE(mark->CanUndo());
+    mark->RenameDesignFileName(G, wxS("D:\\Shirt.zid"));
+    EXPECT_FALSE(mark->CanUndo());
+    EXPECT_EQ(mark->GetMarkInfo(0)->file, "D:\\Shirt.zid");
+
     mark->DestroyTempData();
     EXPECT_FALSE(mark->CanUndo());
     EXPECT_FALSE(mark->CanRedo());
