@@ -335,3 +335,19 @@ TEST_F(Cuts, ClearingTheMarkerZeroesTheCountsOfTheCutTaskPiece)
     EXPECT_EQ(front->GetMarked(), 0);
     EXPECT_EQ(mark->GetCutPiece().GetCutInfoCount(), 0);
 }
+
+// A copy of the task has cuts of its own: its placements of halves point at
+// its own halves, never at the other task's.
+TEST_F(Cuts, CopiedTaskMakesItsOwnHalves)
+{
+    ASSERT_NE(Cut(Id("Front"), 50, 50, true), nullptr);
+    CMarkData copy;
+    copy = *task;
+    COneMark* copied = copy.GetMark(0);
+    ASSERT_EQ(copied->GetCutPiece().GetCutInfoCount(), 1);
+    const CCutInfo* info = copied->GetCutPiece().GetCutInfo(0);
+    ASSERT_NE(info->GetFirst().piece, nullptr);
+    EXPECT_NE(info->GetFirst().piece, mark->GetCutPiece().GetCutInfo(0)->GetFirst().piece);
+    EXPECT_EQ(copied->GetMarkInfo(0)->piece, info->GetFirst().piece);
+    EXPECT_EQ(copied->GetMarkInfo(1)->piece, info->GetSecond().piece);
+}
