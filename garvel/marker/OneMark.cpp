@@ -152,6 +152,8 @@ COneMark* COneMark::Clone(CMarkData* task) const
 {
     auto* mark = new COneMark(task);
     *mark = *this;
+    // The assignment copies the owner; the clone belongs to the task given.
+    mark->m_markData = task;
     return mark;
 }
 
@@ -188,12 +190,14 @@ void COneMark::Destroy()
     ClearEngine();
     m_markLength2 = m_markWidth2 = m_markTop2 = m_markBottom2 = 0;
     m_edgeLines.Empty();
+    m_undo.Destroy();
 }
 
 void COneMark::DestroyTempData()
 {
     DestroyData();
     ClearEngine();
+    m_undo.Destroy();
 }
 
 void COneMark::ClearEngine()
@@ -431,7 +435,9 @@ void COneMark::RenameDesignFileName(const wxString& oldName, const wxString& new
         }
     if (changed)
     {
+        // The snapshots hold the old path: the present state is the only one.
         DestroyData();
+        m_undo.Destroy();
         SaveUndo();
     }
 }

@@ -64,9 +64,6 @@ public:
     void DestroyTempData();
     void UpdatePiecePtr(CPieceData* piece, bool mirrored);
     void SetNullPiece();
-    // Undo snapshots are kept by the marker's undo stack, which this form
-    // does not keep yet.
-    void SaveUndo() {}
 
     // ---- settings
     CMarkData* GetMarkData() const { return m_markData; }
@@ -303,4 +300,62 @@ private:
     float m_gridOffsetY = 0;
     bool m_gridMirrored = true;
     float m_gridTolerance = 0.2f;
+
+    // ---------------------------------------------------------------- undo
+public:
+    // The marker's own snapshot stack: each snapshot holds the placements
+    // and the cuts. The oldest snapshot goes when all 51 slots are taken; a
+    // push after an undo drops the states that could have been redone.
+    class GARVEL_API CMarkUndo
+    {
+    public:
+        static constexpr int SlotCount = 51;
+
+        CMarkUndo() = default;
+        ~CMarkUndo() { Destroy(); }
+        CMarkUndo(const CMarkUndo&) = delete;
+        CMarkUndo& operator=(const CMarkUndo&) = delete;
+
+        void Destroy();
+        void SaveUndo(const CPieceMarkInfoArrayPtr& placements, const CCutPiece& cuts);
+        // Replace the placements (deleting the old records) and the cuts by
+        // the state before or after; nothing when there is none.
+        void Undo(CPieceMarkInfoArrayPtr& placements, CCutPiece& cuts);
+        void Redo(CPieceMarkInfoArrayPtr& placements, CCutPiece& cuts);
+        bool CanUndo() const;
+        bool CanRedo() const;
+        // The slot of the present state; -1 when the stack is empty.
+        int GetTop() const { return m_top; }
+
+    private:
+        void Restore(CPieceMarkInfoArrayPtr& placements, CCutPiece& cuts) const;
+
+        // A slot's snapshot, and whether the slot holds one.
+        std::string m_items[SlotCount];
+        bool m_used[SlotCount] = {};
+        int m_top = -1;
+    };
+
+    // Pushes the present placements and cuts.
+    void SaveUndo();
+    bool CanUndo() const { return m_undo.CanUndo(); }
+    bool CanRedo() const { return m_undo.CanRedo(); }
+    // Back to the state before (after); the task makes this marker current
+    // again, and the instances and contours are built afresh.
+    void Undo();
+    void Redo();
+    // The placed instances turned by half a turn about the middle of the
+    // lay, or mirrored across its middle along (Horz) or across (Vert) the
+    // cloth; parked instances stay. Each ends with one snapshot.
+    void Rotate180();
+    void HorzMirror();
+    void VertMirror();
+
+private:
+    // After an undo or redo: pieces, unused records, instances, contours.
+    void AfterRestore();
+    // Moves every placed instance by change(method) and pushes a snapshot.
+    template <typename Change> void TransformPlaced(Change change);
+
+    CMarkUndo m_undo;
 };
