@@ -105,7 +105,9 @@ TEST_F(Drop, GroupBeyondTheEndIsParked)
 {
     Place(front, 20, 20); // the marker is 25 cm long
     // The grown group starts at 45 - 3.5 = 41.5, more than 10 cm beyond.
+    mark.SaveUndo();
     ASSERT_TRUE(DropAt(back, 45, 20));
+    EXPECT_TRUE(mark.CanUndo());
     EXPECT_EQ(mark.GetWillMarked(&back), 1);
     EXPECT_EQ(mark.GetMarked(&back), 0);
     EXPECT_EQ(task.GetCurPieces()->GetCount(), 0u);
@@ -154,7 +156,9 @@ TEST_F(Drop, BoundsOfTheStretchAPointLiesIn)
 TEST_F(Drop, GroupWiderThanTheClothStaysInHand)
 {
     mark.SetWidth(0.045f); // 4.5 cm; the front grown by the spacing is 5 tall
+    mark.SaveUndo();       // the state the marker was loaded in
     EXPECT_FALSE(DropAt(front, 6, 2));
+    EXPECT_FALSE(mark.CanUndo());
     EXPECT_EQ(mark.GetMarkInfoCount(), 0);
     ASSERT_EQ(task.GetCurPieces()->GetCount(), 1u);
     EXPECT_EQ((*task.GetCurPieces())[0].method.x, 6);
@@ -292,7 +296,9 @@ TEST_F(Drop, AutomaticDropOnAnEmptyMarker)
     hands.Add(Hand(back, 70, 70));
     task.SetCurPieces(hands);
     ONEPIECE id = Hand(front, 0, 0);
+    mark.SaveUndo();
     ASSERT_TRUE(mark.AutoDropPiece(id, true));
+    EXPECT_FALSE(mark.CanUndo());
     ASSERT_EQ(mark.GetMarkInfoCount(), 1);
     const PIECEMARKMETHOD& m = mark.GetMarkInfo(0)->methods[0];
     EXPECT_NEAR(m.x, 5.5, 1e-4);
@@ -393,11 +399,18 @@ TEST_F(Drop, PickedPieceDroppedElsewhereLeavesItsOldPlace)
     // Dropped a little to the right: its own old place is no obstacle.
     picked[0].method.x = 22;
     task.SetCurPieces(picked);
+    mark.SaveUndo();
     ASSERT_TRUE(mark.DropPiece(task.GetCurPieces(), 22, 20, 22, 20));
     ASSERT_EQ(mark.GetMarkInfo(0)->methods.GetCount(), 1u);
     EXPECT_NEAR(mark.GetMarkInfo(0)->methods[0].x, 22, 1e-3);
     EXPECT_EQ(mark.GetCollisionEngine().GetContours()->size(), 1u);
     EXPECT_TRUE(mark.GetCollisionEngine().GetContours()->front().enabled);
+
+    // One snapshot, of the state after the drop.
+    ASSERT_TRUE(mark.CanUndo());
+    mark.Undo();
+    EXPECT_FALSE(mark.CanUndo());
+    EXPECT_NEAR(mark.GetMarkInfo(0)->methods[0].x, 20, 1e-3);
 }
 
 TEST_F(Drop, MarkerWhoseEngineWasNeverRebuiltStillKeepsPiecesApart)
