@@ -4,6 +4,7 @@
 #include <new>
 
 #include "garvel/foundation/MemFile.h"
+#include "garvel/marker/CutPiece.h"
 #include "garvel/marker/OneMark.h"
 #include "garvel/marker/PieceData.h"
 #include "garvel/marker/RecordCount.h"
@@ -52,6 +53,10 @@ CMarkData& CMarkData::operator=(const CMarkData& other)
     }
     m_curPieces.Empty();
     SetCurMark(m_curMark);
+    // The clones' cuts have no halves yet, and their placements of halves
+    // still point at the other task's: the halves are made for this task.
+    for (size_t i = 0; i < m_marks.GetCount(); ++i)
+        m_marks[i]->GetCutPiece().DoCut(m_marks[i]);
     return *this;
 }
 

@@ -190,12 +190,14 @@ void COneMark::Destroy()
     ClearEngine();
     m_markLength2 = m_markWidth2 = m_markTop2 = m_markBottom2 = 0;
     m_edgeLines.Empty();
+    m_undo.Destroy();
 }
 
 void COneMark::DestroyTempData()
 {
     DestroyData();
     ClearEngine();
+    m_undo.Destroy();
 }
 
 void COneMark::ClearEngine()
@@ -433,7 +435,9 @@ void COneMark::RenameDesignFileName(const wxString& oldName, const wxString& new
         }
     if (changed)
     {
+        // The snapshots hold the old path: the present state is the only one.
         DestroyData();
+        m_undo.Destroy();
         SaveUndo();
     }
 }

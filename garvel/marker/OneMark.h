@@ -4,6 +4,7 @@
 #include <map>
 #include <utility>
 
+#include <wx/dynarray.h>
 #include <wx/string.h>
 
 #include "garvel/GarvelExport.h"
@@ -65,9 +66,6 @@ public:
     void DestroyTempData();
     void UpdatePiecePtr(CPieceData* piece, bool mirrored);
     void SetNullPiece();
-    // Undo snapshots are kept by the marker's undo stack, which this form
-    // does not keep yet.
-    void SaveUndo() {}
 
     // ---- settings
     CMarkData* GetMarkData() const { return m_markData; }
@@ -229,6 +227,74 @@ public:
     int GetExtMarkPieceCount() const;
     int GetLeavePieceCount() const;
 
+    // ---- placing pieces in hand: drop, nest, slide, automatic drop, picking
+    // Drops the pieces in hand, dragged from (x1, y1) to (x2, y2): the group
+    // is moved as a whole to the nearest place where it fits on the cloth
+    // with its spacing, clear of the placed pieces, then settles back
+    // towards the drop point (a click) or slides along the drag until it
+    // touches. A group whose left edge lies more than 10 cm beyond the
+    // measured end is parked. On success the pieces become placements, the
+    // task's pieces in hand are emptied and a snapshot is pushed; otherwise
+    // nothing changes. A piece in hand without its marker-side piece fails.
+    bool DropPiece(CCurMarkPieces* pieces, float x1, float y1, float x2, float y2);
+    // Places one instance of the piece at the first free place of a scan
+    // over the cloth (from the start, or from the marker's end). No
+    // snapshot; the task's pieces in hand stay as they are.
+    bool AutoDropPiece(ONEPIECE& id, bool fromStart);
+    // Puts the task's pieces in hand back as they were picked up, their
+    // mean at (x, y); a single piece loses its turn and mirrors.
+    void ResetCurPieces(float x, float y);
+    // The first instance (placed or parked) under the point, and every
+    // instance overlapping the rectangle.
+    bool HitTest(float x, float y, CCurMarkPieces& out);
+    bool HitTest(float x1, float y1, float x2, float y2, CCurMarkPieces& out);
+    // How many collision tests the placing code has run, for measuring.
+    static long long GetDropCollideCount();
+
+protected:
+    bool Nest_NoRot(CCurMarkPieces* pieces);
+    bool Nest(CCurMarkPieces* pieces, float x1, float y1, float x2, float y2);
+    // Moves the group out of collisions by separation vectors, at most
+    // tries tests; with adjust it then settles back towards its start.
+    bool FindFirstPos(float W, float left, float right, CPieceDataArray* pieces, int tries, bool adjust);
+    // Whether the group can lie where it is; if not, the move that frees it
+    // (dx, dy), the depth of the collisions and the ids of what it hit (the
+    // cloth border as BorderId).
+    bool CanDrop(float W, float left, float right, CPieceDataArray* pieces, float& dx, float& dy, float& depth,
+                 wxArrayInt* ids);
+    // Slides the group in steps along (dx, dy) while it stays free and
+    // inside the bounds; nearOnly limits the slide to a few centimetres.
+    void AutoAdjust(CPieceDataArray* pieces, float dx, float dy, float minX, float minY, float maxX, float maxY,
+                    bool nearOnly);
+    // One step of the slide: kept when the moved engine is free and its box
+    // inside the bounds, else taken back (false).
+    bool DoMoved(CCollision& temp, float dx, float dy, float& refX, float& refY, float& minx, float& miny,
+                 float& maxx, float& maxy, float minX, float minY, float maxX, float maxY);
+    // Shifts the pieces onto the cloth (less the cloth space); whether they
+    // fit.
+    bool _MustInCloth(CPieceDataArray* pieces, float maxX, float maxY, float& minx, float& miny, float& maxx,
+                      float& maxy);
+    // The stretch of the marker that x lies in: its page, narrowed by the
+    // edge lines.
+    void GetLREdge(float x, float length, float& left, float& right);
+
+private:
+    // The working shape of a piece in hand: its placing shape where the
+    // method puts it, grown by the spacing. False without a piece.
+    bool MakeDropShape(const CURMARKPIECE& hand, CPieceData& shape) const;
+    // The contour engine of the working shapes, prepared.
+    CCollision DropEngine(CPieceDataArray& pieces);
+    // AutoAdjust; with nearOnly each axis's total move stays within
+    // [lo, hi] of that axis, diagonal steps included.
+    void Slide(CPieceDataArray* pieces, float dx, float dy, float minX, float minY, float maxX, float maxY,
+               bool nearOnly, float loX, float hiX, float loY, float hiY);
+    // Whether the marker's engine collides with the group's (counted).
+    bool CollideDrop(const CCollision& group);
+    // Each piece in hand takes the centre of its shape, growth taken back,
+    // becomes a placement; the task's pieces in hand are emptied.
+    void PlaceDropped(CCurMarkPieces& pieces, CPieceDataArray& shapes, bool waiting);
+    // ---- end of placing pieces
+
 private:
     using Key = std::pair<int, int>;
 
@@ -270,4 +336,62 @@ private:
     float m_gridOffsetY = 0;
     bool m_gridMirrored = true;
     float m_gridTolerance = 0.2f;
+
+    // ---------------------------------------------------------------- undo
+public:
+    // The marker's own snapshot stack: each snapshot holds the placements
+    // and the cuts. The oldest snapshot goes when all 51 slots are taken; a
+    // push after an undo drops the states that could have been redone.
+    class GARVEL_API CMarkUndo
+    {
+    public:
+        static constexpr int SlotCount = 51;
+
+        CMarkUndo() = default;
+        ~CMarkUndo() { Destroy(); }
+        CMarkUndo(const CMarkUndo&) = delete;
+        CMarkUndo& operator=(const CMarkUndo&) = delete;
+
+        void Destroy();
+        void SaveUndo(const CPieceMarkInfoArrayPtr& placements, const CCutPiece& cuts);
+        // Replace the placements (deleting the old records) and the cuts by
+        // the state before or after; nothing when there is none.
+        void Undo(CPieceMarkInfoArrayPtr& placements, CCutPiece& cuts);
+        void Redo(CPieceMarkInfoArrayPtr& placements, CCutPiece& cuts);
+        bool CanUndo() const;
+        bool CanRedo() const;
+        // The slot of the present state; -1 when the stack is empty.
+        int GetTop() const { return m_top; }
+
+    private:
+        void Restore(CPieceMarkInfoArrayPtr& placements, CCutPiece& cuts) const;
+
+        // A slot's snapshot, and whether the slot holds one.
+        std::string m_items[SlotCount];
+        bool m_used[SlotCount] = {};
+        int m_top = -1;
+    };
+
+    // Pushes the present placements and cuts.
+    void SaveUndo();
+    bool CanUndo() const { return m_undo.CanUndo(); }
+    bool CanRedo() const { return m_undo.CanRedo(); }
+    // Back to the state before (after); the task makes this marker current
+    // again, and the instances and contours are built afresh.
+    void Undo();
+    void Redo();
+    // The placed instances turned by half a turn about the middle of the
+    // lay, or mirrored across its middle along (Horz) or across (Vert) the
+    // cloth; parked instances stay. Each ends with one snapshot.
+    void Rotate180();
+    void HorzMirror();
+    void VertMirror();
+
+private:
+    // After an undo or redo: pieces, unused records, instances, contours.
+    void AfterRestore();
+    // Moves every placed instance by change(method) and pushes a snapshot.
+    template <typename Change> void TransformPlaced(Change change);
+
+    CMarkUndo m_undo;
 };

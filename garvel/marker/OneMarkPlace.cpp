@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "garvel/marker/CutInfo.h"
 #include "garvel/marker/MarkData.h"
 #include "garvel/marker/OneMark.h"
 #include "garvel/marker/PieceData.h"
@@ -115,7 +116,7 @@ void COneMark::UpdatePiecesMarkNum()
 
 void COneMark::DeleteUnUsedData()
 {
-    m_cutPiece.DeleteUnusedPiece();
+    m_cutPiece.DeleteUnusedPiece(this);
     for (size_t r = m_markInfo.GetCount(); r-- > 0;)
         if (FindTarget(*m_markInfo[r]) < 0 && !m_cutPiece.IsCutPiece(*m_markInfo[r]))
             DeleteMarkInfoAt(int(r));
@@ -196,7 +197,7 @@ void COneMark::DeleteMarkInfo(CCurMarkPieces& pieces, bool viaCut)
         CURMARKPIECE& hand = pieces[k];
         if (!hand.piece || hand.index < 0)
             continue;
-        if (viaCut && m_cutPiece.DeletePiece(hand))
+        if (viaCut && m_cutPiece.DeletePiece(this, hand))
             continue;
         const int r = FindMarkInfo(hand);
         if (r < 0)
@@ -218,11 +219,18 @@ void COneMark::Clear(bool undo)
     if (m_markInfo.GetCount() == 0)
         return;
     for (size_t r = 0; r < m_markInfo.GetCount(); ++r)
-        if (CPieceData* p = m_markInfo[r]->piece)
+    {
+        CPieceData* p = m_markInfo[r]->piece;
+        // A cut half counts for the task piece at the root of its cut.
+        ONEPIECE root;
+        if (m_cutPiece.FindRootPiece(*m_markInfo[r], root))
+            p = m_markData ? m_markData->GetPiece(root) : nullptr;
+        if (p)
         {
             p->SetMarked(0);
             p->SetWillMarked(0);
         }
+    }
     for (size_t r = 0; r < m_markInfo.GetCount(); ++r)
         delete m_markInfo[r];
     m_markInfo.Empty();
@@ -245,7 +253,7 @@ void COneMark::ClearWillMark()
                 continue;
             if (m_cutPiece.IsCutPiece(info))
             {
-                m_cutPiece.DeletePiece(info);
+                m_cutPiece.DeletePiece(this, info);
                 DeleteUnUsedData();
                 restart = true;
                 break;
@@ -357,7 +365,7 @@ int COneMark::GetMarked(const CPieceData* piece) const
 {
     if (!piece)
         return 0;
-    int n = m_cutPiece.GetRootPieceCount(piece);
+    int n = m_cutPiece.GetRootPieceCount(this, piece);
     for (size_t r = 0; r < m_markInfo.GetCount(); ++r)
         if (m_markInfo[r]->piece == piece)
             return n + Placed(*m_markInfo[r], false);
@@ -403,7 +411,7 @@ int COneMark::GetDistSizeCount() const
 
 int COneMark::GetMarkPieceCount() const
 {
-    int n = m_cutPiece.GetMarkPieceCount();
+    int n = m_cutPiece.GetMarkPieceCount(this);
     for (size_t r = 0; r < m_markInfo.GetCount(); ++r)
         if (!m_cutPiece.IsCutPiece(*m_markInfo[r]))
             n += Placed(*m_markInfo[r], false);
@@ -412,12 +420,20 @@ int COneMark::GetMarkPieceCount() const
 
 int COneMark::GetDirtyPieceCount() const
 {
-    // Cut halves are counted by their root cut, which the cut list keeps.
+    // Parked cut halves count once per root cut they come from.
     int n = 0;
+    std::set<const CCutInfo*> roots;
     for (size_t r = 0; r < m_markInfo.GetCount(); ++r)
+    {
         if (!m_cutPiece.IsCutPiece(*m_markInfo[r]))
             n += Placed(*m_markInfo[r], true);
-    return n;
+        else if (Placed(*m_markInfo[r], true) > 0)
+        {
+            ONEPIECE root;
+            roots.insert(m_cutPiece.FindRootPiece(*m_markInfo[r], root));
+        }
+    }
+    return n + int(roots.size());
 }
 
 int COneMark::GetExtMarkPieceCount() const
@@ -435,7 +451,7 @@ int COneMark::GetExtMarkPieceCount() const
     int64_t n = 0;
     for (auto& [piece, counts] : perPiece)
     {
-        const int64_t instances = int64_t(counts.first) + m_cutPiece.GetRootPieceCount(piece);
+        const int64_t instances = int64_t(counts.first) + m_cutPiece.GetRootPieceCount(this, piece);
         n += std::max<int64_t>(0, instances - counts.second);
     }
     return Clamped(n);
@@ -452,6 +468,6 @@ int COneMark::GetLeavePieceCount() const
     }
     int64_t placed = 0;
     for (auto& [piece, count] : perPiece)
-        placed += int64_t(count) + m_cutPiece.GetRootPieceCount(piece);
+        placed += int64_t(count) + m_cutPiece.GetRootPieceCount(this, piece);
     return Clamped(int64_t(GetDistPieceCount()) + GetExtMarkPieceCount() - placed);
 }

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "garvel/foundation/MemFile.h"
+#include "garvel/marker/CutInfo.h"
+#include "garvel/marker/CutPiece.h"
 #include "garvel/marker/MarkData.h"
 #include "garvel/marker/MarkDataManage.h"
 #include "garvel/marker/OneMark.h"
@@ -55,7 +57,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         task->RefleshPieceData(&project, true);
         task->SetCurMark(task->GetMark(0));
         for (int m = 0; m < task->GetMarkCount(); ++m)
-            task->GetMark(m)->GetLeavePieceCount();
+        {
+            COneMark* mark = task->GetMark(m);
+            mark->GetLeavePieceCount();
+            mark->GetDirtyPieceCount();
+            mark->SaveUndo();
+            mark->Rotate180();
+            mark->VertMirror();
+            mark->Undo();
+            mark->Redo();
+            CCutPiece& cuts = mark->GetCutPiece();
+            if (cuts.GetCutInfoCount() > 0)
+                cuts.DeletePiece(mark, cuts.GetCutInfo(0)->GetFirst());
+        }
         CMarkData copy;
         copy.CopyTarget(*task);
         copy = *task;

@@ -3,16 +3,20 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "garvel/foundation/MemFile.h"
+#include "garvel/garment/Garment.h"
 #include "garvel/marker/MarkData.h"
 #include "garvel/marker/MarkDataManage.h"
 #include "garvel/marker/OneMark.h"
 #include "garvel/marker/PieceData.h"
 #include "garvel/marker/PieceDataManage.h"
 #include "tests/garvel/foundation/RecordBytes.h"
+#include "tests/garvel/marker/GarmentPieces.h"
 #include "tests/garvel/marker/ProjectFixture.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/OrdinaryUser.h"
@@ -90,6 +94,28 @@ struct MarkProject : TempFolderTest
         shell->AddEdgeLine(40);
         shell->SetPieceEdgeDelta(Coat, wxS("Front"), 2, 0.5f);
         shell->SetTableGrid(2, 5, 1, 6, 2, false, 0.3f);
+        // One cut of the Front, its first half placed.
+        ONEPIECE front, first, second;
+        front.file = first.file = second.file = Coat;
+        front.size = first.size = second.size = WithGrain("M");
+        front.name = wxS("Front");
+        first.name = wxS("Front@");
+        second.name = wxS("Front$");
+        CMemFile cut;
+        cut.Write(int32_t(1));
+        front.Save(&cut);
+        Method(20, 30, 0).Save(&cut);
+        cut.Write(0.5f);
+        for (float v : {20.0f, -100.0f, 20.0f, 100.0f})
+            cut.Write(v);
+        first.Save(&cut);
+        second.Save(&cut);
+        cut.SeekToBegin();
+        EXPECT_TRUE(shell->GetCutPiece().Load(&cut));
+        auto* half = new PIECEMARKINFO;
+        static_cast<ONEPIECE&>(*half) = first;
+        half->methods.Add(Method(15, 30, 4));
+        shell->GetMarkInfo().Add(half);
         COneMark* lining = coatTask.AddMark(wxS("Lining"));
         AddPlacement(lining, Coat, WithGrain("M"), "Back", false, {Method(15, 15, 1)});
 
@@ -151,6 +177,7 @@ TEST_F(MarkProject, ProjectSavesLoadsAndSavesAgainToTheSameBytes)
     ASSERT_TRUE(project.Load(dir.WxFile("coat.tmk")));
     EXPECT_EQ(project.GetMarkData()->GetTaskName(), coatTask.GetTaskName());
     EXPECT_EQ(project.GetMarkData(1)->GetMarkCount(), 1);
+    EXPECT_EQ(project.GetMarkData()->GetMark(0)->GetCutPiece().GetCutInfoCount(), 1);
     EXPECT_EQ(StoredPieces(project, Coat), 2);
     EXPECT_EQ(StoredPieces(project, Skirt), 1);
 
@@ -354,4 +381,83 @@ TEST_F(MarkProject, RenamedGarmentTakesItsStoredPiecesAlong)
     CMarkDataManage again;
     ASSERT_TRUE(again.Load(dir.WxFile("p.tmk")));
     EXPECT_EQ(StoredPieces(again, moved), 2);
+}
+
+// A garment document with the pieces named in size M (none: an empty piece
+// section, as a document another program holds may give).
+static void SaveGarment(const wxString& path, const std::vector<std::string>& pieces)
+{
+    CGarment g;
+    GarmentPieces::Build(g, {"M"}, pieces);
+    g.SetFile(path);
+    ASSERT_TRUE(g.Save(true, false));
+}
+
+TEST_F(MarkProject, ReloadReadsTheGarmentAndKeepsItsPiecesInTheProject)
+{
+    const wxString shirt = dir.WxFile("shirt.zid");
+    SaveGarment(shirt, {"Front", "Back"});
+    CMarkDataManage project;
+    ASSERT_TRUE(project.New(dir.WxFile("p.tmk")));
+    CPieceDataManage set;
+    EXPECT_FALSE(project.LoadMarkPiece(shirt, set, false)) << "nothing stored yet";
+    EXPECT_EQ(set.GetDataCount(), 0);
+    ASSERT_TRUE(project.LoadMarkPiece(shirt, set, true));
+    EXPECT_EQ(set.GetDataCount(), 2);
+    EXPECT_EQ(set.GetDataAt(0)->GetFile(), shirt);
+
+    // The stored copy stands in for a document that has gone, and is saved
+    // with the project while a task uses the garment.
+    project.GetMarkData()->AddTable(Row(shirt, WithGrain("M"), 1));
+    ASSERT_TRUE(project.Save());
+    ASSERT_EQ(remove(dir.File("shirt.zid").c_str()), 0);
+    CMarkDataManage reopened;
+    ASSERT_TRUE(reopened.Load(dir.WxFile("p.tmk")));
+    ASSERT_TRUE(reopened.LoadMarkPiece(shirt, set, true));
+    EXPECT_EQ(set.GetDataCount(), 2);
+    CMarkData* task = reopened.GetMarkData();
+    task->RefleshPieceData(&reopened, false);
+    EXPECT_EQ(task->GetPieceCount(), 2);
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+// A document without pieces is most likely held by another program: the
+// user chooses between dropping the stored pieces (Yes) and keeping them
+// (No, the default).
+TEST_F(MarkProject, GarmentWithoutPiecesAsksWhetherToDropTheStoredOnes)
+{
+    const wxString shirt = dir.WxFile("shirt.zid");
+    SaveGarment(shirt, {"Front", "Back"});
+    for (int answer : {wxNO, wxYES})
+    {
+        SaveGarment(shirt, {"Front", "Back"});
+        CMarkDataManage project;
+        ASSERT_TRUE(project.New(dir.WxFile("p.tmk")));
+        CMarkData* task = project.GetMarkData();
+        task->AddTable(Row(shirt, WithGrain("M"), 1));
+        CPieceDataManage set;
+        ASSERT_TRUE(project.LoadMarkPiece(shirt, set, true));
+        task->RefleshPieceData(&project, false);
+        COneMark* mark = task->AddMark(wxS(""));
+        task->DistributeMark(mark);
+        ASSERT_EQ(mark->GetPiecesNum(), 2);
+
+        SaveGarment(shirt, {});
+        boxes.Clear();
+        boxes.Answer(answer);
+        EXPECT_TRUE(project.LoadMarkPiece(shirt, set, true));
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].text,
+                  wxString::Format("Not found any pieces in [%s]!\nLikely that the file is being used!\nPress [Yes] to "
+                                   "continue with remove all marked piece or press [No] to ignore!",
+                                   shirt));
+        EXPECT_EQ(boxes.Shown()[0].caption, "Information");
+        EXPECT_EQ(boxes.Shown()[0].style, wxYES_NO | wxNO_DEFAULT | wxICON_INFORMATION);
+        EXPECT_EQ(set.GetDataCount(), answer == wxYES ? 0 : 2);
+
+        task->RefleshPieceData(&project, false);
+        EXPECT_EQ(task->GetPieceCount(), answer == wxYES ? 0 : 2);
+        EXPECT_EQ(mark->GetPiecesNum(), answer == wxYES ? 0 : 2);
+        EXPECT_EQ(project.LoadMarkPiece(shirt, set, false), answer == wxNO);
+    }
 }
