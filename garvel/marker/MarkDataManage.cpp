@@ -73,8 +73,10 @@ void CMarkDataManage::DestroyPieceSets()
 
 // ---------------------------------------------------------------- file
 
-bool CMarkDataManage::New(const wxString& path)
+bool CMarkDataManage::New(const wxString& given)
 {
+    // A copy: the path may be this project's own, which Destroy empties.
+    const wxString path = given;
     Destroy();
     m_file = path;
     // A project that could not be written is not opened from whatever the
@@ -87,8 +89,9 @@ bool CMarkDataManage::New(const wxString& path)
     return Load(path);
 }
 
-bool CMarkDataManage::Load(const wxString& path)
+bool CMarkDataManage::Load(const wxString& given)
 {
+    const wxString path = given;
     Destroy();
     if (path.empty())
         return false;

@@ -221,6 +221,9 @@ TEST_F(Cuts, DeletingASecondLevelHalfTakesItsWholeBranch)
     CCutInfo* c = Cut(aSecond, (x0 + x1) / 2, (y0 + y1) / 2, false);
     CCutInfo* d = Cut(Id("Front"), 50, 150, true);
     ASSERT_TRUE(a && b && c && d);
+    EXPECT_EQ(Names(b), "Front@@ Front@$");
+    EXPECT_EQ(Names(c), "Front$@ Front$$");
+    EXPECT_EQ(Names(d), "Front@@@ Front$$$");
     const ONEPIECE grandHalf = b->GetSecond();
     CPieceData* front = task->GetPiece(Id("Front"));
     front->SetMarked(5);

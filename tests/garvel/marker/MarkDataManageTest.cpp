@@ -159,6 +159,8 @@ TEST_F(MarkProject, NewProjectIsEmptyOnDiskAndHoldsOneTaskOnceOpened)
     CMarkDataManage project;
     ASSERT_TRUE(project.New(dir.WxFile("new.tmk")));
     EXPECT_EQ(Hex(dir.Read("new.tmk")), "54 4D 4B 40 02 00 00 00 00 00 00 00 00 00 00 00 00 ");
+    project.GetMarkData()->SetTaskName(wxS("changed"));
+    ASSERT_TRUE(project.New(project.GetFile()));
     EXPECT_EQ(project.GetFile(), dir.WxFile("new.tmk"));
     EXPECT_EQ(project.GetVersion(), 2u);
     ASSERT_NE(project.GetMarkData(), nullptr);
@@ -187,6 +189,9 @@ TEST_F(MarkProject, ProjectSavesLoadsAndSavesAgainToTheSameBytes)
     ASSERT_TRUE(again.Load(dir.WxFile("once.tmk")));
     ASSERT_TRUE(again.Save());
     EXPECT_EQ(dir.Read("once.tmk"), original);
+    // Opened again from its own path.
+    ASSERT_TRUE(again.Load(again.GetFile()));
+    EXPECT_EQ(again.GetFile(), dir.WxFile("once.tmk"));
     EXPECT_TRUE(boxes.Shown().empty());
 }
 

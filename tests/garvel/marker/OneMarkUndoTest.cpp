@@ -164,16 +164,16 @@ TEST_F(MarkUndo, WholeLayIsTurnedOrMirroredAboutItsMiddle)
     struct Case
     {
         const char* what;
-        void (COneMark::*command)();
+        void (*command)(COneMark*);
         float x, y;
         int flags;
         float angle;
         float turnedAngle;
     };
     const Case cases[] = {
-        {"rotate", &COneMark::Rotate180, 50, 85, 1, 180, 210},
-        {"horizontal mirror", &COneMark::HorzMirror, 50, 5, 5, 180, 150},
-        {"vertical mirror", &COneMark::VertMirror, 10, 85, 3, 180, 150},
+        {"rotate", [](COneMark* m) { m->Rotate180(); }, 50, 85, 1, 180, 210},
+        {"horizontal mirror", [](COneMark* m) { m->HorzMirror(); }, 50, 5, 5, 180, 150},
+        {"vertical mirror", [](COneMark* m) { m->VertMirror(); }, 10, 85, 3, 180, 150},
     };
     for (const Case& c : cases)
     {
@@ -181,7 +181,7 @@ TEST_F(MarkUndo, WholeLayIsTurnedOrMirroredAboutItsMiddle)
         mark->DestroyTempData();
         Place({Hand(10, 5), Hand(40, 20, false, 1, 30), Hand(50, 40), Hand(400, 7, true, 2, 45)});
         mark->SaveUndo();
-        (mark->*c.command)();
+        c.command(mark);
         EXPECT_NEAR(Method(0).x, c.x, 1e-4) << c.what;
         EXPECT_NEAR(Method(0).y, c.y, 1e-4) << c.what;
         EXPECT_EQ(Method(0).flags, c.flags) << c.what;
