@@ -1,5 +1,6 @@
 // The transformed instances of a marker, their contours and the marker's
 // collision engine.
+#include <cmath>
 #include <vector>
 
 #include "garvel/marker/MarkData.h"
@@ -190,7 +191,16 @@ CContour COneMark::GetPieceContour(CPieceData* piece, int id, bool withDeltas)
         poly = GetPiecePoly(piece);
     CContour contour;
     contour.id = id;
-    for (int k = 1; k < poly.GetCount(); ++k)
+    if (poly.GetCount() == 0)
+        return contour;
+    // A closed outline repeats its first point at the end. Edge deltas move
+    // each edge out on its own, so a grown outline need not come back to its
+    // first point: that point is a corner then, and is kept.
+    float fx = 0, fy = 0, lx = 0, ly = 0;
+    poly.GetPoint(0, fx, fy);
+    poly.GetPoint(poly.GetCount() - 1, lx, ly);
+    const bool closed = std::fabs(fx - lx) < 0.00001f && std::fabs(fy - ly) < 0.00001f;
+    for (int k = closed ? 1 : 0; k < poly.GetCount(); ++k)
     {
         float x = 0, y = 0;
         poly.GetPoint(k, x, y);

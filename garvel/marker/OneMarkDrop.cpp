@@ -110,22 +110,9 @@ CCollision COneMark::DropEngine(CPieceDataArray& pieces)
     CCollision engine;
     for (size_t k = 0; k < pieces.GetCount(); ++k)
     {
-        // The growth moves each edge of the outline out on its own, so the
-        // grown outline need not come back to its first point: that point is
-        // a corner then, not a repeat of the last, and is kept.
-        const CPolylineFBase poly = GetPiecePoly(&pieces[k]);
-        float fx = 0, fy = 0, lx = 0, ly = 0;
-        poly.GetPoint(0, fx, fy);
-        poly.GetPoint(poly.GetCount() - 1, lx, ly);
-        const bool closed = std::fabs(fx - lx) < 0.00001f && std::fabs(fy - ly) < 0.00001f;
-        CContour c;
-        c.id = 0;
-        for (int i = closed ? 1 : 0; i < poly.GetCount(); ++i)
-        {
-            float x = 0, y = 0;
-            poly.GetPoint(i, x, y);
-            c.vertices.emplace_back(x, y);
-        }
+        // Grown outlines need not come back to their first point; the
+        // contour keeps it as a corner then.
+        CContour c = GetPieceContour(&pieces[k], 0, false);
         engine.AddContour(c);
     }
     engine.PrepareCollide();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -554,6 +555,28 @@ TEST_F(Marker, EdgeDeltasGrowAPieceAndComeBack)
     plain.GetBoundBox(x0, y0, x1, y1);
     EXPECT_NEAR(x0, -0.5f, 1e-4);
     EXPECT_NEAR(y1, 6.5f, 1e-4);
+}
+
+// A delta on the first edge moves that edge off the last one's end: the
+// outline no longer closes, and its first point is a corner of the contour.
+TEST_F(Marker, AContourKeepsTheFirstCornerOfAnOutlineThatNoLongerCloses)
+{
+    mark.SetPieceEdgeDelta("g.dgn", "Front", 0, 1.0f);
+    const CContour grown = mark.GetPieceContour(&front, 7, true);
+    EXPECT_EQ(grown.id, 7);
+    const auto has = [&grown](float x, float y) {
+        return std::any_of(grown.vertices.begin(), grown.vertices.end(), [x, y](const _PointF& p) {
+            return std::fabs(p.x - x) < 1e-4f && std::fabs(p.y - y) < 1e-4f;
+        });
+    };
+    // Every point of the grown outline, whichever way it runs.
+    for (const auto& p : std::vector<std::pair<float, float>>{{0, -1}, {10, -1}, {10, 0}, {10, 4}, {0, 4}, {0, 0}})
+        EXPECT_TRUE(has(p.first, p.second)) << p.first << ", " << p.second;
+    // A closed outline does not repeat its first point.
+    const CContour plain = mark.GetPieceContour(&front, 1, false);
+    EXPECT_EQ(std::count_if(plain.vertices.begin(), plain.vertices.end(),
+                            [](const _PointF& p) { return p.x == 0 && p.y == 0; }),
+              1);
 }
 
 TEST_F(Marker, FindSplitFindsTheFirstInstanceTheLineCrosses)
