@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "garvel/foundation/MathOp.h"
+#include "garvel/marker/MarkAction.h"
 #include "garvel/marker/OneMark.h"
 #include "garvel/marker/PieceData.h"
 #include "garvel/marker/PieceDataArray.h"
@@ -35,59 +36,19 @@ void HandOut(Copies& copies, CPieceDataArray& out)
     copies.clear();
 }
 
-// The picking rule of a rectangle: boxes that overlap strictly, then
-// outlines that cross or hold one another's first point.
-struct Outline
+// The rectangle a pick by rectangle tests the outlines against.
+CPieceData RectanglePiece(float x1, float y1, float x2, float y2)
 {
-    std::vector<float> xs, ys;
-    CPolylineFBase poly;
-};
-
-Outline OutlineOf(const CPieceData& p)
-{
-    Outline o;
-    const CPolylineFArray& lines = p.GetSew()->GetCount() > 0 ? *p.GetSew() : *p.GetFrame();
-    for (unsigned k = 0; k < lines.GetCount(); ++k)
-        o.poly.Append(lines[k]);
-    for (int i = 0; i < o.poly.GetCount(); ++i)
-    {
-        float x = 0, y = 0;
-        o.poly.GetPoint(i, x, y);
-        o.xs.push_back(x);
-        o.ys.push_back(y);
-    }
-    return o;
-}
-
-bool SegmentsCross(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4)
-{
-    if (!(std::min(x1, x2) < std::max(x3, x4) && std::max(x1, x2) > std::min(x3, x4) &&
-          std::min(y1, y2) < std::max(y3, y4) && std::max(y1, y2) > std::min(y3, y4)))
-        return false;
-    return CMathOp::IsSegCrossed(x1, y1, x2, y2, x3, y3, x4, y4);
-}
-
-bool InRectangle(const CPieceData& p, float x1, float y1, float x2, float y2)
-{
-    float minX, minY, maxX, maxY;
-    p.GetBoundBox2(minX, minY, maxX, maxY);
-    if (!(x1 < maxX && x2 > minX && y1 < maxY && y2 > minY))
-        return false;
-    const Outline a = OutlineOf(p);
-    Outline b;
-    b.poly.AddPoint(x1, y1);
-    b.poly.AddPoint(x2, y1);
-    b.poly.AddPoint(x2, y2);
-    b.poly.AddPoint(x1, y2);
-    b.poly.AddPoint(x1, y1);
-    b.xs = {x1, x2, x2, x1, x1};
-    b.ys = {y1, y1, y2, y2, y1};
-    for (size_t i = 0; i + 1 < a.xs.size(); ++i)
-        for (size_t j = 0; j + 1 < b.xs.size(); ++j)
-            if (SegmentsCross(a.xs[i], a.ys[i], a.xs[i + 1], a.ys[i + 1], b.xs[j], b.ys[j], b.xs[j + 1],
-                              b.ys[j + 1]))
-                return true;
-    return (!a.xs.empty() && b.poly.PtInPoly(a.xs[0], a.ys[0])) || a.poly.PtInPoly(b.xs[0], b.ys[0]);
+    CPieceData rect;
+    CPolylineFBase outline;
+    outline.AddPoint(x1, y1);
+    outline.AddPoint(x2, y1);
+    outline.AddPoint(x2, y2);
+    outline.AddPoint(x1, y2);
+    outline.AddPoint(x1, y1);
+    rect.GetSew()->Add(outline);
+    rect.UpdateBox();
+    return rect;
 }
 
 // A TAC coordinate: tenths of a millimetre, half away from zero. Values
@@ -204,13 +165,14 @@ int COneMark::GetSortMarkPieces_Area(CPieceDataArray& out, float x1, float y1, f
         float area = 0;
     };
     std::vector<Item> picked;
+    CPieceData rect = RectanglePiece(x1, y1, x2, y2);
     for (size_t r = 0; r < m_markInfo.GetCount(); ++r)
         for (size_t i = 0; i < m_markInfo[r]->methods.GetCount(); ++i)
         {
             if (m_markInfo[r]->methods[i].waiting)
                 continue;
             CPieceData* cached = GetPieceData(int(r), int(i), true);
-            if (!cached || !InRectangle(*cached, x1, y1, x2, y2))
+            if (!cached || !CMarkAction::IsOverlapped(cached, &rect))
                 continue;
             Item item;
             item.piece.reset(GetPieceData(int(r), int(i), false));
