@@ -195,7 +195,6 @@ public:
     void OnEditNames(wxCommandEvent& event);
     void OnDesignBar(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
-    void OnUpdateDesignBarShown(wxUpdateUIEvent& event);
     // The canvas takes every key it is given: the menus' shortcut keys are
     // given to the menus first while it has the focus.
     void OnMenuKey(wxKeyEvent& event);

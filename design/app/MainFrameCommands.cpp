@@ -90,7 +90,6 @@ void CMainFrame::BindCommands()
     Bind(wxEVT_MENU, &CMainFrame::OnAbout, this, ID_ABOUT);
     Bind(wxEVT_CHAR_HOOK, &CMainFrame::OnMenuKey, this);
     // Ahead of the frame's table: the check mark follows the bar.
-    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateDesignBarShown, this, ID_DESIGN_BAR);
 }
 
 namespace {
@@ -490,23 +489,10 @@ void CMainFrame::OnEditNames(wxCommandEvent& event)
 
 void CMainFrame::OnDesignBar(wxCommandEvent&)
 {
-    wxToolBar* bar = m_toolPanel->GetDesignBar();
-    if (!bar)
-        return;
-    const bool show = !bar->IsShown();
-    bar->Show(show);
-    m_toolPanel->Layout();
-    if (CDesignApp* app = App())
-        app->ShowDesignToolbar = show;
-}
-
-void CMainFrame::OnUpdateDesignBarShown(wxUpdateUIEvent& event)
-{
-    CDesignApp* app = App();
-    const bool open = app && app->GetGarment().IsValid();
-    wxToolBar* bar = m_toolPanel ? m_toolPanel->GetDesignBar() : nullptr;
-    event.Enable(open);
-    event.Check(open && bar && bar->IsShown());
+    // Toggles the bar only: the "Show design toolbar" option stays as the
+    // options dialog left it.
+    if (m_toolPanel)
+        m_toolPanel->ShowDesignBar(!m_toolPanel->IsDesignBarShown());
 }
 
 void CMainFrame::OnAbout(wxCommandEvent&)

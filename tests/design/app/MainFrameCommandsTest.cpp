@@ -515,8 +515,11 @@ TEST_F(MainFrameCommandsTest, TheDesignBarTogglesAndTheOptionDialogsAndAboutShow
     wxToolBar* bar = frame->GetToolPanel()->GetDesignBar();
     ASSERT_NE(bar, nullptr);
     const bool shown = bar->IsShown();
+    const bool option = m_app->ShowDesignToolbar;
     Command(CMainFrame::ID_DESIGN_BAR);
     EXPECT_EQ(bar->IsShown(), !shown);
+    // The command leaves the "Show design toolbar" option alone.
+    EXPECT_EQ(m_app->ShowDesignToolbar, option);
     frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
     EXPECT_EQ(frame->GetMenuBar()->IsChecked(CMainFrame::ID_DESIGN_BAR), !shown);
     Command(CMainFrame::ID_DESIGN_BAR);
