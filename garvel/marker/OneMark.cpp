@@ -152,6 +152,8 @@ COneMark* COneMark::Clone(CMarkData* task) const
 {
     auto* mark = new COneMark(task);
     *mark = *this;
+    // The assignment copies the owner; the clone belongs to the task given.
+    mark->m_markData = task;
     return mark;
 }
 

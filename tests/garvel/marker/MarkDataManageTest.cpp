@@ -1,0 +1,357 @@
+// The marker project: its file, its tasks and its stored piece sets.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <memory>
+#include <string>
+
+#include "garvel/foundation/MemFile.h"
+#include "garvel/marker/MarkData.h"
+#include "garvel/marker/MarkDataManage.h"
+#include "garvel/marker/OneMark.h"
+#include "garvel/marker/PieceData.h"
+#include "garvel/marker/PieceDataManage.h"
+#include "tests/garvel/foundation/RecordBytes.h"
+#include "tests/garvel/marker/ProjectFixture.h"
+#include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/OrdinaryUser.h"
+#include "tests/support/TempDir.h"
+
+using namespace ProjectFixture;
+
+namespace {
+// The project with its stream reader in reach.
+struct Project : CMarkDataManage
+{
+    using CMarkDataManage::Load;
+};
+
+const wxString Coat = wxS("C:\\Work\\Coat.zid");
+const wxString Skirt = wxS("/home/cutter/skirt.zid");
+
+PIECEMARKMETHOD Method(float x, float y, int contourId, bool waiting = false, const char* label = "")
+{
+    PIECEMARKMETHOD m;
+    m.x = x;
+    m.y = y;
+    m.flags = PIECEMARKMETHOD::TurnFlag;
+    m.angle = 90;
+    m.waiting = waiting;
+    m.contourId = contourId;
+    m.label = wxString::FromUTF8(label);
+    m.labelAngle = 30;
+    return m;
+}
+
+void AddPlacement(COneMark* mark, const wxString& file, const wxString& size, const char* name, bool mirrored,
+                  std::initializer_list<PIECEMARKMETHOD> methods)
+{
+    auto* info = new PIECEMARKINFO;
+    info->file = file;
+    info->size = size;
+    info->name = name;
+    info->mirrored = mirrored;
+    for (const PIECEMARKMETHOD& m : methods)
+        info->methods.Add(m);
+    mark->GetMarkInfo().Add(info);
+    PIECENUM target;
+    static_cast<ONEPIECE&>(target) = info->Identity();
+    target.count = 4;
+    mark->GetTargetPieces().Add(target);
+}
+
+// Two tasks with markers, placements, edge lines and deltas, over two
+// garments whose pieces the project keeps.
+struct MarkProject : TempFolderTest
+{
+    CMarkData coatTask, skirtTask;
+    CPieceDataManage coatSet, skirtSet;
+    MessageBoxRecorder boxes;
+
+    void SetUp() override
+    {
+        TempFolderTest::SetUp();
+        coatTask.SetTaskName(wxString::FromUTF8("Coat \xE5\xA4\xA7\xE8\xA1\xA3"));
+        coatTask.AddTable(Row(Coat, WithGrain("M"), 2));
+        coatTask.AddTable(Row(Coat, AgainstGrain("M"), 1));
+        coatTask.SetMaterialGroup(false);
+        coatTask.EnableShowFrame(true);
+        coatTask.EnableShowSew(false);
+        coatTask.EnableShowSizeSN(true);
+        coatTask.EnableAutoPage(true);
+        coatTask.SetPageLength(2.25f);
+        COneMark* shell = coatTask.AddMark(wxS("Shell"));
+        shell->SetWidth(1.5f);
+        AddPlacement(shell, Coat, WithGrain("M"), "Front", false,
+                     {Method(20, 30, 1), Method(60, 30, 2, true, "first lay")});
+        AddPlacement(shell, Coat, AgainstGrain("M"), "Front", true, {Method(90, 10, 3)});
+        shell->AddEdgeLine(120);
+        shell->AddEdgeLine(40);
+        shell->SetPieceEdgeDelta(Coat, wxS("Front"), 2, 0.5f);
+        shell->SetTableGrid(2, 5, 1, 6, 2, false, 0.3f);
+        COneMark* lining = coatTask.AddMark(wxS("Lining"));
+        AddPlacement(lining, Coat, WithGrain("M"), "Back", false, {Method(15, 15, 1)});
+
+        skirtTask.SetTaskName(wxS("Skirt"));
+        skirtTask.AddTable(Row(Skirt, WithGrain("S"), 3));
+        skirtTask.AddMark(wxS("Shell"));
+
+        coatSet.AddPieceData(Piece(Coat, "M", "Front", 30, 20, 1, 1, "Shell"));
+        coatSet.AddPieceData(Piece(Coat, "M", "Back", 25, 20, 1, 0, "Lining"));
+        skirtSet.AddPieceData(Piece(Skirt, "S", "Panel", 40, 50, 2));
+    }
+
+    // Sets in the order a save writes them (by path).
+    std::string FixtureBytes(uint32_t version = 2) const
+    {
+        return ProjectBytes(version, {&coatTask, &skirtTask}, {{Skirt, &skirtSet}, {Coat, &coatSet}});
+    }
+
+    int StoredPieces(CMarkDataManage& project, const wxString& garment)
+    {
+        CPieceDataManage set;
+        return project.LoadMarkPiece(garment, set, false) ? set.GetDataCount() : -1;
+    }
+};
+
+std::string Hex(const std::string& bytes)
+{
+    std::string out;
+    char cell[4];
+    for (unsigned char c : bytes)
+    {
+        snprintf(cell, sizeof cell, "%02X ", c);
+        out += cell;
+    }
+    return out;
+}
+} // namespace
+
+TEST_F(MarkProject, NewProjectIsEmptyOnDiskAndHoldsOneTaskOnceOpened)
+{
+    CMarkDataManage project;
+    ASSERT_TRUE(project.New(dir.WxFile("new.tmk")));
+    EXPECT_EQ(Hex(dir.Read("new.tmk")), "54 4D 4B 40 02 00 00 00 00 00 00 00 00 00 00 00 00 ");
+    EXPECT_EQ(project.GetFile(), dir.WxFile("new.tmk"));
+    EXPECT_EQ(project.GetVersion(), 2u);
+    ASSERT_NE(project.GetMarkData(), nullptr);
+    EXPECT_EQ(project.GetMarkData(), project.GetMarkData(0));
+    EXPECT_EQ(project.GetMarkData()->GetTaskName(), "Zuro project");
+    wxArrayString names;
+    EXPECT_EQ(project.GetAllTaskName(names), 1);
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(MarkProject, ProjectSavesLoadsAndSavesAgainToTheSameBytes)
+{
+    const std::string original = FixtureBytes();
+    dir.Write("coat.tmk", original);
+    CMarkDataManage project;
+    ASSERT_TRUE(project.Load(dir.WxFile("coat.tmk")));
+    EXPECT_EQ(project.GetMarkData()->GetTaskName(), coatTask.GetTaskName());
+    EXPECT_EQ(project.GetMarkData(1)->GetMarkCount(), 1);
+    EXPECT_EQ(StoredPieces(project, Coat), 2);
+    EXPECT_EQ(StoredPieces(project, Skirt), 1);
+
+    ASSERT_TRUE(project.Save(dir.WxFile("once.tmk")));
+    EXPECT_EQ(dir.Read("once.tmk"), original);
+    CMarkDataManage again;
+    ASSERT_TRUE(again.Load(dir.WxFile("once.tmk")));
+    ASSERT_TRUE(again.Save());
+    EXPECT_EQ(dir.Read("once.tmk"), original);
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+// Version 1 tasks lack the last two view flags: they stay off, and the
+// paging after them is read from the right place.
+TEST_F(MarkProject, OlderProjectKeepsTheNewerViewFlagsOff)
+{
+    coatTask.EnableShowSetIndex(true);
+    dir.Write("old.tmk", FixtureBytes(1));
+    CMarkDataManage project;
+    ASSERT_TRUE(project.Load(dir.WxFile("old.tmk")));
+    EXPECT_EQ(project.GetVersion(), 1u);
+    CMarkData* task = project.GetMarkData();
+    EXPECT_FALSE(task->IsShowSizeSN());
+    EXPECT_FALSE(task->IsShowSetIndex());
+    EXPECT_TRUE(task->IsShowFrame());
+    EXPECT_TRUE(task->IsAutoPage());
+    EXPECT_FLOAT_EQ(task->GetPageLength(), 2.25f);
+    EXPECT_EQ(StoredPieces(project, Skirt), 1);
+
+    ASSERT_TRUE(project.Save());
+    EXPECT_EQ(project.GetVersion(), 2u);
+    coatTask.EnableShowSizeSN(false);
+    coatTask.EnableShowSetIndex(false);
+    EXPECT_EQ(dir.Read("old.tmk"), FixtureBytes(2));
+}
+
+TEST_F(MarkProject, SavingDropsTheSetsNoTaskUses)
+{
+    dir.Write("p.tmk", FixtureBytes());
+    CMarkDataManage project;
+    ASSERT_TRUE(project.Load(dir.WxFile("p.tmk")));
+    project.DeleteMarkData(wxS("Skirt"));
+    EXPECT_EQ(StoredPieces(project, Skirt), 1) << "kept until the next save";
+    ASSERT_TRUE(project.Save());
+    EXPECT_EQ(StoredPieces(project, Skirt), -1);
+    EXPECT_EQ(dir.Read("p.tmk"), ProjectBytes(2, {&coatTask}, {{Coat, &coatSet}}));
+}
+
+TEST_F(MarkProject, AnotherFileKindIsRefusedWithTheMessage)
+{
+    std::string bytes = FixtureBytes();
+    bytes[3] = 'A';
+    dir.Write("other.tmk", bytes);
+    CMarkDataManage project;
+    ASSERT_TRUE(project.New(dir.WxFile("first.tmk")));
+    EXPECT_FALSE(project.Load(dir.WxFile("other.tmk")));
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text, "Not correct file format!");
+    EXPECT_EQ(boxes.Shown()[0].caption, "Information");
+    EXPECT_TRUE(boxes.Shown()[0].style & wxICON_INFORMATION);
+    EXPECT_EQ(project.GetMarkData(), nullptr);
+    EXPECT_FALSE(project.IsValid());
+}
+
+TEST_F(MarkProject, MissingOrEmptyFilesFailWithoutAMessage)
+{
+    dir.Write("empty.tmk", "");
+    CMarkDataManage project;
+    for (const wxString& path : {wxString(), dir.WxFile("missing.tmk"), dir.WxFile("empty.tmk")})
+    {
+        EXPECT_FALSE(project.Load(path)) << path;
+        EXPECT_EQ(project.GetMarkData(), nullptr);
+    }
+    EXPECT_FALSE(project.Save(wxString()));
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+// A file cut short anywhere is damage: it is refused whole, never opened
+// with zeros in the place of what is missing (the next save would keep
+// them).
+TEST_F(MarkProject, ProjectCutAtAnyByteIsRefused)
+{
+    const std::string bytes = FixtureBytes();
+    for (size_t n = 4; n < bytes.size(); ++n)
+    {
+        CMemFile stream;
+        RecordBytes::Attach(stream, bytes.substr(0, n));
+        Project project;
+        ASSERT_FALSE(project.Load(&stream)) << "cut at " << n;
+        ASSERT_EQ(project.GetMarkData(), nullptr) << "cut at " << n;
+        ASSERT_EQ(boxes.Shown().back().text, "Not correct file format!");
+    }
+}
+
+TEST_F(MarkProject, CountsTheBytesCannotHoldAreRefused)
+{
+    struct Case
+    {
+        const char* what;
+        size_t offset;
+        int32_t count;
+    };
+    const std::string good = ProjectBytes(2, {&skirtTask}, {{Skirt, &skirtSet}});
+    // Offsets: the task count, the row count of the task (after its name).
+    const Case cases[] = {
+        {"tasks", 9, 0x7FFFFFFF},
+        {"tasks", 9, -1},
+        {"rows", 13 + 4 + 5, 100000000},
+    };
+    for (const Case& c : cases)
+    {
+        std::string bytes = good;
+        memcpy(&bytes[c.offset], &c.count, 4);
+        CMemFile stream;
+        RecordBytes::Attach(stream, bytes);
+        Project project;
+        EXPECT_FALSE(project.Load(&stream)) << c.what;
+        EXPECT_EQ(project.GetMarkData(), nullptr) << c.what;
+    }
+}
+
+TEST_F(MarkProject, FailedSaveLeavesTheOldFileWhole)
+{
+    ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(dir.File("shared").c_str(), 0755), 0);
+    const std::string old = FixtureBytes();
+    dir.Write("shared/p.tmk", old);
+    ASSERT_EQ(chmod(dir.File("shared/p.tmk").c_str(), 0666), 0);
+    CMarkDataManage project;
+    ASSERT_TRUE(project.Load(dir.WxFile("shared/p.tmk")));
+    project.DeleteMarkData(wxS("Skirt"));
+    ASSERT_EQ(chmod(dir.File("shared").c_str(), 0555), 0);
+
+    const std::string seen = AsOrdinaryUser([&] {
+        const bool saved = project.Save();
+        const bool same = project.GetFile() == dir.WxFile("shared/p.tmk");
+        return std::string(saved ? "saved " : "failed ") + (same ? "same" : "moved");
+    });
+    chmod(dir.File("shared").c_str(), 0755);
+    chmod(dir.Path().c_str(), 0700);
+    EXPECT_EQ(seen, "failed same");
+    EXPECT_EQ(dir.Read("shared/p.tmk"), old);
+
+    EXPECT_FALSE(project.Save(dir.WxFile("no/such/folder/p.tmk")));
+    EXPECT_EQ(project.GetFile(), dir.WxFile("shared/p.tmk"));
+    EXPECT_FALSE(project.New(dir.WxFile("no/such/folder/n.tmk")));
+    EXPECT_EQ(project.GetMarkData(), nullptr);
+}
+
+TEST_F(MarkProject, TasksAreFoundChosenAddedAndDeleted)
+{
+    dir.Write("p.tmk", FixtureBytes());
+    CMarkDataManage project;
+    ASSERT_TRUE(project.Load(dir.WxFile("p.tmk")));
+    CMarkData* coat = project.GetMarkData();
+    EXPECT_EQ(project.GetMarkData(wxS("Skirt")), project.GetMarkData(1));
+    EXPECT_EQ(project.GetMarkData(2), nullptr);
+    EXPECT_EQ(project.GetMarkData(-1), nullptr);
+
+    project.SetMarkData(wxS("Skirt"));
+    EXPECT_EQ(project.GetMarkData(), project.GetMarkData(1));
+    project.SetMarkData(wxS("nothing"));
+    EXPECT_EQ(project.GetMarkData(), nullptr);
+
+    CMarkData* copy = project.AddMarkData(&skirtTask);
+    ASSERT_NE(copy, &skirtTask);
+    EXPECT_EQ(project.GetMarkData(2), copy);
+    EXPECT_EQ(copy->GetTableCount(), 1);
+    EXPECT_EQ(skirtTask.GetMarkCount(), 1) << "the caller keeps its task";
+
+    // Without a current task the first becomes current.
+    project.DeleteMarkData(wxS("Skirt"));
+    EXPECT_EQ(project.GetMarkData(), coat);
+    wxArrayString names;
+    EXPECT_EQ(project.GetAllTaskName(names), 2);
+    EXPECT_EQ(names[1], "Skirt");
+
+    project.DeleteMarkData(names[0]);
+    project.DeleteMarkData(names[1]);
+    ASSERT_NE(project.GetMarkData(), nullptr);
+    EXPECT_EQ(project.GetMarkData()->GetTaskName(), "Zuro task");
+    EXPECT_EQ(project.GetMarkData(0), project.GetMarkData());
+    EXPECT_EQ(project.GetMarkData(1), nullptr);
+}
+
+// A garment moved: the rows, the markers and the stored set follow it.
+TEST_F(MarkProject, RenamedGarmentTakesItsStoredPiecesAlong)
+{
+    dir.Write("p.tmk", FixtureBytes());
+    CMarkDataManage project;
+    ASSERT_TRUE(project.Load(dir.WxFile("p.tmk")));
+    const wxString moved = wxS("D:\\Moved\\Coat.zid");
+    project.RenameDesignFileName(Coat, moved);
+    EXPECT_EQ(StoredPieces(project, Coat), -1);
+    CPieceDataManage set;
+    ASSERT_TRUE(project.LoadMarkPiece(moved, set, false));
+    EXPECT_EQ(set.GetDataAt(0)->GetFile(), moved);
+    EXPECT_EQ(project.GetMarkData()->GetTable(0)->file, moved);
+    EXPECT_EQ(project.GetMarkData()->GetMark(0)->GetMarkInfo(0)->file, moved);
+    ASSERT_TRUE(project.Save());
+    CMarkDataManage again;
+    ASSERT_TRUE(again.Load(dir.WxFile("p.tmk")));
+    EXPECT_EQ(StoredPieces(again, moved), 2);
+}
