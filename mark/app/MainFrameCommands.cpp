@@ -12,6 +12,7 @@
 #include "design/app/AboutDlg.h"
 #include "garvel/foundation/Setting.h"
 #include "garvel/marker/MarkDataManage.h"
+#include "garvel/marker/MarkData.h"
 #include "garvel/marker/OneMark.h"
 #include "mark/app/DBM.h"
 #include "mark/app/MarkApp.h"

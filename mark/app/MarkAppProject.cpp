@@ -65,6 +65,14 @@ bool CMarkApp::SaveMarkFileAs(const wxString& path)
     try
     {
         saved = m_mark.Save(path);
+        if (saved)
+            m_autoSaveWarned = false;
+        // A cutting room must know when its work is not on disk. The save
+        // counts as running until the user has read it, so that nothing
+        // handled meanwhile starts another one.
+        else if (!m_quietFailure)
+            ShowMessageBox(wxString::Format(_("The mark file \"%s\" could not be saved!"), path), _("Information"),
+                           wxOK | wxICON_ERROR, GetTopWindow());
     }
     catch (...)
     {
@@ -72,14 +80,5 @@ bool CMarkApp::SaveMarkFileAs(const wxString& path)
         throw;
     }
     m_saving = false;
-    if (saved)
-    {
-        m_autoSaveWarned = false;
-        return true;
-    }
-    // A cutting room must know when its work is not on disk.
-    if (!m_quietFailure)
-        ShowMessageBox(wxString::Format(_("The mark file \"%s\" could not be saved!"), path), _("Information"),
-                       wxOK | wxICON_ERROR, GetTopWindow());
-    return false;
+    return saved;
 }

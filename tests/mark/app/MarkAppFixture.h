@@ -16,6 +16,7 @@
 #include <wx/time.h>
 #include <wx/timer.h>
 
+#include "design/app/AppEvents.h"
 #include "mark/app/MainFrame.h"
 #include "mark/app/MarkApp.h"
 #include "tests/support/ScopedEnv.h"
@@ -95,13 +96,22 @@ protected:
         return m_initialised;
     }
 
-    // Starts the application and lets it say it is loaded.
+    // Starts the application and waits until it has said it is loaded
+    // (and opened the project of the command line).
     CMainFrame* Start(const std::vector<wxString>& args = {})
     {
         MakeApp(args);
+        m_loaded = false;
+        // Bound handlers run before the application's own.
+        m_app->Bind(wxEVT_APP_LOADED, [this](wxCommandEvent& e) {
+            m_loaded = true;
+            e.Skip();
+        });
         EXPECT_TRUE(Init());
         CMainFrame* frame = dynamic_cast<CMainFrame*>(m_app->GetTopWindow());
-        Run(0.3);
+        Run(20, [this] { return m_loaded; });
+        EXPECT_TRUE(m_loaded);
+        Run(0.1);
         return frame;
     }
 
@@ -143,6 +153,7 @@ protected:
 
     CMarkApp* m_app = nullptr;
     bool m_initialised = false;
+    bool m_loaded = false;
     wxAppConsole* m_previous = nullptr;
     wxString m_cwd;
     std::vector<wxString> m_argv;
@@ -164,9 +175,8 @@ public:
 
     bool Shown() const { return m_shown; }
     const wxString& Title() const { return m_title; }
-    // The folder and name the dialog was made with.
-    const wxString& Folder() const { return m_folder; }
-    const wxString& Name() const { return m_name; }
+    // The path the dialog proposed once on screen.
+    const wxString& Proposed() const { return m_proposed; }
     const wxString& Wildcard() const { return m_wildcard; }
     long Style() const { return m_style; }
 
@@ -177,15 +187,13 @@ protected:
         if (!dialog || m_shown)
             return wxID_NONE;
         m_shown = true;
-        m_title = dialog->GetTitle();
-        m_folder = dialog->GetDirectory();
-        m_name = dialog->GetFilename();
+        m_title = dialog->GetMessage();
         m_wildcard = dialog->GetWildcard();
         m_style = dialog->GetWindowStyleFlag();
-        auto action = m_action;
-        dialog->CallAfter([dialog, action] {
+        dialog->CallAfter([this, dialog] {
             MarkAppTest::Run(0.2);
-            action(dialog);
+            m_proposed = dialog->GetPath();
+            m_action(dialog);
         });
         return wxID_NONE;
     }
@@ -194,6 +202,6 @@ protected:
 private:
     std::function<void(wxFileDialog*)> m_action;
     bool m_shown = false;
-    wxString m_title, m_folder, m_name, m_wildcard;
+    wxString m_title, m_proposed, m_wildcard;
     long m_style = 0;
 };
