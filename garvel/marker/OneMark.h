@@ -19,6 +19,9 @@
 class CMarkData;
 class CMemFile;
 class CPieceData;
+// Used by the cutting order and the cut files.
+class CPieceDataArray;
+class CPolylineFArray;
 
 // One marker: a lay of marker-side pieces on a cloth of a given width, for
 // one cloth of a marking task. It keeps its settings, the pieces it is to
@@ -114,6 +117,40 @@ public:
     float GetMarkBottom2() const { return m_markBottom2; }
     // The placed area over the used cloth, as a fraction.
     float GetUseRate();
+
+    // ---- cutting order, cut files and drawing
+    // New transformed copies of the placed instances (parked ones never),
+    // owned by out, which is emptied first; each returns the count. The
+    // cutting order runs in 60 cm bands along the marker, back and forth
+    // across the cloth; a copy whose box centre is not finite comes last.
+    int GetSortMarkPieces(CPieceDataArray& out);
+    // Smallest area first; an equal area goes before the one already there.
+    int GetSortMarkPieces_Area(CPieceDataArray& out);
+    // The placed instances inside the rectangle grown by 0.1, by the area of
+    // their marker-side piece, smallest first (stable).
+    int GetSortMarkPieces_Area(CPieceDataArray& out, float x1, float y1, float x2, float y2);
+    // The TAC cut file, written whole; false when it cannot be written (an
+    // old file then stays as it was).
+    bool ExportTAC(const wxString& path, bool holeForm);
+    // The NC cut files, one a page (path, then path-1, path-2 ... before the
+    // extension): lift in mm, knife diameter in mm, knife type 0 with Z
+    // moves. False when a page file cannot be written; the export stops
+    // there.
+    bool ExportNC(const wxString& path, float lift, float knife, int knifeType);
+    // Edge lines, table grid and every instance (placed or parked) but those
+    // in hand whose box meets the view, into the current OpenGL context.
+    void Draw(float x1, float y1, float x2, float y2);
+
+protected:
+    // Takes out of marks the cutter mark whose base lies on the segment
+    // nearest its start; false when none does.
+    bool InsertTacCut(float x1, float y1, float x2, float y2, float& bx, float& by, float& ex, float& ey,
+                      CPolylineFArray* marks);
+    void DrawTableGrid(float x1, float y1, float x2, float y2);
+    // The page length of the NC files in cm.
+    float NcPageLength() const;
+
+public:
 
     // ---- edge lines: ascending, no duplicates
     void AddEdgeLine(float x);

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <deque>
+#include <string>
+
+#include "garvel/marker/MarkData.h"
+#include "garvel/marker/OneMark.h"
+#include "garvel/marker/PieceData.h"
+#include "tests/garvel/marker/MarkPieces.h"
+
+// A marker of one task for the cutting and drawing tests. Pieces are
+// rectangles from the origin (MarkPieces::Rectangle) and each is its own
+// target; Place lays one instance with its box centre at (x, y). A piece
+// placed at its own box centre (w / 2, h / 2) keeps its coordinates.
+struct PlacedMark
+{
+    CMarkData task;
+    COneMark mark{&task};
+    std::deque<CPieceData> pieces;
+
+    PlacedMark()
+    {
+        // No texts or grain line in the cut files unless a test asks.
+        task.EnableShowSize(false);
+        task.EnableShowGrain(false);
+    }
+
+    CPieceData& Piece(const std::string& name, float w, float h)
+    {
+        pieces.emplace_back();
+        CPieceData& p = pieces.back();
+        MarkPieces::Rectangle(p, "g.dgn", "M", name.c_str(), w, h);
+        p.SetTextHeight(1);
+        p.CalcuArea();
+        mark.AddTargetPiece(&p, false, 100);
+        return p;
+    }
+
+    void Place(CPieceData& p, float x, float y, bool waiting = false)
+    {
+        CURMARKPIECE h;
+        h.file = p.GetFile();
+        h.size = p.GetSize();
+        h.name = p.GetName();
+        h.piece = &p;
+        h.method.x = x;
+        h.method.y = y;
+        h.method.waiting = waiting;
+        CCurMarkPieces list;
+        list.Add(h);
+        mark.AddMarkInfo(list);
+    }
+};
