@@ -174,7 +174,7 @@ void CMainFrame::OnExportTAC(wxCommandEvent&)
                                   _("TAC file (*.tac)|*.tac"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (path.empty())
         return;
-    ExportMarkerTAC(marker, path);
+    ExportMarkerTAC(marker, path, this);
 }
 
 void CMainFrame::OnExportNC(wxCommandEvent&)

@@ -49,12 +49,12 @@ protected:
 
     // Runs the body while no file can grow beyond a few bytes: every save
     // fails as on a full disk.
-    static void WithoutRoom(const std::function<void()>& body)
+    static void WithoutRoom(const std::function<void()>& body, rlim_t room = 16)
     {
         struct rlimit before;
         getrlimit(RLIMIT_FSIZE, &before);
         struct rlimit small = before;
-        small.rlim_cur = 16;
+        small.rlim_cur = room;
         void (*previous)(int) = signal(SIGXFSZ, SIG_IGN);
         setrlimit(RLIMIT_FSIZE, &small);
         body();
@@ -487,6 +487,26 @@ TEST_F(MarkProjectTest, ExportsProposeTheProjectNameAndNeedACurrentMarker)
         EXPECT_NE(answer.Style() & wxFD_OVERWRITE_PROMPT, 0);
     }
     EXPECT_EQ(CMainFrame::ExportName(wxS("D:/m/shirt.tmk"), wxS("tac")), wxS("D:/m/shirt.tac"));
+
+    // The chosen file is written; one that cannot be is told.
+    {
+        FileDialogAnswer answer([&](wxFileDialog* d) {
+            d->SetPath(dir.WxFile("cut.tac"));
+            d->EndModal(wxID_OK);
+        });
+        Command(frame, CMainFrame::ID_EXPORT_TAC);
+        EXPECT_TRUE(wxFileName::FileExists(dir.WxFile("cut.tac")));
+    }
+    MessageBoxRecorder boxes;
+    FileDialogAnswer answer([&](wxFileDialog* d) {
+        d->SetPath(dir.WxFile("full.tac"));
+        d->EndModal(wxID_OK);
+    });
+    // An empty marker's file is a short header.
+    WithoutRoom([&] { Command(frame, CMainFrame::ID_EXPORT_TAC); }, 4);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text,
+              wxString::Format(wxS("The file \"%s\" could not be written!"), dir.WxFile("full.tac")));
 }
 
 TEST_F(MarkProjectTest, ClosingTheWindowSavesTheProject)
