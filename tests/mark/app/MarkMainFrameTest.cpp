@@ -201,6 +201,9 @@ TEST_F(MarkMainFrameTest, WithoutAProjectTheMenusAndToolsAreInOrderAndTheProject
     }
     EXPECT_EQ(seen, tools);
     EXPECT_EQ(frame->GetZoomBox()->GetSize().x, 65);
+    // The plot-status button is 150 wide, a little lower than the tool bar.
+    frame->SendSizeEvent();
+    EXPECT_EQ(frame->GetPlotStatus()->GetSize().x, 150);
     EXPECT_FALSE(frame->GetPlotStatus()->IsShown());
     EXPECT_FALSE(frame->GetPlotStatus()->IsEnabled());
 

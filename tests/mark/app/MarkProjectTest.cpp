@@ -451,6 +451,13 @@ TEST_F(MarkProjectTest, ZoomBoxTakesPositiveNumbersAndLockKeepsTheText)
     chosen.SetEventObject(box);
     box->GetEventHandler()->ProcessEvent(chosen);
     EXPECT_FLOAT_EQ(canvas->GetZoom(), 0.8f);
+
+    // The zoom tool becomes the canvas's mode and shows pressed.
+    Command(frame, CMainFrame::ID_ZOOM_TOOL);
+    EXPECT_EQ(canvas->GetMode(), CMainFrame::ID_ZOOM_TOOL);
+    UpdateUI(frame);
+    EXPECT_TRUE(frame->GetToolBar()->GetToolEnabled(CMainFrame::ID_ZOOM_TOOL));
+    EXPECT_TRUE(frame->GetToolBar()->GetToolState(CMainFrame::ID_ZOOM_TOOL));
 }
 
 TEST_F(MarkProjectTest, ExportsProposeTheProjectNameAndNeedACurrentMarker)
