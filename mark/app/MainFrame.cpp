@@ -113,9 +113,9 @@ CMainFrame::CMainFrame() = default;
 CMainFrame::CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                        const wxSize& size, long style)
 {
+    Create(parent, id, title, pos, size, style);
     if (CMarkApp* app = App())
         SetFont(app->GetAppFont());
-    Create(parent, id, title, pos, size, style);
     CreateControls();
     // No icon resources here: the window keeps the toolkit's icon.
     Centre(wxBOTH);
