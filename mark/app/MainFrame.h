@@ -1,0 +1,172 @@
+#pragma once
+
+#include <wx/frame.h>
+
+#include "animpane/Animpane.h"
+
+class CMarkPanel;
+class CMarkWnd;
+class COneMark;
+class wxBitmapButton;
+class wxComboBox;
+class wxThread;
+class wxToolBar;
+
+// The one top-level window of Zuro: menus, a tool bar with the zoom box, the
+// zoom lock and the plot-status button, and below it the marker side panel
+// while a project is open or the start movie while none is. Its commands
+// run the project's life through the application object, forward marker
+// work to the canvas and export the current marker.
+class CMainFrame : public wxFrame
+{
+    wxDECLARE_DYNAMIC_CLASS(CMainFrame);
+    wxDECLARE_EVENT_TABLE();
+
+public:
+    enum
+    {
+        ID = 10000,
+        ID_TOOL_BAR = 10052,
+        ID_ZOOM_BOX = 10480,
+        ID_LOCK_ZOOM = 10481,
+        ID_TURN_VUROVI = 10011,
+        ID_PLOT_STATUS = 10420,
+        ID_MARK_PANEL = 10023,
+
+        ID_NEW = 10002,
+        ID_OPEN = 10003,
+        ID_SAVE = 10005,
+        ID_SAVE_AS = 10014,
+        ID_EXPORT_EXCEL = 10510,
+        ID_EXPORT_TAC = 10006,
+        ID_EXPORT_NC = 10028,
+        ID_CLOSE = 10004,
+        ID_RECENT_FILES = 10132,
+        ID_EXIT = 10008,
+        ID_UNDO = 10009,
+        ID_REDO = 10010,
+        ID_PRINT_MARK = 10007,
+        ID_CUT_DRAW_MARK = 10507,
+        ID_CUT_MARK = 10467,
+        ID_LASER6535 = 10025,
+        ID_LASER_CUT_MARK = 10018,
+        ID_SETUP_PLOTTER = 10016,
+        ID_SETUP_CUT_DRAW = 10506,
+        ID_SETUP_CUT = 10468,
+        ID_SETUP_LASER6535 = 10027,
+        ID_SETUP_AURI_LASER = 10019,
+        ID_SETUP_PRINT = 10017,
+        ID_BACK_COLOR = 10316,
+        ID_AUTO_SAVE = 10478,
+        ID_LANGUAGE = 10026,
+        ID_ABOUT = 10046,
+        ID_ZOOM_TOOL = 10375,
+        ID_NC_DIALOG = 10029,
+        ID_RECENT_FIRST = 30000,
+        ID_RECENT_LAST = 30009,
+    };
+
+    // For the class registry only: no window.
+    CMainFrame();
+    // Sweeps the spool folder, builds the window and gives it the
+    // display's work area (at least 640 x 480); size is replaced.
+    CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos = wxDefaultPosition,
+               const wxSize& size = wxSize(800, 600), long style = Style());
+    ~CMainFrame() override;
+
+    // The toolkit's default frame style without clip-children.
+    static long Style() { return wxDEFAULT_FRAME_STYLE & ~wxCLIP_CHILDREN; }
+
+    // Builds the menus and controls; called once by the constructor.
+    void CreateControls();
+
+    // The frame's set-up after the application's project was opened, and
+    // before it is emptied.
+    void OnMarkLoaded();
+    void OnMarkClosed();
+    // Shows the canvas zoom in the zoom box ("%.1f%%").
+    void UpdateZoomBox();
+
+    // Builds the project file at the path from the garment of the same base
+    // name. A stand-in until the hand-over from the design program lands:
+    // it builds nothing and returns false.
+    bool OpenFromDesign(const wxString& path);
+
+    // The XPM picture at the path below the program folder; an invalid
+    // bitmap when there is none.
+    static wxBitmap GetBitmapResource(const wxString& path);
+
+    // The name a new project gets from the name the user typed: "tmk"
+    // (whatever its case) is kept, any other extension becomes "tmk", a
+    // name without one gets ".tmk".
+    static wxString MarkFileName(const wxString& typed);
+    // What the exports propose: the project's path with its last three
+    // characters replaced by the extension.
+    static wxString ExportName(const wxString& project, const wxString& extension);
+    // The number a zoom text starts with ("150%" gives 150); false when it
+    // starts with none.
+    static bool LeadingNumber(const wxString& text, double& value);
+
+    wxToolBar* GetToolBar() const { return m_toolBar; }
+    wxComboBox* GetZoomBox() const { return m_zoomBox; }
+    wxBitmapButton* GetPlotStatus() const { return m_plotStatus; }
+    CMarkPanel* GetMarkPanel() const { return m_markPanel; }
+    CMarkWnd* GetMarkWnd() const;
+    CAnimpane& GetMoviePane() { return m_movie; }
+
+private:
+    void OnClose(wxCloseEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnEraseBackground(wxEraseEvent& event);
+    void OnCharHook(wxKeyEvent& event);
+
+    // ---- project commands
+    void OnNew(wxCommandEvent& event);
+    void OnOpen(wxCommandEvent& event);
+    void OnSave(wxCommandEvent& event);
+    void OnSaveAs(wxCommandEvent& event);
+    void OnCloseMark(wxCommandEvent& event);
+    void OnExit(wxCommandEvent& event);
+    void OnRecentFile(wxCommandEvent& event);
+    void OnExportTAC(wxCommandEvent& event);
+    void OnExportNC(wxCommandEvent& event);
+    // The current marker of the current task; null after "No mark data !".
+    COneMark* CurrentMarker();
+    // Asks Yes or No before the open project goes; true to go on (the
+    // project is then closed).
+    bool CloseBeforeContinuing(const wxString& question);
+
+    // ---- marker commands
+    void OnUndo(wxCommandEvent& event);
+    void OnRedo(wxCommandEvent& event);
+    void OnMarkOutput(wxCommandEvent& event);
+    void OnZoomTool(wxCommandEvent& event);
+
+    // ---- set-up commands
+    void OnDeviceSetup(wxCommandEvent& event);
+    void OnSetupPrint(wxCommandEvent& event);
+    void OnBackColor(wxCommandEvent& event);
+    void OnAutoSave(wxCommandEvent& event);
+    void OnLanguage(wxCommandEvent& event);
+    void OnAbout(wxCommandEvent& event);
+
+    // ---- zoom box
+    void OnZoomEnter(wxCommandEvent& event);
+    void OnLockZoom(wxCommandEvent& event);
+
+    void OnUpdateMarkOpen(wxUpdateUIEvent& event);
+    void OnUpdateUndo(wxUpdateUIEvent& event);
+    void OnUpdateRedo(wxUpdateUIEvent& event);
+    void OnUpdateZoomTool(wxUpdateUIEvent& event);
+
+    void FocusCanvas();
+
+    wxToolBar* m_toolBar = nullptr;
+    wxComboBox* m_zoomBox = nullptr;
+    wxBitmapButton* m_plotStatus = nullptr;
+    CMarkPanel* m_markPanel = nullptr;
+    // null while no offline plot runs
+    wxThread* m_offlinePlot = nullptr;
+    bool m_cancelOfflinePlot = false;
+    CAnimpane m_movie;
+};

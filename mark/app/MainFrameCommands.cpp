@@ -1,0 +1,324 @@
+// The commands of the main window: the project's life, the exports, the
+// marker output and the set-ups.
+#include "mark/app/MainFrame.h"
+
+#include <wx/colordlg.h>
+#include <wx/combobox.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/numdlg.h>
+#include <wx/printdlg.h>
+
+#include "design/app/AboutDlg.h"
+#include "garvel/foundation/Setting.h"
+#include "garvel/marker/MarkDataManage.h"
+#include "garvel/marker/MarkData.h"
+#include "garvel/marker/OneMark.h"
+#include "mark/app/DBM.h"
+#include "mark/app/MarkApp.h"
+#include "mark/app/MarkExportSeam.h"
+#include "mark/canvas/MarkWnd.h"
+#include "output/Devices.h"
+#include "platform/MessageBox.h"
+
+namespace {
+CMarkApp& App()
+{
+    return *static_cast<CMarkApp*>(wxApp::GetInstance());
+}
+
+const wxChar MarkFilter[] = wxS("Zuro file (*.tmk)|*.tmk");
+
+// The path chosen in a file dialog; empty when cancelled.
+wxString AskFile(wxWindow* parent, const wxString& title, const wxString& path, const wxString& filter, long style)
+{
+    wxString folder, name;
+    if (!path.empty())
+    {
+        const wxFileName file(path);
+        folder = file.GetPath();
+        name = file.GetFullName();
+    }
+    wxFileDialog dialog(parent, title, folder, name, filter, style);
+    if (dialog.ShowModal() != wxID_OK)
+        return wxString();
+    return dialog.GetPath();
+}
+} // namespace
+
+wxString CMainFrame::MarkFileName(const wxString& typed)
+{
+    wxFileName name(typed);
+    if (!name.HasExt())
+        return typed + wxS(".tmk");
+    if (name.GetExt().Lower() == wxS("tmk"))
+        return typed;
+    name.SetExt(wxS("tmk"));
+    return name.GetFullPath();
+}
+
+wxString CMainFrame::ExportName(const wxString& project, const wxString& extension)
+{
+    return project.Left(project.length() >= 3 ? project.length() - 3 : 0) + extension;
+}
+
+bool CMainFrame::CloseBeforeContinuing(const wxString& question)
+{
+    if (!App().IsMarkOpen())
+        return true;
+    if (ShowMessageBox(question, _("Information"), wxYES_NO | wxICON_QUESTION, this) != wxYES)
+        return false;
+    App().CloseMarkFile();
+    return true;
+}
+
+// ---------------------------------------------------------------- project
+
+void CMainFrame::OnNew(wxCommandEvent&)
+{
+    if (!CloseBeforeContinuing(_("Already opened one mark file! Will you close current file and continue?")))
+        return;
+    const wxString chosen =
+        AskFile(this, _("Create new mark file"), wxString(), MarkFilter, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (chosen.empty())
+        return;
+    const wxString path = MarkFileName(chosen);
+    if (wxFileName::Exists(path))
+    {
+        if (ShowMessageBox(wxString::Format(_("File \"%s\" is existed ! Will you overwrite it ?"), path),
+                           _("Information"), wxYES_NO | wxNO_DEFAULT | wxICON_INFORMATION, this) != wxYES)
+            return;
+        wxRemoveFile(path);
+    }
+    CMarkDataManage& mark = App().GetMarkDataManage();
+    if (!mark.New(path))
+    {
+        mark.Destroy();
+        ShowMessageBox(wxString::Format(_("The mark file \"%s\" could not be saved!"), path), _("Information"),
+                       wxOK | wxICON_ERROR, this);
+        return;
+    }
+    App().CloseMarkFile();
+    App().OpenMarkFile(path);
+}
+
+void CMainFrame::OnOpen(wxCommandEvent&)
+{
+    if (!CloseBeforeContinuing(_("Already opened one mark file! Will you close current file and continue?")))
+        return;
+    const wxString path =
+        AskFile(this, _("Open mark file"), wxString(), MarkFilter, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (!path.empty())
+        App().OpenMarkFile(path);
+}
+
+void CMainFrame::OnRecentFile(wxCommandEvent& event)
+{
+    const int index = event.GetId() - ID_RECENT_FIRST;
+    wxArrayString files;
+    CSetting::GetRecentFiles(wxS("MarkFiles"), files);
+    if (index < 0 || index > 9 || index >= int(files.size()))
+        return;
+    if (!CloseBeforeContinuing(_("Already opened one garment! Will you close current garment and continue?")))
+        return;
+    App().OpenMarkFile(files[size_t(index)]);
+}
+
+void CMainFrame::OnSave(wxCommandEvent&)
+{
+    App().SaveMarkFile();
+}
+
+void CMainFrame::OnSaveAs(wxCommandEvent&)
+{
+    const wxString path =
+        AskFile(this, _("Create new mark file"), wxString(), MarkFilter, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (path.empty())
+        return;
+    App().SaveMarkFile();
+    // A failed save said so; the project stays under its old name.
+    if (!App().SaveMarkFileAs(path))
+        return;
+    SetTitle(_("Pattara Zuro System") + wxS(" - ") + App().GetMarkDataManage().GetFile());
+    CSetting::AddRecentFile(wxS("MarkFiles"), path);
+    App().UpdateRecentFilesMenu();
+}
+
+void CMainFrame::OnCloseMark(wxCommandEvent&)
+{
+    App().CloseMarkFile();
+}
+
+void CMainFrame::OnExit(wxCommandEvent&)
+{
+    Close(true);
+}
+
+// ---------------------------------------------------------------- exports
+
+COneMark* CMainFrame::CurrentMarker()
+{
+    CMarkData* task = App().GetMarkDataManage().GetMarkData();
+    COneMark* marker = task ? task->GetCurMark() : nullptr;
+    if (!marker)
+        ShowMessageBox(_("No mark data !"), _("Information"), wxOK | wxICON_INFORMATION, this);
+    return marker;
+}
+
+void CMainFrame::OnExportTAC(wxCommandEvent&)
+{
+    COneMark* marker = CurrentMarker();
+    if (!marker)
+        return;
+    const wxString path = AskFile(this, _("Export TAC file"), ExportName(App().GetMarkDataManage().GetFile(), "tac"),
+                                  _("TAC file (*.tac)|*.tac"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (path.empty())
+        return;
+    ExportMarkerTAC(marker, path, this);
+}
+
+void CMainFrame::OnExportNC(wxCommandEvent&)
+{
+    COneMark* marker = CurrentMarker();
+    if (!marker)
+        return;
+    const wxString path = AskFile(this, wxGetTranslation(wxString::FromUTF8("请选择待保存的NC文件")),
+                                  ExportName(App().GetMarkDataManage().GetFile(), "nc"),
+                                  wxGetTranslation(wxString::FromUTF8("NC文件 (*.nc)|*.nc")),
+                                  wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (path.empty())
+        return;
+    ExportMarkerNC(marker, path, this);
+}
+
+// ---------------------------------------------------------------- marker
+
+void CMainFrame::OnUndo(wxCommandEvent&)
+{
+    if (CMarkWnd* canvas = GetMarkWnd())
+        canvas->Undo();
+}
+
+void CMainFrame::OnRedo(wxCommandEvent&)
+{
+    if (CMarkWnd* canvas = GetMarkWnd())
+        canvas->Redo();
+}
+
+void CMainFrame::OnMarkOutput(wxCommandEvent& event)
+{
+    CMarkWnd* canvas = GetMarkWnd();
+    if (!canvas)
+        return;
+    switch (event.GetId())
+    {
+    case ID_PRINT_MARK:
+        canvas->PlotMark();
+        break;
+    case ID_CUT_DRAW_MARK:
+        canvas->CutDrawMark();
+        break;
+    case ID_CUT_MARK:
+        canvas->CutMark(0);
+        break;
+    case ID_LASER6535:
+        canvas->CutMark(1);
+        break;
+    case ID_LASER_CUT_MARK:
+        canvas->CutMark(2);
+        break;
+    default:
+        break;
+    }
+}
+
+void CMainFrame::OnZoomTool(wxCommandEvent& event)
+{
+    if (CMarkWnd* canvas = GetMarkWnd())
+        canvas->OnToolCommand(event);
+}
+
+// ---------------------------------------------------------------- set-ups
+
+void CMainFrame::OnDeviceSetup(wxCommandEvent& event)
+{
+    switch (event.GetId())
+    {
+    case ID_SETUP_PLOTTER:
+        ShowPlotSetDlg(this, false);
+        break;
+    case ID_SETUP_CUT_DRAW:
+        ShowScrollCutSetDlg(this);
+        break;
+    case ID_SETUP_CUT:
+        ShowCutSetDlg(this);
+        break;
+    case ID_SETUP_LASER6535:
+        ShowLaser6535Dlg(this);
+        break;
+    case ID_SETUP_AURI_LASER:
+        ShowAuriLaserDlg(this);
+        break;
+    default:
+        break;
+    }
+}
+
+void CMainFrame::OnSetupPrint(wxCommandEvent&)
+{
+    wxPrintData data;
+    int mode = 0;
+    float scale = 0;
+    wxString text;
+    CSetting::GetPrintData(data, mode, scale, text);
+    wxPrintDialogData dialogData(data);
+    wxPrintDialog dialog(this, &dialogData);
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    CSetting::SetPrintData(dialog.GetPrintDialogData().GetPrintData(), mode, scale, text);
+}
+
+void CMainFrame::OnBackColor(wxCommandEvent&)
+{
+    CDBM* db = App().GetDBM();
+    if (!db)
+        return;
+    wxColourData data;
+    const uint32_t old = db->BackColor;
+    data.SetColour(wxColour((unsigned char)(old & 0xFF), (unsigned char)((old >> 8) & 0xFF),
+                            (unsigned char)((old >> 16) & 0xFF)));
+    wxColourDialog dialog(this, &data);
+    dialog.SetTitle(wxString());
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    const wxColour chosen = dialog.GetColourData().GetColour();
+    const uint32_t packed = uint32_t(chosen.Red()) + 256u * chosen.Green() + 65536u * chosen.Blue();
+    if (packed == old)
+        return;
+    db->BackColor = packed;
+    if (CMarkWnd* canvas = GetMarkWnd())
+        canvas->Render(true);
+}
+
+void CMainFrame::OnAutoSave(wxCommandEvent&)
+{
+    const long seconds = wxGetNumberFromUser(_("Please input auto save time"), _("Time (Second):"),
+                                             _("AutoSave time input dialog"), CSetting::GetAutoSaveTimer(), 30, 3600,
+                                             this);
+    if (seconds < 30 || seconds > 3600)
+        return;
+    CSetting::SetIniInt(wxS("AutoSave"), wxS("Timer"), int(seconds));
+    App().StartAutoSave();
+}
+
+void CMainFrame::OnLanguage(wxCommandEvent&)
+{
+    App().SetupLocale(false);
+}
+
+void CMainFrame::OnAbout(wxCommandEvent&)
+{
+    CAboutDlg about(this, CAboutDlg::ID, _("About Vestra CAD system"), wxDefaultPosition, wxDefaultSize,
+                    wxBORDER_NONE | wxWANTS_CHARS);
+    about.ShowModal();
+}

@@ -1,0 +1,84 @@
+// The life of the marker project: open, close, save, save as.
+#include "mark/app/MarkApp.h"
+
+#include <wx/filename.h>
+
+#include "garvel/foundation/Setting.h"
+#include "mark/app/MainFrame.h"
+#include "platform/MessageBox.h"
+
+bool CMarkApp::OpenMarkFile(const wxString& path)
+{
+    if (m_mark.IsValid())
+    {
+        // The commands ask before they call; here the open one is saved.
+        SaveMarkFile();
+        if (CMainFrame* frame = Frame())
+            frame->OnMarkClosed();
+        m_mark.Destroy();
+    }
+    if (!path.empty() && !wxFileName::FileExists(path))
+    {
+        if (CMainFrame* frame = Frame())
+            frame->OpenFromDesign(path);
+    }
+    if (!m_mark.Load(path))
+    {
+        m_mark.Destroy();
+        UpdateRecentFilesMenu();
+        return false;
+    }
+    CSetting::AddRecentFile(wxS("MarkFiles"), path);
+    UpdateRecentFilesMenu();
+    if (CMainFrame* frame = Frame())
+        frame->OnMarkLoaded();
+    StartAutoSave();
+    return true;
+}
+
+void CMarkApp::CloseMarkFile()
+{
+    if (!m_mark.IsValid())
+        return;
+    StopAutoSave();
+    SaveMarkFile();
+    if (CMainFrame* frame = Frame())
+        frame->OnMarkClosed();
+    m_mark.Destroy();
+}
+
+bool CMarkApp::SaveMarkFile()
+{
+    if (!m_mark.IsValid())
+        return true;
+    return SaveMarkFileAs(m_mark.GetFile());
+}
+
+bool CMarkApp::SaveMarkFileAs(const wxString& path)
+{
+    if (!m_mark.IsValid())
+        return true;
+    if (m_saving)
+        return false;
+    m_saving = true;
+    bool saved = false;
+    try
+    {
+        saved = m_mark.Save(path);
+        if (saved)
+            m_autoSaveWarned = false;
+        // A cutting room must know when its work is not on disk. The save
+        // counts as running until the user has read it, so that nothing
+        // handled meanwhile starts another one.
+        else if (!m_quietFailure)
+            ShowMessageBox(wxString::Format(_("The mark file \"%s\" could not be saved!"), path), _("Information"),
+                           wxOK | wxICON_ERROR, GetTopWindow());
+    }
+    catch (...)
+    {
+        m_saving = false;
+        throw;
+    }
+    m_saving = false;
+    return saved;
+}

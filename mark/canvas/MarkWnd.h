@@ -1,0 +1,44 @@
+#pragma once
+
+#include <wx/window.h>
+
+// The marker canvas, as far as the main window and the side panel use it:
+// its mode, its zoom and the commands they forward to it.
+//
+// A stand-in: it keeps the mode and the zoom and draws nothing; the canvas
+// class proper replaces this pair of files.
+class CMarkWnd : public wxWindow
+{
+public:
+    explicit CMarkWnd(wxWindow* parent);
+
+    // The command id of the running tool, 0 for none.
+    int GetMode() const { return m_mode; }
+    // 1 for the initial view.
+    float GetZoom() const { return m_zoom; }
+    // Sets the zoom factor (positive) and tells the main window's zoom box.
+    void SetZoom(float zoom);
+
+    void OnToolCommand(wxCommandEvent& event);
+    void OnToolUpdateUI(wxUpdateUIEvent& event);
+    void EndTool() { m_mode = 0; }
+    bool IsToolBusy() const { return false; }
+
+    // Redraws; with reset the view goes back to zoom 1.
+    void Render(bool reset);
+    void ResetView();
+    void FocusAndRedraw();
+
+    bool CanUndo() const { return false; }
+    bool CanRedo() const { return false; }
+    void Undo() {}
+    void Redo() {}
+
+    void PlotMark() {}
+    void CutDrawMark() {}
+    void CutMark(int) {}
+
+private:
+    int m_mode = 0;
+    float m_zoom = 1;
+};

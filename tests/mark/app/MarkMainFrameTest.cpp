@@ -1,0 +1,330 @@
+// Zuro's main window without a project: its menus and tool bar in order,
+// what is enabled, its layout, and the set-up commands with their dialogs
+// answered as a user would.
+#include <dlfcn.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/bmpbuttn.h>
+#include <wx/colordlg.h>
+#include <wx/combobox.h>
+#include <wx/menu.h>
+#include <wx/spinctrl.h>
+#include <wx/toolbar.h>
+
+#include "design/app/AboutDlg.h"
+#include "garvel/foundation/Setting.h"
+#include "mark/app/DBM.h"
+#include "mark/app/MarkPanel.h"
+#include "tests/mark/app/MarkAppFixture.h"
+#include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/ModalDialog.h"
+
+namespace {
+class MarkMainFrameTest : public MarkAppTest
+{
+};
+
+// The toolkit's colour dialog is GTK's own colour selection dialog: it is
+// answered through GTK, found in the running program.
+struct Rgba
+{
+    double red, green, blue, alpha;
+};
+using SetRgba = void (*)(void*, const Rgba*);
+using GetRgba = void (*)(void*, Rgba*);
+using Response = void (*)(void*, int);
+constexpr int GtkResponseOk = -5;
+constexpr int GtkResponseCancel = -6;
+
+class ColourDialogAnswer : public wxModalDialogHook
+{
+public:
+    // ok: the colour is chosen and OK pressed; else Cancel.
+    ColourDialogAnswer(bool ok, const wxColour& colour) : m_ok(ok), m_colour(colour) { Register(); }
+    ~ColourDialogAnswer() override { Unregister(); }
+
+    bool Shown() const { return m_shown; }
+    // The colour the dialog showed first.
+    const wxColour& Initial() const { return m_initial; }
+
+protected:
+    int Enter(wxDialog* d) override
+    {
+        if (!dynamic_cast<wxColourDialog*>(d))
+            return wxID_NONE;
+        m_shown = true;
+        void* widget = d->GetHandle();
+        d->CallAfter([this, widget] {
+            MarkAppTest::Run(0.2);
+            auto selection = reinterpret_cast<void* (*)(void*)>(
+                dlsym(RTLD_DEFAULT, "gtk_color_selection_dialog_get_color_selection"));
+            auto get = reinterpret_cast<GetRgba>(dlsym(RTLD_DEFAULT, "gtk_color_selection_get_current_rgba"));
+            auto set = reinterpret_cast<SetRgba>(dlsym(RTLD_DEFAULT, "gtk_color_selection_set_current_rgba"));
+            auto respond = reinterpret_cast<Response>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
+            ASSERT_TRUE(selection && get && set && respond);
+            void* chooser = selection(widget);
+            Rgba now{};
+            get(chooser, &now);
+            m_initial = wxColour((unsigned char)(now.red * 255 + 0.5), (unsigned char)(now.green * 255 + 0.5),
+                                 (unsigned char)(now.blue * 255 + 0.5));
+            const Rgba chosen{m_colour.Red() / 255.0, m_colour.Green() / 255.0, m_colour.Blue() / 255.0, 1.0};
+            set(chooser, &chosen);
+            respond(widget, m_ok ? GtkResponseOk : GtkResponseCancel);
+        });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    bool m_ok;
+    wxColour m_colour;
+    bool m_shown = false;
+    wxColour m_initial;
+};
+} // namespace
+
+TEST_F(MarkMainFrameTest, WithoutAProjectTheMenusAndToolsAreInOrderAndTheProjectOnesOff)
+{
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetTitle(), wxS("Pattara Zuro System"));
+    EXPECT_GE(frame->GetSize().x, 640);
+    EXPECT_GE(frame->GetSize().y, 480);
+    EXPECT_FALSE(frame->GetMarkPanel()->IsShown());
+    EXPECT_EQ(frame->GetMarkPanel()->GetId(), 10023);
+    ASSERT_TRUE(frame->GetMoviePane().IsWindow());
+    EXPECT_TRUE(frame->GetMoviePane().GetHwnd()->IsShown());
+    // The movie fills the client area below the tool bar.
+    EXPECT_EQ(frame->GetMoviePane().GetHwnd()->GetRect(), wxRect(wxPoint(0, 0), frame->GetClientSize()));
+
+    using Item = std::tuple<int, std::string, std::string>;
+    const Item sep{0, "", ""};
+    const std::vector<std::pair<std::string, std::vector<Item>>> menus{
+        {"&File",
+         {{10002, "&New\tCtrl+N", "Create new garment"},
+          {10003, "&Open\tCtrl+O", "Open exist garment"},
+          sep,
+          {10005, "&Save\tCtrl+S", "Save current garment"},
+          {10014, "Save &As", "Save current garment as other"},
+          sep,
+          {10510, "Export Exce&l", "Export size grid and mark information to excel"},
+          {10006, "Export &Tac", "Export TAC file"},
+          {10028, "导出NC文件", "导出NC文件"},
+          sep,
+          {10004, "&Close", "Close current garment"},
+          sep,
+          {10132, "Recent Files", ""},
+          sep,
+          {10008, "E&xit\tAlt+F4", "Exit the CAD system"}}},
+        {"&Edit", {{10009, "&Undo\tCtrl+Z", "Undo current action"}, {10010, "&Redo\tCtrl+Y", "Redo current undo action"}}},
+        {"&Tools",
+         {{10007, "&Print mark\tCtrl+P", "Print current mark"},
+          {10507, "Cut-Draw &mark", "Cut-Draw mark"},
+          {10467, "&Cut mark", "Output to cut machine"},
+          {10025, "Laser&6535", ""},
+          {10018, "&LaserCutMark", "Output to laser cut machine"}}},
+        {"&System",
+         {{10016, "Setup P&lotter", "Setup the plotter configure"},
+          {10506, "Setup Cut-&Draw Machine", "Setup cut-draw machine"},
+          {10468, "Setup &Cut Machine", "Setup cut machine"},
+          {10027, "Setup Laser&6535 Machine", ""},
+          {10019, "Setup Auri-&Laser Machine", "Setup auri-laser machine"},
+          {10017, "Setup P&rint", "Setup the print configure"},
+          sep,
+          {10316, "BackColor", "Setup background color"},
+          sep,
+          {10478, "AutoSave", "Set auto save time"},
+          sep,
+          {10026, "Language...", "Select language"}}},
+        {"&Help", {{10046, "&About", "About the vestra CAD system"}}}};
+    wxMenuBar* bar = frame->GetMenuBar();
+    ASSERT_EQ(bar->GetMenuCount(), menus.size());
+    for (size_t m = 0; m < menus.size(); ++m)
+    {
+        SCOPED_TRACE(menus[m].first);
+        EXPECT_EQ(std::string(bar->GetMenuLabel(m).utf8_str()), menus[m].first);
+        std::vector<Item> items;
+        for (wxMenuItem* item : bar->GetMenu(m)->GetMenuItems())
+        {
+            if (item->IsSeparator())
+                items.push_back(sep);
+            else
+                items.emplace_back(item->GetId(), std::string(item->GetItemLabel().utf8_str()),
+                                   std::string(item->GetHelp().utf8_str()));
+        }
+        EXPECT_EQ(items, menus[m].second);
+    }
+
+    // Tool bar: id, label, help, kind; controls as their windows.
+    using Tool = std::tuple<int, std::string, std::string, int>;
+    const int control = -1;
+    const std::vector<Tool> tools{{10002, "New", "Create new garment", wxITEM_NORMAL},
+                                  {10003, "Open", "Open exist garment", wxITEM_NORMAL},
+                                  {10005, "Save", "Save current garment", wxITEM_NORMAL},
+                                  {-1, "", "", wxITEM_SEPARATOR},
+                                  {10009, "Undo", "Undo current action", wxITEM_NORMAL},
+                                  {10010, "Redo", "Redo current undo action", wxITEM_NORMAL},
+                                  {-1, "", "", wxITEM_SEPARATOR},
+                                  {10467, "LaserCutMark", "Output to cut machine", wxITEM_NORMAL},
+                                  {-1, "", "", wxITEM_SEPARATOR},
+                                  {10375, "Zoom", "Zoom", wxITEM_RADIO},
+                                  {10480, "", "Current view zoom. Press \"Enter\" key to validate zoom value.", control},
+                                  {10481, "Lock", "Lock current zoom", wxITEM_NORMAL},
+                                  {10011, "Turn Vurovi", "Enter Vurovi System", control},
+                                  {10420, "", "Click left mouse button to cancel plotting task", control}};
+    wxToolBar* tb = frame->GetToolBar();
+    EXPECT_EQ(tb->GetId(), 10052);
+    EXPECT_EQ(frame->wxFrame::GetToolBar(), tb);
+    std::vector<Tool> seen;
+    for (size_t i = 0; i < tb->GetToolsCount(); ++i)
+    {
+        const wxToolBarToolBase* t = tb->GetToolByPos(int(i));
+        if (t->IsSeparator())
+            seen.emplace_back(-1, "", "", wxITEM_SEPARATOR);
+        else if (t->IsControl())
+        {
+            wxControl* c = t->GetControl();
+            seen.emplace_back(c->GetId(), std::string(c->GetLabel().utf8_str()),
+                              std::string(c->GetHelpText().utf8_str()), control);
+            EXPECT_EQ(c->GetToolTipText(), c->GetHelpText());
+        }
+        else
+        {
+            seen.emplace_back(t->GetId(), std::string(t->GetLabel().utf8_str()),
+                              std::string(t->GetShortHelp().utf8_str()), t->GetKind());
+            EXPECT_EQ(t->GetShortHelp(), t->GetLongHelp());
+        }
+    }
+    EXPECT_EQ(seen, tools);
+    EXPECT_EQ(frame->GetZoomBox()->GetSize().x, 65);
+    // The plot-status button is 150 wide, a little lower than the tool bar.
+    frame->SendSizeEvent();
+    EXPECT_EQ(frame->GetPlotStatus()->GetSize().x, 150);
+    EXPECT_FALSE(frame->GetPlotStatus()->IsShown());
+    EXPECT_FALSE(frame->GetPlotStatus()->IsEnabled());
+
+    // Without a project the project commands are off, the others on.
+    frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    for (int id : {10005, 10014, 10510, 10006, 10028, 10004, 10007, 10507, 10467, 10025, 10018, 10009, 10010})
+        EXPECT_FALSE(bar->IsEnabled(id)) << id;
+    for (int id : {10002, 10003, 10008, 10016, 10506, 10468, 10027, 10019, 10017, 10316, 10478, 10026, 10046})
+        EXPECT_TRUE(bar->IsEnabled(id)) << id;
+    for (int id : {10005, 10009, 10010, 10467, 10375, 10481})
+        EXPECT_FALSE(tb->GetToolEnabled(id)) << id;
+    EXPECT_TRUE(tb->GetToolEnabled(10002));
+    EXPECT_FALSE(frame->GetZoomBox()->IsEnabled());
+}
+
+TEST_F(MarkMainFrameTest, BackColorStoresTheChosenColourAndCancelNothing)
+{
+    CMainFrame* frame = Start();
+    CDBM* db = m_app->GetDBM();
+    {
+        ColourDialogAnswer user(false, wxColour(0, 255, 0));
+        Command(frame, CMainFrame::ID_BACK_COLOR);
+        EXPECT_TRUE(user.Shown());
+        EXPECT_EQ(user.Initial(), wxColour(0, 0, 0));
+        EXPECT_EQ(db->BackColor, 0u);
+    }
+    {
+        ColourDialogAnswer user(true, wxColour(0, 0, 255));
+        Command(frame, CMainFrame::ID_BACK_COLOR);
+        EXPECT_TRUE(user.Shown());
+        EXPECT_EQ(db->BackColor, 16711680u);
+    }
+    {
+        // The dialog opens on the stored colour (red in the low byte).
+        db->BackColor = 0x00FF80; // red 128, green 255
+        ColourDialogAnswer user(false, wxColour(0, 0, 0));
+        Command(frame, CMainFrame::ID_BACK_COLOR);
+        EXPECT_EQ(user.Initial(), wxColour(128, 255, 0));
+        EXPECT_EQ(db->BackColor, 0x00FF80u);
+        db->BackColor = 16711680u;
+    }
+    EndApp();
+    CDBM stored;
+    EXPECT_EQ(stored.BackColor, 16711680u);
+}
+
+TEST_F(MarkMainFrameTest, AutoSaveTakesThirtyToThreeThousandSixHundredSeconds)
+{
+    CMainFrame* frame = Start();
+    struct Case
+    {
+        const char* typed;
+        int button;
+        const char* stored; // null: nothing written
+    };
+    // The number box holds its range: a typed 29 or 3601 never gets through,
+    // the box keeps to its nearest end.
+    for (const Case& c : {Case{"120", wxID_OK, "120"}, Case{"29", wxID_OK, "30"}, Case{"3601", wxID_OK, "3600"},
+                          Case{"45", wxID_CANCEL, nullptr}})
+    {
+        SCOPED_TRACE(c.typed);
+        dir.Write("Setting.ini", "");
+        wxString message, caption;
+        int shownValue = -1;
+        ModalDialogDriver user([&](wxDialog* d) {
+            caption = d->GetTitle();
+            wxSpinCtrl* spin = nullptr;
+            for (wxWindow* w : d->GetChildren())
+                if (!spin)
+                    spin = dynamic_cast<wxSpinCtrl*>(w);
+            ASSERT_NE(spin, nullptr);
+            shownValue = spin->GetValue();
+            EXPECT_EQ(spin->GetMin(), 30);
+            EXPECT_EQ(spin->GetMax(), 3600);
+            spin->SetValue(wxString::FromUTF8(c.typed));
+            PressButton(d, c.button);
+        });
+        Command(frame, CMainFrame::ID_AUTO_SAVE);
+        EXPECT_EQ(caption, wxS("AutoSave time input dialog"));
+        EXPECT_EQ(shownValue, 60);
+        const std::string ini = dir.Read("Setting.ini");
+        if (c.stored)
+        {
+            EXPECT_EQ(ini, std::string("[AutoSave]\nTimer=") + c.stored + "\n");
+            ASSERT_NE(m_app->GetAutoSaveTimer(), nullptr);
+            EXPECT_EQ(m_app->GetAutoSaveTimer()->GetInterval(), atoi(c.stored) * 1000);
+        }
+        else
+            EXPECT_EQ(ini, "");
+    }
+}
+
+TEST_F(MarkMainFrameTest, AboutShowsTheSharedAboutBox)
+{
+    CMainFrame* frame = Start();
+    wxString title;
+    int id = 0;
+    bool about = false;
+    ModalDialogDriver user([&](wxDialog* d) {
+        about = dynamic_cast<CAboutDlg*>(d) != nullptr;
+        title = d->GetTitle();
+        id = d->GetId();
+        d->EndModal(wxID_CANCEL);
+    });
+    Command(frame, CMainFrame::ID_ABOUT);
+    EXPECT_TRUE(about);
+    EXPECT_EQ(id, 10044);
+    EXPECT_EQ(title, wxS("About Vestra CAD system"));
+}
+
+TEST_F(MarkMainFrameTest, NameRulesOfNewProjectsAndExports)
+{
+    struct Case
+    {
+        const char* typed;
+        const char* made;
+    };
+    for (const Case& c : {Case{"/d/plan.txt", "/d/plan.tmk"}, Case{"/d/plan", "/d/plan.tmk"},
+                          Case{"/d/PLAN.TMK", "/d/PLAN.TMK"}, Case{"/d/a.b.Tmk", "/d/a.b.Tmk"},
+                          Case{"/d/a.b", "/d/a.tmk"}})
+        EXPECT_EQ(CMainFrame::MarkFileName(wxString::FromUTF8(c.typed)), wxString::FromUTF8(c.made)) << c.typed;
+    EXPECT_EQ(CMainFrame::ExportName(wxS("/m/shirt.tmk"), wxS("nc")), wxS("/m/shirt.nc"));
+    EXPECT_EQ(CMainFrame::ExportName(wxS("ab"), wxS("tac")), wxS("tac"));
+}

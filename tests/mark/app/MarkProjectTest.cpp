@@ -1,0 +1,529 @@
+// The life of a marker project through the main window and the application
+// object: open from the command line, New, Open, recent files, Save, Save
+// As, close, auto-save, and what a failed save tells the user.
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/combobox.h>
+#include <wx/filename.h>
+#include <wx/menu.h>
+#include <wx/toolbar.h>
+
+#include "garvel/foundation/Setting.h"
+#include "garvel/marker/MarkData.h"
+#include "garvel/marker/MarkDataManage.h"
+#include "garvel/marker/MarkTable.h"
+#include "mark/app/MarkPanel.h"
+#include "mark/canvas/MarkWnd.h"
+#include "tests/mark/app/MarkAppFixture.h"
+#include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/ModalDialog.h"
+
+namespace {
+class MarkProjectTest : public MarkAppTest
+{
+protected:
+    // An empty project file written by the project itself.
+    wxString MakeProject(const std::string& name)
+    {
+        const wxString path = dir.WxFile(name);
+        CMarkDataManage project;
+        EXPECT_TRUE(project.New(path));
+        return path;
+    }
+
+    // The "Recent Files" items: id and label.
+    static std::vector<std::pair<int, std::string>> RecentItems(CMainFrame* frame)
+    {
+        std::vector<std::pair<int, std::string>> items;
+        wxMenu* recent = frame->GetMenuBar()->FindItem(CMainFrame::ID_RECENT_FILES)->GetSubMenu();
+        for (wxMenuItem* item : recent->GetMenuItems())
+            items.emplace_back(item->GetId(), std::string(item->GetItemLabel().utf8_str()));
+        return items;
+    }
+
+    // Runs the body while no file can grow beyond a few bytes: every save
+    // fails as on a full disk.
+    static void WithoutRoom(const std::function<void()>& body, rlim_t room = 16)
+    {
+        struct rlimit before;
+        getrlimit(RLIMIT_FSIZE, &before);
+        struct rlimit small = before;
+        small.rlim_cur = room;
+        void (*previous)(int) = signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &small);
+        body();
+        setrlimit(RLIMIT_FSIZE, &before);
+        signal(SIGXFSZ, previous);
+    }
+
+    // Gives the open project a second task with a table row and a marker,
+    // so that a save has something to write.
+    void AddTask(const char* name)
+    {
+        CMarkData task;
+        task.SetTaskName(wxString::FromUTF8(name));
+        MARKTABLE row;
+        row.file = dir.WxFile("shirt.zid");
+        row.size = wxString::FromUTF8("M\xE9\xA1\xBA");
+        row.sets = 2;
+        task.AddTable(row);
+        CMarkData* added = m_app->GetMarkDataManage().AddMarkData(&task);
+        added->SetCurMark(added->AddMark(wxString::FromUTF8("面布")));
+    }
+
+    static void UpdateUI(CMainFrame* frame) { frame->UpdateWindowUI(wxUPDATE_UI_RECURSE); }
+};
+} // namespace
+
+TEST_F(MarkProjectTest, TheCommandLineOpensTheProjectAndHeadsTheRecentFiles)
+{
+    const wxString path = MakeProject("shirt.tmk");
+    CMainFrame* frame = Start({path});
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(m_app->IsMarkOpen());
+    EXPECT_EQ(frame->GetTitle(), wxS("Pattara Zuro System - ") + path);
+    EXPECT_EQ(CSetting::GetIniString(wxS("RecentFiles"), wxS("MarkFiles"), wxString()), path);
+    EXPECT_EQ(RecentItems(frame), (std::vector<std::pair<int, std::string>>{{30000, "&1 " + dir.File("shirt.tmk")}}));
+    // The panel covers the window, the movie is gone, the project commands
+    // are on.
+    EXPECT_TRUE(frame->GetMarkPanel()->IsShown());
+    EXPECT_EQ(frame->GetMarkPanel()->GetRect(), wxRect(wxPoint(0, 0), frame->GetClientSize()));
+    EXPECT_FALSE(frame->GetMoviePane().GetHwnd()->IsShown());
+    EXPECT_FALSE(frame->GetMoviePane().IsPlaying());
+    UpdateUI(frame);
+    for (int id : {CMainFrame::ID_SAVE, CMainFrame::ID_SAVE_AS, CMainFrame::ID_CLOSE, CMainFrame::ID_EXPORT_TAC,
+                   CMainFrame::ID_EXPORT_NC, CMainFrame::ID_PRINT_MARK})
+        EXPECT_TRUE(frame->GetMenuBar()->IsEnabled(id)) << id;
+    EXPECT_TRUE(frame->GetToolBar()->GetToolEnabled(CMainFrame::ID_LOCK_ZOOM));
+    EXPECT_TRUE(frame->GetZoomBox()->IsEnabled());
+    EXPECT_EQ(frame->GetZoomBox()->GetValue(), wxS("100.0%"));
+    ASSERT_NE(m_app->GetAutoSaveTimer(), nullptr);
+
+    // Closed: the start look again; the timer goes.
+    Command(frame, CMainFrame::ID_CLOSE);
+    EXPECT_FALSE(m_app->IsMarkOpen());
+    EXPECT_EQ(frame->GetTitle(), wxS("Pattara Zuro System"));
+    EXPECT_FALSE(frame->GetMarkPanel()->IsShown());
+    EXPECT_TRUE(frame->GetMoviePane().GetHwnd()->IsShown());
+    EXPECT_EQ(m_app->GetAutoSaveTimer(), nullptr);
+}
+
+TEST_F(MarkProjectTest, TheRecentListHoldsTenAndOpensAnEntry)
+{
+    std::vector<wxString> paths;
+    for (int i = 0; i < 12; ++i)
+    {
+        paths.push_back(MakeProject("p" + std::to_string(i) + ".tmk"));
+        CSetting::AddRecentFile(wxS("MarkFiles"), paths.back());
+    }
+    CMainFrame* frame = Start();
+    const auto items = RecentItems(frame);
+    ASSERT_EQ(items.size(), 10u);
+    for (size_t i = 0; i < items.size(); ++i)
+    {
+        EXPECT_EQ(items[i].first, 30000 + int(i));
+        EXPECT_EQ(items[i].second, "&" + std::to_string(i + 1) + " " + std::string(paths[11 - i].utf8_str()));
+    }
+    // The third entry opens; with a project open the user is asked first.
+    Command(frame, 30002);
+    EXPECT_EQ(m_app->GetMarkDataManage().GetFile(), paths[9]);
+    {
+        MessageBoxRecorder boxes(wxNO);
+        Command(frame, 30000);
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].text, wxS("Already opened one garment! Will you close current garment and continue?"));
+        EXPECT_EQ(m_app->GetMarkDataManage().GetFile(), paths[9]);
+    }
+    {
+        MessageBoxRecorder boxes(wxYES);
+        Command(frame, 30001);
+        // The list was headed by the last open: index 1 is paths[11].
+        EXPECT_EQ(m_app->GetMarkDataManage().GetFile(), paths[11]);
+    }
+}
+
+TEST_F(MarkProjectTest, AMissingProjectOpensNothingAndSaysNothing)
+{
+    CMainFrame* frame = Start({dir.WxFile("gone.tmk")});
+    ASSERT_NE(frame, nullptr);
+    EXPECT_FALSE(m_app->IsMarkOpen());
+    EXPECT_EQ(frame->GetTitle(), wxS("Pattara Zuro System"));
+    EXPECT_FALSE(wxFileName::FileExists(dir.WxFile("gone.tmk")));
+}
+
+TEST_F(MarkProjectTest, NewMakesATmkFileAndOpensIt)
+{
+    CMainFrame* frame = Start();
+    struct Case
+    {
+        const char* typed;
+        const char* made;
+    };
+    for (const Case& c : {Case{"plan.txt", "plan.tmk"}, Case{"plan", "plan.tmk"}, Case{"PLAN.TMK", "PLAN.TMK"}})
+    {
+        SCOPED_TRACE(c.typed);
+        remove(dir.File("plan.tmk").c_str());
+        // The open project goes first, when the user agrees.
+        MessageBoxRecorder boxes(wxYES);
+        FileDialogAnswer answer([&](wxFileDialog* d) {
+            d->SetPath(dir.WxFile(c.typed));
+            d->EndModal(wxID_OK);
+        });
+        Command(frame, CMainFrame::ID_NEW);
+        EXPECT_TRUE(answer.Shown());
+        EXPECT_EQ(answer.Title(), wxS("Create new mark file"));
+        EXPECT_EQ(answer.Wildcard(), wxS("Zuro file (*.tmk)|*.tmk"));
+        ASSERT_TRUE(m_app->IsMarkOpen());
+        EXPECT_EQ(m_app->GetMarkDataManage().GetFile(), dir.WxFile(c.made));
+        EXPECT_TRUE(wxFileName::FileExists(dir.WxFile(c.made)));
+        EXPECT_FALSE(wxFileName::FileExists(dir.WxFile("plan.txt")));
+        EXPECT_EQ(frame->GetTitle(), wxS("Pattara Zuro System - ") + dir.WxFile(c.made));
+        // Asked first to close the open project (which saves it), then to
+        // replace the file that save left there.
+        for (const auto& box : boxes.Shown())
+            EXPECT_TRUE(box.text == wxS("Already opened one mark file! Will you close current file and continue?") ||
+                        box.text == wxString::Format(wxS("File \"%s\" is existed ! Will you overwrite it ?"),
+                                                     dir.WxFile(c.made)))
+                << box.text;
+    }
+}
+
+TEST_F(MarkProjectTest, NewOnAnExistingFileAsksAndNoCreatesNothing)
+{
+    CMainFrame* frame = Start();
+    dir.Write("plan.tmk", "someone's file");
+    {
+        MessageBoxRecorder boxes(wxNO);
+        FileDialogAnswer answer([&](wxFileDialog* d) {
+            d->SetPath(dir.WxFile("plan"));
+            d->EndModal(wxID_OK);
+        });
+        Command(frame, CMainFrame::ID_NEW);
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].text,
+                  wxString::Format(wxS("File \"%s\" is existed ! Will you overwrite it ?"), dir.WxFile("plan.tmk")));
+        EXPECT_EQ(boxes.Shown()[0].style & (wxYES_NO | wxNO_DEFAULT | wxICON_INFORMATION),
+                  wxYES_NO | wxNO_DEFAULT | wxICON_INFORMATION);
+        EXPECT_EQ(dir.Read("plan.tmk"), "someone's file");
+        EXPECT_FALSE(m_app->IsMarkOpen());
+    }
+    // Cancelling the file dialog does nothing either.
+    {
+        FileDialogAnswer answer([&](wxFileDialog* d) { d->EndModal(wxID_CANCEL); });
+        Command(frame, CMainFrame::ID_NEW);
+        EXPECT_TRUE(answer.Shown());
+        EXPECT_FALSE(m_app->IsMarkOpen());
+    }
+    // Yes replaces it with an empty project.
+    MessageBoxRecorder boxes(wxYES);
+    FileDialogAnswer answer([&](wxFileDialog* d) {
+        d->SetPath(dir.WxFile("plan.tmk"));
+        d->EndModal(wxID_OK);
+    });
+    Command(frame, CMainFrame::ID_NEW);
+    EXPECT_TRUE(m_app->IsMarkOpen());
+    EXPECT_NE(dir.Read("plan.tmk"), "someone's file");
+}
+
+TEST_F(MarkProjectTest, ASavedProjectReopensTheSameAndSavesByteForByte)
+{
+    const wxString path = MakeProject("shirt.tmk");
+    CMainFrame* frame = Start({path});
+    ASSERT_TRUE(m_app->IsMarkOpen());
+    AddTask("衬衫");
+    EXPECT_TRUE(m_app->SaveMarkFile());
+    const std::string saved = dir.Read("shirt.tmk");
+    m_app->CloseMarkFile();
+    EXPECT_EQ(dir.Read("shirt.tmk"), saved);
+
+    // Open through the dialog.
+    FileDialogAnswer answer([&](wxFileDialog* d) {
+        d->SetPath(path);
+        d->EndModal(wxID_OK);
+    });
+    Command(frame, CMainFrame::ID_OPEN);
+    EXPECT_EQ(answer.Title(), wxS("Open mark file"));
+    EXPECT_NE(answer.Style() & wxFD_FILE_MUST_EXIST, 0);
+    ASSERT_TRUE(m_app->IsMarkOpen());
+    wxArrayString names;
+    ASSERT_EQ(m_app->GetMarkDataManage().GetAllTaskName(names), 2);
+    EXPECT_EQ(names[1], wxString::FromUTF8("衬衫"));
+    CMarkData* task = m_app->GetMarkDataManage().GetMarkData(wxString::FromUTF8("衬衫"));
+    ASSERT_NE(task, nullptr);
+    EXPECT_EQ(task->GetMarkSet(dir.WxFile("shirt.zid"), wxString::FromUTF8("M\xE9\xA1\xBA")), 2);
+    Command(frame, CMainFrame::ID_SAVE);
+    EXPECT_EQ(dir.Read("shirt.tmk"), saved);
+
+    // Opening another project saves this one without asking.
+    AddTask("裤子");
+    const wxString other = MakeProject("other.tmk");
+    EXPECT_TRUE(m_app->OpenMarkFile(other));
+    CMarkDataManage check;
+    ASSERT_TRUE(check.Load(path));
+    EXPECT_NE(check.GetMarkData(wxString::FromUTF8("裤子")), nullptr);
+}
+
+TEST_F(MarkProjectTest, SaveAsRetitlesAndHeadsTheList)
+{
+    const wxString path = MakeProject("shirt.tmk");
+    CMainFrame* frame = Start({path});
+    AddTask("衬衫");
+    FileDialogAnswer answer([&](wxFileDialog* d) {
+        d->SetPath(dir.WxFile("copy.tmk"));
+        d->EndModal(wxID_OK);
+    });
+    Command(frame, CMainFrame::ID_SAVE_AS);
+    EXPECT_EQ(answer.Title(), wxS("Create new mark file"));
+    EXPECT_EQ(m_app->GetMarkDataManage().GetFile(), dir.WxFile("copy.tmk"));
+    EXPECT_EQ(frame->GetTitle(), wxS("Pattara Zuro System - ") + dir.WxFile("copy.tmk"));
+    EXPECT_EQ(RecentItems(frame).front(), std::make_pair(30000, "&1 " + dir.File("copy.tmk")));
+    // Both hold the task: the old path was saved before the new one.
+    EXPECT_EQ(dir.Read("copy.tmk"), dir.Read("shirt.tmk"));
+    CMarkDataManage check;
+    ASSERT_TRUE(check.Load(dir.WxFile("copy.tmk")));
+    EXPECT_NE(check.GetMarkData(wxString::FromUTF8("衬衫")), nullptr);
+}
+
+TEST_F(MarkProjectTest, AFailedSaveIsToldAndKeepsTheOldFile)
+{
+    const wxString path = MakeProject("shirt.tmk");
+    CMainFrame* frame = Start({path});
+    const std::string old = dir.Read("shirt.tmk");
+    AddTask("衬衫");
+    const wxString told = wxString::Format(wxS("The mark file \"%s\" could not be saved!"), path);
+
+    // Save, and the save before closing.
+    {
+        MessageBoxRecorder boxes;
+        bool result = true;
+        WithoutRoom([&] { result = m_app->SaveMarkFile(); });
+        EXPECT_FALSE(result);
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].text, told);
+        EXPECT_EQ(boxes.Shown()[0].style & wxICON_ERROR, wxICON_ERROR);
+        EXPECT_EQ(dir.Read("shirt.tmk"), old);
+        EXPECT_EQ(m_app->GetMarkDataManage().GetFile(), path);
+    }
+    // Save As into a folder nobody can write: told, the project keeps its
+    // name and the list is not headed by the new one.
+    {
+        MessageBoxRecorder boxes;
+        const wxString target = wxS("/proc/shirt.tmk");
+        EXPECT_FALSE(m_app->SaveMarkFileAs(target));
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].text, wxString::Format(wxS("The mark file \"%s\" could not be saved!"), target));
+        EXPECT_EQ(m_app->GetMarkDataManage().GetFile(), path);
+        boxes.Clear();
+        FileDialogAnswer answer([&](wxFileDialog* d) {
+            d->SetPath(dir.WxFile("copy.tmk"));
+            d->EndModal(wxID_OK);
+        });
+        WithoutRoom([&] { Command(frame, CMainFrame::ID_SAVE_AS); });
+        // The save to the old path first, then the new one.
+        ASSERT_EQ(boxes.Shown().size(), 2u);
+        EXPECT_EQ(boxes.Shown()[1].text,
+                  wxString::Format(wxS("The mark file \"%s\" could not be saved!"), dir.WxFile("copy.tmk")));
+        EXPECT_FALSE(wxFileName::FileExists(dir.WxFile("copy.tmk")));
+        EXPECT_EQ(frame->GetTitle(), wxS("Pattara Zuro System - ") + path);
+        EXPECT_EQ(RecentItems(frame).front().second, "&1 " + dir.File("shirt.tmk"));
+    }
+    // A save while another one runs (here: inside the failure message) is
+    // refused at once.
+    {
+        std::vector<bool> nested;
+        MessageBoxHandler previous = SetMessageBoxHandler([&](const wxString&, const wxString&, long, wxWindow*) {
+            nested.push_back(m_app->SaveMarkFile());
+            nested.push_back(m_app->SaveMarkFileAs(dir.WxFile("nested.tmk")));
+            return int(wxOK);
+        });
+        WithoutRoom([&] { m_app->SaveMarkFile(); });
+        SetMessageBoxHandler(previous);
+        EXPECT_EQ(nested, (std::vector<bool>{false, false}));
+        EXPECT_FALSE(wxFileName::FileExists(dir.WxFile("nested.tmk")));
+    }
+    // Closing with no room tells it too; the old file stays.
+    {
+        MessageBoxRecorder boxes;
+        WithoutRoom([&] { m_app->CloseMarkFile(); });
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].text, told);
+        EXPECT_EQ(dir.Read("shirt.tmk"), old);
+    }
+}
+
+TEST_F(MarkProjectTest, AutoSaveWaitsForModalDialogsAndTellsAFailureOnce)
+{
+    const wxString path = MakeProject("shirt.tmk");
+    CMainFrame* frame = Start({path});
+    const std::string before = dir.Read("shirt.tmk");
+    AddTask("衬衫");
+
+    // Under a modal dialog a tick saves nothing.
+    {
+        wxDialog dialog(frame, wxID_ANY, wxS("busy"));
+        std::string during;
+        ModalDialogDriver user([&](wxDialog* d) {
+            m_app->AutoSave();
+            during = dir.Read("shirt.tmk");
+            d->EndModal(wxID_OK);
+        });
+        dialog.ShowModal();
+        EXPECT_EQ(during, before);
+    }
+    // The next tick does.
+    m_app->AutoSave();
+    const std::string saved = dir.Read("shirt.tmk");
+    EXPECT_NE(saved, before);
+
+    // Failing ticks: told once, until a save succeeds again.
+    AddTask("裤子");
+    MessageBoxRecorder boxes;
+    WithoutRoom([&] {
+        m_app->AutoSave();
+        m_app->AutoSave();
+        m_app->AutoSave();
+    });
+    EXPECT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(dir.Read("shirt.tmk"), saved);
+    m_app->AutoSave();
+    EXPECT_NE(dir.Read("shirt.tmk"), saved);
+    WithoutRoom([&] { m_app->AutoSave(); });
+    EXPECT_EQ(boxes.Shown().size(), 2u);
+    // Save by hand always tells.
+    WithoutRoom([&] { Command(frame, CMainFrame::ID_SAVE); });
+    EXPECT_EQ(boxes.Shown().size(), 3u);
+}
+
+TEST_F(MarkProjectTest, ZoomBoxTakesPositiveNumbersAndLockKeepsTheText)
+{
+    const wxString path = MakeProject("shirt.tmk");
+    CMainFrame* frame = Start({path});
+    wxComboBox* box = frame->GetZoomBox();
+    CMarkWnd* canvas = frame->GetMarkWnd();
+    struct Case
+    {
+        const char* text;
+        float zoom; // 0: unchanged
+        const char* shown;
+    };
+    for (const Case& c : {Case{"150", 1.5f, "150.0%"}, Case{"0", 0, nullptr}, Case{"-20", 0, nullptr},
+                          Case{"abc", 0, nullptr}, Case{"75.5%", 0.755f, "75.5%"}, Case{"200x", 2.0f, "200.0%"}})
+    {
+        SCOPED_TRACE(c.text);
+        const float before = canvas->GetZoom();
+        box->ChangeValue(wxString::FromUTF8(c.text));
+        wxCommandEvent enter(wxEVT_TEXT_ENTER, CMainFrame::ID_ZOOM_BOX);
+        enter.SetString(box->GetValue());
+        enter.SetEventObject(box);
+        box->GetEventHandler()->ProcessEvent(enter);
+        if (c.zoom == 0)
+        {
+            EXPECT_EQ(canvas->GetZoom(), before);
+            EXPECT_EQ(box->GetValue(), wxString::FromUTF8(c.text));
+            continue;
+        }
+        EXPECT_FLOAT_EQ(canvas->GetZoom(), c.zoom);
+        EXPECT_EQ(box->GetValue(), wxString::FromUTF8(c.shown));
+    }
+
+    // Lock: the text becomes the list's one entry and is kept.
+    box->ChangeValue(wxS("80.0%"));
+    Command(frame, CMainFrame::ID_LOCK_ZOOM);
+    EXPECT_EQ(box->GetCount(), 1u);
+    EXPECT_EQ(box->GetString(0), wxS("80.0%"));
+    EXPECT_NE(dir.Read("Setting.ini").find("[Zuro]\nZoom=80.0%\n"), std::string::npos);
+    // Choosing it from the list at the next open sets it.
+    m_app->CloseMarkFile();
+    ASSERT_TRUE(m_app->OpenMarkFile(path));
+    ASSERT_EQ(box->GetCount(), 1u);
+    EXPECT_EQ(box->GetString(0), wxS("80.0%"));
+    EXPECT_EQ(box->GetValue(), wxS("100.0%"));
+    box->SetSelection(0);
+    wxCommandEvent chosen(wxEVT_COMBOBOX, CMainFrame::ID_ZOOM_BOX);
+    chosen.SetString(box->GetString(0));
+    chosen.SetInt(0);
+    chosen.SetEventObject(box);
+    box->GetEventHandler()->ProcessEvent(chosen);
+    EXPECT_FLOAT_EQ(canvas->GetZoom(), 0.8f);
+
+    // The zoom tool becomes the canvas's mode and shows pressed.
+    Command(frame, CMainFrame::ID_ZOOM_TOOL);
+    EXPECT_EQ(canvas->GetMode(), CMainFrame::ID_ZOOM_TOOL);
+    UpdateUI(frame);
+    EXPECT_TRUE(frame->GetToolBar()->GetToolEnabled(CMainFrame::ID_ZOOM_TOOL));
+    EXPECT_TRUE(frame->GetToolBar()->GetToolState(CMainFrame::ID_ZOOM_TOOL));
+}
+
+TEST_F(MarkProjectTest, ExportsProposeTheProjectNameAndNeedACurrentMarker)
+{
+    const wxString path = MakeProject("shirt.tmk");
+    CMainFrame* frame = Start({path});
+    // A new project's task has no marker yet.
+    for (int id : {CMainFrame::ID_EXPORT_TAC, CMainFrame::ID_EXPORT_NC})
+    {
+        MessageBoxRecorder boxes;
+        Command(frame, id);
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].text, wxS("No mark data !"));
+        EXPECT_EQ(boxes.Shown()[0].caption, wxS("Information"));
+    }
+    AddTask("衬衫");
+    m_app->GetMarkDataManage().SetMarkData(wxString::FromUTF8("衬衫"));
+    struct Case
+    {
+        int id;
+        const char* title;
+        const char* name;
+        const char* wildcard;
+    };
+    for (const Case& c : {Case{CMainFrame::ID_EXPORT_TAC, "Export TAC file", "shirt.tac", "TAC file (*.tac)|*.tac"},
+                          Case{CMainFrame::ID_EXPORT_NC, "请选择待保存的NC文件", "shirt.nc", "NC文件 (*.nc)|*.nc"}})
+    {
+        FileDialogAnswer answer([](wxFileDialog* d) { d->EndModal(wxID_CANCEL); });
+        Command(frame, c.id);
+        EXPECT_TRUE(answer.Shown());
+        EXPECT_EQ(answer.Title(), wxString::FromUTF8(c.title));
+        EXPECT_EQ(answer.Proposed(), dir.WxFile(c.name));
+        EXPECT_EQ(answer.Wildcard(), wxString::FromUTF8(c.wildcard));
+        EXPECT_NE(answer.Style() & wxFD_OVERWRITE_PROMPT, 0);
+    }
+    EXPECT_EQ(CMainFrame::ExportName(wxS("D:/m/shirt.tmk"), wxS("tac")), wxS("D:/m/shirt.tac"));
+
+    // The chosen file is written; one that cannot be is told.
+    {
+        FileDialogAnswer answer([&](wxFileDialog* d) {
+            d->SetPath(dir.WxFile("cut.tac"));
+            d->EndModal(wxID_OK);
+        });
+        Command(frame, CMainFrame::ID_EXPORT_TAC);
+        EXPECT_TRUE(wxFileName::FileExists(dir.WxFile("cut.tac")));
+    }
+    MessageBoxRecorder boxes;
+    FileDialogAnswer answer([&](wxFileDialog* d) {
+        d->SetPath(dir.WxFile("full.tac"));
+        d->EndModal(wxID_OK);
+    });
+    // An empty marker's file is a short header.
+    WithoutRoom([&] { Command(frame, CMainFrame::ID_EXPORT_TAC); }, 4);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text,
+              wxString::Format(wxS("The file \"%s\" could not be written!"), dir.WxFile("full.tac")));
+}
+
+TEST_F(MarkProjectTest, ClosingTheWindowSavesTheProject)
+{
+    const wxString path = MakeProject("shirt.tmk");
+    CMainFrame* frame = Start({path});
+    AddTask("衬衫");
+    EXPECT_TRUE(frame->Close(false));
+    EXPECT_FALSE(m_app->IsMarkOpen());
+    CMarkDataManage check;
+    ASSERT_TRUE(check.Load(path));
+    EXPECT_NE(check.GetMarkData(wxString::FromUTF8("衬衫")), nullptr);
+}
