@@ -23,6 +23,16 @@ class CDesignApp : public wxApp
     wxDECLARE_EVENT_TABLE();
 
 public:
+    // The running application object; null in a program that runs another
+    // one (a test of a single window).
+    static CDesignApp* Running() { return dynamic_cast<CDesignApp*>(wxApp::GetInstance()); }
+    // The open garment of the running application; null while none is open.
+    static CGarment* GetOpenGarment()
+    {
+        CDesignApp* app = Running();
+        return app && app->GetGarment().IsValid() ? &app->GetGarment() : nullptr;
+    }
+
     // Reads the [Global] values and writes the program's file name to
     // [Execute] Vurovi.
     CDesignApp();

@@ -54,14 +54,9 @@ constexpr long KeyLevel3Shift = 0xfe03;
 
 const wxChar PasteFormat[] = wxS("Vestra_CAD_Data");
 
-CDesignApp* App()
-{
-    return dynamic_cast<CDesignApp*>(wxApp::GetInstance());
-}
-
 bool GarmentOpen()
 {
-    CDesignApp* app = App();
+    CDesignApp* app = CDesignApp::Running();
     return app && app->GetGarment().IsValid();
 }
 
@@ -166,7 +161,7 @@ CMainFrame::CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, c
 {
     SweepSpoolFolder(SpoolFolder());
     Create(parent, id, title, pos, size, style);
-    if (CDesignApp* app = App())
+    if (CDesignApp* app = CDesignApp::Running())
         SetFont(app->GetAppFont());
     CreateControls();
     BindCommands();
@@ -482,7 +477,7 @@ bool CMainFrame::IsToolBusy() const
 
 void CMainFrame::OnGarmentLoaded()
 {
-    CDesignApp* app = App();
+    CDesignApp* app = CDesignApp::Running();
     if (!app)
         return;
     CGarment& garment = app->GetGarment();
@@ -542,7 +537,7 @@ void CMainFrame::OnCloseWindow(wxCloseEvent& event)
             event.Veto();
         return;
     }
-    if (CDesignApp* app = App())
+    if (CDesignApp* app = CDesignApp::Running())
         app->CloseGarment();
     ReleaseServerClient();
     event.Skip();
@@ -649,7 +644,7 @@ void CMainFrame::OnCharHook(wxKeyEvent& event)
 
     if (m_held.leftCtrl && m_held.rightCtrl)
     {
-        CDesignApp* app = App();
+        CDesignApp* app = CDesignApp::Running();
         app->ShowIds = !app->ShowIds;
         RenderCanvas(true);
     }
@@ -659,7 +654,7 @@ void CMainFrame::OnCharHook(wxKeyEvent& event)
 
 void CMainFrame::CheckSizesAgree()
 {
-    CGarment& garment = App()->GetGarment();
+    CGarment& garment = CDesignApp::Running()->GetGarment();
     CActionList* history = garment.GetActionList();
     const wxString baseName = history->GetBaseSize();
     const CDataManage* base = history->GetDM(baseName);
@@ -735,12 +730,12 @@ void CMainFrame::OnUpdateOpen(wxUpdateUIEvent& event)
 
 void CMainFrame::OnUpdateUndo(wxUpdateUIEvent& event)
 {
-    event.Enable(GarmentOpen() && App()->GetGarment().CanUndo() && !IsToolBusy());
+    event.Enable(GarmentOpen() && CDesignApp::Running()->GetGarment().CanUndo() && !IsToolBusy());
 }
 
 void CMainFrame::OnUpdateRedo(wxUpdateUIEvent& event)
 {
-    event.Enable(GarmentOpen() && App()->GetGarment().CanRedo() && !IsToolBusy());
+    event.Enable(GarmentOpen() && CDesignApp::Running()->GetGarment().CanRedo() && !IsToolBusy());
 }
 
 void CMainFrame::OnUpdateCopy(wxUpdateUIEvent& event)
@@ -748,7 +743,7 @@ void CMainFrame::OnUpdateCopy(wxUpdateUIEvent& event)
     bool enable = false;
     if (GarmentOpen())
     {
-        const CDataManage* shown = App()->GetGarment().GetActionList()->GetDM();
+        const CDataManage* shown = CDesignApp::Running()->GetGarment().GetActionList()->GetDM();
         enable = shown && shown->GetObjectCount() > 0;
     }
     event.Enable(enable);
@@ -770,19 +765,19 @@ void CMainFrame::OnUpdatePaste(wxUpdateUIEvent& event)
 
 void CMainFrame::OnUpdateEncrypt(wxUpdateUIEvent& event)
 {
-    const CGarment* g = GarmentOpen() ? &App()->GetGarment() : nullptr;
+    const CGarment* g = GarmentOpen() ? &CDesignApp::Running()->GetGarment() : nullptr;
     event.Enable(g && !g->IsReadOnly() && g->GetPassword().empty());
 }
 
 void CMainFrame::OnUpdateDecrypt(wxUpdateUIEvent& event)
 {
-    const CGarment* g = GarmentOpen() ? &App()->GetGarment() : nullptr;
+    const CGarment* g = GarmentOpen() ? &CDesignApp::Running()->GetGarment() : nullptr;
     event.Enable(g && g->IsReadOnly());
 }
 
 void CMainFrame::OnUpdateCancelProtect(wxUpdateUIEvent& event)
 {
-    const CGarment* g = GarmentOpen() ? &App()->GetGarment() : nullptr;
+    const CGarment* g = GarmentOpen() ? &CDesignApp::Running()->GetGarment() : nullptr;
     event.Enable(g && !g->IsReadOnly() && !g->GetPassword().empty());
 }
 

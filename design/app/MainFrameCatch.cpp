@@ -23,15 +23,9 @@
 #include "garvel/garment/Row.h"
 
 namespace {
-CGarment* OpenGarment()
-{
-    CDesignApp* app = dynamic_cast<CDesignApp*>(wxApp::GetInstance());
-    return app && app->GetGarment().IsValid() ? &app->GetGarment() : nullptr;
-}
-
 bool Parametric()
 {
-    const CGarment* garment = OpenGarment();
+    const CGarment* garment = CDesignApp::GetOpenGarment();
     return garment && garment->IsUseActList();
 }
 
@@ -202,16 +196,12 @@ void CMainFrame::OnCatchEnter(wxCommandEvent&)
     // canvas.
     if (!m_canvas)
         return;
-    wxKeyEvent key(wxEVT_KEY_DOWN);
-    key.SetId(m_canvas->GetId());
-    key.m_keyCode = WXK_RETURN;
-    key.SetEventObject(m_canvas);
-    m_canvas->GetEventHandler()->ProcessEvent(key);
+    m_canvas->SendReturn();
 }
 
 void CMainFrame::OnCatchStepChanged(wxCommandEvent&)
 {
-    if (!m_catchStep || !OpenGarment() || m_catchGrid.GetRowCount() < 1)
+    if (!m_catchStep || !CDesignApp::GetOpenGarment() || m_catchGrid.GetRowCount() < 1)
         return;
     const int base = m_catchGrid.GetColumnIndex(m_catchGrid.GetPrimary(false));
     if (base < 0)
@@ -235,7 +225,7 @@ void CMainFrame::OnEditCatchGrid(wxCommandEvent&)
 
 void CMainFrame::LoadCatchStrip()
 {
-    CGarment* garment = OpenGarment();
+    CGarment* garment = CDesignApp::GetOpenGarment();
     m_catchPanel->Enable();
     // Rebuilt in Length mode whatever it showed, with the new garment's
     // enabling.

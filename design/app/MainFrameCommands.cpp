@@ -39,11 +39,6 @@
 #include "platform/MessageBox.h"
 
 namespace {
-CDesignApp* App()
-{
-    return dynamic_cast<CDesignApp*>(wxApp::GetInstance());
-}
-
 const wxChar* const RecentKey = wxS("DesignFiles");
 
 wxString GarmentWildcard()
@@ -144,7 +139,7 @@ void CMainFrame::OnMenuKey(wxKeyEvent& event)
 
 bool CMainFrame::AskToCloseGarment()
 {
-    CDesignApp* app = App();
+    CDesignApp* app = CDesignApp::Running();
     if (!app || !app->GetGarment().IsValid())
         return true;
     if (ShowMessageBox(_("Already opened one garment! Will you close current garment and continue?"),
@@ -169,7 +164,7 @@ wxString CMainFrame::WithGarmentExtension(const wxString& path)
 
 void CMainFrame::OnNew(wxCommandEvent&)
 {
-    CDesignApp* app = App();
+    CDesignApp* app = CDesignApp::Running();
     if (!app || !AskToCloseGarment())
         return;
     wxString path = GarmentFileSelector(false, _("Create new garment file"), wxString(), wxString(), wxS("zid"),
@@ -199,7 +194,7 @@ void CMainFrame::OnNew(wxCommandEvent&)
 
 void CMainFrame::OnOpen(wxCommandEvent&)
 {
-    CDesignApp* app = App();
+    CDesignApp* app = CDesignApp::Running();
     if (!app || !AskToCloseGarment())
         return;
     const wxString path = GarmentFileSelector(true, _("Select garment file"), wxString(), wxString(), wxS("zid"),
@@ -210,7 +205,7 @@ void CMainFrame::OnOpen(wxCommandEvent&)
 
 void CMainFrame::OnRecentFile(wxCommandEvent& event)
 {
-    CDesignApp* app = App();
+    CDesignApp* app = CDesignApp::Running();
     const int index = event.GetId() - ID_RECENT_FIRST;
     wxArrayString files;
     CSetting::GetRecentFiles(RecentKey, files);
@@ -223,13 +218,13 @@ void CMainFrame::OnRecentFile(wxCommandEvent& event)
 
 void CMainFrame::OnSave(wxCommandEvent&)
 {
-    if (CDesignApp* app = App())
+    if (CDesignApp* app = CDesignApp::Running())
         app->SaveGarment(false);
 }
 
 void CMainFrame::OnSaveAs(wxCommandEvent&)
 {
-    CDesignApp* app = App();
+    CDesignApp* app = CDesignApp::Running();
     if (!app || !app->GetGarment().IsValid())
         return;
     const wxString path = GarmentFileSelector(false, _("Create new garment file"), wxString(), wxString(),
@@ -256,7 +251,7 @@ void CMainFrame::OnSaveAs(wxCommandEvent&)
 
 void CMainFrame::OnCloseGarment(wxCommandEvent&)
 {
-    if (CDesignApp* app = App())
+    if (CDesignApp* app = CDesignApp::Running())
         app->CloseGarment();
 }
 
@@ -279,14 +274,14 @@ void CMainFrame::OnRedo(wxCommandEvent&)
 
 void CMainFrame::OnCanvasTool(wxCommandEvent& event)
 {
-    CDesignApp* app = App();
+    CDesignApp* app = CDesignApp::Running();
     if (app && app->GetGarment().IsValid())
         m_canvas->OnToolCommand(event);
 }
 
 void CMainFrame::OnPanelTool(wxCommandEvent& event)
 {
-    CDesignApp* app = App();
+    CDesignApp* app = CDesignApp::Running();
     if (app && app->GetGarment().IsValid())
         m_toolPanel->OnToolCommand(event);
 }
@@ -298,7 +293,7 @@ void CMainFrame::OnSetupPlotter(wxCommandEvent&)
 
 void CMainFrame::OnPrintPieces(wxCommandEvent&)
 {
-    CDesignApp* app = App();
+    CDesignApp* app = CDesignApp::Running();
     if (!app || !app->GetGarment().IsValid())
         return;
     COutputDlg dialog(m_canvas);
@@ -307,7 +302,7 @@ void CMainFrame::OnPrintPieces(wxCommandEvent&)
 
 void CMainFrame::OnDigital(wxCommandEvent&)
 {
-    CDesignApp* app = App();
+    CDesignApp* app = CDesignApp::Running();
     if (!app)
         return;
     CGarment& garment = app->GetGarment();
@@ -354,7 +349,7 @@ void CMainFrame::OnDigital(wxCommandEvent&)
 
 void CMainFrame::OnSizeGrid(wxCommandEvent&)
 {
-    CDesignApp* app = App();
+    CDesignApp* app = CDesignApp::Running();
     if (!app || !app->GetGarment().IsValid())
         return;
     app->SaveGarment(false);
@@ -390,7 +385,7 @@ void CMainFrame::OnTemplateOption(wxCommandEvent&)
 
 void CMainFrame::OnGenerateAllSizes(wxCommandEvent&)
 {
-    CDesignApp* app = App();
+    CDesignApp* app = CDesignApp::Running();
     if (!app || !app->GetGarment().IsValid())
         return;
     CGarment& garment = app->GetGarment();
@@ -416,7 +411,7 @@ void CMainFrame::OnGenerateAllSizes(wxCommandEvent&)
 
 void CMainFrame::OnEncrypt(wxCommandEvent&)
 {
-    CDesignApp* app = App();
+    CDesignApp* app = CDesignApp::Running();
     if (!app || !app->GetGarment().IsValid())
         return;
     // Typed masked, and twice: a mistyped password would lock the document
@@ -438,7 +433,7 @@ void CMainFrame::OnEncrypt(wxCommandEvent&)
 
 void CMainFrame::OnDecrypt(wxCommandEvent&)
 {
-    CDesignApp* app = App();
+    CDesignApp* app = CDesignApp::Running();
     if (!app || !app->GetGarment().IsValid())
         return;
     const wxString text = wxGetPasswordFromUser(_("Input password from below :"), _("Input Password"), wxString(),
@@ -451,7 +446,7 @@ void CMainFrame::OnDecrypt(wxCommandEvent&)
 
 void CMainFrame::OnCancelProtect(wxCommandEvent&)
 {
-    CDesignApp* app = App();
+    CDesignApp* app = CDesignApp::Running();
     if (!app || !app->GetGarment().IsValid())
         return;
     if (ShowMessageBox(_("Are you sure to cancel protected ?"), _("Information"),
@@ -464,7 +459,7 @@ void CMainFrame::OnCancelProtect(wxCommandEvent&)
 
 void CMainFrame::OnEditNames(wxCommandEvent& event)
 {
-    CDesignApp* app = App();
+    CDesignApp* app = CDesignApp::Running();
     CDBM* dbm = app ? app->GetDBM() : nullptr;
     if (!dbm)
         return;

@@ -10,7 +10,7 @@
 CPlaceholderDlg::CPlaceholderDlg(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                                  const wxSize& size, long style)
 {
-    if (CDesignApp* app = dynamic_cast<CDesignApp*>(wxApp::GetInstance()))
+    if (CDesignApp* app = CDesignApp::Running())
         SetFont(app->GetAppFont());
     SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
     wxDialog::Create(parent, id, caption, pos, size, style);

@@ -34,21 +34,9 @@
 wxIMPLEMENT_DYNAMIC_CLASS(CDesignPanel, wxPanel);
 
 namespace {
-CDesignApp* App()
-{
-    return dynamic_cast<CDesignApp*>(wxApp::GetInstance());
-}
-
-// The open garment, null while none is open.
-CGarment* OpenGarment()
-{
-    CDesignApp* app = App();
-    return app && app->GetGarment().IsValid() ? &app->GetGarment() : nullptr;
-}
-
 bool Parametric()
 {
-    const CGarment* garment = OpenGarment();
+    const CGarment* garment = CDesignApp::GetOpenGarment();
     return garment && garment->IsUseActList();
 }
 
@@ -459,7 +447,7 @@ void CDesignPanel::OnUpdateToolCommand(wxUpdateUIEvent& event)
 
 void CDesignPanel::OnGarmentLoaded()
 {
-    CGarment* garment = OpenGarment();
+    CGarment* garment = CDesignApp::GetOpenGarment();
     m_sizeStrip->Refresh();
     m_materialChoice->Clear();
     m_canvas->SelectZoomTool();
@@ -573,7 +561,7 @@ void CDesignPanel::AddInputBlock(int which, const wxString& label)
 
 void CDesignPanel::SetupInputGrids(bool second)
 {
-    CGarment* garment = OpenGarment();
+    CGarment* garment = CDesignApp::GetOpenGarment();
     if (!garment)
         return;
     const CGrid* sizes = garment->GetSizeGrid();
@@ -741,11 +729,7 @@ void CDesignPanel::OnInputEnter(wxCommandEvent&)
 {
     if (!m_canvas)
         return;
-    wxKeyEvent key(wxEVT_KEY_DOWN);
-    key.SetId(m_canvas->GetId());
-    key.m_keyCode = WXK_RETURN;
-    key.SetEventObject(m_canvas);
-    m_canvas->GetEventHandler()->ProcessEvent(key);
+    m_canvas->SendReturn();
 }
 
 // ---------------------------------------------------------------- catch strip
@@ -753,7 +737,7 @@ void CDesignPanel::OnInputEnter(wxCommandEvent&)
 namespace {
 CMainFrame* Frame()
 {
-    CDesignApp* app = App();
+    CDesignApp* app = CDesignApp::Running();
     return app ? dynamic_cast<CMainFrame*>(app->GetTopWindow()) : nullptr;
 }
 } // namespace

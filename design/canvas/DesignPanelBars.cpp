@@ -250,7 +250,7 @@ void CDesignPanel::ShowTemplateSplitBar()
 {
     AddButtons(m_optionBar, TemplateSet);
     AddValueOnly(this, 1, _("          Space width "));
-    CDesignApp* app = dynamic_cast<CDesignApp*>(wxApp::GetInstance());
+    CDesignApp* app = CDesignApp::Running();
     // The size table is there also while no garment is open.
     const UNIT unit = app ? app->GetGarment().GetSizeGrid()->GetUnit() : UNIT_CM;
     AddLabel(m_optionBar, ID_LABEL2, wxS(" ") + CUnit::GetUnitName(unit));

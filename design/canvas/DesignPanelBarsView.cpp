@@ -18,21 +18,10 @@
 #include "garvel/history/ActionList.h"
 
 namespace {
-CDesignApp* App()
-{
-    return dynamic_cast<CDesignApp*>(wxApp::GetInstance());
-}
-
-CGarment* OpenGarment()
-{
-    CDesignApp* app = App();
-    return app && app->GetGarment().IsValid() ? &app->GetGarment() : nullptr;
-}
-
 // Turns one of the application's view flags over.
 void Toggle(bool CDesignApp::*flag)
 {
-    if (CDesignApp* app = App())
+    if (CDesignApp* app = CDesignApp::Running())
         app->*flag = !(app->*flag);
 }
 } // namespace
@@ -73,7 +62,7 @@ void CDesignPanel::Redraw()
 
 void CDesignPanel::UpdatePieceList()
 {
-    if (!m_materialChoice || !m_pieceList || !OpenGarment())
+    if (!m_materialChoice || !m_pieceList || !CDesignApp::GetOpenGarment())
         return;
     wxString remembered = _("All Material");
     const int chosen = m_materialChoice->GetSelection();
@@ -112,7 +101,7 @@ void CDesignPanel::OnUpdatePageText(wxUpdateUIEvent& event)
 
 void CDesignPanel::OnPageBack(wxCommandEvent&)
 {
-    if (m_pieceList && OpenGarment())
+    if (m_pieceList && CDesignApp::GetOpenGarment())
         m_pieceList->PageBack();
 }
 
@@ -123,7 +112,7 @@ void CDesignPanel::OnUpdatePageBack(wxUpdateUIEvent& event)
 
 void CDesignPanel::OnPageForward(wxCommandEvent&)
 {
-    if (m_pieceList && OpenGarment())
+    if (m_pieceList && CDesignApp::GetOpenGarment())
         m_pieceList->PageForward();
 }
 
@@ -136,7 +125,7 @@ void CDesignPanel::OnUpdatePageForward(wxUpdateUIEvent& event)
 
 void CDesignPanel::OnSizesLeft(wxCommandEvent&)
 {
-    if (!m_sizeStrip || !OpenGarment())
+    if (!m_sizeStrip || !CDesignApp::GetOpenGarment())
         return;
     m_sizeStrip->ScrollLeft();
     FocusCanvas();
@@ -144,12 +133,12 @@ void CDesignPanel::OnSizesLeft(wxCommandEvent&)
 
 void CDesignPanel::OnUpdateSizesLeft(wxUpdateUIEvent& event)
 {
-    event.Enable(OpenGarment() && m_sizeStrip && m_sizeStrip->CanScrollLeft());
+    event.Enable(CDesignApp::GetOpenGarment() && m_sizeStrip && m_sizeStrip->CanScrollLeft());
 }
 
 void CDesignPanel::OnSizesRight(wxCommandEvent&)
 {
-    if (!m_sizeStrip || !OpenGarment())
+    if (!m_sizeStrip || !CDesignApp::GetOpenGarment())
         return;
     m_sizeStrip->ScrollRight();
     FocusCanvas();
@@ -157,12 +146,12 @@ void CDesignPanel::OnSizesRight(wxCommandEvent&)
 
 void CDesignPanel::OnUpdateSizesRight(wxUpdateUIEvent& event)
 {
-    event.Enable(OpenGarment() && m_sizeStrip && m_sizeStrip->CanScrollRight());
+    event.Enable(CDesignApp::GetOpenGarment() && m_sizeStrip && m_sizeStrip->CanScrollRight());
 }
 
 void CDesignPanel::OnShowAllSizes(wxCommandEvent&)
 {
-    CGarment* garment = OpenGarment();
+    CGarment* garment = CDesignApp::GetOpenGarment();
     if (!garment)
         return;
     garment->GetActionList()->ShowAllSize(true);
@@ -175,7 +164,7 @@ void CDesignPanel::OnShowAllSizes(wxCommandEvent&)
 
 void CDesignPanel::OnUpdateShowAllSizes(wxUpdateUIEvent& event)
 {
-    event.Enable(OpenGarment() != nullptr);
+    event.Enable(CDesignApp::GetOpenGarment() != nullptr);
 }
 
 // ---------------------------------------------------------------- view switches
@@ -206,7 +195,7 @@ void CDesignPanel::OnShowSew(wxCommandEvent&)
 
 void CDesignPanel::OnUpdateShowSew(wxUpdateUIEvent& event)
 {
-    if (CDesignApp* app = App())
+    if (CDesignApp* app = CDesignApp::Running())
         event.Check(app->ShowSew);
 }
 
@@ -232,7 +221,7 @@ void CDesignPanel::OnRotateDrawing(wxCommandEvent&)
 {
     // The quarter turn is a step of the open garment's history: without
     // one there is nothing to turn.
-    CGarment* garment = OpenGarment();
+    CGarment* garment = CDesignApp::GetOpenGarment();
     if (!garment)
         return;
     garment->GetActionList()->AddRecord(66, nullptr, 0);

@@ -45,11 +45,6 @@ wxBEGIN_EVENT_TABLE(CDesignWnd, wxGLCanvas)
 wxEND_EVENT_TABLE()
 
 namespace {
-CDesignApp* App()
-{
-    return dynamic_cast<CDesignApp*>(wxApp::GetInstance());
-}
-
 // Command id to tool class; the line-type commands also carry the line
 // mode the next line-type tool applies.
 struct ToolEntry
@@ -161,7 +156,7 @@ CDesignWnd::CDesignWnd(wxWindow* parent, wxToolBar* optionBar)
                  wxS("GLCanvas"))
 {
     m_tools = new CToolManage(this, optionBar);
-    if (CDesignApp* app = App())
+    if (CDesignApp* app = CDesignApp::Running())
         SetFont(app->GetAppFont());
     ResetView();
 }
@@ -306,7 +301,7 @@ bool CDesignWnd::SetZoom(float zoom)
 void CDesignWnd::ClearToBackground()
 {
     unsigned colour = 0;
-    if (CDesignApp* app = App())
+    if (CDesignApp* app = CDesignApp::Running())
         if (app->GetDBM())
             colour = unsigned(app->GetDBM()->BackColor);
     glClearColor((colour & 0xFF) / 255.0f, ((colour >> 8) & 0xFF) / 255.0f, ((colour >> 16) & 0xFF) / 255.0f, 0);
@@ -336,7 +331,7 @@ void CDesignWnd::Render(bool rebuild)
 void CDesignWnd::BuildGarmentList()
 {
     m_garmentList = 0;
-    CDesignApp* app = App();
+    CDesignApp* app = CDesignApp::Running();
     if (!app || !app->GetGarment().IsValid())
         return;
     m_garmentList = glGenLists(1);
@@ -494,7 +489,7 @@ void CDesignWnd::DrawTextAtPixel(int px, int py, const wxString& text, bool imme
 
 CActionList* CDesignWnd::GetActionList() const
 {
-    CDesignApp* app = App();
+    CDesignApp* app = CDesignApp::Running();
     return app ? app->GetGarment().GetActionList() : nullptr;
 }
 
@@ -572,7 +567,7 @@ void CDesignWnd::ShowPiece(CPiece* piece)
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     if (piece->GetBoundBox(x1, y1, x2, y2))
         CToolZoom::ZoomWindow(x1 - 5, y1 - 5, x2 + 5, y2 + 5, true, this);
-    CDesignApp* app = App();
+    CDesignApp* app = CDesignApp::Running();
     if (!app)
         return;
     BeginTempDraw();
@@ -599,6 +594,15 @@ void CDesignWnd::UpdatePieceList()
 {
     if (CDesignPanel* panel = dynamic_cast<CDesignPanel*>(GetParent()))
         panel->UpdatePieceList();
+}
+
+void CDesignWnd::SendReturn()
+{
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.SetId(GetId());
+    key.m_keyCode = WXK_RETURN;
+    key.SetEventObject(this);
+    GetEventHandler()->ProcessEvent(key);
 }
 
 void CDesignWnd::SendEscape()

@@ -113,6 +113,9 @@ public:
     // Rebuilds the panel's material filter and piece list after pieces
     // changed.
     void UpdatePieceList();
+    // Gives the canvas one Return key press, as if typed on it: how a value
+    // typed in the option bar or the catch strip reaches the current tool.
+    void SendReturn();
 
 private:
     // Makes the context (once on screen) current; false without one.

@@ -127,7 +127,7 @@ void CToolCopy::OnRButtonDown(wxMouseEvent&)
 {
     if (m_selection.empty() || !m_canvas)
         return;
-    CDesignApp* app = dynamic_cast<CDesignApp*>(wxApp::GetInstance());
+    CDesignApp* app = CDesignApp::Running();
     CMemFile block;
     if (ToolClipboard::WriteBlock(m_canvas->GetDM(), app ? &app->GetGarment() : nullptr, m_selection, block))
         ToolClipboard::Put(block);

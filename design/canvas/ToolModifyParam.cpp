@@ -86,7 +86,7 @@ void CToolModifyParam::OnLButtonDown(wxMouseEvent& event)
 
 void CToolModifyParam::OnMouseMove(wxMouseEvent& event)
 {
-    CDesignApp* app = dynamic_cast<CDesignApp*>(wxApp::GetInstance());
+    CDesignApp* app = CDesignApp::Running();
     CDataManage* data = m_canvas ? m_canvas->GetDM() : nullptr;
     float x = float(event.GetX()), y = float(event.GetY());
     if (!data || !app || !m_canvas->ScreenToModel(x, y))

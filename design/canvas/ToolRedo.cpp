@@ -9,7 +9,7 @@ wxIMPLEMENT_DYNAMIC_CLASS(CToolRedo, CToolBase);
 
 void CToolRedo::Execute()
 {
-    CDesignApp* app = dynamic_cast<CDesignApp*>(wxApp::GetInstance());
+    CDesignApp* app = CDesignApp::Running();
     if (!app || !app->GetGarment().IsValid())
         return;
     app->GetGarment().Redo();

@@ -9,7 +9,7 @@ wxIMPLEMENT_DYNAMIC_CLASS(CToolUndo, CToolBase);
 
 void CToolUndo::Execute()
 {
-    CDesignApp* app = dynamic_cast<CDesignApp*>(wxApp::GetInstance());
+    CDesignApp* app = CDesignApp::Running();
     if (!app || !app->GetGarment().IsValid())
         return;
     app->GetGarment().Undo();

@@ -23,11 +23,6 @@
 wxIMPLEMENT_DYNAMIC_CLASS(CToolZoom, CToolBase);
 
 namespace {
-CDesignApp* App()
-{
-    return dynamic_cast<CDesignApp*>(wxApp::GetInstance());
-}
-
 double Distance(int x1, int y1, int x2, int y2)
 {
     const double dx = x2 - x1, dy = y2 - y1;
@@ -157,7 +152,7 @@ void CToolZoom::OnRButtonDown(wxMouseEvent& event)
 
 void CToolZoom::OnRButtonDClick(wxMouseEvent& event)
 {
-    CDesignApp* app = App();
+    CDesignApp* app = CDesignApp::Running();
     float x = 0, y = 0;
     if (!m_canvas || !app || !ModelAt(event.GetX(), event.GetY(), x, y))
         return;
@@ -173,7 +168,7 @@ void CToolZoom::OnMouseMove(wxMouseEvent& event)
 {
     if (!m_canvas)
         return;
-    CDesignApp* app = App();
+    CDesignApp* app = CDesignApp::Running();
     CPiece* piece = GetHeldPiece();
     if (event.ControlDown() && piece && app)
     {

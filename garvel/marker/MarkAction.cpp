@@ -113,15 +113,7 @@ bool CMarkAction::HitTest(float x1, float y1, float x2, float y2, CCurMarkPieces
         std::swap(x1, x2);
     if (y1 > y2)
         std::swap(y1, y2);
-    CPieceData rect;
-    CPolylineFBase outline;
-    outline.AddPoint(x1, y1);
-    outline.AddPoint(x2, y1);
-    outline.AddPoint(x2, y2);
-    outline.AddPoint(x1, y2);
-    outline.AddPoint(x1, y1);
-    rect.GetSew()->Add(outline);
-    rect.UpdateBox();
+    CPieceData rect = RectangleShape(x1, y1, x2, y2);
     for (int r = 0; r < m_mark->GetMarkInfoCount(); ++r)
     {
         const PIECEMARKINFO& info = *m_mark->GetMarkInfo(r);
@@ -141,6 +133,20 @@ bool CMarkAction::HitTest(float x1, float y1, float x2, float y2, CCurMarkPieces
         }
     }
     return picked.GetCount() > 0;
+}
+
+CPieceData CMarkAction::RectangleShape(float x1, float y1, float x2, float y2)
+{
+    CPieceData rect;
+    CPolylineFBase outline;
+    outline.AddPoint(x1, y1);
+    outline.AddPoint(x2, y1);
+    outline.AddPoint(x2, y2);
+    outline.AddPoint(x1, y2);
+    outline.AddPoint(x1, y1);
+    rect.GetSew()->Add(outline);
+    rect.UpdateBox();
+    return rect;
 }
 
 bool CMarkAction::IsOverlapped(CPieceData* a, CPieceData* b)

@@ -31,6 +31,9 @@ public:
     // inside the other. Boxes that only touch never overlap; an instance
     // without outline points overlaps nothing.
     static bool IsOverlapped(CPieceData* a, CPieceData* b);
+    // A shape whose outline is the rectangle with corners (x1, y1) and
+    // (x2, y2), box updated: what picking by rectangle tests against.
+    static CPieceData RectangleShape(float x1, float y1, float x2, float y2);
 
     // Drops the pieces in hand where they are, pushed out of any overlap by
     // the shortest moves and then settled back as far as they fit; parked

@@ -36,21 +36,6 @@ void HandOut(Copies& copies, CPieceDataArray& out)
     copies.clear();
 }
 
-// The rectangle a pick by rectangle tests the outlines against.
-CPieceData RectanglePiece(float x1, float y1, float x2, float y2)
-{
-    CPieceData rect;
-    CPolylineFBase outline;
-    outline.AddPoint(x1, y1);
-    outline.AddPoint(x2, y1);
-    outline.AddPoint(x2, y2);
-    outline.AddPoint(x1, y2);
-    outline.AddPoint(x1, y1);
-    rect.GetSew()->Add(outline);
-    rect.UpdateBox();
-    return rect;
-}
-
 // A TAC coordinate: tenths of a millimetre, half away from zero. Values
 // beyond what an int holds are held at its ends; no number gives 0.
 long long Tac(double v)
@@ -165,7 +150,7 @@ int COneMark::GetSortMarkPieces_Area(CPieceDataArray& out, float x1, float y1, f
         float area = 0;
     };
     std::vector<Item> picked;
-    CPieceData rect = RectanglePiece(x1, y1, x2, y2);
+    CPieceData rect = CMarkAction::RectangleShape(x1, y1, x2, y2);
     for (size_t r = 0; r < m_markInfo.GetCount(); ++r)
         for (size_t i = 0; i < m_markInfo[r]->methods.GetCount(); ++i)
         {
