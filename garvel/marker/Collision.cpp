@@ -276,11 +276,51 @@ void PrepareContour(CContour& contour)
     contour.circles.assign(1, circle);
 }
 
-// Keeps p when it lies farther from the line through c1 and c2 than the
-// best so far; of equally far points the first stays.
-void Farthest(const _PointF& p, const _PointF& c1, const _PointF& c2, float& best, _PointF& at)
+double Dist(double x1, double y1, double x2, double y2)
 {
-    const float d = CMathOp::PtToSegment(p.x, p.y, c1.x, c1.y, c2.x, c2.y);
+    const double dx = x2 - x1;
+    const double dy = y2 - y1;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// CMathOp::PtToSegment from many points to one chord: what depends on the
+// chord alone is worked out once, the rest with the same operations in the
+// same order, so every distance is the same float.
+class ChordDistance
+{
+public:
+    ChordDistance(const _PointF& c1, const _PointF& c2)
+        : m_x1(c1.x), m_y1(c1.y), m_dx(double(c2.x) - c1.x), m_dy(double(c2.y) - c1.y)
+    {
+        const double len = Dist(m_x1, m_y1, c2.x, c2.y);
+        m_point = len < CMathOp::Tolerance;
+        m_len2 = len * len;
+    }
+
+    float operator()(const _PointF& p) const
+    {
+        const double x = p.x;
+        const double y = p.y;
+        if (m_point)
+            return float(Dist(x, y, m_x1, m_y1));
+        const double t = ((x - m_x1) * m_dx + (y - m_y1) * m_dy) / m_len2;
+        return float(Dist(x, y, m_x1 + t * m_dx, m_y1 + t * m_dy));
+    }
+
+private:
+    double m_x1;
+    double m_y1;
+    double m_dx;
+    double m_dy;
+    double m_len2 = 0;
+    bool m_point = false;
+};
+
+// Keeps p when it lies farther from the chord than the best so far; of
+// equally far points the first stays.
+void Farthest(const _PointF& p, const ChordDistance& chord, float& best, _PointF& at)
+{
+    const float d = chord(p);
     if (d > best)
     {
         best = d;
@@ -457,7 +497,273 @@ bool InsideContour(const _PointF& p, const CContour& contour)
     }
     return inside;
 }
+
+// ---------------------------------------------------------------- extents
+
+// Edges per run: few enough that a run's box hugs its stretch of outline,
+// enough that a long outline is stood for by few boxes.
+constexpr unsigned int RunLength = 8;
+
+// A run of consecutive edges [begin, end) of one contour and the box of
+// their end points.
+struct EdgeRun
+{
+    Box box;
+    unsigned int begin;
+    unsigned int end;
+};
+
+// What the index knows of one contour, and what it was measured from.
+struct ContourExtent
+{
+    const CContour* contour = nullptr;
+    const _PointF* data = nullptr;
+    size_t size = 0;
+    Box box;
+    // Every vertex a finite number and the engine's one outline circle
+    // around all edges. Only then do the boxes decide exactly what the full
+    // walk over the edges would; any other contour takes the full walk.
+    bool regular = false;
+    size_t firstRun = 0;
+    size_t runCount = 0;
+};
+
+void Measure(const CContour& c, ContourExtent& e, std::vector<EdgeRun>& runs)
+{
+    const std::vector<_PointF>& v = c.vertices;
+    const unsigned int n = unsigned(v.size());
+    e.contour = &c;
+    e.data = v.data();
+    e.size = v.size();
+    e.box = BoxOf(v);
+    e.regular = c.circles.size() == 1 && c.circles[0].begin == 0 && c.circles[0].end == n;
+    for (const _PointF& p : v)
+    {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y))
+        {
+            e.regular = false;
+            break;
+        }
+    }
+    e.firstRun = runs.size();
+    e.runCount = 0;
+    if (!e.regular)
+        return;
+    for (unsigned int begin = 0; begin < n; begin += RunLength)
+    {
+        EdgeRun run;
+        run.begin = begin;
+        run.end = std::min(n, begin + RunLength);
+        for (unsigned int k = run.begin; k < run.end; ++k)
+            run.box.Add(v[k]);
+        run.box.Add(v[run.end % n]);
+        runs.push_back(run);
+        ++e.runCount;
+    }
+}
+
+// Whether the two extents stand for contours that cannot meet: two regular
+// contours whose boxes are apart have no crossing, and neither has a
+// vertex inside the other.
+bool Apart(const ContourExtent& a, const ContourExtent& b)
+{
+    return a.regular && b.regular && !a.box.Meets(b.box);
+}
+
+// Working lists of one test, kept from call to call so that a test
+// allocates nothing once it has seen its longest contour.
+struct Scratch
+{
+    std::vector<const EdgeRun*> runs;
+    std::vector<EdgeBox> edges;
+};
+
+// EdgesCross for two regular contours whose circles meet: the same
+// crossings in the same order (along A, and for each edge of A along B).
+// Two edges that meet share a point, which lies in the box common to both
+// contours and in the boxes of both edges' runs; so each run of A that
+// reaches into the common box is compared only with the edges of B's runs
+// that reach into the same part of it.
+bool EdgesCrossByRuns(const ContourExtent& ea, const ContourExtent& eb, const EdgeRun* runsA, const EdgeRun* runsB,
+                      const CrossingOptions& options, Scratch& scratch, std::vector<CCollidingContours>& out)
+{
+    const std::vector<_PointF>& va = ea.contour->vertices;
+    const std::vector<_PointF>& vb = eb.contour->vertices;
+    const unsigned int nA = unsigned(va.size());
+    const unsigned int nB = unsigned(vb.size());
+    if (nA == 0 || nB == 0 || !ea.box.Meets(eb.box))
+        return false;
+    Box common;
+    common.minX = std::max(ea.box.minX, eb.box.minX);
+    common.minY = std::max(ea.box.minY, eb.box.minY);
+    common.maxX = std::min(ea.box.maxX, eb.box.maxX);
+    common.maxY = std::min(ea.box.maxY, eb.box.maxY);
+
+    scratch.runs.clear();
+    for (size_t r = 0; r < eb.runCount; ++r)
+    {
+        if (runsB[r].box.Meets(common))
+            scratch.runs.push_back(&runsB[r]);
+    }
+    if (scratch.runs.empty())
+        return false;
+
+    CCollidingContours record(ea.contour, eb.contour, false);
+    for (size_t r = 0; r < ea.runCount; ++r)
+    {
+        const EdgeRun& runA = runsA[r];
+        if (!runA.box.Meets(common))
+            continue;
+        Box reach;
+        reach.minX = std::max(runA.box.minX, common.minX);
+        reach.minY = std::max(runA.box.minY, common.minY);
+        reach.maxX = std::min(runA.box.maxX, common.maxX);
+        reach.maxY = std::min(runA.box.maxY, common.maxY);
+        scratch.edges.clear();
+        for (const EdgeRun* runB : scratch.runs)
+        {
+            if (!runB->box.Meets(reach))
+                continue;
+            for (unsigned int j = runB->begin; j < runB->end; ++j)
+            {
+                EdgeBox e;
+                e.start = j;
+                e.end = j + 1 == nB ? 0 : j + 1;
+                const _PointF& b0 = vb[e.start];
+                const _PointF& b1 = vb[e.end];
+                e.minX = std::min(b0.x, b1.x);
+                e.minY = std::min(b0.y, b1.y);
+                e.maxX = std::max(b0.x, b1.x);
+                e.maxY = std::max(b0.y, b1.y);
+                if (e.Meets(reach))
+                    scratch.edges.push_back(e);
+            }
+        }
+        if (scratch.edges.empty())
+            continue;
+        const EdgeBox* candidates = scratch.edges.data();
+        const size_t count = scratch.edges.size();
+        for (unsigned int i = runA.begin; i < runA.end; ++i)
+        {
+            const unsigned int ia0 = i;
+            const unsigned int ia1 = i + 1 == nA ? 0 : i + 1;
+            const _PointF& a0 = va[ia0];
+            const _PointF& a1 = va[ia1];
+            Box edgeA;
+            edgeA.Add(a0);
+            edgeA.Add(a1);
+            if (!edgeA.Meets(reach))
+                continue;
+            for (size_t k = 0; k < count; ++k)
+            {
+                const EdgeBox& e = candidates[k];
+                if (!e.Meets(edgeA))
+                    continue;
+                const _PointF& b0 = vb[e.start];
+                const _PointF& b1 = vb[e.end];
+                if (!SegmentsMeet(a0, a1, b0, b1, false))
+                    continue;
+                if (options.fast)
+                    return true;
+                CCollisionPoint crossing;
+                if (options.cross)
+                    crossing.point = CrossingPoint(a0, a1, b0, b1, true);
+                if (options.crossNormal)
+                    crossing.normal = UnitNormal(b0, b1);
+                if (options.meta)
+                {
+                    crossing.aStart = ia0;
+                    crossing.aEnd = ia1;
+                    crossing.bStart = e.start;
+                    crossing.bEnd = e.end;
+                    crossing.orientation = CrossSign(a0, a1, b0, b1) > 0;
+                }
+                record.points.push_back(crossing);
+            }
+        }
+    }
+    if (record.points.empty())
+        return false;
+    out.push_back(std::move(record));
+    return true;
+}
+
+// InsideContour for a regular contour: the runs that lie wholly above or
+// below the ray, or wholly left of p, hold no edge that counts.
+bool InsideByRuns(const _PointF& p, const ContourExtent& e, const EdgeRun* runs)
+{
+    const CContour& contour = *e.contour;
+    if (contour.noInside)
+        return false;
+    if (!COutlineCircle::WithinReach(p, contour.circles[0].center, contour.circles[0].radius))
+        return false;
+    const std::vector<_PointF>& v = contour.vertices;
+    const unsigned int n = unsigned(v.size());
+    bool inside = false;
+    for (size_t r = 0; r < e.runCount; ++r)
+    {
+        const EdgeRun& run = runs[r];
+        if (run.box.maxY <= p.y || run.box.minY > p.y || run.box.maxX < p.x)
+            continue;
+        for (unsigned int k = run.begin; k < run.end; ++k)
+        {
+            const _PointF& u = v[k];
+            const _PointF& w = v[k + 1 == n ? 0 : k + 1];
+            if ((u.y > p.y) == (w.y > p.y))
+                continue;
+            const int side = Orient(u, w, p);
+            if (w.y > u.y ? side > 0 : side < 0)
+                inside = !inside;
+        }
+    }
+    return inside;
+}
 } // namespace
+
+struct CCollision::CIndex
+{
+    std::vector<ContourExtent> contours;
+    std::vector<EdgeRun> runs;
+    Scratch scratch;
+};
+
+void CCollision::CIndexFree::operator()(CIndex* index) const
+{
+    delete index;
+}
+
+const CCollision::CIndex& CCollision::Index() const
+{
+    if (!m_index)
+        m_index.reset(new CIndex);
+    CIndex& index = *m_index;
+    bool fresh = m_indexFresh && index.contours.size() == m_contours.size();
+    if (fresh)
+    {
+        // A caller that kept the pointer from GetContours may have added,
+        // removed or refilled contours since.
+        size_t k = 0;
+        for (const CContour& c : m_contours)
+        {
+            const ContourExtent& e = index.contours[k++];
+            if (e.contour != &c || e.data != c.vertices.data() || e.size != c.vertices.size())
+            {
+                fresh = false;
+                break;
+            }
+        }
+    }
+    if (!fresh)
+    {
+        index.contours.assign(m_contours.size(), ContourExtent());
+        index.runs.clear();
+        size_t k = 0;
+        for (const CContour& c : m_contours)
+            Measure(c, index.contours[k++], index.runs);
+        m_indexFresh = true;
+    }
+    return index;
+}
 
 CCollision::CCollision() = default;
 
@@ -491,6 +797,7 @@ CCollision& CCollision::operator=(const CCollision& other)
 
 void CCollision::CopyFrom(const CCollision& other)
 {
+    m_indexFresh = false;
     m_contours = other.m_contours;
     m_bound = other.m_bound;
     m_pos = other.m_pos;
@@ -521,6 +828,14 @@ void CCollision::AddContour(CContour& contour)
 {
     PrepareContour(contour);
     m_contours.push_back(contour);
+    // The contours before it stay in place: the index grows by one.
+    if (m_indexFresh && m_index && m_index->contours.size() + 1 == m_contours.size())
+    {
+        m_index->contours.emplace_back();
+        Measure(m_contours.back(), m_index->contours.back(), m_index->runs);
+    }
+    else
+        m_indexFresh = false;
     CalculateRadius();
 }
 
@@ -531,6 +846,7 @@ void CCollision::DeleteContour(int id)
         if (it->id == id)
         {
             m_contours.erase(it);
+            m_indexFresh = false;
             CalculateRadius();
             return;
         }
@@ -558,6 +874,7 @@ void CCollision::PrepareCollide()
 
 void CCollision::calculate_smallest_enclosing_discs()
 {
+    m_indexFresh = false;
     for (CContour& c : m_contours)
         PrepareContour(c);
 }
@@ -590,17 +907,30 @@ bool CCollision::Collide(const CCollision& other, bool reset)
 
     const bool insideTest = m_insideTest || other.m_insideTest;
     const CrossingOptions options{m_fastCollision, m_calcuCross, m_calcuCrossNormal, m_calcuMeta};
+    const CIndex& mine = Index();
+    const CIndex& theirs = other.Index();
+    Scratch& scratch = m_index->scratch;
     bool collided = false;
-    for (const CContour& a : m_contours)
+    for (const ContourExtent& ea : mine.contours)
     {
+        const CContour& a = *ea.contour;
         if (!a.enabled)
             continue;
-        for (const CContour& b : other.m_contours)
+        const EdgeRun* runsA = mine.runs.data() + ea.firstRun;
+        for (const ContourExtent& eb : theirs.contours)
         {
+            // Boxes apart: no crossing and no vertex inside the other.
+            if (Apart(ea, eb))
+                continue;
+            const CContour& b = *eb.contour;
             if (!b.enabled)
                 continue;
+            const EdgeRun* runsB = theirs.runs.data() + eb.firstRun;
+            const bool byRuns = ea.regular && eb.regular;
             // Contours whose circles all miss have no crossing to look for.
-            if (CirclesMeet(a, b) && EdgesCross(a, b, true, options, m_collisionInfo))
+            if (CirclesMeet(a, b) &&
+                (byRuns ? EdgesCrossByRuns(ea, eb, runsA, runsB, options, scratch, m_collisionInfo)
+                        : EdgesCross(a, b, true, options, m_collisionInfo)))
             {
                 if (m_fastCollision)
                     return true;
@@ -609,14 +939,16 @@ bool CCollision::Collide(const CCollision& other, bool reset)
             }
             if (!insideTest)
                 continue;
-            if (!a.vertices.empty() && InsideContour(a.vertices.front(), b))
+            if (!a.vertices.empty() &&
+                (byRuns ? InsideByRuns(a.vertices.front(), eb, runsB) : InsideContour(a.vertices.front(), b)))
             {
                 if (m_fastCollision)
                     return true;
                 m_collisionInfo.emplace_back(&a, &b, true);
                 collided = true;
             }
-            if (!b.vertices.empty() && InsideContour(b.vertices.front(), a))
+            if (!b.vertices.empty() &&
+                (byRuns ? InsideByRuns(b.vertices.front(), ea, runsA) : InsideContour(b.vertices.front(), a)))
             {
                 if (m_fastCollision)
                     return true;
@@ -737,16 +1069,17 @@ void CCollision::calculate_penetration_depth(std::vector<CCollidingContours>& re
         {
             const CCollisionPoint& c1 = pts[k];
             const CCollisionPoint& c2 = pts[(k + 1) % n];
+            const ChordDistance chord(c1.point, c2.point);
             float dA = -FLT_MAX;
             _PointF atA;
-            Farthest(c1.point, c1.point, c2.point, dA, atA);
-            for (unsigned int i = c1.aEnd % nA; i != c2.aEnd % nA; i = (i + 1) % nA)
-                Farthest(va[i], c1.point, c2.point, dA, atA);
+            Farthest(c1.point, chord, dA, atA);
+            for (unsigned int i = c1.aEnd % nA; i != c2.aEnd % nA; i = i + 1 == nA ? 0 : i + 1)
+                Farthest(va[i], chord, dA, atA);
             float dB = -FLT_MAX;
             _PointF atB;
-            Farthest(c1.point, c1.point, c2.point, dB, atB);
-            for (unsigned int i = c2.bEnd % nB; i != c1.bEnd % nB; i = (i + 1) % nB)
-                Farthest(vb[i], c1.point, c2.point, dB, atB);
+            Farthest(c1.point, chord, dB, atB);
+            for (unsigned int i = c2.bEnd % nB; i != c1.bEnd % nB; i = i + 1 == nB ? 0 : i + 1)
+                Farthest(vb[i], chord, dB, atB);
             if (dA + dB > record.depth)
             {
                 record.depth = dA + dB;
@@ -771,6 +1104,28 @@ void CCollision::Offset(float dx, float dy)
             circle.center += d;
     }
     m_bound.center += d;
+    // Every vertex moved by the same float sum, and float sums keep their
+    // order: each box moves exactly as its vertices did.
+    if (m_indexFresh && m_index)
+    {
+        auto move = [&](Box& box) {
+            if (box.Empty())
+                return true;
+            box.minX += dx;
+            box.maxX += dx;
+            box.minY += dy;
+            box.maxY += dy;
+            return std::isfinite(box.minX) && std::isfinite(box.maxX) && std::isfinite(box.minY) &&
+                   std::isfinite(box.maxY);
+        };
+        bool finite = true;
+        for (ContourExtent& e : m_index->contours)
+            finite = move(e.box) && finite;
+        for (EdgeRun& run : m_index->runs)
+            finite = move(run.box) && finite;
+        if (!finite)
+            m_indexFresh = false;
+    }
 }
 
 void CCollision::SetPos(float x, float y)
@@ -796,6 +1151,7 @@ void CCollision::SetAngle(float a)
 
 void CCollision::Turn(double degrees)
 {
+    m_indexFresh = false;
     const double cx = double(m_pos.x) + m_hotspot.x;
     const double cy = double(m_pos.y) + m_hotspot.y;
     const double t = degrees * RadiansPerDegree;
@@ -824,6 +1180,7 @@ void CCollision::SetScale(float sx, float sy)
     const float ry = sy / m_scale.y;
     const double px = m_pos.x;
     const double py = m_pos.y;
+    m_indexFresh = false;
     auto scale = [&](_PointF& p) {
         p = _PointF(float(px + rx * (p.x - px)), float(py + ry * (p.y - py)));
     };
@@ -852,6 +1209,7 @@ void CCollision::SetScale(float sx, float sy)
 
 void CCollision::Optimize(float tolerance)
 {
+    m_indexFresh = false;
     for (CContour& c : m_contours)
         c.Optimize(tolerance);
 }
@@ -860,6 +1218,7 @@ void CCollision::Optimize(float tolerance)
 
 void CCollision::calculate_convex_hulls()
 {
+    m_indexFresh = false;
     for (CContour& c : m_contours)
         c.vertices = convex_hull_from_polygon(c.vertices);
     calculate_smallest_enclosing_discs();
