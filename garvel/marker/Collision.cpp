@@ -297,14 +297,25 @@ public:
         m_len2 = len * len;
     }
 
-    float operator()(const _PointF& p) const
+    // The squared distance in double; the distance is the float of its
+    // square root, which never shrinks as the square grows.
+    double Squared(const _PointF& p) const
     {
         const double x = p.x;
         const double y = p.y;
+        double dx, dy;
         if (m_point)
-            return float(Dist(x, y, m_x1, m_y1));
-        const double t = ((x - m_x1) * m_dx + (y - m_y1) * m_dy) / m_len2;
-        return float(Dist(x, y, m_x1 + t * m_dx, m_y1 + t * m_dy));
+        {
+            dx = m_x1 - x;
+            dy = m_y1 - y;
+        }
+        else
+        {
+            const double t = ((x - m_x1) * m_dx + (y - m_y1) * m_dy) / m_len2;
+            dx = m_x1 + t * m_dx - x;
+            dy = m_y1 + t * m_dy - y;
+        }
+        return dx * dx + dy * dy;
     }
 
 private:
@@ -316,17 +327,29 @@ private:
     bool m_point = false;
 };
 
-// Keeps p when it lies farther from the chord than the best so far; of
-// equally far points the first stays.
-void Farthest(const _PointF& p, const ChordDistance& chord, float& best, _PointF& at)
+// The point farthest from a chord; of equally far points the first.
+struct Farthest
 {
-    const float d = chord(p);
-    if (d > best)
+    float distance = -FLT_MAX;
+    // The square behind distance: a point whose square is no greater is no
+    // farther, and its root need not be taken.
+    double squared = -1;
+    _PointF at;
+
+    void Offer(const _PointF& p, const ChordDistance& chord)
     {
-        best = d;
-        at = p;
+        const double d2 = chord.Squared(p);
+        if (d2 <= squared)
+            return;
+        const float d = float(std::sqrt(d2));
+        if (d > distance)
+        {
+            distance = d;
+            squared = d2;
+            at = p;
+        }
     }
-}
+};
 
 // What a crossing record is to hold, from the engine's options.
 struct CrossingOptions
@@ -517,8 +540,6 @@ struct EdgeRun
 struct ContourExtent
 {
     const CContour* contour = nullptr;
-    const _PointF* data = nullptr;
-    size_t size = 0;
     Box box;
     // Every vertex a finite number and the engine's one outline circle
     // around all edges. Only then do the boxes decide exactly what the full
@@ -533,8 +554,6 @@ void Measure(const CContour& c, ContourExtent& e, std::vector<EdgeRun>& runs)
     const std::vector<_PointF>& v = c.vertices;
     const unsigned int n = unsigned(v.size());
     e.contour = &c;
-    e.data = v.data();
-    e.size = v.size();
     e.box = BoxOf(v);
     e.regular = c.circles.size() == 1 && c.circles[0].begin == 0 && c.circles[0].end == n;
     for (const _PointF& p : v)
@@ -725,6 +744,19 @@ struct CCollision::CIndex
     std::vector<ContourExtent> contours;
     std::vector<EdgeRun> runs;
     Scratch scratch;
+    // The box around all contours, and whether all of them are regular.
+    Box all;
+    bool allRegular = true;
+
+    void Include(const ContourExtent& e)
+    {
+        allRegular = allRegular && e.regular;
+        if (!e.box.Empty())
+        {
+            all.Add(_PointF(e.box.minX, e.box.minY));
+            all.Add(_PointF(e.box.maxX, e.box.maxY));
+        }
+    }
 };
 
 void CCollision::CIndexFree::operator()(CIndex* index) const
@@ -737,29 +769,22 @@ const CCollision::CIndex& CCollision::Index() const
     if (!m_index)
         m_index.reset(new CIndex);
     CIndex& index = *m_index;
-    bool fresh = m_indexFresh && index.contours.size() == m_contours.size();
-    if (fresh)
-    {
-        // A caller that kept the pointer from GetContours may have added,
-        // removed or refilled contours since.
-        size_t k = 0;
-        for (const CContour& c : m_contours)
-        {
-            const ContourExtent& e = index.contours[k++];
-            if (e.contour != &c || e.data != c.vertices.data() || e.size != c.vertices.size())
-            {
-                fresh = false;
-                break;
-            }
-        }
-    }
-    if (!fresh)
+    // Every change of the contours through the engine either keeps the
+    // index exact or marks it stale, and so does asking for GetContours; a
+    // caller that kept that pointer and added or removed contours since is
+    // caught by the count.
+    if (!m_indexFresh || index.contours.size() != m_contours.size())
     {
         index.contours.assign(m_contours.size(), ContourExtent());
         index.runs.clear();
         size_t k = 0;
+        index.all = Box();
+        index.allRegular = true;
         for (const CContour& c : m_contours)
-            Measure(c, index.contours[k++], index.runs);
+        {
+            Measure(c, index.contours[k], index.runs);
+            index.Include(index.contours[k++]);
+        }
         m_indexFresh = true;
     }
     return index;
@@ -833,6 +858,7 @@ void CCollision::AddContour(CContour& contour)
     {
         m_index->contours.emplace_back();
         Measure(m_contours.back(), m_index->contours.back(), m_index->runs);
+        m_index->Include(m_index->contours.back());
     }
     else
         m_indexFresh = false;
@@ -913,6 +939,9 @@ bool CCollision::Collide(const CCollision& other, bool reset)
     bool collided = false;
     for (const ContourExtent& ea : mine.contours)
     {
+        // Apart from every contour of the other engine.
+        if (ea.regular && theirs.allRegular && !ea.box.Meets(theirs.all))
+            continue;
         const CContour& a = *ea.contour;
         if (!a.enabled)
             continue;
@@ -1070,21 +1099,19 @@ void CCollision::calculate_penetration_depth(std::vector<CCollidingContours>& re
             const CCollisionPoint& c1 = pts[k];
             const CCollisionPoint& c2 = pts[(k + 1) % n];
             const ChordDistance chord(c1.point, c2.point);
-            float dA = -FLT_MAX;
-            _PointF atA;
-            Farthest(c1.point, chord, dA, atA);
+            Farthest onA;
+            onA.Offer(c1.point, chord);
             for (unsigned int i = c1.aEnd % nA; i != c2.aEnd % nA; i = i + 1 == nA ? 0 : i + 1)
-                Farthest(va[i], chord, dA, atA);
-            float dB = -FLT_MAX;
-            _PointF atB;
-            Farthest(c1.point, chord, dB, atB);
+                onA.Offer(va[i], chord);
+            Farthest onB;
+            onB.Offer(c1.point, chord);
             for (unsigned int i = c2.bEnd % nB; i != c1.bEnd % nB; i = i + 1 == nB ? 0 : i + 1)
-                Farthest(vb[i], chord, dB, atB);
-            if (dA + dB > record.depth)
+                onB.Offer(vb[i], chord);
+            if (onA.distance + onB.distance > record.depth)
             {
-                record.depth = dA + dB;
-                record.depthStart = atA;
-                record.depthEnd = atB;
+                record.depth = onA.distance + onB.distance;
+                record.depthStart = onA.at;
+                record.depthEnd = onB.at;
             }
         }
     }
@@ -1123,6 +1150,7 @@ void CCollision::Offset(float dx, float dy)
             finite = move(e.box) && finite;
         for (EdgeRun& run : m_index->runs)
             finite = move(run.box) && finite;
+        finite = move(m_index->all) && finite;
         if (!finite)
             m_indexFresh = false;
     }
