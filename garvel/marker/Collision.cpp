@@ -595,6 +595,7 @@ struct Scratch
 {
     std::vector<const EdgeRun*> runs;
     std::vector<EdgeBox> edges;
+    std::vector<unsigned int> near;
 };
 
 // EdgesCross for two regular contours whose circles meet: the same
@@ -739,11 +740,127 @@ bool InsideByRuns(const _PointF& p, const ContourExtent& e, const EdgeRun* runs)
 }
 } // namespace
 
+// The contours of an engine by the cells of a grid over their common box
+// that their boxes touch, each cell's list in the engine's order. A box
+// that meets a contour's box shares a cell with it, since the cell of a
+// coordinate never decreases as the coordinate grows.
+class ContourGrid
+{
+public:
+    bool built = false;
+
+    // usable stays false for too few contours or irregular ones.
+    void Build(const std::vector<ContourExtent>& contours, const Box& all, bool allRegular)
+    {
+        built = true;
+        m_usable = false;
+        const size_t n = contours.size();
+        if (n < MinContours || !allRegular || all.Empty())
+            return;
+        double sumW = 0, sumH = 0;
+        for (const ContourExtent& e : contours)
+        {
+            if (e.box.Empty())
+                continue;
+            sumW += double(e.box.maxX) - e.box.minX;
+            sumH += double(e.box.maxY) - e.box.minY;
+        }
+        m_all = all;
+        const double w = double(all.maxX) - all.minX;
+        const double h = double(all.maxY) - all.minY;
+        // Cells about the size of a contour, at most four per contour.
+        m_cols = Cells(w, sumW / double(n));
+        m_rows = Cells(h, sumH / double(n));
+        while (size_t(m_cols) * size_t(m_rows) > 4 * n)
+        {
+            m_cols = std::max(1, m_cols / 2);
+            m_rows = std::max(1, m_rows / 2);
+        }
+        m_scaleX = w > 0 ? m_cols / w : 0;
+        m_scaleY = h > 0 ? m_rows / h : 0;
+        m_start.assign(size_t(m_cols) * size_t(m_rows) + 1, 0);
+        for (const ContourExtent& e : contours)
+            Visit(e.box, [&](size_t cell) { ++m_start[cell + 1]; });
+        for (size_t c = 1; c < m_start.size(); ++c)
+            m_start[c] += m_start[c - 1];
+        m_items.assign(m_start.back(), 0);
+        std::vector<unsigned int> fill(m_start.begin(), m_start.end() - 1);
+        for (size_t k = 0; k < n; ++k)
+            Visit(contours[k].box, [&](size_t cell) { m_items[fill[cell]++] = unsigned(k); });
+        m_usable = true;
+    }
+
+    bool Usable() const { return m_usable; }
+
+    // The contours whose cells the box touches, in the engine's order.
+    void Near(const Box& box, std::vector<unsigned int>& out) const
+    {
+        out.clear();
+        if (!box.Meets(m_all))
+            return;
+        Visit(box, [&](size_t cell) {
+            out.insert(out.end(), m_items.begin() + m_start[cell], m_items.begin() + m_start[cell + 1]);
+        });
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+    }
+
+private:
+    static constexpr size_t MinContours = 16;
+
+    static int Cells(double extent, double mean)
+    {
+        if (!(extent > 0) || !(mean > 0))
+            return 1;
+        return int(std::min(256.0, std::max(1.0, std::floor(extent / mean))));
+    }
+
+    static int Cell(double offset, double scale, int count)
+    {
+        const double v = std::floor(offset * scale);
+        if (!(v > 0))
+            return 0;
+        return v >= count ? count - 1 : int(v);
+    }
+
+    template <typename F>
+    void Visit(const Box& box, F&& f) const
+    {
+        if (box.Empty())
+            return;
+        const int c0 = Cell(double(box.minX) - m_all.minX, m_scaleX, m_cols);
+        const int c1 = Cell(double(box.maxX) - m_all.minX, m_scaleX, m_cols);
+        const int r0 = Cell(double(box.minY) - m_all.minY, m_scaleY, m_rows);
+        const int r1 = Cell(double(box.maxY) - m_all.minY, m_scaleY, m_rows);
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c)
+                f(size_t(r) * size_t(m_cols) + size_t(c));
+    }
+
+    bool m_usable = false;
+    Box m_all;
+    int m_cols = 1;
+    int m_rows = 1;
+    double m_scaleX = 0;
+    double m_scaleY = 0;
+    std::vector<unsigned int> m_start;
+    std::vector<unsigned int> m_items;
+};
+
 struct CCollision::CIndex
 {
     std::vector<ContourExtent> contours;
     std::vector<EdgeRun> runs;
     Scratch scratch;
+    // Built on the first test that needs it; dropped by any move or change.
+    ContourGrid grid;
+
+    bool GridReady()
+    {
+        if (!grid.built)
+            grid.Build(contours, all, allRegular);
+        return grid.Usable();
+    }
     // The box around all contours, and whether all of them are regular.
     Box all;
     bool allRegular = true;
@@ -780,6 +897,7 @@ const CCollision::CIndex& CCollision::Index() const
         size_t k = 0;
         index.all = Box();
         index.allRegular = true;
+        index.grid.built = false;
         for (const CContour& c : m_contours)
         {
             Measure(c, index.contours[k], index.runs);
@@ -859,6 +977,7 @@ void CCollision::AddContour(CContour& contour)
         m_index->contours.emplace_back();
         Measure(m_contours.back(), m_index->contours.back(), m_index->runs);
         m_index->Include(m_index->contours.back());
+        m_index->grid.built = false;
     }
     else
         m_indexFresh = false;
@@ -937,14 +1056,15 @@ bool CCollision::Collide(const CCollision& other, bool reset)
     const CIndex& theirs = other.Index();
     Scratch& scratch = m_index->scratch;
     bool collided = false;
-    for (const ContourExtent& ea : mine.contours)
-    {
+    // One contour of this engine against every contour of the other; true
+    // when a collision in fast mode ends the test.
+    auto test = [&](const ContourExtent& ea) {
         // Apart from every contour of the other engine.
         if (ea.regular && theirs.allRegular && !ea.box.Meets(theirs.all))
-            continue;
+            return false;
         const CContour& a = *ea.contour;
         if (!a.enabled)
-            continue;
+            return false;
         const EdgeRun* runsA = mine.runs.data() + ea.firstRun;
         for (const ContourExtent& eb : theirs.contours)
         {
@@ -984,6 +1104,26 @@ bool CCollision::Collide(const CCollision& other, bool reset)
                 m_collisionInfo.emplace_back(&a, &b, true);
                 collided = true;
             }
+        }
+        return false;
+    };
+    // Of many contours only those near the other engine's box, still in
+    // the engine's order; the others are apart from all of it.
+    if (theirs.allRegular && m_index->GridReady())
+    {
+        m_index->grid.Near(theirs.all, scratch.near);
+        for (const unsigned int k : scratch.near)
+        {
+            if (test(mine.contours[k]))
+                return true;
+        }
+    }
+    else
+    {
+        for (const ContourExtent& ea : mine.contours)
+        {
+            if (test(ea))
+                return true;
         }
     }
     if (!m_collisionInfo.empty() && m_calcuDepth && reset)
@@ -1151,6 +1291,7 @@ void CCollision::Offset(float dx, float dy)
         for (EdgeRun& run : m_index->runs)
             finite = move(run.box) && finite;
         finite = move(m_index->all) && finite;
+        m_index->grid.built = false;
         if (!finite)
             m_indexFresh = false;
     }

@@ -217,9 +217,10 @@ TEST(CollisionWalk, RecordsAreThoseOfThePlainWalkWhileEnginesChange)
     std::uniform_int_distribution<int> quarters(-12, 12);
     WalkProbe marker;
     int id = 1;
-    for (int i = 0; i < 4; ++i)
+    // Enough contours that the engine sorts them into cells.
+    for (int i = 0; i < 5; ++i)
     {
-        for (int j = 0; j < 3; ++j)
+        for (int j = 0; j < 4; ++j)
         {
             CContour c = Star(rng, 20.0f * i, 20.0f * j, 12, corners(rng), id++);
             marker.AddContour(c);
@@ -246,10 +247,10 @@ TEST(CollisionWalk, RecordsAreThoseOfThePlainWalkWhileEnginesChange)
         switch (step % 50)
         {
         case 10:
-            marker.EnableContour(1 + step / 50 % 12, false);
+            marker.EnableContour(1 + step / 50 % 20, false);
             break;
         case 20:
-            marker.EnableContour(1 + step / 50 % 12, true);
+            marker.EnableContour(1 + step / 50 % 20, true);
             break;
         case 30:
         {
@@ -274,8 +275,8 @@ TEST(CollisionWalk, RecordsAreThoseOfThePlainWalkWhileEnginesChange)
         // A random walk over the marker, turned back at its borders.
         float cx = 0, cy = 0;
         held.Contours().front().GetCenter(cx, cy);
-        const float dx = quarters(rng) / 4.0f + (cx < 0 ? 3 : (cx > 60 ? -3 : 0));
-        const float dy = quarters(rng) / 4.0f + (cy < 0 ? 3 : (cy > 40 ? -3 : 0));
+        const float dx = quarters(rng) / 4.0f + (cx < 0 ? 3 : (cx > 80 ? -3 : 0));
+        const float dy = quarters(rng) / 4.0f + (cy < 0 ? 3 : (cy > 60 ? -3 : 0));
         held.Offset(dx, dy);
         const std::vector<CCollidingContours> want = Walk(marker, held);
         EXPECT_EQ(marker.Collide(held, true), !want.empty()) << what;
