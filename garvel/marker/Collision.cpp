@@ -942,6 +942,23 @@ void CCollision::CopyFrom(const CCollision& other)
 {
     m_indexFresh = false;
     m_contours = other.m_contours;
+    // The copy's contours lie where the source's do: its index holds, once
+    // it points at the copy's contours.
+    const CIndex* source = other.m_indexFresh ? other.m_index.get() : nullptr;
+    if (source && source->contours.size() == m_contours.size())
+    {
+        if (!m_index)
+            m_index.reset(new CIndex);
+        m_index->contours = source->contours;
+        m_index->runs = source->runs;
+        m_index->all = source->all;
+        m_index->allRegular = source->allRegular;
+        m_index->grid = source->grid;
+        size_t k = 0;
+        for (const CContour& c : m_contours)
+            m_index->contours[k++].contour = &c;
+        m_indexFresh = true;
+    }
     m_bound = other.m_bound;
     m_pos = other.m_pos;
     m_angle = other.m_angle;

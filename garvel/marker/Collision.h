@@ -183,7 +183,9 @@ private:
     // The boxes of every contour and of runs of its edges, so that Collide
     // passes over far contours and far stretches of near ones without
     // looking at their vertices. Measured on demand and kept until the
-    // contours change; moves follow it exactly. Never copied.
+    // contours change; moves follow it exactly, and copies take it along.
+    // Because Collide may measure the other engine too, an engine is not
+    // to be used from two threads at once, even for reading.
     struct CIndex;
     struct CIndexFree
     {

@@ -248,9 +248,11 @@ TEST(CollisionWalk, RecordsAreThoseOfThePlainWalkWhileEnginesChange)
         {
         case 10:
             marker.EnableContour(1 + step / 50 % 20, false);
+            fast.EnableContour(1 + step / 50 % 20, false);
             break;
         case 20:
             marker.EnableContour(1 + step / 50 % 20, true);
+            fast.EnableContour(1 + step / 50 % 20, true);
             break;
         case 30:
         {
@@ -263,6 +265,17 @@ TEST(CollisionWalk, RecordsAreThoseOfThePlainWalkWhileEnginesChange)
             marker.DeleteContour(id - 1);
             fast.DeleteContour(id - 1);
             break;
+        case 25:
+        case 45:
+        {
+            // Copies take the engine's boxes along and keep them right.
+            WalkProbe copy(marker);
+            EXPECT_EQ(copy.Collide(held, true), !Walk(copy, held).empty()) << what;
+            ExpectSameRecords(*copy.GetCollisionInfo(), Walk(copy, held), what + ", copy");
+            fast = marker;
+            fast.EnableFastCollision(true);
+            break;
+        }
         case 40:
             // Edited in place, then prepared as the engine asks.
             for (_PointF& v : held.GetContours()->front().vertices)
