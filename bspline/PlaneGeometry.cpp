@@ -84,6 +84,37 @@ float GeoSegSegAngle(float x1, float y1, float x2, float y2,
     return float(side == 0 ? angle : -side * angle);
 }
 
+bool GeoBendsAtMostHalfDegree(float x1, float y1, float x2, float y2,
+                              float x3, float y3, float x4, float y4)
+{
+    // The cosine of the bend exactly as GeoSegSegAngle works it out.
+    const float ex = x2 + x3 - x1;
+    const float ey = y2 + y3 - y1;
+    const double d1 = GeoDist(x1, y1, x2, y2);
+    const double d2 = GeoDist(x3, y3, x4, y4);
+    const double d3 = GeoDist(ex, ey, x4, y4);
+    if (IsZero(d1) || IsZero(d2))
+        return true;
+    const bool vertical = IsZero(double(x3) - ex) && IsZero(double(x3) - x4);
+    const bool horizontal = IsZero(double(y3) - ey) && IsZero(double(y3) - y4);
+    if (!vertical && !horizontal)
+    {
+        const double c = (d2 * d2 + d1 * d1 - d3 * d3) * 0.5 / d1 / d2;
+        // The cosines of half a degree less and more a millionth of it. The
+        // arc cosine of c, in degrees and rounded to float, is below half a
+        // degree for every c above the first and above it for every c below
+        // the second: a millionth of the angle is far more than the rounding
+        // of the arc cosine, of the factor to degrees and of the float.
+        static const double within = cos(0.5 * (1 - 1e-6) / GeoDegreesPerRadian);
+        static const double beyond = cos(0.5 * (1 + 1e-6) / GeoDegreesPerRadian);
+        if (c >= within)
+            return true;
+        if (c <= beyond)
+            return false;
+    }
+    return fabsf(GeoSegSegAngle(x1, y1, x2, y2, x3, y3, x4, y4, true)) <= 0.5f;
+}
+
 void GeoRotate(float& x, float& y, float angle, float cx, float cy)
 {
     const double c = cos(double(angle));

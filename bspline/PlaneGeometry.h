@@ -26,6 +26,12 @@ float GeoSegSegAngle(float x1, float y1, float x2, float y2,
                      float x3, float y3, float x4, float y4,
                      bool degrees, bool* acute = nullptr);
 
+// Whether fabs(GeoSegSegAngle(..., true)) <= 0.5f for these segments, the
+// same answer without the arc cosine and the side test where the bend is
+// clearly on one side of half a degree. For thinning long runs of samples.
+bool GeoBendsAtMostHalfDegree(float x1, float y1, float x2, float y2,
+                              float x3, float y3, float x4, float y4);
+
 // Counterclockwise by angle radians about (cx, cy).
 void GeoRotate(float& x, float& y, float angle, float cx, float cy);
 

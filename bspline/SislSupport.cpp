@@ -99,12 +99,21 @@ bool SislSampleEvenly(SISLCurve* curve, int spans, std::vector<double>& xy)
         return false;
     xy.assign(2 * size_t(spans + 1), 0.0);
     const double step = (t1 - t0) / spans;
+    // Each parameter lies in the knot span of the one before or in one of
+    // the next few: s1221 starts its search from the span it found last,
+    // and finds the same span (the one holding t) as a search from the
+    // start would.
+    int leftKnot = 0;
     for (int i = 0; i <= spans; i++)
     {
         // The last parameter is the end itself, not a sum that rounding may
         // carry past it.
         const double t = i == spans ? t1 : t0 + i * step;
-        if (!SislPoint(curve, t, xy[2 * size_t(i)], xy[2 * size_t(i) + 1]))
+        if (!isfinite(t))
+            return false;
+        int status = 0;
+        s1221(curve, 0, t, &leftKnot, &xy[2 * size_t(i)], &status);
+        if (status < 0)
             return false;
     }
     return true;
@@ -119,10 +128,9 @@ void DropStraightSamples(std::vector<double>& xy)
     size_t kept = 1;
     for (size_t i = 1; i + 1 < count; i++)
     {
-        const float bend = GeoSegSegAngle(
-            float(xy[2 * (kept - 1)]), float(xy[2 * (kept - 1) + 1]), float(xy[2 * i]), float(xy[2 * i + 1]),
-            float(xy[2 * i]), float(xy[2 * i + 1]), float(xy[2 * (i + 1)]), float(xy[2 * (i + 1) + 1]), true);
-        if (fabs(bend) <= 0.5f)
+        if (GeoBendsAtMostHalfDegree(
+                float(xy[2 * (kept - 1)]), float(xy[2 * (kept - 1) + 1]), float(xy[2 * i]), float(xy[2 * i + 1]),
+                float(xy[2 * i]), float(xy[2 * i + 1]), float(xy[2 * (i + 1)]), float(xy[2 * (i + 1) + 1])))
             continue;
         xy[2 * kept] = xy[2 * i];
         xy[2 * kept + 1] = xy[2 * i + 1];

@@ -276,17 +276,80 @@ void PrepareContour(CContour& contour)
     contour.circles.assign(1, circle);
 }
 
-// Keeps p when it lies farther from the line through c1 and c2 than the
-// best so far; of equally far points the first stays.
-void Farthest(const _PointF& p, const _PointF& c1, const _PointF& c2, float& best, _PointF& at)
+double Dist(double x1, double y1, double x2, double y2)
 {
-    const float d = CMathOp::PtToSegment(p.x, p.y, c1.x, c1.y, c2.x, c2.y);
-    if (d > best)
-    {
-        best = d;
-        at = p;
-    }
+    const double dx = x2 - x1;
+    const double dy = y2 - y1;
+    return std::sqrt(dx * dx + dy * dy);
 }
+
+// CMathOp::PtToSegment from many points to one chord: what depends on the
+// chord alone is worked out once, the rest with the same operations in the
+// same order, so every distance is the same float.
+class ChordDistance
+{
+public:
+    ChordDistance(const _PointF& c1, const _PointF& c2)
+        : m_x1(c1.x), m_y1(c1.y), m_dx(double(c2.x) - c1.x), m_dy(double(c2.y) - c1.y)
+    {
+        const double len = Dist(m_x1, m_y1, c2.x, c2.y);
+        m_point = len < CMathOp::Tolerance;
+        m_len2 = len * len;
+    }
+
+    // The squared distance in double; the distance is the float of its
+    // square root, which never shrinks as the square grows.
+    double Squared(const _PointF& p) const
+    {
+        const double x = p.x;
+        const double y = p.y;
+        double dx, dy;
+        if (m_point)
+        {
+            dx = m_x1 - x;
+            dy = m_y1 - y;
+        }
+        else
+        {
+            const double t = ((x - m_x1) * m_dx + (y - m_y1) * m_dy) / m_len2;
+            dx = m_x1 + t * m_dx - x;
+            dy = m_y1 + t * m_dy - y;
+        }
+        return dx * dx + dy * dy;
+    }
+
+private:
+    double m_x1;
+    double m_y1;
+    double m_dx;
+    double m_dy;
+    double m_len2 = 0;
+    bool m_point = false;
+};
+
+// The point farthest from a chord; of equally far points the first.
+struct Farthest
+{
+    float distance = -FLT_MAX;
+    // The square behind distance: a point whose square is no greater is no
+    // farther, and its root need not be taken.
+    double squared = -1;
+    _PointF at;
+
+    void Offer(const _PointF& p, const ChordDistance& chord)
+    {
+        const double d2 = chord.Squared(p);
+        if (d2 <= squared)
+            return;
+        const float d = float(std::sqrt(d2));
+        if (d > distance)
+        {
+            distance = d;
+            squared = d2;
+            at = p;
+        }
+    }
+};
 
 // What a crossing record is to hold, from the engine's options.
 struct CrossingOptions
@@ -457,7 +520,393 @@ bool InsideContour(const _PointF& p, const CContour& contour)
     }
     return inside;
 }
+
+// ---------------------------------------------------------------- extents
+
+// Edges per run: few enough that a run's box hugs its stretch of outline,
+// enough that a long outline is stood for by few boxes.
+constexpr unsigned int RunLength = 8;
+
+// A run of consecutive edges [begin, end) of one contour and the box of
+// their end points.
+struct EdgeRun
+{
+    Box box;
+    unsigned int begin;
+    unsigned int end;
+};
+
+// What the index knows of one contour, and what it was measured from.
+struct ContourExtent
+{
+    const CContour* contour = nullptr;
+    Box box;
+    // Every vertex a finite number and the engine's one outline circle
+    // around all edges. Only then do the boxes decide exactly what the full
+    // walk over the edges would; any other contour takes the full walk.
+    bool regular = false;
+    size_t firstRun = 0;
+    size_t runCount = 0;
+};
+
+void Measure(const CContour& c, ContourExtent& e, std::vector<EdgeRun>& runs)
+{
+    const std::vector<_PointF>& v = c.vertices;
+    const unsigned int n = unsigned(v.size());
+    e.contour = &c;
+    e.box = BoxOf(v);
+    e.regular = c.circles.size() == 1 && c.circles[0].begin == 0 && c.circles[0].end == n;
+    for (const _PointF& p : v)
+    {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y))
+        {
+            e.regular = false;
+            break;
+        }
+    }
+    e.firstRun = runs.size();
+    e.runCount = 0;
+    if (!e.regular)
+        return;
+    for (unsigned int begin = 0; begin < n; begin += RunLength)
+    {
+        EdgeRun run;
+        run.begin = begin;
+        run.end = std::min(n, begin + RunLength);
+        for (unsigned int k = run.begin; k < run.end; ++k)
+            run.box.Add(v[k]);
+        run.box.Add(v[run.end % n]);
+        runs.push_back(run);
+        ++e.runCount;
+    }
+}
+
+// Whether the two extents stand for contours that cannot meet: two regular
+// contours whose boxes are apart have no crossing, and neither has a
+// vertex inside the other.
+bool Apart(const ContourExtent& a, const ContourExtent& b)
+{
+    return a.regular && b.regular && !a.box.Meets(b.box);
+}
+
+// Working lists of one test, kept from call to call so that a test
+// allocates nothing once it has seen its longest contour.
+struct Scratch
+{
+    std::vector<const EdgeRun*> runs;
+    std::vector<EdgeBox> edges;
+    std::vector<unsigned int> near;
+};
+
+// EdgesCross for two regular contours whose circles meet: the same
+// crossings in the same order (along A, and for each edge of A along B).
+// Two edges that meet share a point, which lies in the box common to both
+// contours and in the boxes of both edges' runs; so each run of A that
+// reaches into the common box is compared only with the edges of B's runs
+// that reach into the same part of it.
+bool EdgesCrossByRuns(const ContourExtent& ea, const ContourExtent& eb, const EdgeRun* runsA, const EdgeRun* runsB,
+                      const CrossingOptions& options, Scratch& scratch, std::vector<CCollidingContours>& out)
+{
+    const std::vector<_PointF>& va = ea.contour->vertices;
+    const std::vector<_PointF>& vb = eb.contour->vertices;
+    const unsigned int nA = unsigned(va.size());
+    const unsigned int nB = unsigned(vb.size());
+    if (nA == 0 || nB == 0 || !ea.box.Meets(eb.box))
+        return false;
+    Box common;
+    common.minX = std::max(ea.box.minX, eb.box.minX);
+    common.minY = std::max(ea.box.minY, eb.box.minY);
+    common.maxX = std::min(ea.box.maxX, eb.box.maxX);
+    common.maxY = std::min(ea.box.maxY, eb.box.maxY);
+
+    scratch.runs.clear();
+    for (size_t r = 0; r < eb.runCount; ++r)
+    {
+        if (runsB[r].box.Meets(common))
+            scratch.runs.push_back(&runsB[r]);
+    }
+    if (scratch.runs.empty())
+        return false;
+
+    CCollidingContours record(ea.contour, eb.contour, false);
+    for (size_t r = 0; r < ea.runCount; ++r)
+    {
+        const EdgeRun& runA = runsA[r];
+        if (!runA.box.Meets(common))
+            continue;
+        Box reach;
+        reach.minX = std::max(runA.box.minX, common.minX);
+        reach.minY = std::max(runA.box.minY, common.minY);
+        reach.maxX = std::min(runA.box.maxX, common.maxX);
+        reach.maxY = std::min(runA.box.maxY, common.maxY);
+        scratch.edges.clear();
+        for (const EdgeRun* runB : scratch.runs)
+        {
+            if (!runB->box.Meets(reach))
+                continue;
+            for (unsigned int j = runB->begin; j < runB->end; ++j)
+            {
+                EdgeBox e;
+                e.start = j;
+                e.end = j + 1 == nB ? 0 : j + 1;
+                const _PointF& b0 = vb[e.start];
+                const _PointF& b1 = vb[e.end];
+                e.minX = std::min(b0.x, b1.x);
+                e.minY = std::min(b0.y, b1.y);
+                e.maxX = std::max(b0.x, b1.x);
+                e.maxY = std::max(b0.y, b1.y);
+                if (e.Meets(reach))
+                    scratch.edges.push_back(e);
+            }
+        }
+        if (scratch.edges.empty())
+            continue;
+        const EdgeBox* candidates = scratch.edges.data();
+        const size_t count = scratch.edges.size();
+        for (unsigned int i = runA.begin; i < runA.end; ++i)
+        {
+            const unsigned int ia0 = i;
+            const unsigned int ia1 = i + 1 == nA ? 0 : i + 1;
+            const _PointF& a0 = va[ia0];
+            const _PointF& a1 = va[ia1];
+            Box edgeA;
+            edgeA.Add(a0);
+            edgeA.Add(a1);
+            if (!edgeA.Meets(reach))
+                continue;
+            for (size_t k = 0; k < count; ++k)
+            {
+                const EdgeBox& e = candidates[k];
+                if (!e.Meets(edgeA))
+                    continue;
+                const _PointF& b0 = vb[e.start];
+                const _PointF& b1 = vb[e.end];
+                if (!SegmentsMeet(a0, a1, b0, b1, false))
+                    continue;
+                if (options.fast)
+                    return true;
+                CCollisionPoint crossing;
+                if (options.cross)
+                    crossing.point = CrossingPoint(a0, a1, b0, b1, true);
+                if (options.crossNormal)
+                    crossing.normal = UnitNormal(b0, b1);
+                if (options.meta)
+                {
+                    crossing.aStart = ia0;
+                    crossing.aEnd = ia1;
+                    crossing.bStart = e.start;
+                    crossing.bEnd = e.end;
+                    crossing.orientation = CrossSign(a0, a1, b0, b1) > 0;
+                }
+                record.points.push_back(crossing);
+            }
+        }
+    }
+    if (record.points.empty())
+        return false;
+    out.push_back(std::move(record));
+    return true;
+}
+
+// InsideContour for a regular contour: the runs that lie wholly above or
+// below the ray, or wholly left of p, hold no edge that counts.
+bool InsideByRuns(const _PointF& p, const ContourExtent& e, const EdgeRun* runs)
+{
+    const CContour& contour = *e.contour;
+    if (contour.noInside)
+        return false;
+    if (!COutlineCircle::WithinReach(p, contour.circles[0].center, contour.circles[0].radius))
+        return false;
+    const std::vector<_PointF>& v = contour.vertices;
+    const unsigned int n = unsigned(v.size());
+    bool inside = false;
+    for (size_t r = 0; r < e.runCount; ++r)
+    {
+        const EdgeRun& run = runs[r];
+        if (run.box.maxY <= p.y || run.box.minY > p.y || run.box.maxX < p.x)
+            continue;
+        for (unsigned int k = run.begin; k < run.end; ++k)
+        {
+            const _PointF& u = v[k];
+            const _PointF& w = v[k + 1 == n ? 0 : k + 1];
+            if ((u.y > p.y) == (w.y > p.y))
+                continue;
+            const int side = Orient(u, w, p);
+            if (w.y > u.y ? side > 0 : side < 0)
+                inside = !inside;
+        }
+    }
+    return inside;
+}
 } // namespace
+
+// The contours of an engine by the cells of a grid over their common box
+// that their boxes touch, each cell's list in the engine's order. A box
+// that meets a contour's box shares a cell with it, since the cell of a
+// coordinate never decreases as the coordinate grows.
+class ContourGrid
+{
+public:
+    bool built = false;
+
+    // usable stays false for too few contours or irregular ones.
+    void Build(const std::vector<ContourExtent>& contours, const Box& all, bool allRegular)
+    {
+        built = true;
+        m_usable = false;
+        const size_t n = contours.size();
+        if (n < MinContours || !allRegular || all.Empty())
+            return;
+        double sumW = 0, sumH = 0;
+        for (const ContourExtent& e : contours)
+        {
+            if (e.box.Empty())
+                continue;
+            sumW += double(e.box.maxX) - e.box.minX;
+            sumH += double(e.box.maxY) - e.box.minY;
+        }
+        m_all = all;
+        const double w = double(all.maxX) - all.minX;
+        const double h = double(all.maxY) - all.minY;
+        // Cells about the size of a contour, at most four per contour.
+        m_cols = Cells(w, sumW / double(n));
+        m_rows = Cells(h, sumH / double(n));
+        while (size_t(m_cols) * size_t(m_rows) > 4 * n)
+        {
+            m_cols = std::max(1, m_cols / 2);
+            m_rows = std::max(1, m_rows / 2);
+        }
+        m_scaleX = w > 0 ? m_cols / w : 0;
+        m_scaleY = h > 0 ? m_rows / h : 0;
+        m_start.assign(size_t(m_cols) * size_t(m_rows) + 1, 0);
+        for (const ContourExtent& e : contours)
+            Visit(e.box, [&](size_t cell) { ++m_start[cell + 1]; });
+        for (size_t c = 1; c < m_start.size(); ++c)
+            m_start[c] += m_start[c - 1];
+        m_items.assign(m_start.back(), 0);
+        std::vector<unsigned int> fill(m_start.begin(), m_start.end() - 1);
+        for (size_t k = 0; k < n; ++k)
+            Visit(contours[k].box, [&](size_t cell) { m_items[fill[cell]++] = unsigned(k); });
+        m_usable = true;
+    }
+
+    bool Usable() const { return m_usable; }
+
+    // The contours whose cells the box touches, in the engine's order.
+    void Near(const Box& box, std::vector<unsigned int>& out) const
+    {
+        out.clear();
+        if (!box.Meets(m_all))
+            return;
+        Visit(box, [&](size_t cell) {
+            out.insert(out.end(), m_items.begin() + m_start[cell], m_items.begin() + m_start[cell + 1]);
+        });
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+    }
+
+private:
+    static constexpr size_t MinContours = 16;
+
+    static int Cells(double extent, double mean)
+    {
+        if (!(extent > 0) || !(mean > 0))
+            return 1;
+        return int(std::min(256.0, std::max(1.0, std::floor(extent / mean))));
+    }
+
+    static int Cell(double offset, double scale, int count)
+    {
+        const double v = std::floor(offset * scale);
+        if (!(v > 0))
+            return 0;
+        return v >= count ? count - 1 : int(v);
+    }
+
+    template <typename F>
+    void Visit(const Box& box, F&& f) const
+    {
+        if (box.Empty())
+            return;
+        const int c0 = Cell(double(box.minX) - m_all.minX, m_scaleX, m_cols);
+        const int c1 = Cell(double(box.maxX) - m_all.minX, m_scaleX, m_cols);
+        const int r0 = Cell(double(box.minY) - m_all.minY, m_scaleY, m_rows);
+        const int r1 = Cell(double(box.maxY) - m_all.minY, m_scaleY, m_rows);
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c)
+                f(size_t(r) * size_t(m_cols) + size_t(c));
+    }
+
+    bool m_usable = false;
+    Box m_all;
+    int m_cols = 1;
+    int m_rows = 1;
+    double m_scaleX = 0;
+    double m_scaleY = 0;
+    std::vector<unsigned int> m_start;
+    std::vector<unsigned int> m_items;
+};
+
+struct CCollision::CIndex
+{
+    std::vector<ContourExtent> contours;
+    std::vector<EdgeRun> runs;
+    Scratch scratch;
+    // Built on the first test that needs it; dropped by any move or change.
+    ContourGrid grid;
+
+    bool GridReady()
+    {
+        if (!grid.built)
+            grid.Build(contours, all, allRegular);
+        return grid.Usable();
+    }
+    // The box around all contours, and whether all of them are regular.
+    Box all;
+    bool allRegular = true;
+
+    void Include(const ContourExtent& e)
+    {
+        allRegular = allRegular && e.regular;
+        if (!e.box.Empty())
+        {
+            all.Add(_PointF(e.box.minX, e.box.minY));
+            all.Add(_PointF(e.box.maxX, e.box.maxY));
+        }
+    }
+};
+
+void CCollision::CIndexFree::operator()(CIndex* index) const
+{
+    delete index;
+}
+
+const CCollision::CIndex& CCollision::Index() const
+{
+    if (!m_index)
+        m_index.reset(new CIndex);
+    CIndex& index = *m_index;
+    // Every change of the contours through the engine either keeps the
+    // index exact or marks it stale, and so does asking for GetContours; a
+    // caller that kept that pointer and added or removed contours since is
+    // caught by the count.
+    if (!m_indexFresh || index.contours.size() != m_contours.size())
+    {
+        index.contours.assign(m_contours.size(), ContourExtent());
+        index.runs.clear();
+        size_t k = 0;
+        index.all = Box();
+        index.allRegular = true;
+        index.grid.built = false;
+        for (const CContour& c : m_contours)
+        {
+            Measure(c, index.contours[k], index.runs);
+            index.Include(index.contours[k++]);
+        }
+        m_indexFresh = true;
+    }
+    return index;
+}
 
 CCollision::CCollision() = default;
 
@@ -491,7 +940,25 @@ CCollision& CCollision::operator=(const CCollision& other)
 
 void CCollision::CopyFrom(const CCollision& other)
 {
+    m_indexFresh = false;
     m_contours = other.m_contours;
+    // The copy's contours lie where the source's do: its index holds, once
+    // it points at the copy's contours.
+    const CIndex* source = other.m_indexFresh ? other.m_index.get() : nullptr;
+    if (source && source->contours.size() == m_contours.size())
+    {
+        if (!m_index)
+            m_index.reset(new CIndex);
+        m_index->contours = source->contours;
+        m_index->runs = source->runs;
+        m_index->all = source->all;
+        m_index->allRegular = source->allRegular;
+        m_index->grid = source->grid;
+        size_t k = 0;
+        for (const CContour& c : m_contours)
+            m_index->contours[k++].contour = &c;
+        m_indexFresh = true;
+    }
     m_bound = other.m_bound;
     m_pos = other.m_pos;
     m_angle = other.m_angle;
@@ -521,6 +988,16 @@ void CCollision::AddContour(CContour& contour)
 {
     PrepareContour(contour);
     m_contours.push_back(contour);
+    // The contours before it stay in place: the index grows by one.
+    if (m_indexFresh && m_index && m_index->contours.size() + 1 == m_contours.size())
+    {
+        m_index->contours.emplace_back();
+        Measure(m_contours.back(), m_index->contours.back(), m_index->runs);
+        m_index->Include(m_index->contours.back());
+        m_index->grid.built = false;
+    }
+    else
+        m_indexFresh = false;
     CalculateRadius();
 }
 
@@ -531,6 +1008,7 @@ void CCollision::DeleteContour(int id)
         if (it->id == id)
         {
             m_contours.erase(it);
+            m_indexFresh = false;
             CalculateRadius();
             return;
         }
@@ -558,6 +1036,7 @@ void CCollision::PrepareCollide()
 
 void CCollision::calculate_smallest_enclosing_discs()
 {
+    m_indexFresh = false;
     for (CContour& c : m_contours)
         PrepareContour(c);
 }
@@ -590,17 +1069,34 @@ bool CCollision::Collide(const CCollision& other, bool reset)
 
     const bool insideTest = m_insideTest || other.m_insideTest;
     const CrossingOptions options{m_fastCollision, m_calcuCross, m_calcuCrossNormal, m_calcuMeta};
+    const CIndex& mine = Index();
+    const CIndex& theirs = other.Index();
+    Scratch& scratch = m_index->scratch;
     bool collided = false;
-    for (const CContour& a : m_contours)
-    {
+    // One contour of this engine against every contour of the other; true
+    // when a collision in fast mode ends the test.
+    auto test = [&](const ContourExtent& ea) {
+        // Apart from every contour of the other engine.
+        if (ea.regular && theirs.allRegular && !ea.box.Meets(theirs.all))
+            return false;
+        const CContour& a = *ea.contour;
         if (!a.enabled)
-            continue;
-        for (const CContour& b : other.m_contours)
+            return false;
+        const EdgeRun* runsA = mine.runs.data() + ea.firstRun;
+        for (const ContourExtent& eb : theirs.contours)
         {
+            // Boxes apart: no crossing and no vertex inside the other.
+            if (Apart(ea, eb))
+                continue;
+            const CContour& b = *eb.contour;
             if (!b.enabled)
                 continue;
+            const EdgeRun* runsB = theirs.runs.data() + eb.firstRun;
+            const bool byRuns = ea.regular && eb.regular;
             // Contours whose circles all miss have no crossing to look for.
-            if (CirclesMeet(a, b) && EdgesCross(a, b, true, options, m_collisionInfo))
+            if (CirclesMeet(a, b) &&
+                (byRuns ? EdgesCrossByRuns(ea, eb, runsA, runsB, options, scratch, m_collisionInfo)
+                        : EdgesCross(a, b, true, options, m_collisionInfo)))
             {
                 if (m_fastCollision)
                     return true;
@@ -609,20 +1105,42 @@ bool CCollision::Collide(const CCollision& other, bool reset)
             }
             if (!insideTest)
                 continue;
-            if (!a.vertices.empty() && InsideContour(a.vertices.front(), b))
+            if (!a.vertices.empty() &&
+                (byRuns ? InsideByRuns(a.vertices.front(), eb, runsB) : InsideContour(a.vertices.front(), b)))
             {
                 if (m_fastCollision)
                     return true;
                 m_collisionInfo.emplace_back(&a, &b, true);
                 collided = true;
             }
-            if (!b.vertices.empty() && InsideContour(b.vertices.front(), a))
+            if (!b.vertices.empty() &&
+                (byRuns ? InsideByRuns(b.vertices.front(), ea, runsA) : InsideContour(b.vertices.front(), a)))
             {
                 if (m_fastCollision)
                     return true;
                 m_collisionInfo.emplace_back(&a, &b, true);
                 collided = true;
             }
+        }
+        return false;
+    };
+    // Of many contours only those near the other engine's box, still in
+    // the engine's order; the others are apart from all of it.
+    if (theirs.allRegular && m_index->GridReady())
+    {
+        m_index->grid.Near(theirs.all, scratch.near);
+        for (const unsigned int k : scratch.near)
+        {
+            if (test(mine.contours[k]))
+                return true;
+        }
+    }
+    else
+    {
+        for (const ContourExtent& ea : mine.contours)
+        {
+            if (test(ea))
+                return true;
         }
     }
     if (!m_collisionInfo.empty() && m_calcuDepth && reset)
@@ -737,21 +1255,20 @@ void CCollision::calculate_penetration_depth(std::vector<CCollidingContours>& re
         {
             const CCollisionPoint& c1 = pts[k];
             const CCollisionPoint& c2 = pts[(k + 1) % n];
-            float dA = -FLT_MAX;
-            _PointF atA;
-            Farthest(c1.point, c1.point, c2.point, dA, atA);
-            for (unsigned int i = c1.aEnd % nA; i != c2.aEnd % nA; i = (i + 1) % nA)
-                Farthest(va[i], c1.point, c2.point, dA, atA);
-            float dB = -FLT_MAX;
-            _PointF atB;
-            Farthest(c1.point, c1.point, c2.point, dB, atB);
-            for (unsigned int i = c2.bEnd % nB; i != c1.bEnd % nB; i = (i + 1) % nB)
-                Farthest(vb[i], c1.point, c2.point, dB, atB);
-            if (dA + dB > record.depth)
+            const ChordDistance chord(c1.point, c2.point);
+            Farthest onA;
+            onA.Offer(c1.point, chord);
+            for (unsigned int i = c1.aEnd % nA; i != c2.aEnd % nA; i = i + 1 == nA ? 0 : i + 1)
+                onA.Offer(va[i], chord);
+            Farthest onB;
+            onB.Offer(c1.point, chord);
+            for (unsigned int i = c2.bEnd % nB; i != c1.bEnd % nB; i = i + 1 == nB ? 0 : i + 1)
+                onB.Offer(vb[i], chord);
+            if (onA.distance + onB.distance > record.depth)
             {
-                record.depth = dA + dB;
-                record.depthStart = atA;
-                record.depthEnd = atB;
+                record.depth = onA.distance + onB.distance;
+                record.depthStart = onA.at;
+                record.depthEnd = onB.at;
             }
         }
     }
@@ -771,6 +1288,30 @@ void CCollision::Offset(float dx, float dy)
             circle.center += d;
     }
     m_bound.center += d;
+    // Every vertex moved by the same float sum, and float sums keep their
+    // order: each box moves exactly as its vertices did.
+    if (m_indexFresh && m_index)
+    {
+        auto move = [&](Box& box) {
+            if (box.Empty())
+                return true;
+            box.minX += dx;
+            box.maxX += dx;
+            box.minY += dy;
+            box.maxY += dy;
+            return std::isfinite(box.minX) && std::isfinite(box.maxX) && std::isfinite(box.minY) &&
+                   std::isfinite(box.maxY);
+        };
+        bool finite = true;
+        for (ContourExtent& e : m_index->contours)
+            finite = move(e.box) && finite;
+        for (EdgeRun& run : m_index->runs)
+            finite = move(run.box) && finite;
+        finite = move(m_index->all) && finite;
+        m_index->grid.built = false;
+        if (!finite)
+            m_indexFresh = false;
+    }
 }
 
 void CCollision::SetPos(float x, float y)
@@ -796,6 +1337,7 @@ void CCollision::SetAngle(float a)
 
 void CCollision::Turn(double degrees)
 {
+    m_indexFresh = false;
     const double cx = double(m_pos.x) + m_hotspot.x;
     const double cy = double(m_pos.y) + m_hotspot.y;
     const double t = degrees * RadiansPerDegree;
@@ -824,6 +1366,7 @@ void CCollision::SetScale(float sx, float sy)
     const float ry = sy / m_scale.y;
     const double px = m_pos.x;
     const double py = m_pos.y;
+    m_indexFresh = false;
     auto scale = [&](_PointF& p) {
         p = _PointF(float(px + rx * (p.x - px)), float(py + ry * (p.y - py)));
     };
@@ -852,6 +1395,7 @@ void CCollision::SetScale(float sx, float sy)
 
 void CCollision::Optimize(float tolerance)
 {
+    m_indexFresh = false;
     for (CContour& c : m_contours)
         c.Optimize(tolerance);
 }
@@ -860,6 +1404,7 @@ void CCollision::Optimize(float tolerance)
 
 void CCollision::calculate_convex_hulls()
 {
+    m_indexFresh = false;
     for (CContour& c : m_contours)
         c.vertices = convex_hull_from_polygon(c.vertices);
     calculate_smallest_enclosing_discs();

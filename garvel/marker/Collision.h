@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <memory>
 #include <vector>
 
 #include "garvel/GarvelExport.h"
@@ -85,8 +86,14 @@ public:
 
     // For reading and for direct editing; call PrepareCollide after editing.
     // The container keeps its elements in place when it grows, so the pair
-    // records that point at them survive added contours.
-    std::deque<CContour>* GetContours() { return &m_contours; }
+    // records that point at them survive added contours. Asking for it
+    // drops what the engine keeps about the contours' extents, which the
+    // next Collide measures again.
+    std::deque<CContour>* GetContours()
+    {
+        m_indexFresh = false;
+        return &m_contours;
+    }
     std::vector<CCollidingContours>* GetCollisionInfo() { return &m_collisionInfo; }
 
     // ---- pose
@@ -172,4 +179,19 @@ protected:
 private:
     void Turn(double degrees);
     void CopyFrom(const CCollision& other);
+
+    // The boxes of every contour and of runs of its edges, so that Collide
+    // passes over far contours and far stretches of near ones without
+    // looking at their vertices. Measured on demand and kept until the
+    // contours change; moves follow it exactly, and copies take it along.
+    // Because Collide may measure the other engine too, an engine is not
+    // to be used from two threads at once, even for reading.
+    struct CIndex;
+    struct CIndexFree
+    {
+        void operator()(CIndex* index) const;
+    };
+    const CIndex& Index() const;
+    mutable std::unique_ptr<CIndex, CIndexFree> m_index;
+    mutable bool m_indexFresh = false;
 };

@@ -1,6 +1,7 @@
 #include "bspline/BSpline.h"
 
 #include <math.h>
+#include <string.h>
 
 #include <algorithm>
 #include <limits>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <sisl.h>
 
+#include "bspline/PlaneGeometry.h"
 #include "tests/bspline/Curves.h"
 
 namespace {
@@ -397,6 +399,82 @@ TEST(BSplineSamples, StraightStretchesKeepOnlyTheirEnds)
     // Points-only: the list itself, a straight stretch thinned the same way.
     CBSpline zigzag = Curve({{0, 0}, {10, 8}, {20, 0}, {25, 0}, {30, 0}}, true);
     EXPECT_EQ(Samples(zigzag), (std::vector<double>{0, 0, 10, 8, 20, 0, 30, 0}));
+}
+
+// The samples as each parameter evaluated alone gives them: SISL's length
+// estimate on the curve moved to start at the origin, the parameters evenly
+// spaced, each point found by a knot search from the start, and every inner
+// sample whose bend from the last one kept is at most half a degree dropped.
+std::vector<double> SamplesOneByOne(const CBSpline& curve)
+{
+    const SISLCurve* sisl = static_cast<const SISLCurve*>(curve.GetHandle());
+    SISLCurve* moved = copyCurve(const_cast<SISLCurve*>(sisl));
+    for (int i = 0; i < sisl->in; i++)
+        for (int d = 0; d < 2; d++)
+            moved->ecoef[i * 2 + d] -= sisl->ecoef[d];
+    double length = 0;
+    int status = 0;
+    s1240(moved, 0.001, &length, &status);
+    freeCurve(moved);
+    double spans = trunc(10 * length);
+    if (spans < curve.GetPointCount())
+        spans = 2.0 * curve.GetPointCount();
+    spans = std::min(spans, 500.0);
+    double t0 = 0, t1 = 0;
+    s1363(const_cast<SISLCurve*>(sisl), &t0, &t1, &status);
+    const int n = int(spans);
+    std::vector<double> xy;
+    for (int i = 0; i <= n; i++)
+    {
+        double p[2];
+        int left = 0;
+        s1221(const_cast<SISLCurve*>(sisl), 0, i == n ? t1 : t0 + i * ((t1 - t0) / n), &left, p, &status);
+        xy.insert(xy.end(), {p[0], p[1]});
+    }
+    std::vector<double> kept{xy[0], xy[1]};
+    for (int i = 1; i < n; i++)
+    {
+        const size_t k = kept.size();
+        const float bend = GeoSegSegAngle(float(kept[k - 2]), float(kept[k - 1]), float(xy[2 * i]),
+                                          float(xy[2 * i + 1]), float(xy[2 * i]), float(xy[2 * i + 1]),
+                                          float(xy[2 * i + 2]), float(xy[2 * i + 3]), true);
+        if (fabsf(bend) > 0.5f)
+            kept.insert(kept.end(), {xy[2 * i], xy[2 * i + 1]});
+    }
+    kept.insert(kept.end(), {xy[2 * n], xy[2 * n + 1]});
+    return kept;
+}
+
+TEST(BSplineSamples, SameBitsAsEachParameterEvaluatedAlone)
+{
+    std::vector<CBSpline> curves;
+    curves.push_back(Curve({{0, 0}, {10, 5}, {20, 0}}));
+    curves.push_back(Curve({{0, 0}, {5, 5}, {10, 10}}));                  // straight
+    curves.push_back(Curve({{0, 0}, {0.02f, 0.03f}, {0.05f, 0.01f}}));     // tiny
+    curves.push_back(Curve({{0, 0}, {40, 0}, {40, 30}, {0, 30}, {0, 1}})); // nearly closed, sharp turns
+    curves.push_back(Curve({{1e5f, 2e5f}, {1e5f + 3, 2e5f + 1}, {1e5f + 5, 2e5f - 2}, {1e5f + 9, 2e5f}}));
+    curves.push_back(Curve({{0, 0}, {10, 0}, {10.001f, 0.001f}, {20, 0}})); // a kink between straights
+    CBSpline wave;
+    for (int i = 0; i < 20; i++)
+        wave.AddPoint(float(i) * 15.0f, 20.0f * sinf(float(i) * 0.7f));
+    curves.push_back(wave);
+    CBSpline spiral;
+    for (int i = 0; i <= 32; i++)
+    {
+        const double a = i * (4 * M_PI / 32);
+        spiral.AddPoint(float((5 + 5.0 * i / 32) * cos(a)), float((5 + 5.0 * i / 32) * sin(a)));
+    }
+    curves.push_back(spiral);
+    for (size_t c = 0; c < curves.size(); c++)
+    {
+        SCOPED_TRACE(testing::Message() << "curve " << c);
+        CBSpline& curve = curves[c];
+        ASSERT_TRUE(curve.GetHandle() || curve.Generate());
+        const std::vector<double> want = SamplesOneByOne(curve);
+        const std::vector<double> got = Samples(curve);
+        ASSERT_EQ(got.size(), want.size());
+        EXPECT_EQ(memcmp(got.data(), want.data(), got.size() * sizeof(double)), 0);
+    }
 }
 
 TEST(BSplineSamples, CacheHandsOutEqualSeparateCopies)

@@ -148,3 +148,50 @@ TEST(PlaneGeometry, SideOfLine)
     }
 }
 } // namespace
+
+// Thinning asks only whether a bend is at most half a degree, and answers
+// without the arc cosine where the cosine is clearly on one side: the answer
+// must be the angle's own, above all at the edge itself.
+TEST(PlaneGeometry, HalfDegreeBendAgreesWithTheSignedAngle)
+{
+    const double bends[] = {0, 0.3, 0.4999, 0.49999, 0.499999, 0.4999999, 0.5, 0.5000001, 0.500001, 0.50001,
+                            0.5001, 0.7, 90, 179.9, 180, -0.4999999, -0.5, -0.5000001, -0.7};
+    const double headings[] = {0, 30, 45, 90, 180, 270, 333.3};
+    const double lengths[] = {0.001, 1, 1000};
+    const double origins[] = {0, 12345.678};
+    int within = 0;
+    int beyond = 0;
+    for (const double bend : bends)
+        for (const double heading : headings)
+            for (const double length : lengths)
+                for (const double origin : origins)
+                {
+                    // Segment 2 from (x3, y3) along the heading, segment 1
+                    // ending at (x3, y3) and coming in turned by the bend.
+                    const double h = heading / GeoDegreesPerRadian;
+                    const double b = (heading - bend) / GeoDegreesPerRadian;
+                    const float x3 = float(origin + 3), y3 = float(origin - 2);
+                    const float x4 = float(x3 + length * cos(h)), y4 = float(y3 + length * sin(h));
+                    const float x1 = float(x3 - length * cos(b)), y1 = float(y3 - length * sin(b));
+                    SCOPED_TRACE(testing::Message() << "bend " << bend << ", heading " << heading << ", length "
+                                                    << length << ", origin " << origin);
+                    const bool want = fabsf(GeoSegSegAngle(x1, y1, x3, y3, x3, y3, x4, y4, true)) <= 0.5f;
+                    EXPECT_EQ(GeoBendsAtMostHalfDegree(x1, y1, x3, y3, x3, y3, x4, y4), want);
+                    (want ? within : beyond)++;
+                }
+    EXPECT_GT(within, 0);
+    EXPECT_GT(beyond, 0);
+
+    // No length, and runs straight up, down, left and right.
+    const float special[][8] = {
+        {1, 1, 1, 1, 1, 1, 5, 5},   {0, 0, 2, 2, 2, 2, 2, 2},  {0, 0, 0, 1, 0, 1, 0, 2},
+        {0, 2, 0, 1, 0, 1, 0, 3},   {0, 0, 1, 0, 1, 0, 2, 0},  {2, 0, 1, 0, 1, 0, 3, 0},
+        {0, 0, 1, 0.001f, 1, 0.001f, 2, 0},
+    };
+    for (const auto& s : special)
+    {
+        SCOPED_TRACE(testing::Message() << s[0] << ", " << s[1] << " -> " << s[6] << ", " << s[7]);
+        EXPECT_EQ(GeoBendsAtMostHalfDegree(s[0], s[1], s[2], s[3], s[4], s[5], s[6], s[7]),
+                  fabsf(GeoSegSegAngle(s[0], s[1], s[2], s[3], s[4], s[5], s[6], s[7], true)) <= 0.5f);
+    }
+}

@@ -1,0 +1,309 @@
+// The engine skips far contours and far stretches of outline by the boxes it
+// keeps between tests, and moves those boxes along with its contours. Its
+// records must stay exactly those of the plain walk over every pair of
+// contours and every pair of edges: here the walk is done by hand beside
+// the engine while both engines are moved, switched, edited and added to.
+//
+// Corners lie on a grid of quarter units and moves are whole quarters, so
+// every sum and cross product is exact in float and double, and the plain
+// formulas give the crossing points and orientations without rounding.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <deque>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "garvel/foundation/MathOp.h"
+#include "garvel/marker/Collision.h"
+
+namespace {
+class WalkProbe : public CCollision
+{
+public:
+    using CCollision::get_intersection;
+    using CCollision::intersects;
+    using CCollision::line_bounding_box_overlap;
+    using CCollision::normal;
+    using CCollision::point_inside_contour;
+
+    WalkProbe() = default;
+    // The contours without GetContours, which would make the engine measure
+    // them afresh and so hide whether it kept its boxes right.
+    const std::deque<CContour>& Contours() const { return m_contours; }
+};
+
+// A star-shaped outline of n corners about (cx, cy) on the quarter grid.
+CContour Star(std::mt19937& rng, float cx, float cy, float radius, int n, int id)
+{
+    std::uniform_real_distribution<double> reach(0.4, 1.0);
+    CContour c;
+    c.id = id;
+    for (int i = 0; i < n; ++i)
+    {
+        const double t = -2 * 3.14159265358979 * i / n;
+        const double r = radius * reach(rng);
+        const float x = std::round(float(cx + r * std::cos(t)) * 4) / 4;
+        const float y = std::round(float(cy + r * std::sin(t)) * 4) / 4;
+        if (!c.vertices.empty() && c.vertices.back() == _PointF(x, y))
+            continue;
+        c.vertices.emplace_back(x, y);
+    }
+    return c;
+}
+
+// Collide of a against b as the plain walk gives it, full mode with
+// crossing points, normals, edge indices and depths.
+std::vector<CCollidingContours> Walk(const WalkProbe& a, const WalkProbe& b)
+{
+    std::vector<CCollidingContours> records;
+    for (const CContour& ca : a.Contours())
+    {
+        if (!ca.enabled)
+            continue;
+        for (const CContour& cb : b.Contours())
+        {
+            if (!cb.enabled)
+                continue;
+            const std::vector<_PointF>& va = ca.vertices;
+            const std::vector<_PointF>& vb = cb.vertices;
+            const unsigned int nA = unsigned(va.size());
+            const unsigned int nB = unsigned(vb.size());
+            CCollidingContours record(&ca, &cb, false);
+            if (ca.circles[0].Collide(cb.circles[0]))
+            {
+                for (unsigned int i = 0; i < nA; ++i)
+                {
+                    for (unsigned int j = 0; j < nB; ++j)
+                    {
+                        const unsigned int i1 = (i + 1) % nA;
+                        const unsigned int j1 = (j + 1) % nB;
+                        const float ea[4] = {va[i].x, va[i].y, va[i1].x, va[i1].y};
+                        const float eb[4] = {vb[j].x, vb[j].y, vb[j1].x, vb[j1].y};
+                        if (!WalkProbe::line_bounding_box_overlap(va, vb, i, j, i1, j1) ||
+                            !WalkProbe::intersects(ea, eb, false))
+                            continue;
+                        CCollisionPoint p;
+                        p.point = WalkProbe::get_intersection(ea, eb);
+                        p.normal = WalkProbe::normal(eb);
+                        p.aStart = i;
+                        p.aEnd = i1;
+                        p.bStart = j;
+                        p.bEnd = j1;
+                        p.orientation = (ea[2] - ea[0]) * (eb[3] - eb[1]) - (ea[3] - ea[1]) * (eb[2] - eb[0]) > 0;
+                        record.points.push_back(p);
+                    }
+                }
+            }
+            if (!record.points.empty())
+            {
+                records.push_back(record);
+                continue;
+            }
+            if (WalkProbe::point_inside_contour(va.front(), cb))
+                records.emplace_back(&ca, &cb, true);
+            if (WalkProbe::point_inside_contour(vb.front(), ca))
+                records.emplace_back(&ca, &cb, true);
+        }
+    }
+    // The depth as its rule reads: the farthest points of both stretches
+    // from the chord of each pair of crossings.
+    for (CCollidingContours& r : records)
+    {
+        std::vector<CCollisionPoint>& pts = r.points;
+        if (pts.empty())
+            continue;
+        if (pts.size() % 2 == 1)
+        {
+            pts.push_back(pts.back());
+            pts.back().orientation = !pts.back().orientation;
+        }
+        const size_t n = pts.size();
+        for (size_t k = 0; k < n; k += 2)
+        {
+            if (!pts[k].orientation)
+                std::swap(pts[k], pts[(k + 1) % n]);
+        }
+        double sx = 0, sy = 0;
+        for (size_t k = 0; k < n; k += 2)
+        {
+            const size_t ip = pts[k].orientation ? k : k + 1;
+            sx += double(pts[ip].point.y) - pts[(ip + 1) % n].point.y;
+            sy += double(pts[(ip + 1) % n].point.x) - pts[ip].point.x;
+        }
+        const double len = std::hypot(sx, sy);
+        r.normal = len > 0 ? _PointF(float(sx / len), float(sy / len)) : _PointF();
+        const std::vector<_PointF>& va = r.contourA->vertices;
+        const std::vector<_PointF>& vb = r.contourB->vertices;
+        auto farthest = [](const std::vector<_PointF>& chain, const _PointF& c1, const _PointF& c2, _PointF& at) {
+            float best = -FLT_MAX;
+            for (const _PointF& p : chain)
+            {
+                const float d = CMathOp::PtToSegment(p.x, p.y, c1.x, c1.y, c2.x, c2.y);
+                if (d > best)
+                {
+                    best = d;
+                    at = p;
+                }
+            }
+            return best;
+        };
+        for (size_t k = 0; k < n; k += 2)
+        {
+            const CCollisionPoint& c1 = pts[k];
+            const CCollisionPoint& c2 = pts[(k + 1) % n];
+            std::vector<_PointF> chainA{c1.point};
+            for (size_t i = c1.aEnd; i != c2.aEnd; i = (i + 1) % va.size())
+                chainA.push_back(va[i]);
+            std::vector<_PointF> chainB{c1.point};
+            for (size_t i = c2.bEnd; i != c1.bEnd; i = (i + 1) % vb.size())
+                chainB.push_back(vb[i]);
+            _PointF atA, atB;
+            const float d = farthest(chainA, c1.point, c2.point, atA) + farthest(chainB, c1.point, c2.point, atB);
+            if (d > r.depth)
+            {
+                r.depth = d;
+                r.depthStart = atA;
+                r.depthEnd = atB;
+            }
+        }
+    }
+    return records;
+}
+
+void ExpectSame(const _PointF& got, const _PointF& want, const std::string& what)
+{
+    EXPECT_EQ(got.x, want.x) << what;
+    EXPECT_EQ(got.y, want.y) << what;
+}
+
+void ExpectSameRecords(const std::vector<CCollidingContours>& got, const std::vector<CCollidingContours>& want,
+                       const std::string& step)
+{
+    ASSERT_EQ(got.size(), want.size()) << step;
+    for (size_t r = 0; r < got.size(); ++r)
+    {
+        const std::string what = step + ", pair " + std::to_string(r);
+        EXPECT_EQ(got[r].contourA, want[r].contourA) << what;
+        EXPECT_EQ(got[r].contourB, want[r].contourB) << what;
+        EXPECT_EQ(got[r].inside, want[r].inside) << what;
+        ASSERT_EQ(got[r].points.size(), want[r].points.size()) << what;
+        for (size_t k = 0; k < got[r].points.size(); ++k)
+        {
+            const CCollisionPoint& g = got[r].points[k];
+            const CCollisionPoint& w = want[r].points[k];
+            const std::string at = what + ", crossing " + std::to_string(k);
+            ExpectSame(g.point, w.point, at);
+            ExpectSame(g.normal, w.normal, at);
+            EXPECT_EQ(g.orientation, w.orientation) << at;
+            EXPECT_EQ(g.aStart, w.aStart) << at;
+            EXPECT_EQ(g.aEnd, w.aEnd) << at;
+            EXPECT_EQ(g.bStart, w.bStart) << at;
+            EXPECT_EQ(g.bEnd, w.bEnd) << at;
+        }
+        EXPECT_EQ(got[r].depth, want[r].depth) << what;
+        ExpectSame(got[r].normal, want[r].normal, what + ", normal");
+        ExpectSame(got[r].depthStart, want[r].depthStart, what + ", depth start");
+        ExpectSame(got[r].depthEnd, want[r].depthEnd, what + ", depth end");
+    }
+}
+
+TEST(CollisionWalk, RecordsAreThoseOfThePlainWalkWhileEnginesChange)
+{
+    std::mt19937 rng(2024);
+    std::uniform_int_distribution<int> corners(3, 60);
+    std::uniform_int_distribution<int> quarters(-12, 12);
+    WalkProbe marker;
+    int id = 1;
+    // Enough contours that the engine sorts them into cells.
+    for (int i = 0; i < 5; ++i)
+    {
+        for (int j = 0; j < 4; ++j)
+        {
+            CContour c = Star(rng, 20.0f * i, 20.0f * j, 12, corners(rng), id++);
+            marker.AddContour(c);
+        }
+    }
+    marker.EnableInsideTest(true);
+    marker.EnableCalcuDepth(true);
+    marker.EnableCalcuCrossNormal(true);
+    marker.EnableFastCollision(false);
+    WalkProbe fast(marker);
+    fast.EnableFastCollision(true);
+
+    WalkProbe held;
+    for (int k = 0; k < 2; ++k)
+    {
+        CContour c = Star(rng, 25.0f + 8 * k, 15, 7, corners(rng), 100 + k);
+        held.AddContour(c);
+    }
+
+    for (int step = 0; step < 300; ++step)
+    {
+        const std::string what = "step " + std::to_string(step);
+        // Now and then the engines change otherwise than by a move.
+        switch (step % 50)
+        {
+        case 10:
+            marker.EnableContour(1 + step / 50 % 20, false);
+            fast.EnableContour(1 + step / 50 % 20, false);
+            break;
+        case 20:
+            marker.EnableContour(1 + step / 50 % 20, true);
+            fast.EnableContour(1 + step / 50 % 20, true);
+            break;
+        case 30:
+        {
+            CContour c = Star(rng, 30, 30, 9, corners(rng), id++);
+            marker.AddContour(c);
+            fast.AddContour(c);
+            break;
+        }
+        case 35:
+            marker.DeleteContour(id - 1);
+            fast.DeleteContour(id - 1);
+            break;
+        case 25:
+        case 45:
+        {
+            // Copies take the engine's boxes along and keep them right.
+            WalkProbe copy(marker);
+            EXPECT_EQ(copy.Collide(held, true), !Walk(copy, held).empty()) << what;
+            ExpectSameRecords(*copy.GetCollisionInfo(), Walk(copy, held), what + ", copy");
+            fast = marker;
+            fast.EnableFastCollision(true);
+            break;
+        }
+        case 40:
+            // Edited in place, then prepared as the engine asks.
+            for (_PointF& v : held.GetContours()->front().vertices)
+                v = _PointF(v.y - 15 + 25, 25 - v.x + 15);
+            held.PrepareCollide();
+            break;
+        default:
+            break;
+        }
+        // A random walk over the marker, turned back at its borders.
+        float cx = 0, cy = 0;
+        held.Contours().front().GetCenter(cx, cy);
+        const float dx = quarters(rng) / 4.0f + (cx < 0 ? 3 : (cx > 80 ? -3 : 0));
+        const float dy = quarters(rng) / 4.0f + (cy < 0 ? 3 : (cy > 60 ? -3 : 0));
+        held.Offset(dx, dy);
+        const std::vector<CCollidingContours> want = Walk(marker, held);
+        EXPECT_EQ(marker.Collide(held, true), !want.empty()) << what;
+        ExpectSameRecords(*marker.GetCollisionInfo(), want, what);
+        EXPECT_EQ(fast.Collide(held, true), !want.empty()) << what;
+        // The other way round, the held engine keeps its own boxes.
+        held.EnableInsideTest(true);
+        held.EnableCalcuDepth(true);
+        held.EnableCalcuCrossNormal(true);
+        held.EnableFastCollision(false);
+        ExpectSameRecords(held.Collide(marker, true) ? *held.GetCollisionInfo() : std::vector<CCollidingContours>(),
+                          Walk(held, marker), what + ", held first");
+        if (HasFailure())
+            return;
+    }
+}
+} // namespace
