@@ -17,6 +17,7 @@
 #include "mark/app/DBM.h"
 #include "mark/app/MarkApp.h"
 #include "mark/app/MarkExportSeam.h"
+#include "mark/output/NcOutputDlg.h"
 #include "mark/canvas/MarkWnd.h"
 #include "output/Devices.h"
 #include "platform/MessageBox.h"
@@ -188,7 +189,12 @@ void CMainFrame::OnExportNC(wxCommandEvent&)
                                   wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (path.empty())
         return;
-    ExportMarkerNC(marker, path, this);
+    CNcOutputDlg settings(this, CNcOutputDlg::ID, wxGetTranslation(wxString::FromUTF8("NC导出设置")),
+                          wxDefaultPosition, wxSize(400, 300),
+                          wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
+    if (settings.ShowModal() != wxID_OK)
+        return;
+    ExportMarkerNC(marker, path, settings.GetLift(), settings.GetDiameter(), settings.GetKnifeType(), this);
 }
 
 // ---------------------------------------------------------------- marker

@@ -2,7 +2,6 @@
 
 #include <wx/intl.h>
 
-#include "garvel/foundation/Setting.h"
 #include "garvel/marker/OneMark.h"
 #include "mark/app/MainFrame.h"
 #include "platform/MessageBox.h"
@@ -28,12 +27,10 @@ bool ExportMarkerTAC(COneMark* marker, const wxString& path, wxWindow* parent)
     return marker && Told(marker->ExportTAC(path, false), path, parent);
 }
 
-bool ExportMarkerNC(COneMark* marker, const wxString& path, wxWindow* parent)
+bool ExportMarkerNC(COneMark* marker, const wxString& path, const wxString& lift, const wxString& diameter,
+                    int knifeType, wxWindow* parent)
 {
     if (!marker)
         return false;
-    const float lift = Number(CSetting::GetIniString(wxS("Output"), wxS("Z-UP"), wxS("10.0")));
-    const float knife = Number(CSetting::GetIniString(wxS("Output"), wxS("DIAMETER"), wxS("4.0f")));
-    const int knifeType = CSetting::GetIniInt(wxS("Output"), wxS("KnifeType"), 0);
-    return Told(marker->ExportNC(path, lift, knife, knifeType), path, parent);
+    return Told(marker->ExportNC(path, Number(lift), Number(diameter), knifeType), path, parent);
 }

@@ -10,11 +10,8 @@ class wxWindow;
 
 // The marker as a TAC file, without hole forms.
 bool ExportMarkerTAC(COneMark* marker, const wxString& path, wxWindow* parent);
-// The marker as NC files, with the knife lift, knife diameter and knife
-// type of the NC settings; false when cancelled or not written.
-//
-// SEAM: the NC settings dialog of the output commands is not built yet;
-// until it is, the export takes the settings that dialog starts from and
-// keeps ([Output] Z-UP, DIAMETER and KnifeType of "Setting.ini", "10.0",
-// "4.0f" and 0 when missing) without asking.
-bool ExportMarkerNC(COneMark* marker, const wxString& path, wxWindow* parent);
+// The marker as NC files, with the knife lift and knife diameter as typed
+// in the NC settings (read as the C library reads a number; what is no
+// number gives 0) and the knife type.
+bool ExportMarkerNC(COneMark* marker, const wxString& path, const wxString& lift, const wxString& diameter,
+                    int knifeType, wxWindow* parent);

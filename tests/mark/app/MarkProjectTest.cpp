@@ -5,6 +5,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,8 @@
 #include <wx/combobox.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
+#include <wx/radiobox.h>
+#include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
 #include "garvel/foundation/Setting.h"
@@ -526,4 +530,78 @@ TEST_F(MarkProjectTest, ClosingTheWindowSavesTheProject)
     CMarkDataManage check;
     ASSERT_TRUE(check.Load(path));
     EXPECT_NE(check.GetMarkData(wxString::FromUTF8("衬衫")), nullptr);
+}
+
+// Export NC asks for the knife settings after the file; OK stores them in
+// [Output] and the next run shows them; Cancel stores nothing; a lift that
+// is no number keeps the dialog open.
+TEST_F(MarkProjectTest, ExportNCAsksForTheKnifeSettingsAndKeepsThem)
+{
+    const wxString path = MakeProject("shirt.tmk");
+    CMainFrame* frame = Start({path});
+    AddTask("衬衫");
+    m_app->GetMarkDataManage().SetMarkData(wxString::FromUTF8("衬衫"));
+
+    struct Seen
+    {
+        bool shown = false;
+        int id = 0;
+        wxString caption, lift, diameter;
+        int knife = -1;
+    };
+    // Answers the file dialog with cut.nc, then the settings with the action.
+    auto exportWith = [&](const std::function<void(wxDialog*)>& action) {
+        Seen seen;
+        std::unique_ptr<ModalDialogDriver> settings;
+        FileDialogAnswer answer([&](wxFileDialog* d) {
+            d->SetPath(dir.WxFile("cut.nc"));
+            d->EndModal(wxID_OK);
+            settings.reset(new ModalDialogDriver([&](wxDialog* dialog) {
+                seen.shown = true;
+                seen.id = dialog->GetId();
+                seen.caption = dialog->GetTitle();
+                seen.lift = dynamic_cast<wxTextCtrl*>(ControlNamed(dialog, wxS("lift")))->GetValue();
+                seen.diameter = dynamic_cast<wxTextCtrl*>(ControlNamed(dialog, wxS("diameter")))->GetValue();
+                seen.knife = dynamic_cast<wxRadioBox*>(ControlNamed(dialog, wxS("knife")))->GetSelection();
+                action(dialog);
+            }));
+        });
+        Command(frame, CMainFrame::ID_EXPORT_NC);
+        return seen;
+    };
+
+    Seen first = exportWith([](wxDialog* d) {
+        EnterText(d, wxS("lift"), wxS("12.5"));
+        EnterText(d, wxS("diameter"), wxS("3"));
+        dynamic_cast<wxRadioBox*>(ControlNamed(d, wxS("knife")))->SetSelection(1);
+        PressButton(d, wxID_OK);
+    });
+    ASSERT_TRUE(first.shown);
+    EXPECT_EQ(first.id, 10029);
+    EXPECT_EQ(first.caption, U("NC导出设置"));
+    EXPECT_EQ(first.lift, wxS("10.0"));
+    EXPECT_EQ(first.diameter, wxS("4.0"));
+    EXPECT_EQ(first.knife, 0);
+    EXPECT_EQ(CSetting::GetIniString(wxS("Output"), wxS("Z-UP"), wxS("")), wxS("12.5"));
+    EXPECT_EQ(CSetting::GetIniString(wxS("Output"), wxS("DIAMETER"), wxS("")), wxS("3"));
+    EXPECT_EQ(CSetting::GetIniInt(wxS("Output"), wxS("KnifeType"), -1), 1);
+
+    // Cancel after changing everything: the next run shows the stored values.
+    exportWith([](wxDialog* d) {
+        EnterText(d, wxS("lift"), wxS("1"));
+        PressButton(d, wxID_CANCEL);
+    });
+    MessageBoxRecorder boxes;
+    Seen refused = exportWith([](wxDialog* d) {
+        EnterText(d, wxS("lift"), wxS("abc"));
+        PressButton(d, wxID_OK);
+        // Still open after the refusal; Cancel ends it.
+        EXPECT_TRUE(d->IsModal());
+        PressButton(d, wxID_CANCEL);
+    });
+    EXPECT_EQ(refused.lift, wxS("12.5"));
+    EXPECT_EQ(refused.diameter, wxS("3"));
+    EXPECT_EQ(refused.knife, 1);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(CSetting::GetIniString(wxS("Output"), wxS("Z-UP"), wxS("")), wxS("12.5"));
 }
