@@ -874,6 +874,27 @@ struct CCollision::CIndex
             all.Add(_PointF(e.box.maxX, e.box.maxY));
         }
     }
+    // Drops the extent of contour k, which the engine has just erased from
+    // its contours; the extents after it point at their contours' new
+    // places and the boxes around all are taken again.
+    void Remove(size_t k, const std::deque<CContour>& remaining)
+    {
+        const ContourExtent gone = contours[k];
+        runs.erase(runs.begin() + std::ptrdiff_t(gone.firstRun),
+                   runs.begin() + std::ptrdiff_t(gone.firstRun + gone.runCount));
+        contours.erase(contours.begin() + std::ptrdiff_t(k));
+        all = Box();
+        allRegular = true;
+        grid.built = false;
+        for (size_t j = 0; j < contours.size(); ++j)
+        {
+            ContourExtent& e = contours[j];
+            e.contour = &remaining[j];
+            if (e.firstRun > gone.firstRun)
+                e.firstRun -= gone.runCount;
+            Include(e);
+        }
+    }
 };
 
 void CCollision::CIndexFree::operator()(CIndex* index) const
@@ -1003,12 +1024,17 @@ void CCollision::AddContour(CContour& contour)
 
 void CCollision::DeleteContour(int id)
 {
-    for (auto it = m_contours.begin(); it != m_contours.end(); ++it)
+    size_t k = 0;
+    for (auto it = m_contours.begin(); it != m_contours.end(); ++it, ++k)
     {
         if (it->id == id)
         {
             m_contours.erase(it);
-            m_indexFresh = false;
+            // The others stay as they were: the index loses one.
+            if (m_indexFresh && m_index && m_index->contours.size() == m_contours.size() + 1)
+                m_index->Remove(k, m_contours);
+            else
+                m_indexFresh = false;
             CalculateRadius();
             return;
         }
@@ -1021,8 +1047,8 @@ void CCollision::EnableContour(int id, bool on)
     {
         if (c.id == id)
         {
+            // The bound holds every contour, enabled or not: it stays.
             c.enabled = on;
-            CalculateRadius();
             return;
         }
     }
@@ -1049,11 +1075,16 @@ CCollision::CCircleF CCollision::minimum_enclosing_disc(const std::vector<_Point
 void CCollision::CalculateRadius()
 {
     Box box;
-    for (const CContour& c : m_contours)
-    {
-        for (const _PointF& v : c.vertices)
-            box.Add(v);
-    }
+    // A fresh index holds the boxes of the vertices as they are, and the
+    // box around all of them is the same floats a walk over them gives.
+    if (m_indexFresh && m_index && m_index->contours.size() == m_contours.size())
+        box = m_index->all;
+    else
+        for (const CContour& c : m_contours)
+        {
+            for (const _PointF& v : c.vertices)
+                box.Add(v);
+        }
     m_bound = DiscOfBox(box, 2 * DiscMargin);
 }
 

@@ -265,6 +265,11 @@ TEST(CollisionWalk, RecordsAreThoseOfThePlainWalkWhileEnginesChange)
             marker.DeleteContour(id - 1);
             fast.DeleteContour(id - 1);
             break;
+        case 15:
+            // One of the first: those after it move up in the engine.
+            marker.DeleteContour(2 + 3 * (step / 50));
+            fast.DeleteContour(2 + 3 * (step / 50));
+            break;
         case 25:
         case 45:
         {
