@@ -360,6 +360,27 @@ struct CrossingOptions
     bool meta;
 };
 
+// The crossing of edge (a0, a1), vertices ia0 and ia1 of A, with edge e of
+// B, holding what the options ask for.
+CCollisionPoint Crossing(const _PointF& a0, const _PointF& a1, const _PointF& b0, const _PointF& b1,
+                         unsigned int ia0, unsigned int ia1, const EdgeBox& e, const CrossingOptions& options)
+{
+    CCollisionPoint crossing;
+    if (options.cross)
+        crossing.point = CrossingPoint(a0, a1, b0, b1, true);
+    if (options.crossNormal)
+        crossing.normal = UnitNormal(b0, b1);
+    if (options.meta)
+    {
+        crossing.aStart = ia0;
+        crossing.aEnd = ia1;
+        crossing.bStart = e.start;
+        crossing.bEnd = e.end;
+        crossing.orientation = CrossSign(a0, a1, b0, b1) > 0;
+    }
+    return crossing;
+}
+
 bool CirclesMeet(const CContour& a, const CContour& b)
 {
     for (const COutlineCircle& p : a.circles)
@@ -456,20 +477,7 @@ bool EdgesCross(const CContour& a, const CContour& b, bool useCircles, const Cro
                         continue;
                     if (options.fast)
                         return true;
-                    CCollisionPoint crossing;
-                    if (options.cross)
-                        crossing.point = CrossingPoint(a0, a1, b0, b1, true);
-                    if (options.crossNormal)
-                        crossing.normal = UnitNormal(b0, b1);
-                    if (options.meta)
-                    {
-                        crossing.aStart = ia0;
-                        crossing.aEnd = ia1;
-                        crossing.bStart = e.start;
-                        crossing.bEnd = e.end;
-                        crossing.orientation = CrossSign(a0, a1, b0, b1) > 0;
-                    }
-                    record.points.push_back(crossing);
+                    record.points.push_back(Crossing(a0, a1, b0, b1, ia0, ia1, e, options));
                 }
             }
         }
@@ -685,20 +693,7 @@ bool EdgesCrossByRuns(const ContourExtent& ea, const ContourExtent& eb, const Ed
                     continue;
                 if (options.fast)
                     return true;
-                CCollisionPoint crossing;
-                if (options.cross)
-                    crossing.point = CrossingPoint(a0, a1, b0, b1, true);
-                if (options.crossNormal)
-                    crossing.normal = UnitNormal(b0, b1);
-                if (options.meta)
-                {
-                    crossing.aStart = ia0;
-                    crossing.aEnd = ia1;
-                    crossing.bStart = e.start;
-                    crossing.bEnd = e.end;
-                    crossing.orientation = CrossSign(a0, a1, b0, b1) > 0;
-                }
-                record.points.push_back(crossing);
+                record.points.push_back(Crossing(a0, a1, b0, b1, ia0, ia1, e, options));
             }
         }
     }
