@@ -21,6 +21,7 @@ class CGarment;
 class CGrid;
 class CMemFile;
 class CPiece;
+class CPieceFillGrid;
 class CPointF;
 class CPtGenMethod;
 class CSpline;
@@ -271,6 +272,9 @@ public:
     bool DoDeletePieceFill(RECORD* record);
     bool DoModifyPieceFill(RECORD* record, bool refit);
     bool DoBringPieceFillToBack(RECORD* record);
+    // A fill step's payload written anew with its table brought in line
+    // with the size table.
+    void RefitFillStep(RECORD* record, CGrid& table, const wxString& name, CPieceFillGrid& pattern);
     bool DoSetLineType(RECORD* record);
     bool DoWelt(RECORD* record, bool refit);
     bool DoModifyGrain_Align(RECORD* record);
@@ -323,6 +327,10 @@ protected:
     // (CMathOp::IsCoordinate).
     static bool ReadNumber(CMemFile& file, wxString& text, CGrid& table);
     static bool ReadText(CMemFile& file, wxString& text);
+    // Opens the payload and reads the piece name it starts with: the piece
+    // of that name in the shown size, null when there is no store, the
+    // payload ends or no piece has the name.
+    CPiece* OpenPieceStep(const RECORD* record, CMemFile& file, wxString& name);
     // A place, x then y: false unless both are model geometry.
     static bool ReadPlace(CMemFile& file, float& x, float& y);
     // Brings a per-size table or every table of a point method in line with

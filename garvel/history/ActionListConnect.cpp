@@ -143,10 +143,7 @@ bool CActionList::DoSwapEdge(RECORD* record)
 {
     CMemFile file;
     wxString name;
-    CDataManage* store = GetDM();
-    if (!store || !OpenPayload(record, file) || !ReadText(file, name))
-        return false;
-    CPiece* piece = store->GetPiece(name);
+    CPiece* piece = OpenPieceStep(record, file, name);
     if (!piece)
         return false;
     piece->SwapEdge();

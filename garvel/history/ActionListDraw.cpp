@@ -59,6 +59,14 @@ void CActionList::ReplacePayload(RECORD* record, CMemFile& file)
         free(data);
 }
 
+CPiece* CActionList::OpenPieceStep(const RECORD* record, CMemFile& file, wxString& name)
+{
+    CDataManage* store = GetDM();
+    if (!store || !OpenPayload(record, file) || !ReadText(file, name))
+        return nullptr;
+    return store->GetPiece(name);
+}
+
 bool CActionList::ReadText(CMemFile& file, wxString& text)
 {
     int32_t count = 0;

@@ -493,14 +493,11 @@ bool CActionList::DoDeletePiece(RECORD* record)
 {
     CMemFile file;
     wxString name;
-    CDataManage* store = GetDM();
-    if (!store || !OpenPayload(record, file) || !ReadText(file, name))
-        return false;
-    CPiece* piece = store->GetPiece(name);
+    CPiece* piece = OpenPieceStep(record, file, name);
     if (!piece)
         return false;
     FreePieceObjects(piece);
-    return store->DeletePiece(piece);
+    return GetDM()->DeletePiece(piece);
 }
 
 bool CActionList::DoDeleteAllPiece(RECORD* record)
@@ -527,12 +524,9 @@ bool CActionList::DoSetShrink(RECORD* record)
     wxString name;
     float sx = 0, sy = 0;
     bool sameMaterial = false;
-    CDataManage* store = GetDM();
-    if (!store || !OpenPayload(record, file) || !ReadText(file, name) || !file.Read(sx) || !file.Read(sy) ||
+    CPiece* piece = OpenPieceStep(record, file, name);
+    if (!piece || !file.Read(sx) || !file.Read(sy) ||
         !file.Read(sameMaterial) || !std::isfinite(sx) || !std::isfinite(sy))
-        return false;
-    CPiece* piece = store->GetPiece(name);
-    if (!piece)
         return false;
     if (!sameMaterial)
     {
@@ -540,7 +534,7 @@ bool CActionList::DoSetShrink(RECORD* record)
         return true;
     }
     const wxString material = piece->GetMaterial();
-    for (auto& entry : store->GetPieces())
+    for (auto& entry : GetDM()->GetPieces())
         if (entry.second->GetMaterial() == material)
             entry.second->SetShrink(sx, sy);
     return true;
@@ -552,12 +546,10 @@ bool CActionList::DoCopyPiece(RECORD* record)
 {
     CMemFile file;
     wxString name;
-    CDataManage* store = GetDM();
-    if (!store || !OpenPayload(record, file) || !ReadText(file, name))
-        return false;
-    CPiece* source = store->GetPiece(name);
+    CPiece* source = OpenPieceStep(record, file, name);
     if (!source)
         return false;
+    CDataManage* store = GetDM();
     float minX = 0, minY = 0, maxX = 0, maxY = 0;
     store->GetBoundBox(true, minX, minY, maxX, maxY);
     wxString base = name, copyName;
@@ -588,12 +580,9 @@ bool CActionList::DoOffsetPiece(RECORD* record)
     CMemFile file;
     wxString name;
     float dx = 0, dy = 0;
-    CDataManage* store = GetDM();
-    if (!store || !OpenPayload(record, file) || !ReadText(file, name) || !file.Read(dx) || !file.Read(dy) ||
+    CPiece* piece = OpenPieceStep(record, file, name);
+    if (!piece || !file.Read(dx) || !file.Read(dy) ||
         !Finite(dx, dy))
-        return false;
-    CPiece* piece = store->GetPiece(name);
-    if (!piece)
         return false;
     piece->Offset(dx, dy);
     return true;
@@ -604,11 +593,8 @@ bool CActionList::DoAdjustPiece(RECORD* record)
     CMemFile file;
     wxString name;
     bool horizontal = false;
-    CDataManage* store = GetDM();
-    if (!store || !OpenPayload(record, file) || !ReadText(file, name) || !file.Read(horizontal))
-        return false;
-    CPiece* piece = store->GetPiece(name);
-    if (!piece)
+    CPiece* piece = OpenPieceStep(record, file, name);
+    if (!piece || !file.Read(horizontal))
         return false;
     piece->AdjustDirect(horizontal);
     return true;
@@ -621,12 +607,10 @@ bool CActionList::DoAddPieceInner(RECORD* record)
     CMemFile file;
     wxString name;
     std::vector<int> ids;
+    CPiece* piece = OpenPieceStep(record, file, name);
+    if (!piece || !ReadIds(file, ids) || ids.empty())
+        return false;
     CDataManage* store = GetDM();
-    if (!store || !OpenPayload(record, file) || !ReadText(file, name) || !ReadIds(file, ids) || ids.empty())
-        return false;
-    CPiece* piece = store->GetPiece(name);
-    if (!piece)
-        return false;
     for (int id : ids)
         if (store->GetObject(id))
             piece->AddObject(CPiece::INNER, id);
@@ -638,11 +622,8 @@ bool CActionList::DoRemovePieceInner(RECORD* record)
     CMemFile file;
     wxString name;
     std::vector<int> ids;
-    CDataManage* store = GetDM();
-    if (!store || !OpenPayload(record, file) || !ReadText(file, name) || !ReadIds(file, ids) || ids.empty())
-        return false;
-    CPiece* piece = store->GetPiece(name);
-    if (!piece)
+    CPiece* piece = OpenPieceStep(record, file, name);
+    if (!piece || !ReadIds(file, ids) || ids.empty())
         return false;
     for (int id : ids)
         piece->RemoveObject(id);
@@ -650,6 +631,16 @@ bool CActionList::DoRemovePieceInner(RECORD* record)
 }
 
 // ---------------------------------------------------------------- fills
+
+void CActionList::RefitFillStep(RECORD* record, CGrid& table, const wxString& name, CPieceFillGrid& pattern)
+{
+    RepairTable(table);
+    CMemFile out;
+    table.Save(&out);
+    out.Write(name);
+    pattern.Save(&out);
+    ReplacePayload(record, out);
+}
 
 bool CActionList::DoPieceFill(RECORD* record, bool refit)
 {
@@ -661,12 +652,7 @@ bool CActionList::DoPieceFill(RECORD* record, bool refit)
         return false;
     if (refit)
     {
-        RepairTable(table);
-        CMemFile out;
-        table.Save(&out);
-        out.Write(name);
-        pattern.Save(&out);
-        ReplacePayload(record, out);
+        RefitFillStep(record, table, name, pattern);
         return true;
     }
     CDataManage* store = GetDM();
@@ -689,12 +675,7 @@ bool CActionList::DoModifyPieceFill(RECORD* record, bool refit)
         return false;
     if (refit)
     {
-        RepairTable(table);
-        CMemFile out;
-        table.Save(&out);
-        out.Write(name);
-        pattern.Save(&out);
-        ReplacePayload(record, out);
+        RefitFillStep(record, table, name, pattern);
         return true;
     }
     CDataManage* store = GetDM();
@@ -715,10 +696,7 @@ bool CActionList::DoDeletePieceFill(RECORD* record)
 {
     CMemFile file;
     wxString name;
-    CDataManage* store = GetDM();
-    if (!store || !OpenPayload(record, file) || !ReadText(file, name))
-        return false;
-    CPiece* piece = store->GetPiece(name);
+    CPiece* piece = OpenPieceStep(record, file, name);
     if (!piece)
         return false;
     piece->GetFill().DeleteGrid(0);
@@ -729,10 +707,7 @@ bool CActionList::DoBringPieceFillToBack(RECORD* record)
 {
     CMemFile file;
     wxString name;
-    CDataManage* store = GetDM();
-    if (!store || !OpenPayload(record, file) || !ReadText(file, name))
-        return false;
-    CPiece* piece = store->GetPiece(name);
+    CPiece* piece = OpenPieceStep(record, file, name);
     if (!piece)
         return false;
     piece->GetFill().BringGridToBack();
