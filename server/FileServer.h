@@ -8,8 +8,8 @@
 #include <wx/event.h>
 #include <wx/string.h>
 
-#include "server/FilePacket.h"
 #include "server/ServerSocket.h"
+#include "shell/net/FilePacket.h"
 
 // Posted (a wxCommandEvent with id 0) to the application's top window for
 // every file that has arrived whole in the queue folder.

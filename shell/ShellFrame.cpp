@@ -13,7 +13,7 @@
 #include "garvel/foundation/Setting.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
-#include "shell/DPClient.h"
+#include "shell/net/DPClient.h"
 #include "shell/ShellApp.h"
 
 wxIMPLEMENT_ABSTRACT_CLASS(CShellFrame, wxFrame);

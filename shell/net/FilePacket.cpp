@@ -1,4 +1,4 @@
-#include "server/FilePacket.h"
+#include "shell/net/FilePacket.h"
 
 #include <cstring>
 
