@@ -6,8 +6,6 @@
 #include <numeric>
 #include <random>
 #include <thread>
-#include <cstdio>
-#include <cstdlib>
 
 #include "layrun/nest/BottomLeftFill.h"
 #include "layrun/nest/OverlapSearch.h"
@@ -273,21 +271,8 @@ bool CNestEngine::FirstLayout(const NESTOPTIONS& options, const std::atomic<bool
     return true;
 }
 
-namespace {
-double Tuned(const char* name, double value)
-{
-    const char* v = std::getenv(name);
-    return v ? std::atof(v) : value;
-}
-} // namespace
-
 void CNestEngine::Worker(int index, const NESTOPTIONS& options, const std::atomic<bool>* stop)
 {
-    const double smallCutShare = Tuned("LX_PCOMP", SmallCutShare);
-    const double disruptShare = Tuned("LX_PDIS", DisruptShare);
-    const double smallCutMin = Tuned("LX_CMIN", SmallCutMin);
-    const double smallCutMax = Tuned("LX_CMAX", SmallCutMax);
-    const bool trace = std::getenv("LTRACE") != nullptr;
     const uint64_t seed = options.seed * 7919 + uint64_t(index) * 104729 + 1;
     COverlapSearch search(m_model, seed);
     search.SetStop(stop, m_deadline);
@@ -302,12 +287,6 @@ void CNestEngine::Worker(int index, const NESTOPTIONS& options, const std::atomi
     bool small = false;
     bool shake = false;
     int failures = 0;
-    auto say = [&](const char* what, double target, bool free, Clock::time_point t0) {
-        if (trace)
-            std::fprintf(stderr, "T%d %7.2f %s len %.4f cut %.5f target %.4f free %d ov %.4f dt %.3f\n", index,
-                         std::chrono::duration<double>(t0 - m_start).count(), what, localLength, cut, target, free,
-                         search.TotalOverlap(), std::chrono::duration<double>(Clock::now() - t0).count());
-    };
     while (!search.Stopped())
     {
         {
@@ -324,20 +303,16 @@ void CNestEngine::Worker(int index, const NESTOPTIONS& options, const std::atomi
         double target = std::max(m_model.LowerBound(), localLength * (1 - cut));
         search.Shrink(local, shake ? std::max(m_model.LowerBound(), localLength * (1 - ShakeCut)) : target);
         shake = false;
-        if (small && unit(random) < disruptShare)
+        if (small && unit(random) < DisruptShare)
             search.Disrupt();
-        auto t0 = Clock::now();
         bool free = search.Separate(target, Rounds, Strikes);
-        say(small ? "cmp" : "try", target, free, t0);
         // A large cut that fails gives back half of itself at a time, going
         // on from the least overlapped layout met.
         while (!free && !small && !search.Stopped() && !search.Beaten() && cut > SmallestCut)
         {
             cut *= 0.5;
             target = std::max(m_model.LowerBound(), localLength * (1 - cut));
-            t0 = Clock::now();
             free = search.Separate(target, Rounds, Strikes);
-            say("bak", target, free, t0);
         }
         if (free && Offer(search.State(), search.UsedLength()))
         {
@@ -350,9 +325,9 @@ void CNestEngine::Worker(int index, const NESTOPTIONS& options, const std::atomi
             break;
         if (search.Beaten())
             continue;
-        small = unit(random) < smallCutShare;
+        small = unit(random) < SmallCutShare;
         if (small)
-            cut = smallCutMin * std::pow(smallCutMax / smallCutMin, unit(random));
+            cut = SmallCutMin * std::pow(SmallCutMax / SmallCutMin, unit(random));
         else
         {
             cut = LargeCut;

@@ -310,6 +310,33 @@ TEST(LayrunNestEngine, StopsEarlyAtTheBoundAndWhenAsked)
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
     EXPECT_DOUBLE_EQ(layout.length, 11);
 
+    std::mt19937 random(3);
+    CNestProblem many;
+    many.width = 80;
+    for (int i = 0; i < 6; ++i)
+        many.pieces.push_back({Blob(random, 10, 8), 5, {0, 180}, "b"});
+    std::atomic<bool> stop{false};
+    std::thread raise([&]() {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        stop = true;
+    });
+    started = std::chrono::steady_clock::now();
+    CNestEngine engine;
+    NESTOPTIONS options;
+    options.seconds = 60;
+    options.threads = 2;
+    int better = 0;
+    std::string error;
+    engine.Run(many, options, &stop, [&](const CNestLayout&) { ++better; }, error);
+    raise.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1500));
+    ASSERT_TRUE(engine.HasBest());
+    EXPECT_GE(better, 1);
+    ExpectSound(many, engine.Best());
+}
+
+TEST(LayrunNestEngine, StopsSoonWhenAskedInTheMiddleOfTheSearch)
+{
     // Asked to stop once the search has bettered the first layout, the run
     // ends soon after, its best layout sound.
     std::mt19937 random(3);
