@@ -5,13 +5,15 @@
 // clipping) for overlaps and for pieces off the strip before their figures
 // count; the places weighed per second tell the search's speed.
 //
-//   LayrunBench [--seconds=S] [--threads=T] [--seed=N] [--cpu]
+//   LayrunBench [--seconds=S] [--threads=T] [--seed=N] [--cpu] [--moves=M]
 //               [--instances=DIR] [benchmark flags]
 //
 // The defaults are short (a few seconds) so that the suite can run it; the
 // figures worth reading come from long runs, such as --seconds=300
 // --threads=2. With --cpu the time is the process's CPU time shared out
-// over the threads, which keeps runs on a loaded machine comparable.
+// over the threads, which keeps runs on a loaded machine comparable; with
+// --moves the run ends once the search has weighed M places, whatever the
+// time (a budget that does not depend on the machine's load).
 #include <benchmark/benchmark.h>
 
 #include <time.h>
