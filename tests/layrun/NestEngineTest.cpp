@@ -8,7 +8,6 @@
 #include <chrono>
 #include <cmath>
 #include <random>
-#include <thread>
 
 #include "layrun/nest/NestEngine.h"
 #include "layrun/nest/NestModel.h"
@@ -315,21 +314,28 @@ TEST(LayrunNestEngine, StopsEarlyAtTheBoundAndWhenAsked)
     many.width = 80;
     for (int i = 0; i < 6; ++i)
         many.pieces.push_back({Blob(random, 10, 8), 5, {0, 180}, "b"});
+    // Asked to stop as soon as the first layout is out (not after a fixed
+    // time, which a busy machine may reach before any layout exists).
     std::atomic<bool> stop{false};
-    std::thread raise([&]() {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        stop = true;
-    });
-    started = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point asked;
     CNestEngine engine;
     NESTOPTIONS options;
     options.seconds = 60;
     options.threads = 2;
     int better = 0;
     std::string error;
-    engine.Run(many, options, &stop, [&](const CNestLayout&) { ++better; }, error);
-    raise.join();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1500));
+    engine.Run(
+        many, options, &stop,
+        [&](const CNestLayout&) {
+            if (++better == 1)
+            {
+                asked = std::chrono::steady_clock::now();
+                stop = true;
+            }
+        },
+        error);
+    ASSERT_TRUE(stop.load()) << "no layout was reported";
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(1500));
     ASSERT_TRUE(engine.HasBest());
     EXPECT_GE(better, 1);
     ExpectSound(many, engine.Best());
