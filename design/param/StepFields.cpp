@@ -52,6 +52,33 @@ int64_t LeastBytes(const char* begin, const char* end)
     }
     return least;
 }
+
+// Walks the fields from p to end: each field letter goes to
+// visitor.Field(letter); a group follows visitor.Count(first, close) times,
+// with first and close the group's letters (a count below 0 stops the
+// walk). False as soon as a step fails.
+template <class Visitor> bool WalkLayout(const char* p, const char* end, Visitor& visitor)
+{
+    while (p < end)
+    {
+        const char c = *p++;
+        if (c != 'n')
+        {
+            if (!visitor.Field(c))
+                return false;
+            continue;
+        }
+        const char* close = *p == '(' ? GroupEnd(p + 1) : nullptr;
+        const int32_t count = close ? visitor.Count(p + 1, close) : -1;
+        if (count < 0)
+            return false;
+        for (int32_t k = 0; k < count; ++k)
+            if (!WalkLayout(p + 1, close, visitor))
+                return false;
+        p = close + 1;
+    }
+    return true;
+}
 } // namespace
 
 // ---------------------------------------------------------------- reading
@@ -72,39 +99,23 @@ public:
     Reader(const Reader&) = delete;
     Reader& operator=(const Reader&) = delete;
 
-    // Every field from p up to the end of the layout or of the group it is
-    // in; false at the first that does not read.
-    bool Fields(const char* p, const char* end)
+    // The count of a group: taken only when the bytes left can hold that
+    // many of it.
+    int32_t Count(const char* first, const char* close)
     {
-        while (p < end)
-        {
-            const char c = *p++;
-            if (c != 'n')
-            {
-                if (!Field(c))
-                    return false;
-                continue;
-            }
-            const char* close = *p == '(' ? GroupEnd(p + 1) : nullptr;
-            const int64_t least = close ? LeastBytes(p + 1, close) : 0;
-            int32_t count = 0;
-            if (least <= 0 || !m_file.Read(count) || count < 0 || count * least > Remaining(m_file))
-                return false;
-            m_fields.counts.push_back(count);
-            for (int32_t k = 0; k < count; ++k)
-                if (!Fields(p + 1, close))
-                    return false;
-            p = close + 1;
-        }
-        return true;
+        const int64_t least = LeastBytes(first, close);
+        int32_t count = 0;
+        if (least <= 0 || !m_file.Read(count) || count < 0 || count * least > Remaining(m_file))
+            return -1;
+        m_fields.counts.push_back(count);
+        return count;
     }
 
     bool Whole(const char* layout)
     {
-        return m_attached && Fields(layout, layout + strlen(layout)) && m_file.IsEOF();
+        return m_attached && WalkLayout(layout, layout + strlen(layout), *this) && m_file.IsEOF();
     }
 
-private:
     bool Field(char c)
     {
         switch (c)
@@ -144,6 +155,7 @@ private:
         }
     }
 
+private:
     CStepFields& m_fields;
     CMemFile m_file;
     bool m_attached = false;
@@ -201,33 +213,15 @@ class CStepFields::Writer
 public:
     Writer(const CStepFields& fields, CMemFile& out) : m_fields(fields), m_out(out) {}
 
-    bool Fields(const char* p, const char* end)
-    {
-        while (p < end)
-        {
-            const char c = *p++;
-            if (c != 'n')
-            {
-                if (!Field(c))
-                    return false;
-                continue;
-            }
-            const char* close = GroupEnd(p + 1);
-            if (!close || m_count >= m_fields.counts.size())
-                return false;
-            const int32_t count = m_fields.counts[m_count++];
-            if (!m_out.Write(count))
-                return false;
-            for (int32_t k = 0; k < count; ++k)
-                if (!Fields(p + 1, close))
-                    return false;
-            p = close + 1;
-        }
-        return true;
-    }
+    bool Fields(const char* layout) { return WalkLayout(layout, layout + strlen(layout), *this); }
 
-private:
-    template <class T> static bool Has(const std::vector<T>& list, size_t at) { return at < list.size(); }
+    int32_t Count(const char*, const char*)
+    {
+        if (m_count >= m_fields.counts.size())
+            return -1;
+        const int32_t count = m_fields.counts[m_count++];
+        return m_out.Write(count) ? count : -1;
+    }
 
     bool Field(char c)
     {
@@ -250,6 +244,9 @@ private:
         }
     }
 
+private:
+    template <class T> static bool Has(const std::vector<T>& list, size_t at) { return at < list.size(); }
+
     const CStepFields& m_fields;
     CMemFile& m_out;
     size_t m_int = 0, m_float = 0, m_bool = 0, m_text = 0, m_table = 0, m_method = 0, m_count = 0;
@@ -260,5 +257,5 @@ bool CStepFields::Write(CMemFile& out) const
     if (!m_layout)
         return false;
     Writer writer(*this, out);
-    return writer.Fields(m_layout, m_layout + strlen(m_layout)) && !out.Failed();
+    return writer.Fields(m_layout) && !out.Failed();
 }
