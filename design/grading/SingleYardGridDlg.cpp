@@ -32,12 +32,7 @@ bool CSingleYardGridDlg::Create(wxWindow* parent, wxWindowID id, const wxString&
     SetExtraStyle(wxWS_EX_VALIDATE_RECURSIVELY);
     wxDialog::Create(parent, id, caption, pos, size, style);
     CreateControls();
-    const wxIcon icon = GetIconResource(wxS("GARMENTICON"));
-    if (icon.IsOk())
-        SetIcon(icon);
-    if (GetSizer())
-        GetSizer()->SetSizeHints(this);
-    Centre(wxBOTH);
+    FinishDialogLayout(this);
     m_gridWnd->SetAbsolute(false);
     if (CGarment* garment = CDesignApp::GetOpenGarment())
     {

@@ -45,17 +45,12 @@ CActionListDlg::CActionListDlg(wxWindow* parent, wxWindowID id, const wxString& 
 bool CActionListDlg::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                             const wxSize& size, long style)
 {
-    SetExtraStyle(wxWS_EX_VALIDATE_RECURSIVELY);
+    SetExtraStyle(GetExtraStyle() | wxWS_EX_VALIDATE_RECURSIVELY);
     SetFont(CAppFont::Make());
     if (!wxDialog::Create(parent, id, caption, pos, size, style))
         return false;
     CreateControls();
-    const wxIcon icon = GetIconResource(wxS("GARMENTICON"));
-    if (icon.IsOk())
-        SetIcon(icon);
-    if (GetSizer())
-        GetSizer()->SetSizeHints(this);
-    Centre(wxBOTH);
+    FinishDialogLayout(this);
     Move(0, 0);
     m_list->InsertColumn(0, _("Index"), wxLIST_FORMAT_LEFT, 60);
     m_list->InsertColumn(1, _("Action name"), wxLIST_FORMAT_LEFT, 180);
