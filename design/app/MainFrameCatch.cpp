@@ -5,7 +5,6 @@
 
 #include <wx/bmpbuttn.h>
 #include <wx/choice.h>
-#include <wx/image.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -15,6 +14,7 @@
 #include "design/canvas/AccComboBox.h"
 #include "design/canvas/DesignWnd.h"
 #include "design/grading/SingleYardGridDlg.h"
+#include "design/param/ProgramBitmap.h"
 #include "design/tools/InchInputHook.h"
 #include "garvel/foundation/Unit.h"
 #include "garvel/garment/Column.h"
@@ -26,17 +26,6 @@ bool Parametric()
 {
     const CGarment* garment = CDesignApp::GetOpenGarment();
     return garment && garment->IsUseActList();
-}
-
-// The edit-yard picture, or a blank of the same size when it is missing.
-wxBitmap EditYardBitmap()
-{
-    const wxBitmap bitmap = CMainFrame::GetBitmapResource(wxS("XPM/EditYard.xpm"));
-    if (bitmap.IsOk())
-        return bitmap;
-    wxImage blank(16, 16);
-    blank.SetRGB(wxRect(0, 0, 16, 16), 192, 192, 192);
-    return wxBitmap(blank);
 }
 
 void SetHelp(wxWindow* window, const wxString& help)

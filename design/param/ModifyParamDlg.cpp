@@ -4,7 +4,6 @@
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
-#include <wx/image.h>
 #include <wx/sizer.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
@@ -58,14 +57,6 @@ wxString TextOf(wxWindow* control)
     wxTextEntry* entry = dynamic_cast<wxTextEntry*>(control);
     return entry ? entry->GetValue() : wxString();
 }
-
-// The picture of the table buttons; a blank one when it is missing, so
-// that the button can still be pressed.
-wxBitmap TableButtonBitmap()
-{
-    const wxBitmap bitmap = LoadProgramBitmap(wxS("XPM/EditYard.xpm"));
-    return bitmap.IsOk() ? bitmap : wxBitmap(wxImage(16, 16));
-}
 } // namespace
 
 // ---------------------------------------------------------------- the frame
@@ -96,17 +87,12 @@ void CModifyParamDlg::Init()
 bool CModifyParamDlg::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                              const wxSize& size, long style)
 {
-    SetExtraStyle(wxWS_EX_VALIDATE_RECURSIVELY);
+    SetExtraStyle(GetExtraStyle() | wxWS_EX_VALIDATE_RECURSIVELY);
     SetFont(CAppFont::Make());
     if (!wxDialog::Create(parent, id, caption, pos, size, style))
         return false;
     CreateControls();
-    const wxIcon icon = GetIconResource(wxS("GARMENTICON"));
-    if (icon.IsOk())
-        SetIcon(icon);
-    if (GetSizer())
-        GetSizer()->SetSizeHints(this);
-    Centre(wxBOTH);
+    FinishDialogLayout(this);
     return true;
 }
 
@@ -380,7 +366,7 @@ CAccComboBox* CModifyParamDlg::AddNumericParameter(wxSizer* row, const wxString&
     AddLabel(row, _("Yard data"));
     wxTextCtrl* step = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(40, -1));
     row->Add(step, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    wxBitmapButton* button = new wxBitmapButton(this, wxID_ANY, TableButtonBitmap(), wxDefaultPosition,
+    wxBitmapButton* button = new wxBitmapButton(this, wxID_ANY, EditYardBitmap(), wxDefaultPosition,
                                                 wxDefaultSize, wxBU_AUTODRAW);
     row->Add(button, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     box->SetClientData(copy);

@@ -1,17 +1,20 @@
 #include "design/param/ProgramBitmap.h"
 
-#include <wx/filename.h>
-#include <wx/log.h>
+#include <wx/image.h>
 
-#include "platform/ProgramFolder.h"
+#include "shell/ShellFrame.h"
 
 wxBitmap LoadProgramBitmap(const wxString& relativePath)
 {
-    wxFileName file(relativePath);
-    file.MakeAbsolute(CProgramFolder::Get());
-    if (!file.FileExists())
-        return wxNullBitmap;
-    wxLogNull quiet;
-    const wxBitmap bitmap(file.GetFullPath(), wxBITMAP_TYPE_XPM);
-    return bitmap.IsOk() ? bitmap : wxNullBitmap;
+    return CShellFrame::GetBitmapResource(relativePath);
+}
+
+wxBitmap EditYardBitmap()
+{
+    const wxBitmap bitmap = LoadProgramBitmap(wxS("XPM/EditYard.xpm"));
+    if (bitmap.IsOk())
+        return bitmap;
+    wxImage blank(16, 16);
+    blank.SetRGB(wxRect(0, 0, 16, 16), 192, 192, 192);
+    return wxBitmap(blank);
 }
