@@ -90,10 +90,17 @@ TEST_F(ActionListTest, ListsEveryStepWithTheCurrentOneStarred)
     Select(&dlg, 2);
     EXPECT_TRUE(Enabled(&dlg, CActionListDlg::ID_MODIFY));
 
-    // Without steps only row 0.
+    // Without steps only row 0, which runs to the empty canvas.
     Record({});
     EXPECT_EQ(dlg.FillList(m_canvas, History()), 0);
     EXPECT_EQ(Rows(&dlg), (std::vector<std::string>{"0|Empty canvas"}));
+    Select(&dlg, 0);
+    EXPECT_FALSE(Enabled(&dlg, CActionListDlg::ID_MODIFY));
+    MessageBoxRecorder boxes;
+    PressButton(&dlg, CActionListDlg::ID_RUN_TO);
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(History()->GetCurIndex(), -1);
+    EXPECT_EQ(Points(), 0);
 }
 
 TEST_F(ActionListTest, RunToSavesTheGarmentFirstThenReplaysUpToTheRow)
