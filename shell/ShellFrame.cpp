@@ -57,11 +57,12 @@ void CShellFrame::FitToDisplay()
 
 wxBitmap CShellFrame::GetBitmapResource(const wxString& path)
 {
-    const wxString file = CProgramFolder::Get() + wxS("/") + path;
-    if (!wxFileName::FileExists(file))
+    wxFileName file(path);
+    file.MakeAbsolute(CProgramFolder::Get());
+    if (!file.FileExists())
         return wxNullBitmap;
     wxLogNull quiet;
-    wxBitmap bitmap(file, wxBITMAP_TYPE_XPM);
+    wxBitmap bitmap(file.GetFullPath(), wxBITMAP_TYPE_XPM);
     return bitmap.IsOk() ? bitmap : wxNullBitmap;
 }
 

@@ -5,7 +5,6 @@
 
 #include <wx/bmpbuttn.h>
 #include <wx/choice.h>
-#include <wx/image.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -15,7 +14,7 @@
 #include "design/canvas/AccComboBox.h"
 #include "design/canvas/DesignWnd.h"
 #include "design/grading/SingleYardGridDlg.h"
-#include "design/grading/SingleYardGridWnd.h"
+#include "design/param/ProgramBitmap.h"
 #include "design/tools/InchInputHook.h"
 #include "garvel/foundation/Unit.h"
 #include "garvel/garment/Column.h"
@@ -27,17 +26,6 @@ bool Parametric()
 {
     const CGarment* garment = CDesignApp::GetOpenGarment();
     return garment && garment->IsUseActList();
-}
-
-// The edit-yard picture, or a blank of the same size when it is missing.
-wxBitmap EditYardBitmap()
-{
-    const wxBitmap bitmap = CMainFrame::GetBitmapResource(wxS("XPM/EditYard.xpm"));
-    if (bitmap.IsOk())
-        return bitmap;
-    wxImage blank(16, 16);
-    blank.SetRGB(wxRect(0, 0, 16, 16), 192, 192, 192);
-    return wxBitmap(blank);
 }
 
 void SetHelp(wxWindow* window, const wxString& help)
@@ -214,13 +202,7 @@ void CMainFrame::OnCatchStepChanged(wxCommandEvent&)
 
 void CMainFrame::OnEditCatchGrid(wxCommandEvent&)
 {
-    CSingleYardGridDlg dialog(this, 10150, _("Yard grid edit"), wxDefaultPosition, wxSize(400, 300),
-                              wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER);
-    CSingleYardGridWnd* window = dialog.GetGridWnd();
-    *window = m_catchGrid;
-    window->AdjustScrollbars();
-    if (dialog.ShowModal() == wxID_OK)
-        m_catchGrid = static_cast<const CGrid&>(*window);
+    CSingleYardGridDlg::Edit(this, 10150, m_catchGrid);
 }
 
 void CMainFrame::LoadCatchStrip()

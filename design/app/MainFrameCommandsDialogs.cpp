@@ -47,25 +47,6 @@ CTemplateOptionDlg::CTemplateOptionDlg(wxWindow* parent, wxWindowID id, const wx
 {
 }
 
-CActionListDlg::CActionListDlg(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
-                               const wxSize& size, long style)
-    : CPlaceholderDlg(parent, id, caption, pos, size, style)
-{
-}
-
-void CActionListDlg::FillList(CDesignWnd*, CActionList*) {}
-
-CModifyParamDlg::CModifyParamDlg(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
-                                 const wxSize& size, long style)
-    : CPlaceholderDlg(parent, id, caption, pos, size, style)
-{
-}
-
-void CModifyParamDlg::SetStep(CActionList*, int index)
-{
-    m_index = index;
-}
-
 COutputDlg::COutputDlg(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                        const wxSize& size, long style)
     : CPlaceholderDlg(parent, id, caption, pos, size, style)

@@ -3,9 +3,6 @@
 #include <wx/arrstr.h>
 #include <wx/dialog.h>
 
-class CActionList;
-class CDesignWnd;
-
 // Stand-ins for the dialogs that the main frame's commands and the command
 // tools open, until the dialogs themselves are in the program: each shows
 // its caption, a line saying so, and OK and Cancel, and changes nothing.
@@ -56,30 +53,6 @@ public:
     CTemplateOptionDlg(wxWindow* parent, wxWindowID id = 10098, const wxString& caption = _("Template option dialog"),
                        const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(400, 300),
                        long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL);
-};
-
-// The list of recorded steps.
-class CActionListDlg : public CPlaceholderDlg
-{
-public:
-    CActionListDlg(wxWindow* parent, wxWindowID id = 10312, const wxString& caption = _("CActionListDlg"),
-                   const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(400, 300),
-                   long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMINIMIZE_BOX | wxRESIZE_BORDER);
-    void FillList(CDesignWnd* canvas, CActionList* history);
-};
-
-// The parameters of one recorded step.
-class CModifyParamDlg : public CPlaceholderDlg
-{
-public:
-    CModifyParamDlg(wxWindow* parent, wxWindowID id = 10311, const wxString& caption = _("CModifyParamDlg"),
-                    const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(400, 300),
-                    long style = wxDEFAULT_DIALOG_STYLE);
-    void SetStep(CActionList* history, int index);
-    int GetStep() const { return m_index; }
-
-private:
-    int m_index = -1;
 };
 
 // The plot and cut output of pieces.

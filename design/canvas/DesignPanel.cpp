@@ -17,7 +17,6 @@
 #include "design/canvas/AccComboBox.h"
 #include "design/canvas/DesignWnd.h"
 #include "design/grading/SingleYardGridDlg.h"
-#include "design/grading/SingleYardGridWnd.h"
 #include "design/grading/SizesListPanel.h"
 #include "design/piece/PieceListWnd.h"
 #include "design/tools/InchInputHook.h"
@@ -706,13 +705,7 @@ void CDesignPanel::OnTwoCut(wxCommandEvent&)
 
 void CDesignPanel::EditYard(CGrid& grid)
 {
-    CSingleYardGridDlg dialog(this, ID_YARD_POPUP, _("Yard grid edit"), wxDefaultPosition, wxSize(400, 300),
-                              wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER);
-    CSingleYardGridWnd* window = dialog.GetGridWnd();
-    *window = grid;
-    window->AdjustScrollbars();
-    if (dialog.ShowModal() == wxID_OK)
-        grid = static_cast<const CGrid&>(*window);
+    CSingleYardGridDlg::Edit(this, ID_YARD_POPUP, grid);
 }
 
 void CDesignPanel::OnEditYard1(wxCommandEvent&)

@@ -1,7 +1,7 @@
 #include "design/canvas/ToolActionList.h"
 
-#include "design/app/MainFrameCommandsDialogs.h"
 #include "design/canvas/DesignWnd.h"
+#include "design/param/ActionListDlg.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CToolActionList, CToolBase);
 

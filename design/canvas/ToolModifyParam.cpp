@@ -4,16 +4,15 @@
 #include <wx/app.h>
 
 #include "design/app/DesignApp.h"
-#include "design/app/MainFrameCommandsDialogs.h"
 #include "design/canvas/CatchPoint.h"
 #include "design/canvas/DesignWnd.h"
+#include "design/param/ModifyParamDlg.h"
 #include "garvel/drawing/DataManage.h"
 #include "garvel/drawing/DataObj.h"
 #include "garvel/history/ActionList.h"
 #include "garvel/piece/PgmCapPt.h"
 #include "garvel/piece/PointF.h"
 #include "garvel/piece/PtGenMethod.h"
-#include "platform/MessageBox.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CToolModifyParam, CToolBase);
 
@@ -73,14 +72,7 @@ void CToolModifyParam::OnLButtonDown(wxMouseEvent& event)
         m_canvas->Render(false);
         return;
     }
-    try
-    {
-        history->Run();
-    }
-    catch (...)
-    {
-        ShowMessageBox(_("Run error!\nUnhandled exception caught!"), _("Information"), wxOK | wxICON_ERROR, m_canvas);
-    }
+    dialog.ReplayChange();
     history->SaveUndo();
     m_canvas->Render(true);
     m_canvas->UpdatePieceList();

@@ -32,12 +32,7 @@ bool CSingleYardGridDlg::Create(wxWindow* parent, wxWindowID id, const wxString&
     SetExtraStyle(wxWS_EX_VALIDATE_RECURSIVELY);
     wxDialog::Create(parent, id, caption, pos, size, style);
     CreateControls();
-    const wxIcon icon = GetIconResource(wxS("GARMENTICON"));
-    if (icon.IsOk())
-        SetIcon(icon);
-    if (GetSizer())
-        GetSizer()->SetSizeHints(this);
-    Centre(wxBOTH);
+    FinishDialogLayout(this);
     m_gridWnd->SetAbsolute(false);
     if (CGarment* garment = CDesignApp::GetOpenGarment())
     {
@@ -81,4 +76,17 @@ void CSingleYardGridDlg::OnClose(wxCloseEvent& event)
     if (m_gridWnd)
         m_gridWnd->EndEdit();
     event.Skip();
+}
+
+bool CSingleYardGridDlg::Edit(wxWindow* parent, wxWindowID id, CGrid& table)
+{
+    CSingleYardGridDlg dialog(parent, id, _("Yard grid edit"), wxDefaultPosition, wxSize(400, 300),
+                              wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER);
+    CSingleYardGridWnd* window = dialog.GetGridWnd();
+    *window = table;
+    window->AdjustScrollbars();
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    table = static_cast<const CGrid&>(*window);
+    return true;
 }

@@ -2,6 +2,7 @@
 
 #include <wx/dialog.h>
 
+class CGrid;
 class CSingleYardGridWnd;
 class wxCloseEvent;
 
@@ -37,6 +38,11 @@ public:
     bool TransferDataFromWindow() override;
 
     CSingleYardGridWnd* GetGridWnd() const { return m_gridWnd; }
+
+    // The table edited in the popup ("Yard grid edit", 400 x 300, modal):
+    // it takes what the popup shows when the popup ends with wxID_OK (true
+    // then), and stays as it was otherwise.
+    static bool Edit(wxWindow* parent, wxWindowID id, CGrid& table);
 
     CSingleYardGridWnd* m_gridWnd = nullptr;
 

@@ -1,6 +1,8 @@
 #include "design/piece/IconResource.h"
 
 #include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/sizer.h>
 #include <wx/toplevel.h>
 
 wxIcon GetIconResource(const wxString& name)
@@ -13,4 +15,14 @@ wxIcon GetIconResource(const wxString& name)
     // The system's icon size, or else the first icon there is.
     const wxIcon icon = main->GetIcons().GetIcon(wxDefaultSize);
     return icon.IsOk() ? icon : main->GetIcons().GetIconByIndex(0);
+}
+
+void FinishDialogLayout(wxDialog* dialog)
+{
+    const wxIcon icon = GetIconResource(wxS("GARMENTICON"));
+    if (icon.IsOk())
+        dialog->SetIcon(icon);
+    if (dialog->GetSizer())
+        dialog->GetSizer()->SetSizeHints(dialog);
+    dialog->Centre(wxBOTH);
 }

@@ -9,3 +9,10 @@
 // resources besides: any other name, and a main window without an icon,
 // give no icon (not IsOk()).
 wxIcon GetIconResource(const wxString& name);
+
+class wxDialog;
+
+// What a dialog of Vurovi does once its controls are made: it takes the
+// icon "GARMENTICON" (when there is one), the size its sizer asks for as
+// its least size, and its place in the middle of its parent.
+void FinishDialogLayout(wxDialog* dialog);

@@ -108,12 +108,7 @@ void CMeasureTable::CreateRecordingControls(wxDialog* dialog, wxWindow* lead, in
 void CMeasureTable::FinishDialog(wxDialog* dialog, wxListCtrl* table, const std::vector<wxString>& rows,
                                  wxComboBox* names)
 {
-    const wxIcon icon = GetIconResource(wxS("GARMENTICON"));
-    if (icon.IsOk())
-        dialog->SetIcon(icon);
-    if (dialog->GetSizer())
-        dialog->GetSizer()->SetSizeHints(dialog);
-    dialog->Centre(wxBOTH);
+    FinishDialogLayout(dialog);
 
     table->InsertColumn(0, wxString(), wxLIST_FORMAT_LEFT, 65);
     const CGrid* grid = SizeGrid();

@@ -316,12 +316,16 @@ public:
     // What a template step reads of its payload.
     struct TemplateForm;
 
+    // The record's payload becomes what the stream holds (the stream is
+    // left empty); the old payload is freed as it was allocated. Nothing
+    // changes for a stream whose writing failed. The step editors replace
+    // payloads through this too.
+    static void ReplacePayload(RECORD* record, CMemFile& file);
+
 protected:
     // ---- what the commands share
     // A stream over a copy of the record's payload; false for no record.
     static bool OpenPayload(const RECORD* record, CMemFile& file);
-    // The record's payload becomes what the stream holds.
-    static void ReplacePayload(RECORD* record, CMemFile& file);
     // A number: its expression text (a count beyond the payload fails),
     // then its per-size table, whose values must be model geometry
     // (CMathOp::IsCoordinate).

@@ -13,7 +13,11 @@
 class ModalDialogDriver::Waiter : public wxTimer
 {
 public:
-    explicit Waiter(std::function<void(wxDialog*)> action) : m_action(std::move(action)) { Start(20); }
+    Waiter(std::function<void(wxDialog*)> action, std::function<bool(wxDialog*)> accept)
+        : m_action(std::move(action)), m_accept(std::move(accept))
+    {
+        Start(20);
+    }
 
     void Notify() override
     {
@@ -21,7 +25,7 @@ public:
         for (wxWindow* w : wxTopLevelWindows)
         {
             wxDialog* d = dynamic_cast<wxDialog*>(w);
-            if (d && d->IsModal() && d->IsShown())
+            if (d && d->IsModal() && d->IsShown() && (!m_accept || m_accept(d)))
                 found = d;
         }
         if (!found && ++m_ticks < 500)
@@ -35,10 +39,12 @@ public:
 
 private:
     std::function<void(wxDialog*)> m_action;
+    std::function<bool(wxDialog*)> m_accept;
     int m_ticks = 0;
 };
 
-ModalDialogDriver::ModalDialogDriver(std::function<void(wxDialog*)> action) : m_waiter(new Waiter(std::move(action)))
+ModalDialogDriver::ModalDialogDriver(std::function<void(wxDialog*)> action, std::function<bool(wxDialog*)> accept)
+    : m_waiter(new Waiter(std::move(action), std::move(accept)))
 {
 }
 

@@ -14,10 +14,13 @@ class wxWindow;
 // shows the dialog:
 //     ModalDialogDriver user([](wxDialog* d) { ...; PressButton(d, wxID_OK); });
 //     EXPECT_TRUE(ShowSomeDlg(nullptr));
+// With accept, only a modal dialog that it accepts is taken (for a dialog
+// opened from another one, while that one is modal too).
 class ModalDialogDriver
 {
 public:
-    explicit ModalDialogDriver(std::function<void(wxDialog*)> action);
+    explicit ModalDialogDriver(std::function<void(wxDialog*)> action,
+                               std::function<bool(wxDialog*)> accept = nullptr);
     ~ModalDialogDriver();
     ModalDialogDriver(const ModalDialogDriver&) = delete;
     ModalDialogDriver& operator=(const ModalDialogDriver&) = delete;

@@ -2,10 +2,10 @@
 // editor opened on it, and the replay after OK.
 #include <gtest/gtest.h>
 
-#include "design/app/MainFrameCommandsDialogs.h"
 #include "design/canvas/DesignWnd.h"
 #include "design/canvas/ToolManage.h"
 #include "design/canvas/ToolModifyParam.h"
+#include "design/param/ModifyParamDlg.h"
 #include "design/tools/ToolZoom.h"
 #include "garvel/drawing/DataManage.h"
 #include "tests/design/canvas/CanvasFixture.h"

@@ -1,0 +1,20 @@
+#include "design/param/ProgramBitmap.h"
+
+#include <wx/image.h>
+
+#include "shell/ShellFrame.h"
+
+wxBitmap LoadProgramBitmap(const wxString& relativePath)
+{
+    return CShellFrame::GetBitmapResource(relativePath);
+}
+
+wxBitmap EditYardBitmap()
+{
+    const wxBitmap bitmap = LoadProgramBitmap(wxS("XPM/EditYard.xpm"));
+    if (bitmap.IsOk())
+        return bitmap;
+    wxImage blank(16, 16);
+    blank.SetRGB(wxRect(0, 0, 16, 16), 192, 192, 192);
+    return wxBitmap(blank);
+}

@@ -1,0 +1,179 @@
+// The payload walk of the step editors, without windows: reading in place,
+// refusing what does not read whole, counts capped by the bytes left, and
+// writing back field for field; and the program's pictures.
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include <gtest/gtest.h>
+#include <wx/image.h>
+#include <wx/xpmhand.h>
+
+#include "design/param/ProgramBitmap.h"
+#include "design/param/StepFields.h"
+#include "garvel/history/ActionList.h"
+#include "tests/garvel/history/HistoryFixture.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+// A record owning a malloc copy of the bytes, as the history keeps them.
+struct OwnedRecord
+{
+    RECORD record;
+    OwnedRecord(int type, const std::string& bytes)
+    {
+        record.type = type;
+        record.size = int32_t(bytes.size());
+        record.data = bytes.empty() ? nullptr : static_cast<char*>(std::malloc(bytes.size()));
+        if (record.data)
+            std::memcpy(record.data, bytes.data(), bytes.size());
+    }
+    ~OwnedRecord() { std::free(record.data); }
+    std::string Bytes() const { return record.data ? std::string(record.data, size_t(record.size)) : std::string(); }
+};
+
+std::string Written(const CStepFields& fields)
+{
+    CMemFile out;
+    EXPECT_TRUE(fields.Write(out));
+    return Steps::Bytes(out);
+}
+
+std::string Ints(std::initializer_list<int32_t> values)
+{
+    std::string out;
+    for (int32_t v : values)
+        out.append(reinterpret_cast<const char*>(&v), 4);
+    return out;
+}
+} // namespace
+
+TEST(StepFieldsTest, ReadsTheEditedStepTypesInPlaceAndWritesThemBackAsTheyWere)
+{
+    const std::string segment = Steps::Line(Steps::Free(1, 2), Steps::Caught(7, 0.5f, -0.5f));
+    const std::string point = Steps::Point(3, 4);
+    for (const auto& c : {std::make_pair(2, segment), std::make_pair(61, point)})
+    {
+        OwnedRecord r(c.first, c.second);
+        char* const data = r.record.data;
+        CStepFields fields;
+        ASSERT_TRUE(fields.Read(&r.record)) << c.first;
+        // The record kept its own bytes.
+        EXPECT_EQ(r.record.data, data);
+        EXPECT_EQ(r.Bytes(), c.second);
+        EXPECT_EQ(Written(fields), c.second);
+    }
+    CStepFields fields;
+    OwnedRecord r(61, point);
+    ASSERT_TRUE(fields.Read(&r.record));
+    EXPECT_EQ(fields.floats, (std::vector<float>{3, 4}));
+    OwnedRecord s(2, segment);
+    ASSERT_TRUE(fields.Read(&s.record));
+    ASSERT_EQ(fields.methods.size(), 2u);
+    EXPECT_EQ(fields.methods[1].GetKind(), 2);
+    EXPECT_TRUE(fields.floats.empty());
+
+    // Types without an editor, and no record, are not read.
+    EXPECT_EQ(CStepFields::LayoutOf(4), nullptr);
+    OwnedRecord other(4, Steps::Delete({1, 2}));
+    EXPECT_FALSE(fields.Read(&other.record));
+    EXPECT_FALSE(fields.Read(nullptr));
+    CMemFile out;
+    EXPECT_FALSE(fields.Write(out));
+}
+
+TEST(StepFieldsTest, APayloadThatDoesNotReadWholeIsRefusedAndLeftAlone)
+{
+    const std::string whole = Steps::Line(Steps::Free(1, 2), Steps::Free(3, 4));
+    std::vector<std::string> damaged;
+    for (size_t n = 0; n < whole.size(); ++n)
+        damaged.push_back(whole.substr(0, n));
+    damaged.push_back(whole + std::string(1, '\0'));
+    std::string kind = whole;
+    kind.replace(20, 4, Ints({0x7FFFFFFF}));
+    damaged.push_back(kind);
+    for (const std::string& bytes : damaged)
+    {
+        SCOPED_TRACE(bytes.size());
+        OwnedRecord r(2, bytes);
+        char* const data = r.record.data;
+        CStepFields fields;
+        EXPECT_FALSE(fields.Read(&r.record));
+        EXPECT_TRUE(fields.methods.empty());
+        EXPECT_EQ(r.record.data, data);
+        EXPECT_EQ(r.Bytes(), bytes);
+    }
+    // A size that cannot be is not touched at all.
+    OwnedRecord negative(61, Steps::Point(1, 1));
+    negative.record.size = -8;
+    CStepFields fields;
+    EXPECT_FALSE(fields.Read(&negative.record));
+    negative.record.size = 8;
+    EXPECT_EQ(negative.Bytes(), Steps::Point(1, 1));
+}
+
+TEST(StepFieldsTest, CountsAreTakenOnlyWhenTheBytesLeftCanHoldThem)
+{
+    // A float, then a count of (id, flag) pairs, then a text.
+    const char* layout = "fn(ib)s";
+    CMemFile f;
+    f.Write(1.5f);
+    f.Write(int32_t(2));
+    f.Write(int32_t(7));
+    f.Write(true);
+    f.Write(int32_t(8));
+    f.Write(false);
+    f.Write(wxString(wxS("A")));
+    const std::string whole = Steps::Bytes(f);
+    OwnedRecord r(0, whole);
+    CStepFields fields;
+    ASSERT_TRUE(fields.Read(&r.record, layout));
+    EXPECT_EQ(fields.counts, (std::vector<int32_t>{2}));
+    EXPECT_EQ(fields.ints, (std::vector<int32_t>{7, 8}));
+    EXPECT_EQ(fields.bools, (std::vector<bool>{true, false}));
+    EXPECT_EQ(fields.texts, (std::vector<wxString>{wxS("A")}));
+    EXPECT_EQ(Written(fields), whole);
+
+    // An empty group, and counts beyond the bytes or below 0.
+    OwnedRecord none(0, Ints({0}) + Ints({0}));
+    EXPECT_TRUE(fields.Read(&none.record, "n(ib)n(m)"));
+    EXPECT_EQ(Written(fields), none.Bytes());
+    for (int32_t count : {3, 0x7FFFFFFF, -1})
+    {
+        std::string bytes = whole;
+        bytes.replace(4, 4, Ints({count}));
+        OwnedRecord bad(0, bytes);
+        EXPECT_FALSE(fields.Read(&bad.record, layout)) << count;
+    }
+    // A text longer than what is left.
+    std::string text = whole;
+    text.replace(whole.size() - 5, 4, Ints({0x7FFFFFFF}));
+    OwnedRecord bad(0, text);
+    EXPECT_FALSE(fields.Read(&bad.record, layout));
+}
+
+namespace {
+class ProgramBitmapTest : public TempFolderTest
+{
+};
+} // namespace
+
+TEST_F(ProgramBitmapTest, PicturesComeFromTheProgramFolder)
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_XPM))
+        wxImage::AddHandler(new wxXPMHandler);
+    mkdir(dir.File("XPM").c_str(), 0700);
+    EXPECT_FALSE(LoadProgramBitmap(wxS("XPM/EditYard.xpm")).IsOk());
+    dir.Write("XPM/EditYard.xpm", "/* XPM */\n"
+                                  "static const char* edit[] = {\n"
+                                  "\"3 2 2 1\",\n"
+                                  "\"  c None\",\n"
+                                  "\"x c #000000\",\n"
+                                  "\"x x\",\n"
+                                  "\" x \"};\n");
+    const wxBitmap bitmap = LoadProgramBitmap(wxS("XPM/EditYard.xpm"));
+    EXPECT_TRUE(bitmap.IsOk());
+    EXPECT_EQ(bitmap.GetWidth(), 3);
+    EXPECT_EQ(bitmap.GetHeight(), 2);
+}
