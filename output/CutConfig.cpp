@@ -15,6 +15,8 @@ void CUTCONFIG::Init()
     m_nDrawTool = 1;
     m_nCutTool = 2;
     m_fKnifeExtend = 1.0f;
+    m_bSeparateCut = 1;
+    m_bCutSew = 1;
 }
 
 wxString CUTCONFIG::GetName() const

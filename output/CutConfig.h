@@ -27,9 +27,14 @@ struct OUTPUT_API CUTCONFIG
     int32_t m_nCutTool;         // the pen that cuts
     float m_fKnifeExtend;       // mm the knife runs past the ends of a cut
     int32_t m_nModel;           // index into the model list
+    uint8_t m_bSeparateCut;     // notches and inner lines marked to be cut are cut, after the drawing
+    uint8_t m_bCutSew;          // the knife follows the seam line (clear: the net outline)
+    uint8_t m_bCompensate;      // cut lines are moved by half the knife's width
+    float m_fCompensateWidth;   // mm, the width of the knife's cut
 
     // An HPGL cutter of 1016 units per inch, the first model, draw tool 1,
-    // cut tool 2, knife extension 1 mm.
+    // cut tool 2, knife extension 1 mm; separate cuts along the seam line,
+    // no compensation.
     void Init();
 
     wxString GetName() const;

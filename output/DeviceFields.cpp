@@ -177,6 +177,10 @@ const DeviceFields& CutFields()
         f.push_back(Int("DrawTool", "Draw tool", offsetof(R, m_nDrawTool), 0, 999));
         f.push_back(Int("CutTool", "Cut tool", offsetof(R, m_nCutTool), 0, 999));
         f.push_back(Float("KnifeExtend", "Knife extension (mm)", offsetof(R, m_fKnifeExtend), 0, 100, false));
+        f.push_back(Flag("SeparateCut", "Cut notches and inner lines", offsetof(R, m_bSeparateCut)));
+        f.push_back(Flag("CutSew", "Cut along the seam line", offsetof(R, m_bCutSew)));
+        f.push_back(Flag("Compensate", "Knife compensation", offsetof(R, m_bCompensate)));
+        f.push_back(Float("CompensateWidth", "Knife width (mm)", offsetof(R, m_fCompensateWidth), 0, 100, false));
         return f;
     }();
     return fields;

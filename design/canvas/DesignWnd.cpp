@@ -24,6 +24,7 @@
 #include "garvel/history/ActionList.h"
 #include "garvel/piece/Piece.h"
 #include "garvel/piece/PointF.h"
+#include "output/GlCanvas.h"
 #include "output/StringPolys.h"
 #include "platform/MessageBox.h"
 
@@ -192,25 +193,11 @@ void CDesignWnd::DropToolManage()
 
 bool CDesignWnd::MakeCurrent()
 {
-    if (!IsShownOnScreen())
-        return false;
-    const bool fresh = m_context == nullptr;
-    if (fresh)
-        m_context = new wxGLContext(this);
-    if (!m_context->IsOK() || !SetCurrent(*m_context))
+    bool fresh = false;
+    if (!MakeCanvasCurrent(*this, m_context, &fresh))
         return false;
     if (fresh)
-    {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glEnable(GL_POINT_SMOOTH);
-        glHint(GL_POINT_SMOOTH_HINT, GL_DONT_CARE);
-        glEnable(GL_LINE_SMOOTH);
-        glHint(GL_LINE_SMOOTH_HINT, GL_DONT_CARE);
-        glPointSize(5);
-        glLineWidth(1);
         SetupProjection();
-    }
     return true;
 }
 
@@ -508,6 +495,47 @@ CDataManage* CDesignWnd::GetSizeDM(const wxString& size) const
     return history ? history->GetDM(size) : nullptr;
 }
 
+CDesignPanel* CDesignWnd::Panel() const
+{
+    return dynamic_cast<CDesignPanel*>(GetParent());
+}
+
+int CDesignWnd::GetCatchMode() const
+{
+    const CDesignPanel* panel = Panel();
+    return panel ? panel->GetCatchMode() : -1;
+}
+
+wxString CDesignWnd::GetCatchText() const
+{
+    const CDesignPanel* panel = Panel();
+    return panel ? panel->GetCatchText() : wxString();
+}
+
+float CDesignWnd::GetCatchValue() const
+{
+    const CDesignPanel* panel = Panel();
+    return panel ? panel->GetCatchValue() : 0.0f;
+}
+
+CGrid* CDesignWnd::GetCatchGrid() const
+{
+    CDesignPanel* panel = Panel();
+    return panel ? panel->GetCatchGrid() : nullptr;
+}
+
+wxString CDesignWnd::GetInputText1() const
+{
+    const CDesignPanel* panel = Panel();
+    return panel ? panel->GetInputText1() : wxString();
+}
+
+CGrid* CDesignWnd::GetInputGrid1() const
+{
+    CDesignPanel* panel = Panel();
+    return panel ? panel->GetInputGrid1() : nullptr;
+}
+
 bool CDesignWnd::IsToolBusy() const
 {
     return m_tools && m_tools->IsToolBusy();
@@ -595,7 +623,7 @@ void CDesignWnd::RecordStep(int type, const wxString& name)
 
 void CDesignWnd::UpdatePieceList()
 {
-    if (CDesignPanel* panel = dynamic_cast<CDesignPanel*>(GetParent()))
+    if (CDesignPanel* panel = Panel())
         panel->UpdatePieceList();
 }
 

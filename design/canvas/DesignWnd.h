@@ -5,6 +5,8 @@
 
 class CActionList;
 class CDataManage;
+class CDesignPanel;
+class CGrid;
 class CPiece;
 class CToolManage;
 class wxToolBar;
@@ -99,6 +101,15 @@ public:
     void Redo();
     void OnToolCommand(wxCommandEvent& event);
     void OnUpdateToolCommand(wxUpdateUIEvent& event);
+    // The main frame's catch strip and the option bar's first input, as the
+    // tool panel gives them; without a panel: mode -1, empty texts, 0, no
+    // tables.
+    int GetCatchMode() const;
+    wxString GetCatchText() const;
+    float GetCatchValue() const;
+    CGrid* GetCatchGrid() const;
+    wxString GetInputText1() const;
+    CGrid* GetInputGrid1() const;
     // The tool class of a command id; null for an id without a tool or a
     // tool class that is not in the program.
     static wxClassInfo* ToolClassOf(int id);
@@ -118,6 +129,7 @@ public:
     void SendReturn();
 
 private:
+    CDesignPanel* Panel() const;
     // Makes the context (once on screen) current; false without one.
     bool MakeCurrent();
     void ClearToBackground();

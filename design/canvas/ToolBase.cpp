@@ -75,24 +75,32 @@ void CToolBase::DrawOverlay() {}
 void CToolBase::SetToolCursor(const wxString& file)
 {
     m_cursor = wxCursor();
-    const wxString path = GetCursorDir() + file;
-    if (!file.empty() && wxFileName::FileExists(path))
-    {
-        if (!wxImage::FindHandler(wxBITMAP_TYPE_CUR))
-            wxImage::AddHandler(new wxCURHandler);
-        wxLogNull quiet;
-        wxImage image;
-        // The .cur reader gives the hot spot as image options, which the
-        // cursor takes over.
-        if (image.LoadFile(path, wxBITMAP_TYPE_CUR) && image.IsOk())
-            m_cursor = wxCursor(image);
-    }
-    if (!m_cursor.IsOk())
+    if (!LoadCursorFile(file, m_cursor))
         m_cursor = wxCursor(wxCURSOR_ARROW);
     if (m_canvas)
         m_canvas->SetCursor(m_cursor);
     else
         wxSetCursor(m_cursor);
+}
+
+bool CToolBase::LoadCursorFile(const wxString& file, wxCursor& cursor)
+{
+    const wxString path = GetCursorDir() + file;
+    if (file.empty() || !wxFileName::FileExists(path))
+        return false;
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_CUR))
+        wxImage::AddHandler(new wxCURHandler);
+    wxLogNull quiet;
+    wxImage image;
+    // The .cur reader gives the hot spot as image options, which the
+    // cursor takes over.
+    if (!image.LoadFile(path, wxBITMAP_TYPE_CUR) || !image.IsOk())
+        return false;
+    const wxCursor loaded(image);
+    if (!loaded.IsOk())
+        return false;
+    cursor = loaded;
+    return true;
 }
 
 bool CToolBase::IsBusy()

@@ -57,6 +57,10 @@ public:
 
     // The folder of the cursor files, with the trailing separator.
     static wxString GetCursorDir();
+    // The cursor file of that name in that folder; false, leaving cursor
+    // alone, when the file is missing or holds no cursor. Nothing is shown
+    // or logged.
+    static bool LoadCursorFile(const wxString& file, wxCursor& cursor);
 
     int GetToolId() const { return m_toolId; }
     CDesignWnd* GetCanvas() const { return m_canvas; }

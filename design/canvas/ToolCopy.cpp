@@ -6,9 +6,9 @@
 #include <wx/app.h>
 
 #include "design/app/DesignApp.h"
+#include "design/canvas/CatchPoint.h"
 #include "design/canvas/DesignWnd.h"
 #include "design/canvas/ToolClipboard.h"
-#include "design/canvas/ToolMarks.h"
 #include "garvel/drawing/DataManage.h"
 #include "garvel/drawing/DataObj.h"
 #include "garvel/foundation/MemFile.h"
@@ -43,7 +43,7 @@ void CToolCopy::OnLButtonDown(wxMouseEvent& event)
 void CToolCopy::OnMouseMove(wxMouseEvent& event)
 {
     if (m_canvas && event.LeftIsDown())
-        ToolMarks::DrawSelectRect(m_canvas, m_pressX, m_pressY, event.GetX(), event.GetY());
+        CCatchPoint::DrawSelectRect(m_pressX, m_pressY, event.GetX(), event.GetY(), m_canvas);
 }
 
 wxArrayInt CToolCopy::Picked(CDataManage* data, int x, int y)
@@ -80,7 +80,7 @@ wxArrayInt CToolCopy::Picked(CDataManage* data, int x, int y)
     float mx = float(x), my = float(y);
     if (!m_canvas->ScreenToModel(mx, my))
         return ids;
-    CDataObj* obj = data->HitTest(all, mx, my, ToolMarks::CatchDistance(m_canvas));
+    CDataObj* obj = data->HitTest(all, mx, my, CCatchPoint::GetCatchDist(m_canvas));
     if (!obj)
         return ids;
     CPiece* piece = nullptr;

@@ -5,12 +5,14 @@
 
 #include "design/app/DesignApp.h"
 #include "design/app/MainFrameCommandsDialogs.h"
+#include "design/canvas/CatchPoint.h"
 #include "design/canvas/DesignWnd.h"
-#include "design/canvas/ToolMarks.h"
 #include "garvel/drawing/DataManage.h"
 #include "garvel/drawing/DataObj.h"
 #include "garvel/history/ActionList.h"
+#include "garvel/piece/PgmCapPt.h"
 #include "garvel/piece/PointF.h"
+#include "garvel/piece/PtGenMethod.h"
 #include "platform/MessageBox.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CToolModifyParam, CToolBase);
@@ -33,7 +35,7 @@ int CToolModifyParam::StepAt(int px, int py) const
     float x = float(px), y = float(py);
     if (!data || !m_canvas->ScreenToModel(x, y))
         return -1;
-    const float tol = ToolMarks::CatchDistance(m_canvas);
+    const float tol = CCatchPoint::GetCatchDist(m_canvas);
     if (CPointF* pt = data->HitPoint(m_canvas->IsShowBase(), x, y, tol))
         return pt->GetGenIndex();
     if (CDataObj* obj = data->HitTest(m_canvas->IsShowBase(), x, y, tol))
@@ -50,7 +52,7 @@ void CToolModifyParam::OnLButtonDown(wxMouseEvent& event)
     float x = float(event.GetX()), y = float(event.GetY());
     if (!data || !history || !m_canvas->ScreenToModel(x, y))
         return;
-    const float tol = ToolMarks::CatchDistance(m_canvas);
+    const float tol = CCatchPoint::GetCatchDist(m_canvas);
     int index = -1;
     if (CPointF* pt = data->HitPoint(m_canvas->IsShowBase(), x, y, tol))
         index = pt->GetGenIndex();
@@ -91,10 +93,12 @@ void CToolModifyParam::OnMouseMove(wxMouseEvent& event)
     float x = float(event.GetX()), y = float(event.GetY());
     if (!data || !app || !m_canvas->ScreenToModel(x, y))
         return;
-    const float tol = ToolMarks::CatchDistance(m_canvas);
+    const float tol = CCatchPoint::GetCatchDist(m_canvas);
     if (CPointF* pt = data->HitPoint(m_canvas->IsShowBase(), x, y, tol))
     {
-        ToolMarks::DrawPointMark(m_canvas, pt->x(), pt->y());
+        CPtGenMethod caught;
+        static_cast<pgmCapPt*>(caught.SetKind(pgmCapPt::Kind))->ptId = pt->GetID();
+        CCatchPoint::DrawCatchMarker(&caught, true, m_canvas);
         return;
     }
     if (CDataObj* obj = data->HitTest(m_canvas->IsShowBase(), x, y, tol))

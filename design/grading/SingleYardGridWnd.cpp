@@ -1,6 +1,9 @@
 #include "design/grading/SingleYardGridWnd.h"
 
-CSingleYardGridWnd::CSingleYardGridWnd(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
-    : wxWindow(parent, id, pos, size)
+wxIMPLEMENT_DYNAMIC_CLASS(CSingleYardGridWnd, CValueGridWnd);
+
+CSingleYardGridWnd::CSingleYardGridWnd(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                                       long style, const wxString& name)
 {
+    CreateWindow(parent, id, pos, size, style, name);
 }

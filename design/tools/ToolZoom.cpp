@@ -11,8 +11,8 @@
 
 #include "design/app/DesignApp.h"
 #include "design/app/MainFrame.h"
+#include "design/canvas/CatchPoint.h"
 #include "design/canvas/DesignWnd.h"
-#include "design/canvas/ToolMarks.h"
 #include "garvel/drawing/DataManage.h"
 #include "garvel/foundation/MemFile.h"
 #include "garvel/foundation/Unit.h"
@@ -199,7 +199,7 @@ void CToolZoom::OnMouseMove(wxMouseEvent& event)
     if (event.LeftIsDown())
     {
         if (Distance(m_pressX, m_pressY, event.GetX(), event.GetY()) > 10)
-            ToolMarks::DrawSelectRect(m_canvas, m_pressX, m_pressY, event.GetX(), event.GetY());
+            CCatchPoint::DrawSelectRect(m_pressX, m_pressY, event.GetX(), event.GetY(), m_canvas);
         else
             m_canvas->Render(false);
     }

@@ -128,14 +128,27 @@ TEST_F(SetupDlgTest, CutMachine)
         ChooseItem(d, wxS("Model"), wxS("180x120"));
         EnterText(d, wxS("CutTool"), wxS("5"));
         EnterText(d, wxS("KnifeExtend"), wxS("0.5"));
+        SetChecked(d, wxS("SeparateCut"), false);
+        SetChecked(d, wxS("CutSew"), false);
+        SetChecked(d, wxS("Compensate"), true);
+        EnterText(d, wxS("CompensateWidth"), wxS("2.5"));
         PressButton(d, wxID_OK);
     });
+    // A new machine cuts notches and inner lines apart, along the seam line,
+    // without compensation.
+    EXPECT_EQ(GetCutConfig()->m_bSeparateCut, 1);
+    EXPECT_EQ(GetCutConfig()->m_bCutSew, 1);
+    EXPECT_EQ(GetCutConfig()->m_bCompensate, 0);
     EXPECT_TRUE(ShowCutSetDlg(nullptr));
     ASSERT_TRUE(InitDevices());
     const CUTCONFIG* c = GetCutConfig();
     EXPECT_EQ(c->GetModelString(c->m_nModel), wxS("180x120"));
     EXPECT_EQ(c->m_nCutTool, 5);
     EXPECT_FLOAT_EQ(c->m_fKnifeExtend, 0.5f);
+    EXPECT_EQ(c->m_bSeparateCut, 0);
+    EXPECT_EQ(c->m_bCutSew, 0);
+    EXPECT_EQ(c->m_bCompensate, 1);
+    EXPECT_FLOAT_EQ(c->m_fCompensateWidth, 2.5f);
 
     ModalDialogDriver user2([](wxDialog* d) {
         ChooseItem(d, wxS("Model"), wxS("250x180"));

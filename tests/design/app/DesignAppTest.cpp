@@ -26,13 +26,14 @@
 #include <wx/time.h>
 #include <wx/timer.h>
 
-#include "design/app/AppEvents.h"
 #include "design/app/DBM.h"
 #include "design/app/MainFrame.h"
 #include "platform/Gb18030.h"
+#include "shell/AppEvents.h"
 #include "tests/design/app/AppFixture.h"
-#include "tests/design/app/ProgramRun.h"
+#include "tests/shell/ProgramRun.h"
 #include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/MessageCatalogue.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
@@ -47,39 +48,6 @@ public:
 protected:
     void DoLogRecord(wxLogLevel, const wxString&, const wxLogRecordInfo&) override { ++count; }
 };
-
-// A message catalogue holding the translations, as msgfmt writes one.
-std::string MoFile(const std::map<std::string, std::string>& translations)
-{
-    std::map<std::string, std::string> all = translations;
-    all[""] = "Content-Type: text/plain; charset=UTF-8\n";
-    const uint32_t n = uint32_t(all.size());
-    std::string tables, strings;
-    std::vector<std::pair<uint32_t, uint32_t>> originals, translated;
-    const uint32_t stringsAt = 28 + 16 * n;
-    for (const auto& entry : all)
-    {
-        originals.emplace_back(uint32_t(entry.first.size()), stringsAt + uint32_t(strings.size()));
-        strings += entry.first + '\0';
-    }
-    for (const auto& entry : all)
-    {
-        translated.emplace_back(uint32_t(entry.second.size()), stringsAt + uint32_t(strings.size()));
-        strings += entry.second + '\0';
-    }
-    auto put = [](std::string& out, uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            out += char((v >> (8 * i)) & 0xFF);
-    };
-    std::string mo;
-    for (uint32_t v : {0x950412deu, 0u, n, 28u, 28u + 8 * n, 0u, stringsAt})
-        put(mo, v);
-    for (const auto& e : originals)
-        put(mo, e.first), put(mo, e.second);
-    for (const auto& e : translated)
-        put(mo, e.first), put(mo, e.second);
-    return mo + strings;
-}
 
 class DesignAppTest : public AppTest
 {
@@ -200,7 +168,7 @@ TEST_F(DesignAppTest, StartUpShowsTheMainWindowThenSaysItIsLoadedOnce)
     // A catalogue beside the program is found from the program folder.
     mkdir(dir.File("Language").c_str(), 0755);
     mkdir(dir.File("Language/zh_TW").c_str(), 0755);
-    dir.Write("Language/zh_TW/vestra.mo", MoFile({{"Pattara Vurovi System", "帕塔拉設計系統"}}));
+    dir.Write("Language/zh_TW/vestra.mo", MessageCatalogue({{"Pattara Vurovi System", "帕塔拉設計系統"}}));
     SetLanguage(45);
     wxSetWorkingDirectory(wxS("/"));
 
@@ -261,7 +229,7 @@ TEST_F(DesignAppTest, StartUpShowsTheMainWindowThenSaysItIsLoadedOnce)
 
 TEST_F(DesignAppTest, AnotherInstanceOfTheUserStopsTheStart)
 {
-    ProgramRun run(dir);
+    ProgramRun run(dir, VUROVI_PROGRAM);
     XWindows x;
     const pid_t other = run.Start();
     ASSERT_NE(x.WaitFor(other, "Pattara Vurovi System"), 0u);

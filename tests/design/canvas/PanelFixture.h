@@ -34,9 +34,10 @@ public:
 
     // The key with the modifiers held (such as XK_Control_L).
     void Press(unsigned long sym, const std::vector<unsigned long>& modifiers = {});
+    // The key pressed (down) or let go.
+    void Key(unsigned long sym, bool down);
 
 private:
-    void Key(unsigned long sym, bool down);
     void* m_display;
 };
 

@@ -13,67 +13,12 @@
 
 #include "garvel/foundation/Unit.h"
 #include "tests/support/CommaLocale.h"
+#include "tests/support/MessageCatalogue.h"
 
 namespace {
 // Every code, with unknown ones around and between the known.
 const UNIT AllUnits[] = {UNIT(-1),   UNIT(0),     UNIT(1),     UNIT_CM,     UNIT_MM,    UNIT_INCH8,
                          UNIT_INCH, UNIT_INCH16, UNIT_INCH32, UNIT_INCH64, UNIT_RULER, UNIT(10)};
-
-// A message catalogue in the binary gettext layout, built in memory so that
-// the test needs no file on disk.
-std::string MessageCatalogue(const std::vector<std::pair<std::string, std::string>>& messages)
-{
-    std::vector<std::pair<std::string, std::string>> all = {
-        {"", "Content-Type: text/plain; charset=UTF-8\n"}};
-    all.insert(all.end(), messages.begin(), messages.end());
-    const uint32_t n = uint32_t(all.size());
-    const uint32_t originals = 28;
-    const uint32_t translations = originals + 8 * n;
-    const uint32_t strings = translations + 8 * n;
-
-    std::string out(strings, '\0');
-    auto put = [&out](uint32_t at, uint32_t value) { std::memcpy(&out[at], &value, 4); };
-    put(0, 0x950412de);
-    put(4, 0);
-    put(8, n);
-    put(12, originals);
-    put(16, translations);
-    put(20, 0);
-    put(24, strings);
-    for (uint32_t i = 0; i < n; ++i)
-    {
-        const std::string* texts[] = {&all[i].first, &all[i].second};
-        const uint32_t tables[] = {originals, translations};
-        for (int k = 0; k < 2; ++k)
-        {
-            put(tables[k] + 8 * i, uint32_t(texts[k]->size()));
-            put(tables[k] + 8 * i + 4, uint32_t(out.size()));
-            out += *texts[k];
-            out += '\0';
-        }
-    }
-    return out;
-}
-
-class MemoryLoader : public wxTranslationsLoader
-{
-public:
-    explicit MemoryLoader(std::string data) : m_data(std::move(data)) {}
-    wxMsgCatalog* LoadCatalog(const wxString& domain, const wxString&) override
-    {
-        return wxMsgCatalog::CreateFromData(wxScopedCharBuffer::CreateNonOwned(m_data.data(), m_data.size()),
-                                            domain);
-    }
-    wxArrayString GetAvailableTranslations(const wxString&) const override
-    {
-        wxArrayString langs;
-        langs.Add("zh_CN");
-        return langs;
-    }
-
-private:
-    std::string m_data;
-};
 } // namespace
 
 TEST(Unit, ConvertsByTheFixedSinglePrecisionFactors)
@@ -163,27 +108,12 @@ TEST(Unit, NamesComeThroughTheCatalogue)
 {
     if (wxTranslations::Get())
         GTEST_SKIP() << "a catalogue is installed already";
-    auto* translations = new wxTranslations;
-    translations->SetLoader(new MemoryLoader(MessageCatalogue({
-        {"CM", "厘米"},
-        {"INCH", "英寸"},
-        {"Unknown", "未知"},
-    })));
-    translations->SetLanguage("zh_CN");
-    wxTranslations::Set(translations);
-    const bool loaded = translations->AddCatalog("garvel");
-
-    const wxString cm = CUnit::GetUnitName(UNIT_CM);
-    const wxString inch = CUnit::GetUnitName(UNIT_INCH32);
-    const wxString mm = CUnit::GetUnitName(UNIT_MM);
-    const wxString unknown = CUnit::GetUnitName(UNIT(1));
-    wxTranslations::Set(nullptr);
-
-    ASSERT_TRUE(loaded);
-    EXPECT_EQ(cm, wxString::FromUTF8("厘米"));
-    EXPECT_EQ(inch, wxString::FromUTF8("英寸"));
-    EXPECT_EQ(mm, "MM"); // not in the catalogue
-    EXPECT_EQ(unknown, wxString::FromUTF8("未知"));
+    ScopedTranslations catalogue(wxS("garvel"), {{"CM", "厘米"}, {"INCH", "英寸"}, {"Unknown", "未知"}});
+    ASSERT_TRUE(catalogue.Loaded());
+    EXPECT_EQ(CUnit::GetUnitName(UNIT_CM), wxString::FromUTF8("厘米"));
+    EXPECT_EQ(CUnit::GetUnitName(UNIT_INCH32), wxString::FromUTF8("英寸"));
+    EXPECT_EQ(CUnit::GetUnitName(UNIT_MM), "MM"); // not in the catalogue
+    EXPECT_EQ(CUnit::GetUnitName(UNIT(1)), wxString::FromUTF8("未知"));
 }
 
 TEST(Unit, ShowsValuesInTheUnitsStyle)

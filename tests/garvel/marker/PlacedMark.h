@@ -8,9 +8,26 @@
 #include "garvel/marker/PieceData.h"
 #include "tests/garvel/marker/MarkPieces.h"
 
+// The piece in hand, new, with its box centre at (x, y): what a drop places.
+inline CCurMarkPieces NewInHand(CPieceData& p, float x, float y, bool waiting = false)
+{
+    CURMARKPIECE h;
+    h.file = p.GetFile();
+    h.size = p.GetSize();
+    h.name = p.GetName();
+    h.piece = &p;
+    h.method.x = x;
+    h.method.y = y;
+    h.method.waiting = waiting;
+    CCurMarkPieces list;
+    list.Add(h);
+    return list;
+}
+
 // A marker of one task for the cutting and drawing tests. Pieces are
 // rectangles from the origin (MarkPieces::Rectangle) and each is its own
-// target; Place lays one instance with its box centre at (x, y). A piece
+// target; Place lays one instance with its box centre at (x, y), turned and
+// mirrored by the flags and angle when given. A piece
 // placed at its own box centre (w / 2, h / 2) keeps its coordinates.
 struct PlacedMark
 {
@@ -36,18 +53,11 @@ struct PlacedMark
         return p;
     }
 
-    void Place(CPieceData& p, float x, float y, bool waiting = false)
+    void Place(CPieceData& p, float x, float y, bool waiting = false, uint8_t flags = 0, float angle = 0)
     {
-        CURMARKPIECE h;
-        h.file = p.GetFile();
-        h.size = p.GetSize();
-        h.name = p.GetName();
-        h.piece = &p;
-        h.method.x = x;
-        h.method.y = y;
-        h.method.waiting = waiting;
-        CCurMarkPieces list;
-        list.Add(h);
+        CCurMarkPieces list = NewInHand(p, x, y, waiting);
+        list[0].method.flags = flags;
+        list[0].method.angle = angle;
         mark.AddMarkInfo(list);
     }
 };

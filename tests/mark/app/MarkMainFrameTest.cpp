@@ -1,7 +1,6 @@
 // Zuro's main window without a project: its menus and tool bar in order,
 // what is enabled, its layout, and the set-up commands with their dialogs
 // answered as a user would.
-#include <dlfcn.h>
 
 #include <string>
 #include <tuple>
@@ -9,17 +8,17 @@
 
 #include <gtest/gtest.h>
 #include <wx/bmpbuttn.h>
-#include <wx/colordlg.h>
 #include <wx/combobox.h>
 #include <wx/menu.h>
 #include <wx/spinctrl.h>
 #include <wx/toolbar.h>
 
-#include "design/app/AboutDlg.h"
 #include "garvel/foundation/Setting.h"
 #include "mark/app/DBM.h"
 #include "mark/app/MarkPanel.h"
+#include "shell/AboutDlg.h"
 #include "tests/mark/app/MarkAppFixture.h"
+#include "tests/support/ColourDialogAnswer.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalDialog.h"
 
@@ -28,63 +27,6 @@ class MarkMainFrameTest : public MarkAppTest
 {
 };
 
-// The toolkit's colour dialog is GTK's own colour selection dialog: it is
-// answered through GTK, found in the running program.
-struct Rgba
-{
-    double red, green, blue, alpha;
-};
-using SetRgba = void (*)(void*, const Rgba*);
-using GetRgba = void (*)(void*, Rgba*);
-using Response = void (*)(void*, int);
-constexpr int GtkResponseOk = -5;
-constexpr int GtkResponseCancel = -6;
-
-class ColourDialogAnswer : public wxModalDialogHook
-{
-public:
-    // ok: the colour is chosen and OK pressed; else Cancel.
-    ColourDialogAnswer(bool ok, const wxColour& colour) : m_ok(ok), m_colour(colour) { Register(); }
-    ~ColourDialogAnswer() override { Unregister(); }
-
-    bool Shown() const { return m_shown; }
-    // The colour the dialog showed first.
-    const wxColour& Initial() const { return m_initial; }
-
-protected:
-    int Enter(wxDialog* d) override
-    {
-        if (!dynamic_cast<wxColourDialog*>(d))
-            return wxID_NONE;
-        m_shown = true;
-        void* widget = d->GetHandle();
-        d->CallAfter([this, widget] {
-            MarkAppTest::Run(0.2);
-            auto selection = reinterpret_cast<void* (*)(void*)>(
-                dlsym(RTLD_DEFAULT, "gtk_color_selection_dialog_get_color_selection"));
-            auto get = reinterpret_cast<GetRgba>(dlsym(RTLD_DEFAULT, "gtk_color_selection_get_current_rgba"));
-            auto set = reinterpret_cast<SetRgba>(dlsym(RTLD_DEFAULT, "gtk_color_selection_set_current_rgba"));
-            auto respond = reinterpret_cast<Response>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
-            ASSERT_TRUE(selection && get && set && respond);
-            void* chooser = selection(widget);
-            Rgba now{};
-            get(chooser, &now);
-            m_initial = wxColour((unsigned char)(now.red * 255 + 0.5), (unsigned char)(now.green * 255 + 0.5),
-                                 (unsigned char)(now.blue * 255 + 0.5));
-            const Rgba chosen{m_colour.Red() / 255.0, m_colour.Green() / 255.0, m_colour.Blue() / 255.0, 1.0};
-            set(chooser, &chosen);
-            respond(widget, m_ok ? GtkResponseOk : GtkResponseCancel);
-        });
-        return wxID_NONE;
-    }
-    void Exit(wxDialog*) override {}
-
-private:
-    bool m_ok;
-    wxColour m_colour;
-    bool m_shown = false;
-    wxColour m_initial;
-};
 } // namespace
 
 TEST_F(MarkMainFrameTest, WithoutAProjectTheMenusAndToolsAreInOrderAndTheProjectOnesOff)

@@ -1,0 +1,203 @@
+// The cut dialog's lines and its page preview at workshop sizes:
+// - compiling the block view of 50,000 device polylines over 30 blocks (3
+//   rows of 10 on a 1.6 m cutter with 2 m blocks), as SetData and every
+//   edit do;
+// - MakePageLines of a marker of 100 pieces with 30 inner cuts each
+//   (separate cuts, knife compensation), the whole marker as one page.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <deque>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include <GL/gl.h>
+#include <benchmark/benchmark.h>
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/init.h>
+#include <wx/sizer.h>
+#include <wx/utils.h>
+
+#include "garvel/marker/MarkData.h"
+#include "garvel/marker/OneMark.h"
+#include "garvel/marker/PieceData.h"
+#include "mark/app/MarkApp.h"
+#include "mark/output/CutMarkDlg.h"
+#include "mark/output/PlotterView.h"
+#include "output/Devices.h"
+#include "output/PolylineIArray.h"
+#include "platform/MessageBox.h"
+#include "platform/ProgramFolder.h"
+#include "tests/garvel/marker/MarkPieces.h"
+#include "tests/garvel/marker/PlacedMark.h"
+
+namespace {
+constexpr int Polylines = 50000;
+constexpr int Rows = 3;
+constexpr int Columns = 10;
+constexpr int Pieces = 100;
+constexpr int CutsPerPiece = 30;
+
+// Zuro's application object on the display, in a folder of its own, with a
+// marking task whose marker "Cloth" holds the pieces, and a preview in a
+// window.
+class Workshop
+{
+public:
+    Workshop()
+    {
+        char pattern[] = "/tmp/zuro-cut-bench-XXXXXX";
+        m_folder = mkdtemp(pattern);
+        CProgramFolder::SetOverride(wxString::FromUTF8(m_folder));
+        SetMessageBoxHandler([](const wxString&, const wxString&, long, wxWindow*) { return int(wxOK); });
+        wxApp::SetInstance(new CMarkApp);
+        int argc = 1;
+        char name[] = "ZuroOutputBench";
+        char* argv[] = {name, nullptr};
+        if (!getenv("DISPLAY") || !wxEntryStart(argc, argv) || !InitDevices())
+            return;
+        MakeMarker();
+        MakeView();
+    }
+
+    ~Workshop() { std::filesystem::remove_all(m_folder); }
+
+    bool Ok() const { return m_ok; }
+    CPlotterView* View() const { return m_view; }
+
+private:
+    void MakeMarker()
+    {
+        CMarkData empty;
+        empty.SetTaskName(wxS("Task"));
+        CMarkDataManage& project = static_cast<CMarkApp*>(wxApp::GetInstance())->GetMarkDataManage();
+        project.AddMarkData(&empty);
+        project.SetMarkData(wxS("Task"));
+        CMarkData* task = project.GetMarkData();
+        task->EnableShowSize(false);
+        task->EnableShowGrain(false);
+        COneMark* mark = task->AddMark(wxS("Cloth"));
+        mark->SetWidth(1.6f);
+        std::mt19937 random(7);
+        std::uniform_real_distribution<float> at(1, 19);
+        for (int i = 0; i < Pieces; ++i)
+        {
+            m_pieces.emplace_back();
+            CPieceData& p = m_pieces.back();
+            MarkPieces::Rectangle(p, "shirt.zid", "M", wxString::Format(wxS("P%d"), i).utf8_str(), 20, 12);
+            for (int k = 0; k < CutsPerPiece; ++k)
+            {
+                CPolylineFBase cut;
+                const float x = at(random), y = at(random) * 0.6f;
+                cut.AddPoint(x, y);
+                cut.AddPoint(x + 0.5f, y + 0.3f);
+                cut.SetCut(true);
+                p.GetInner()->Add(cut);
+            }
+            p.SetTextHeight(1);
+            p.UpdateBox();
+            p.CalcuArea();
+            mark->AddTargetPiece(&p, false, 1);
+            CCurMarkPieces list = NewInHand(p, 11 + 22.0f * float(i / 10), 7 + 14.0f * float(i % 10));
+            mark->AddMarkInfo(list);
+        }
+        CUTCONFIG* cutter = GetCutConfig();
+        cutter->m_bCutSew = 0;
+        cutter->m_bSeparateCut = 1;
+        cutter->m_bCompensate = 1;
+        cutter->m_fCompensateWidth = 1;
+    }
+
+    void MakeView()
+    {
+        m_frame = new wxFrame(nullptr, wxID_ANY, wxS("bench"), wxPoint(0, 0), wxDefaultSize, wxBORDER_NONE);
+        m_frame->SetClientSize(1280, 400);
+        m_view = new CPlotterView(m_frame);
+        wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(m_view, 1, wxEXPAND);
+        m_frame->SetSizer(sizer);
+        m_frame->Show();
+        for (int i = 0; i < 400 && !m_view->IsShownOnScreen(); ++i)
+        {
+            wxTheApp->Yield(true);
+            wxMilliSleep(5);
+        }
+        wxTheApp->Yield(true);
+
+        PLOTTERCONFIG config;
+        config.Init();
+        config.m_fWidth = 1.6f;
+        config.m_fBlockLength = 2;
+        const int width = config.GetBlockWidth(), length = config.GetBlockLength();
+        // Short zigzags spread evenly over the grid of blocks.
+        CPolylineIArray lines;
+        std::mt19937 random(11);
+        std::uniform_int_distribution<int> x(0, Columns * length - 2000), y(0, Rows * width - 2000);
+        for (int i = 0; i < Polylines; ++i)
+        {
+            CPolylineI p;
+            const int x0 = x(random), y0 = y(random);
+            for (int k = 0; k < 5; ++k)
+                p.AddPoint(x0 + 400 * k, y0 + (k % 2) * 300);
+            lines.AddPolyline(p);
+        }
+        m_view->SetData(nullptr, &lines, wxS("Cloth"), false, false, true, &config, false);
+        m_ok = m_view->HasContext() && m_view->GetBlockRows() == Rows && m_view->GetBlockColumns() == Columns;
+    }
+
+    std::string m_folder;
+    std::deque<CPieceData> m_pieces;
+    wxFrame* m_frame = nullptr;
+    CPlotterView* m_view = nullptr;
+    bool m_ok = false;
+};
+
+Workshop& Shop()
+{
+    static Workshop shop;
+    return shop;
+}
+
+bool Ready(benchmark::State& state)
+{
+    if (Shop().Ok())
+        return true;
+    state.SkipWithError("the preview could not be made (no display?)");
+    return false;
+}
+} // namespace
+
+static void BM_CompileBlockView(benchmark::State& state)
+{
+    if (!Ready(state))
+        return;
+    CPlotterView* view = Shop().View();
+    for (auto _ : state)
+    {
+        view->Render(true);
+        glFinish();
+    }
+    state.counters["polylines"] = Polylines;
+    state.counters["blocks"] = Rows * Columns;
+}
+
+static void BM_MakePageLines(benchmark::State& state)
+{
+    if (!Ready(state))
+        return;
+    CCutMarkDlg dlg;
+    CPolylineIArray out;
+    // The cut order is made once, on first use.
+    dlg.MakePageLines(wxS("Cloth"), out, 0, 0, 1000, 200);
+    for (auto _ : state)
+    {
+        dlg.MakePageLines(wxS("Cloth"), out, 0, 0, 1000, 200);
+        benchmark::DoNotOptimize(out.GetCount());
+    }
+    state.counters["lines"] = double(out.GetCount());
+}
+
+BENCHMARK(BM_CompileBlockView)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MakePageLines)->Unit(benchmark::kMillisecond);

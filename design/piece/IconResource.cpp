@@ -1,0 +1,16 @@
+#include "design/piece/IconResource.h"
+
+#include <wx/app.h>
+#include <wx/toplevel.h>
+
+wxIcon GetIconResource(const wxString& name)
+{
+    if (name != wxS("GARMENTICON") || !wxTheApp)
+        return wxNullIcon;
+    const wxTopLevelWindow* main = dynamic_cast<wxTopLevelWindow*>(wxTheApp->GetTopWindow());
+    if (!main || main->GetIcons().IsEmpty())
+        return wxNullIcon;
+    // The system's icon size, or else the first icon there is.
+    const wxIcon icon = main->GetIcons().GetIcon(wxDefaultSize);
+    return icon.IsOk() ? icon : main->GetIcons().GetIconByIndex(0);
+}

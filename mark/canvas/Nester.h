@@ -1,0 +1,90 @@
+#pragma once
+
+#include <wx/string.h>
+
+#include "mark/canvas/NestStatus.h"
+
+class COneMark;
+class CPieceNumArray;
+struct ONEPIECE;
+
+// The files through which automatic marking hands a marker to Layrun and
+// takes its layout back, all in one work folder under one base name:
+//
+//   base.dat  the marker file: the cloth, its constraints, and the pieces to
+//             lay with their outlines and instance counts;
+//   base.ses  the session: one record per placed instance. Zuro writes the
+//             starting layout; Layrun's best sessions have the same form;
+//   base.wrk  the work file: the folders, the files and the action to run;
+//   the status record NESTSTATUS, through which Layrun reports progress.
+//
+// The text files are 8-bit, every line ends in CR LF, numbers are in the C
+// conventions whatever the locale, names are GBK. A piece is named by two
+// numbers taken from the marker's targets: its index among them, and its
+// instance base, the sum of the counts of the targets before it; the
+// instances of a piece are numbered from its base up. A piece matches a
+// target when garment file, size and name are equal and both are mirrored
+// or neither is.
+//
+// Nothing here uses a window, and nothing is kept between calls.
+class CNester
+{
+public:
+    // The longest line the readers take in one piece.
+    static constexpr int MaxLine = 1024;
+    // How much of a session ReadEfficiency looks at.
+    static constexpr int EfficiencyBytes = 512;
+
+    CNester() = default;
+    virtual ~CNester() = default;
+
+    // Merges the marker's placements into pieces (an identity already
+    // there gets their count added, parked ones included; any other is
+    // appended), gives folder a trailing '/', and writes folder + base +
+    // ".dat", then folder + base + ".ses". False when a file cannot be
+    // written; that file is then deleted (a marker file written before
+    // stays).
+    bool WriteMarkerFile(COneMark* marker, CPieceNumArray& pieces, wxString& folder, wxString& base);
+    // The work file for mode 1 (quick), 2 (pack for the minutes) or 3
+    // (complete for the minutes); folder gets a trailing '/'. False for any
+    // other mode (nothing written) or when the file cannot be written (it
+    // is then deleted).
+    bool WriteWorkFile(int mode, const wxString& workFile, wxString& folder, const wxString& base, int minutes);
+    // Creates or opens the status record and writes the initial 1752 bytes
+    // over its start: the path, or empty when that fails (the file is then
+    // deleted).
+    wxString CreateStatusFile(const wxString& path);
+    // Reads the record under a read lock of its 1752 bytes, asked for
+    // without waiting, so false at once while Layrun holds the lock; false
+    // too when the file cannot be opened or read. The record is zeros then.
+    // A best-session path without a NUL in its 256 bytes is no path: the
+    // field comes back empty.
+    bool ReadStatus(const wxString& path, NESTSTATUS& record);
+    // The MARKER_EFFICIENCY of a session, looked for in its first 512 bytes.
+    // False only when the file cannot be opened; without the key the
+    // efficiency stays as it was.
+    bool ReadEfficiency(const wxString& path, float& efficiency);
+    // Replaces the marker's placements by those of a session. The session
+    // is read whole first: when none of its pieces can be placed (or the
+    // file cannot be read, or is empty) the result is false and the marker
+    // is untouched. Otherwise the marker is emptied without an undo step,
+    // every piece that can be placed is, the others are dropped, and the
+    // result is true. Piece counts are left to the caller.
+    bool LoadSession(COneMark* marker, const wxString& path);
+    // Adds one placement of the target at the index, from a session's turn
+    // (degrees) and flip: the box of the placed piece, edge deltas applied,
+    // has its lower-left corner at (x, y). False for an index outside the
+    // targets, a target without a piece, or a place out of the floats' range.
+    bool PlacePiece(COneMark* marker, int pieceIndex, float x, float y, float angle, int flip);
+    // The index and instance base of the target that the identity matches;
+    // both -1 and false when none does.
+    bool FindPieceIndex(COneMark* marker, const ONEPIECE& identity, int& pieceIndex, int& instanceBase);
+    // The line at the cursor, up to a CR, LF or NUL but at most maximum
+    // bytes, into line (which holds maximum + 1); the cursor then passes
+    // every CR and LF that follows. False, with an empty line, at the NUL
+    // that ends the data. A longer line is thus read in several pieces.
+    bool ReadLine(const char*& cursor, char* line, int maximum);
+    // Whether the key (upper case) occurs anywhere in the line once the
+    // line is in upper case.
+    bool LineHasKey(const char* line, const char* key);
+};

@@ -1,0 +1,11 @@
+#include "shell/DPClient.h"
+
+namespace {
+CDPClient* g_serverClient = nullptr;
+} // namespace
+
+void ReleaseServerClient()
+{
+    delete g_serverClient;
+    g_serverClient = nullptr;
+}

@@ -1,0 +1,576 @@
+// The page preview on the virtual display: what the block view shows, the
+// zoom and pan of the mouse, and the edits of a cut order in the path view,
+// given with the real pointer and keys.
+#include <X11/keysym.h>
+
+#include <array>
+#include <cmath>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/dialog.h>
+#include <wx/evtloop.h>
+#include <wx/frame.h>
+#include <wx/sizer.h>
+#include <wx/spinctrl.h>
+#include <wx/time.h>
+#include <wx/timer.h>
+
+#include "garvel/marker/PieceData.h"
+#include "garvel/marker/PieceDataArray.h"
+#include "mark/output/PlotterView.h"
+#include "output/Devices.h"
+#include "tests/design/canvas/ScreenPixels.h"
+#include "tests/mark/output/CutOrderFixture.h"
+#include "tests/mark/output/XInput.h"
+#include "tests/support/GlTest.h"
+#include "tests/support/ModalDialog.h"
+#include "tests/support/PolylineHelpers.h"
+#include "tests/support/TempDir.h"
+
+using namespace PolylineHelpers;
+
+namespace {
+using Rgb = std::array<int, 3>;
+
+// Colours as smoothed one-pixel lines leave them, over the paper or the
+// dark of the path view.
+bool Red(const Rgb& c)
+{
+    return c[0] > 200 && c[1] < 180 && c[2] < 180 && c[0] - c[1] > 60;
+}
+
+bool Blue(const Rgb& c)
+{
+    return c[2] > 200 && c[0] < 180 && c[1] < 180 && c[2] - c[0] > 60;
+}
+
+bool Magenta(const Rgb& c)
+{
+    return c[0] > 60 && c[2] > 60 && c[1] < 30;
+}
+
+bool Green(const Rgb& c)
+{
+    return c[1] > 60 && c[1] > 2 * c[0] && c[1] > 2 * c[2];
+}
+
+bool White(const Rgb& c)
+{
+    return c[0] > 150 && c[1] > 150 && c[2] > 150;
+}
+
+// A preview filling a 400 x 200 frame at the top left of the screen, for a
+// device 0.5 m wide in blocks of 0.2 m at 254 units an inch (100 units a
+// centimetre): blocks are W = 5000 across and L = 2000 along, and at scale 1
+// the window shows the material's width.
+class PlotterViewTest : public TempFolderTest
+{
+protected:
+    static constexpr int BlockWidth = 5000;
+    static constexpr int BlockLength = 2000;
+
+    void SetUp() override
+    {
+        if (!GlTest::HaveDisplay())
+            GTEST_SKIP() << "the preview needs a display";
+        TempFolderTest::SetUp();
+        ASSERT_TRUE(InitDevices());
+        m_frame = new wxFrame(nullptr, wxID_ANY, wxS("preview"), wxPoint(0, 0), wxDefaultSize);
+        m_frame->SetClientSize(400, 200);
+        wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
+        view = new CPlotterView(m_frame);
+        sizer->Add(view, 1, wxEXPAND);
+        m_frame->SetSizer(sizer);
+        m_frame->Show();
+        Run(2, [this] { return view->IsShownOnScreen() && view->GetClientSize().y > 100; });
+        Run(0.2);
+        ASSERT_TRUE(view->IsShownOnScreen());
+        config.Init();
+        config.m_fWidth = 0.5f;
+        config.m_fBlockLength = 0.2f;
+        config.m_nResolution = 254;
+        ASSERT_EQ(config.GetBlockWidth(), BlockWidth);
+        ASSERT_EQ(config.GetBlockLength(), BlockLength);
+    }
+
+    void TearDown() override
+    {
+        if (m_frame)
+            m_frame->Destroy();
+        m_frame = nullptr;
+        Run(0.05);
+        TempFolderTest::TearDown();
+    }
+
+    // Runs an event loop for the time, or until done says so. A click may
+    // open a modal dialog, whose own loop runs inside this one: this one
+    // ends only once it is the running loop again.
+    static void Run(double seconds, const std::function<bool()>& done = nullptr)
+    {
+        wxEventLoop loop;
+        wxTimer timer;
+        const wxLongLong until = wxGetLocalTimeMillis() + wxLongLong(long(seconds * 1000));
+        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (wxEventLoopBase::GetActive() == &loop && (wxGetLocalTimeMillis() >= until || (done && done())))
+                loop.Exit();
+        });
+        timer.Start(20);
+        loop.Run();
+    }
+
+    // Where a model point is in the window.
+    wxPoint At(float mx, float my) const
+    {
+        float x = 0, y = 0;
+        view->ModelToWindow(mx, my, x, y);
+        return wxPoint(int(std::lround(x)), int(std::lround(y)));
+    }
+
+    // Whether a pixel of the window within reach of the point shows a
+    // colour that passes the test.
+    bool ShownNear(wxPoint p, const std::function<bool(const Rgb&)>& test, int reach = 2) const
+    {
+        const wxPoint screen = view->ClientToScreen(p);
+        for (const Rgb& c : ScreenPixels(screen.x - reach, screen.y - reach, 2 * reach + 1, 2 * reach + 1))
+            if (test(c))
+                return true;
+        return false;
+    }
+
+    bool ShownAnywhere(const std::function<bool(const Rgb&)>& test) const
+    {
+        const wxSize size = view->GetClientSize();
+        const wxPoint screen = view->ClientToScreen(wxPoint(0, 0));
+        for (const Rgb& c : ScreenPixels(screen.x, screen.y, size.x, size.y))
+            if (test(c))
+                return true;
+        return false;
+    }
+
+    // ---- the real pointer and keys, at window pixels
+    void MoveTo(wxPoint p)
+    {
+        const wxPoint screen = view->ClientToScreen(p);
+        input.MoveTo(screen.x, screen.y);
+        Run(0.1);
+    }
+
+    void Press(int button, bool down)
+    {
+        input.Button(button, down);
+        Run(0.1);
+    }
+
+    void Drag(int button, wxPoint from, wxPoint to)
+    {
+        MoveTo(from);
+        Press(button, true);
+        MoveTo(wxPoint((from.x + to.x) / 2, (from.y + to.y) / 2));
+        MoveTo(to);
+        Press(button, false);
+    }
+
+    void Click(wxPoint p, int button = 1)
+    {
+        MoveTo(p);
+        Press(button, true);
+        Press(button, false);
+    }
+
+    void DoubleClick(wxPoint p, int button)
+    {
+        MoveTo(p);
+        for (int i = 0; i < 2; ++i)
+        {
+            input.Button(button, true);
+            input.Button(button, false);
+        }
+        Run(0.2);
+    }
+
+    void Wheel(bool up)
+    {
+        input.Button(up ? 4 : 5, true);
+        input.Button(up ? 4 : 5, false);
+        Run(0.1);
+    }
+
+    void Key(unsigned long sym)
+    {
+        input.Key(sym, true);
+        input.Key(sym, false);
+        Run(0.1);
+    }
+
+    // Lines over two rows and two columns of blocks: one along the first
+    // row across both columns, one in each block of the second row.
+    static CPolylineIArray TwoRows()
+    {
+        CPolylineIArray lines;
+        for (const IntPoints& points : {IntPoints{{500, 1000}, {3500, 1000}}, IntPoints{{500, 6000}, {1500, 6000}},
+                                        IntPoints{{2500, 7000}, {3500, 7000}}})
+        {
+            CPolylineI p;
+            for (const auto& q : points)
+                p.AddPoint(q.first, q.second);
+            lines.AddPolyline(p);
+        }
+        return lines;
+    }
+
+    CPlotterView* view = nullptr;
+    PLOTTERCONFIG config;
+    XInput input;
+
+private:
+    wxFrame* m_frame = nullptr;
+};
+
+// Three 10 x 8 cm pieces side by side, 20 cm apart, in a cut order of the
+// test's, shown in the path view.
+class PathViewTest : public PlotterViewTest
+{
+protected:
+    void SetUp() override
+    {
+        PlotterViewTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        for (int i = 0; i < 3; ++i)
+        {
+            pieces.emplace_back();
+            CPieceData& p = pieces.back();
+            SewnRectangle(p, std::string(1, char('A' + i)).c_str(), 10, 8);
+            p.Offset(5 + 20.0f * i, 10);
+            p.UpdateBox();
+            order.Add(&p);
+        }
+        view->SetData(&order, nullptr, wxS("Cloth"), false, false, true, &config, true);
+        view->SetPathView(true);
+        Run(0.1);
+    }
+
+    // The window point of a piece's middle, or of a point in cm.
+    wxPoint Middle(const CPieceData* p) const
+    {
+        float cx = 0, cy = 0;
+        p->GetBaryCenter(cx, cy);
+        return Cm(cx, cy);
+    }
+
+    wxPoint Cm(float x, float y) const { return At(x * C, y * C); }
+
+    std::string Names() const
+    {
+        std::string names;
+        for (size_t i = 0; i < order.GetCount(); ++i)
+            names += order[i]->GetName().ToStdString();
+        return names;
+    }
+
+    // Clicks there in the set-order mode and answers the number it asks,
+    // which proposes `proposed`: with a number, with the proposal (0) or
+    // with Cancel (-1). Whether it was asked.
+    bool ClickAndAnswer(wxPoint p, long proposed, long answer)
+    {
+        bool asked = false;
+        ModalDialogDriver user([&](wxDialog* d) {
+            asked = true;
+            EXPECT_EQ(d->GetTitle(), U("调整切割顺序"));
+            if (answer < 0)
+            {
+                PressButton(d, wxID_CANCEL);
+                return;
+            }
+            wxSpinCtrl* spin = nullptr;
+            for (wxWindow* child : d->GetChildren())
+                if (!spin)
+                    spin = dynamic_cast<wxSpinCtrl*>(child);
+            ASSERT_NE(spin, nullptr);
+            EXPECT_EQ(spin->GetValue(), proposed);
+            EXPECT_EQ(spin->GetMin(), 1);
+            EXPECT_EQ(spin->GetMax(), 3);
+            if (answer > 0)
+                spin->SetValue(int(answer));
+            PressButton(d, wxID_OK);
+        });
+        Click(p);
+        Run(0.2);
+        return asked;
+    }
+
+    // Device units a centimetre.
+    static constexpr float C = 254 * 0.39370078f;
+
+    std::deque<CPieceData> pieces;
+    CPieceDataArrayPtr order;
+};
+} // namespace
+
+TEST_F(PlotterViewTest, BlocksOfBothRowsLieEndToEndInOneStrip)
+{
+    const CPolylineIArray lines = TwoRows();
+    view->SetData(nullptr, &lines, wxS("Cloth"), true, false, false, &config, false);
+    Run(0.1);
+    EXPECT_EQ(view->GetMarkName(), wxS("Cloth"));
+    EXPECT_TRUE(view->IsRotate90());
+    EXPECT_FALSE(view->IsVertMirror());
+    ASSERT_EQ(view->GetBlockRows(), 2);
+    ASSERT_EQ(view->GetBlockColumns(), 2);
+    // Fitted: the width fills the height, the strip (4 x 2000) starts at the
+    // left edge.
+    EXPECT_NEAR(view->GetScale(), 1, 0.001);
+    EXPECT_EQ(view->GetTranslationX(), 0);
+    // Block k of the grid from k x L: the first row's line in blocks 0 and
+    // 1, the second row's lines in blocks 2 and 3, at their heights in the
+    // row.
+    EXPECT_TRUE(ShownNear(At(1000, 1000), Red));
+    EXPECT_TRUE(ShownNear(At(3000, 1000), Red));
+    EXPECT_FALSE(ShownNear(At(4000, 1000), Red));
+    EXPECT_TRUE(ShownNear(At(2 * BlockLength + 1000, 1000), Red));
+    EXPECT_TRUE(ShownNear(At(3 * BlockLength + 1000, 2000), Red));
+    EXPECT_FALSE(ShownAnywhere(Blue));
+
+    // One row: the second row's blocks are not shown.
+    view->SetData(nullptr, &lines, wxS("Cloth"), false, true, false, &config, true);
+    Run(0.1);
+    EXPECT_TRUE(view->IsVertMirror());
+    EXPECT_EQ(view->GetBlockRows(), 1);
+    EXPECT_EQ(view->GetBlockColumns(), 2);
+    EXPECT_NEAR(view->GetScale(), 1, 0.001);
+    EXPECT_TRUE(ShownNear(At(1000, 1000), Red));
+    EXPECT_FALSE(ShownNear(At(2 * BlockLength + 1000, 1000), Red));
+    EXPECT_FALSE(ShownNear(At(3 * BlockLength + 1000, 2000), Red));
+}
+
+TEST_F(PlotterViewTest, SplitLinesAndPageNumbersInBlue)
+{
+    const CPolylineIArray lines = TwoRows();
+    view->SetData(nullptr, &lines, wxS("Cloth"), false, false, true, &config, false);
+    Run(0.1);
+    // Dashed lines at k x L for k = 1 .. 4, the last after the last block;
+    // none inside a block.
+    for (int k = 1; k <= 4; ++k)
+        EXPECT_TRUE(ShownNear(At(float(k * BlockLength), 500), Blue, 4)) << k;
+    EXPECT_FALSE(ShownNear(At(BlockLength / 2, 500), Blue, 4));
+    // The page numbers stand above the middle of the width.
+    const wxPoint band = view->ClientToScreen(At(0, 3500));
+    bool number = false;
+    for (const Rgb& c : ScreenPixels(band.x, band.y - 3, view->GetClientSize().x, 7))
+        number = number || Blue(c);
+    EXPECT_TRUE(number);
+}
+
+TEST_F(PlotterViewTest, WithoutBlocksTheViewStaysUnfitted)
+{
+    view->SetData(nullptr, nullptr, wxS("Cloth"), false, false, true, &config, false);
+    EXPECT_EQ(view->GetScale(), 1);
+    EXPECT_EQ(view->GetTranslationX(), 0);
+    EXPECT_EQ(view->GetTranslationY(), 0);
+    EXPECT_EQ(view->GetBlockRows(), 0);
+    view->FitAll();
+    EXPECT_EQ(view->GetScale(), 1);
+
+    // Lines but a device without blocks: no strip to fit.
+    const CPolylineIArray lines = TwoRows();
+    PLOTTERCONFIG none = config;
+    none.m_fBlockLength = 0;
+    view->SetData(nullptr, &lines, wxS("Cloth"), false, false, true, &none, false);
+    EXPECT_EQ(view->GetBlockRows() * view->GetBlockColumns(), 0);
+    view->FitAll();
+    EXPECT_EQ(view->GetScale(), 1);
+    EXPECT_EQ(view->GetTranslationX(), 0);
+    EXPECT_TRUE(std::isfinite(view->GetTranslationY()));
+
+    // A rectangle without size leaves the view; one with size fills it.
+    view->ZoomToRect(1000, 1000, 1000, 1000);
+    EXPECT_EQ(view->GetScale(), 1);
+    EXPECT_EQ(view->GetTranslationY(), 0);
+    view->ZoomToRect(2000, 1000, 3000, 1500);
+    EXPECT_GT(view->GetScale(), 5);
+    EXPECT_LE(view->GetTranslationX(), 0);
+}
+
+TEST_F(PlotterViewTest, TheWheelZoomsAboutThePointerAndNeverBelowAHundredth)
+{
+    const CPolylineIArray lines = TwoRows();
+    view->SetData(nullptr, &lines, wxS("Cloth"), false, false, false, &config, false);
+    const wxPoint pointer(300, 100);
+    MoveTo(pointer);
+    float mx0, my0;
+    view->WindowToModel(pointer.x, pointer.y, mx0, my0);
+    Wheel(true);
+    EXPECT_FLOAT_EQ(view->GetScale(), 1.3333334f);
+    float mx1, my1;
+    view->WindowToModel(pointer.x, pointer.y, mx1, my1);
+    EXPECT_NEAR(mx1, mx0, 1);
+    EXPECT_NEAR(my1, my0, 1);
+    EXPECT_LE(view->GetTranslationX(), 0);
+
+    float last = view->GetScale();
+    for (int i = 0; i < 15; ++i)
+    {
+        Wheel(false);
+        EXPECT_LE(view->GetTranslationX(), 0) << i;
+        EXPECT_LE(view->GetScale(), last);
+        last = view->GetScale();
+    }
+    EXPECT_FLOAT_EQ(view->GetScale(), 0.01f);
+}
+
+TEST_F(PlotterViewTest, ARightDragPansInStepsAndNeverPastTheStart)
+{
+    const CPolylineIArray lines = TwoRows();
+    view->SetData(nullptr, &lines, wxS("Cloth"), false, false, false, &config, false);
+    MoveTo(wxPoint(200, 100));
+    Wheel(true);
+    Wheel(true);
+    const float x0 = view->GetTranslationX(), y0 = view->GetTranslationY();
+    // Five pixels are no step.
+    Drag(3, wxPoint(200, 100), wxPoint(197, 96));
+    EXPECT_EQ(view->GetTranslationX(), x0);
+    EXPECT_EQ(view->GetTranslationY(), y0);
+    // To the left and up: the strip follows.
+    Drag(3, wxPoint(200, 100), wxPoint(150, 80));
+    EXPECT_LT(view->GetTranslationX(), x0);
+    EXPECT_GT(view->GetTranslationY(), y0);
+    // Far to the right: the strip's start stops at the window's edge.
+    Drag(3, wxPoint(20, 100), wxPoint(380, 100));
+    EXPECT_EQ(view->GetTranslationX(), 0);
+
+    // A right double click resets the view, a left one fits it again.
+    DoubleClick(wxPoint(200, 100), 3);
+    EXPECT_EQ(view->GetScale(), 1);
+    EXPECT_EQ(view->GetTranslationY(), 0);
+    Wheel(true);
+    DoubleClick(wxPoint(200, 100), 1);
+    EXPECT_NEAR(view->GetScale(), 1, 0.001);
+}
+
+TEST_F(PlotterViewTest, ALeftDragOfTenPixelsIsAClickAndOfElevenAZoom)
+{
+    const CPolylineIArray lines = TwoRows();
+    view->SetData(nullptr, &lines, wxS("Cloth"), false, false, false, &config, false);
+    const float scale = view->GetScale();
+    Drag(1, wxPoint(100, 100), wxPoint(106, 108));
+    EXPECT_EQ(view->GetScale(), scale);
+    Drag(1, wxPoint(100, 100), wxPoint(111, 100));
+    EXPECT_GT(view->GetScale(), 10 * scale);
+    EXPECT_LE(view->GetTranslationX(), 0);
+}
+
+TEST_F(PathViewTest, TheCutPathsAndTheirStartsAreShown)
+{
+    EXPECT_TRUE(view->IsPathView());
+    // The seam line in magenta, the start arrow in green at the first
+    // corner, along the first edge.
+    EXPECT_TRUE(ShownNear(Cm(10, 10), Magenta));
+    EXPECT_TRUE(ShownNear(Cm(6.5f, 10), Green));
+
+    // Back to the blocks: the mode goes back to zoom and pan.
+    view->SetEditMode(CPlotterView::EDIT_SWAP);
+    view->SetPathView(false);
+    EXPECT_EQ(view->GetEditMode(), CPlotterView::EDIT_ZOOM);
+    EXPECT_FALSE(ShownNear(Cm(10, 10), Magenta));
+}
+
+TEST_F(PathViewTest, SetOrderMovesThePieceToTheNumberAsked)
+{
+    view->SetEditMode(CPlotterView::EDIT_ORDER);
+    EXPECT_TRUE(ClickAndAnswer(Middle(order[2]), 3, 1));
+    EXPECT_EQ(Names(), "CAB");
+    // Its own number, or Cancel: nothing changes.
+    EXPECT_TRUE(ClickAndAnswer(Middle(order[1]), 2, 0));
+    EXPECT_EQ(Names(), "CAB");
+    EXPECT_TRUE(ClickAndAnswer(Middle(order[0]), 1, -1));
+    EXPECT_EQ(Names(), "CAB");
+    EXPECT_TRUE(ClickAndAnswer(Middle(order[0]), 1, 3));
+    EXPECT_EQ(Names(), "ABC");
+    // Outside every piece nothing is asked.
+    Click(Cm(90, 40));
+    EXPECT_EQ(Names(), "ABC");
+}
+
+TEST_F(PathViewTest, SwapExchangesTwoPiecesAndARightClickOrEscCancels)
+{
+    view->SetEditMode(CPlotterView::EDIT_SWAP);
+    Click(Middle(order[0]));
+    EXPECT_EQ(view->GetFirstSwapPick(), 0);
+    Click(Middle(order[2]));
+    EXPECT_EQ(Names(), "CBA");
+    EXPECT_EQ(view->GetFirstSwapPick(), -1);
+    EXPECT_EQ(view->GetSecondSwapPick(), -1);
+
+    // The same piece twice.
+    Click(Middle(order[1]));
+    Click(Middle(order[1]));
+    EXPECT_EQ(Names(), "CBA");
+    EXPECT_EQ(view->GetFirstSwapPick(), -1);
+
+    // A right click between the picks drops the first.
+    Click(Middle(order[0]));
+    Click(Cm(90, 40), 3);
+    EXPECT_EQ(view->GetFirstSwapPick(), -1);
+    Click(Middle(order[1]));
+    EXPECT_EQ(view->GetFirstSwapPick(), 1);
+    EXPECT_EQ(Names(), "CBA");
+    Key(XK_Escape);
+    EXPECT_EQ(view->GetFirstSwapPick(), -1);
+    Click(Middle(order[2]));
+    Click(Middle(order[1]));
+    EXPECT_EQ(Names(), "CAB");
+}
+
+TEST_F(PathViewTest, AStartPointClickStartsTheClosedPathAtTheNearestVertex)
+{
+    CPieceData* a = order[0];
+    view->SetEditMode(CPlotterView::EDIT_START);
+    Click(Middle(a));
+    EXPECT_EQ(view->GetSelectedPiece(), 0);
+    // Hovering marks the nearest vertex in white.
+    MoveTo(Cm(15.5f, 18.5f));
+    EXPECT_TRUE(ShownNear(Cm(15, 18), White, 3));
+    // The click need not be on the piece.
+    Click(Cm(15.5f, 18.5f));
+    EXPECT_EQ(view->GetSelectedPiece(), -1);
+    ASSERT_EQ(a->GetSew()->GetCount(), 1u);
+    const Points path = PointsOf((*a->GetSew())[0]);
+    ASSERT_EQ(path.size(), 5u);
+    EXPECT_EQ(path.front(), std::make_pair(15.0f, 18.0f));
+    EXPECT_EQ(path.back(), path.front());
+    EXPECT_EQ(path[1], std::make_pair(5.0f, 18.0f));
+    // The net outline is no cut path here: it stays.
+    EXPECT_EQ(a->GetFrame()->GetCount(), 4u);
+
+    // The path's own start: nothing changes, the selection ends.
+    Click(Middle(a));
+    Click(Cm(15, 18));
+    EXPECT_EQ(view->GetSelectedPiece(), -1);
+    EXPECT_EQ(PointsOf((*a->GetSew())[0]), path);
+}
+
+TEST_F(PathViewTest, ShiftReversesTheSelectedPieceOnlyInStartMode)
+{
+    CPieceData* b = order[1];
+    const Points firstSewEdge = PointsOf((*b->GetSew())[0]);
+    const Points lastSewEdge = PointsOf((*b->GetSew())[3]);
+    const Points lastFrameEdge = PointsOf((*b->GetFrame())[3]);
+    Click(Middle(b));
+    Key(XK_Shift_L);
+    EXPECT_EQ(PointsOf((*b->GetSew())[0]), firstSewEdge);
+
+    view->SetEditMode(CPlotterView::EDIT_START);
+    Key(XK_Shift_L);
+    EXPECT_EQ(PointsOf((*b->GetSew())[0]), firstSewEdge);
+    Click(Middle(b));
+    ASSERT_EQ(view->GetSelectedPiece(), 1);
+    Key(XK_Shift_L);
+    EXPECT_EQ(view->GetSelectedPiece(), -1);
+    EXPECT_EQ(PointsOf((*b->GetSew())[0]), (Points{lastSewEdge[1], lastSewEdge[0]}));
+    EXPECT_EQ(PointsOf((*b->GetFrame())[0]), (Points{lastFrameEdge[1], lastFrameEdge[0]}));
+    EXPECT_EQ(Names(), "ABC");
+}
