@@ -25,11 +25,14 @@ constexpr float ParkBeyond = 10;
 constexpr double MostDropPlaces = 1e7;
 
 // How many steps of the scan an extent holds, with some to spare for the
-// rounding of the float sums that walk it.
+// rounding of the float sums that walk it; never more than the places looked
+// at in all.
 long long ScanSteps(float extent, float step)
 {
-    const double n = std::floor(std::max(double(extent), 0.0) / double(step));
-    return (long long)(n + n / 100) + 2;
+    const double n = std::floor(double(extent) / double(step));
+    if (!(n >= 0))
+        return 2;
+    return (long long)std::min(n + n / 100, MostDropPlaces) + 2;
 }
 
 struct Box
@@ -543,9 +546,9 @@ bool COneMark::AutoDropPiece(ONEPIECE& id, bool fromStart)
     // it ends whatever the float sums do; they never cut short the scan of
     // a cloth the sums walk as they should.
     const long long columns = ScanSteps(R - x, step), rows = ScanSteps(W, step);
-    const double places = std::min(double(columns) * double(rows), MostDropPlaces);
+    const long long places = (long long)std::min(double(columns) * double(rows), MostDropPlaces);
     long long column = 0, row = 0;
-    for (double place = 0; x <= R && column < columns && place < places; ++place)
+    for (long long place = 0; x <= R && column < columns && place < places; ++place)
     {
         CPieceDataArray copy;
         copy.Add(shape);
