@@ -115,7 +115,7 @@ bool CAuriLaser::OpenLink()
 bool CAuriLaser::DownloadData(CPolylineFArray* lines)
 {
     std::string job;
-    if (!m_device->IsOpen() || !lines || !MakeJob(*lines, m_device->Config(), job))
+    if (!m_device->IsOpen() || !lines || lines->GetCount() == 0 || !MakeJob(*lines, m_device->Config(), job))
         return false;
     return m_device->Download(job);
 }

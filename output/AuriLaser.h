@@ -26,6 +26,8 @@ public:
     CAuriLaser& operator=(const CAuriLaser&) = delete;
 
     bool OpenLink();
+    // False without an open link, with no lines, or with a point that is
+    // not a finite length the machine can take.
     bool DownloadData(CPolylineFArray* lines);
     // Runs the job downloaded last through this object, also when the link
     // was closed and opened again since.

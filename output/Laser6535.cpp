@@ -27,7 +27,7 @@ bool CLaser6535::OpenLink()
 bool CLaser6535::DownloadData(CPolylineFArray* lines)
 {
     std::string job;
-    if (!m_device->IsOpen() || !lines || !MakeJob(*lines, m_device->Config(), job))
+    if (!m_device->IsOpen() || !lines || lines->GetCount() == 0 || !MakeJob(*lines, m_device->Config(), job))
         return false;
     return m_device->Download(job);
 }

@@ -340,18 +340,22 @@ void CPolylineIArray::Offset(int dx, int dy)
         }
 }
 
-void CPolylineIArray::AlignZero()
+bool CPolylineIArray::AlignZero()
 {
     int x1, y1, x2, y2;
     if (!GetBoundRect(x1, y1, x2, y2))
-        return;
+        return true;
+    // A drawing wider or higher than the int range cannot start at 0.
+    if ((long long)x2 - x1 > INT_MAX || (long long)y2 - y1 > INT_MAX)
+        return false;
     for (auto& p : m_items)
         for (int i = 0; i < p->GetCount(); ++i)
         {
             int x = 0, y = 0;
             p->GetPoint(i, x, y);
-            p->SetPoint(i, Clamp((long long)x - x1), Clamp((long long)y - y1));
+            p->SetPoint(i, int((long long)x - x1), int((long long)y - y1));
         }
+    return true;
 }
 
 void CPolylineIArray::Scale(float sx, float sy)
@@ -365,11 +369,11 @@ void CPolylineIArray::Scale(float sx, float sy)
         }
 }
 
-void CPolylineIArray::Rotate(float degrees)
+bool CPolylineIArray::Rotate(float degrees)
 {
     int x1, y1, x2, y2;
     if (!GetBoundRect(x1, y1, x2, y2))
-        return;
+        return true;
     // Quarter turns are exact; other angles are rounded.
     const double turns = double(degrees) / 90.0;
     const bool quarter = std::isfinite(turns) && turns == std::floor(turns);
@@ -377,8 +381,10 @@ void CPolylineIArray::Rotate(float degrees)
     const double rad = double(degrees) * M_PI / 180.0;
     const double c = std::cos(rad);
     const double s = std::sin(rad);
+    if (!quarter && !(std::isfinite(c) && std::isfinite(s)))
+        return false;
     std::vector<std::pair<long long, long long>> turned;
-    long long minX = LLONG_MAX, minY = LLONG_MAX;
+    long long minX = LLONG_MAX, minY = LLONG_MAX, maxX = LLONG_MIN, maxY = LLONG_MIN;
     for (auto& p : m_items)
         for (int i = 0; i < p->GetCount(); ++i)
         {
@@ -394,17 +400,25 @@ void CPolylineIArray::Rotate(float degrees)
             }
             else
             {
-                tx = RoundToInt(double(x) * c - double(y) * s);
-                ty = RoundToInt(double(x) * s + double(y) * c);
+                // Both within a few times the int range: exact in a long long.
+                tx = std::llround(double(x) * c - double(y) * s);
+                ty = std::llround(double(x) * s + double(y) * c);
             }
             turned.emplace_back(tx, ty);
             minX = std::min(minX, tx);
             minY = std::min(minY, ty);
+            maxX = std::max(maxX, tx);
+            maxY = std::max(maxY, ty);
         }
+    // The turned box keeps the old lower-left corner; a drawing whose far
+    // side would then leave the int range is refused, not squashed.
+    if (maxX - minX + x1 > INT_MAX || maxY - minY + y1 > INT_MAX)
+        return false;
     size_t k = 0;
     for (auto& p : m_items)
         for (int i = 0; i < p->GetCount(); ++i, ++k)
-            p->SetPoint(i, Clamp(turned[k].first - minX + x1), Clamp(turned[k].second - minY + y1));
+            p->SetPoint(i, int(turned[k].first - minX + x1), int(turned[k].second - minY + y1));
+    return true;
 }
 
 void CPolylineIArray::Mirror(bool vertical)

@@ -66,14 +66,16 @@ public:
     int GetPointCount() const;
     void SetPenNo(int pen);
     void Offset(int dx, int dy);
-    // Moves the lines so that their smallest coordinates are 0.
-    void AlignZero();
+    // Moves the lines so that their smallest coordinates are 0. False, and
+    // nothing moved, for lines wider or higher than the int range.
+    bool AlignZero();
     // Multiplies every coordinate, rounding half away from zero.
     void Scale(float sx, float sy);
     // Turns the lines counter-clockwise about the lower-left corner of
     // their bounding box and moves them so that the box's lower-left
-    // corner stays where it was.
-    void Rotate(float degrees);
+    // corner stays where it was. False, and nothing turned, when a turned
+    // point would leave the int range (or the angle is not finite).
+    bool Rotate(float degrees);
     // Flips the lines upside down (vertical) or left to right within their
     // bounding box.
     void Mirror(bool vertical = true);

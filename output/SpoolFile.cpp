@@ -62,8 +62,13 @@ bool CSpoolFile::PlayedBlocks(const PLOTFILE& header, const PLOTTERCONFIG& confi
                               std::vector<CPolylineIArray>& blocks)
 {
     blocks.clear();
-    if (header.m_bRotate90)
-        lines.Rotate(90);
+    // A drawing the turn would carry beyond the device's range is not
+    // played squashed.
+    if (header.m_bRotate90 && !lines.Rotate(90))
+    {
+        lines.Destroy();
+        return false;
+    }
     if (header.m_bVertMirror)
         lines.Mirror(true);
     const int width = config.GetBlockWidth();

@@ -34,7 +34,8 @@ public:
     // from first to last (ends beyond the grid taken to its ends) moved to
     // follow one another along the paper; a cut-draw job's blocks with
     // their knife lines extended, dashed and put after the drawing. False
-    // for a grid of more than 100000 blocks. No lines give no blocks.
+    // for a grid of more than 100000 blocks and for lines the turn would
+    // carry beyond the int range. No lines give no blocks.
     static bool PlayedBlocks(const PLOTFILE& header, const PLOTTERCONFIG& config, CPolylineIArray& lines,
                              std::vector<CPolylineIArray>& blocks);
 };

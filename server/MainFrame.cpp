@@ -221,11 +221,28 @@ void CMainFrame::CreateControls()
 
 // ---------------------------------------------------------------- service
 
+void CMainFrame::ServingPorts(int& command, int& file)
+{
+    command = CommandPort;
+    file = FilePort;
+    // "command,file", each a port or 0 for one the system chooses.
+    const wxString given = wxString::FromUTF8(getenv(PortsVariable) ? getenv(PortsVariable) : "");
+    long c = 0, f = 0;
+    if (given.BeforeFirst(',').ToLong(&c) && given.AfterFirst(',').ToLong(&f) && c >= 0 && c <= 65535 && f >= 0 &&
+        f <= 65535)
+    {
+        command = int(c);
+        file = int(f);
+    }
+}
+
 void CMainFrame::OnStart(wxCommandEvent&)
 {
     // A port that cannot be had is not reported: the buttons show it.
-    m_commandServer.Start(CommandPort);
-    m_fileServer.Start(FilePort);
+    int command = 0, file = 0;
+    ServingPorts(command, file);
+    m_commandServer.Start(command);
+    m_fileServer.Start(file);
     m_clientCount->SetValue(wxS("0"));
 }
 
@@ -432,7 +449,8 @@ void CMainFrame::PlayLaserJob(const std::string& path, const char* openFailure)
     Laser laser;
     CPolylineFArray lines;
     m_progress = 0.0f;
-    if (!LoadPolylineFArray(wxString::FromUTF8(path), lines))
+    // A job without a line is no job: nothing is sent to the machine.
+    if (!LoadPolylineFArray(wxString::FromUTF8(path), lines) || lines.GetCount() == 0)
     {
         Ask(DataFileFailure, wxOK | wxICON_INFORMATION);
         return;

@@ -59,6 +59,12 @@ public:
     };
     static constexpr int CommandPort = 3516;
     static constexpr int FilePort = 3517;
+    // Names other ports for the channels ("command,file"; 0: one the system
+    // chooses), so that copies that run side by side, as tests do, each
+    // have their own.
+    static constexpr const char* PortsVariable = "GARMENTCAD_SERVER_PORTS";
+    // The ports the service starts on: the clients' own, or those named.
+    static void ServingPorts(int& command, int& file);
 
     CMainFrame();
     CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& position,
@@ -91,6 +97,9 @@ public:
 
     // Whether the service runs (the command channel listens).
     bool IsServing() const { return m_commandServer.IsRunning(); }
+    // Where the channels listen, 0 when they do not.
+    int GetCommandPort() const { return m_commandServer.GetPort(); }
+    int GetFilePort() const { return m_fileServer.GetPort(); }
     // Whether a print thread runs.
     bool IsPrinting() const { return m_printing.load(); }
 

@@ -28,7 +28,9 @@ CMainFrame* CTrayIcon::ServerWindow()
 {
     if (!wxTheApp)
         return nullptr;
-    return wxDynamicCast(wxTheApp->GetTopWindow(), CMainFrame);
+    // The top window may be another one (a dialog shown before the server
+    // window): checked before it is taken for the server window.
+    return dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow());
 }
 
 wxMenu* CTrayIcon::CreatePopupMenu()

@@ -204,7 +204,7 @@ bool CDesignApp::SaveGarment(bool regenerate)
     m_lastSaveFailed = !written && m_garment.IsValid() && !m_garment.IsReadOnly();
     if (written)
         m_autoSaveWarned = false;
-    return true;
+    return written;
 }
 
 void CDesignApp::AutoSave()

@@ -53,8 +53,9 @@ public:
     void CloseGarment();
     // Saves the open document; regenerate makes its marker-side piece data
     // anew, otherwise that of the file on disk is kept. True when no
-    // document is open and when a save was made, even one that failed (it
-    // is shown to the user); false only inside another save.
+    // document is open and when the document was written; false when it was
+    // not (a failure has been shown to the user; a locked document is not
+    // written) and inside another save.
     bool SaveGarment(bool regenerate);
     // One tick of the automatic saving.
     void AutoSave() override;

@@ -239,7 +239,7 @@ void CMainFrame::OnSaveAs(wxCommandEvent&)
     // The piece data is made anew for the new file: what lies at that path
     // belongs to another document. A failed write (reported by the save)
     // leaves the document where it was.
-    if (!garment.Save(true, app->ShowSew))
+    if (!app->SaveGarment(true))
     {
         garment.SetFile(old);
         return;

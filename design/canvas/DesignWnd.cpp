@@ -4,9 +4,12 @@
 #include <cmath>
 
 #include <wx/app.h>
+#include <wx/control.h>
 #include <wx/dcclient.h>
 #include <wx/display.h>
+#include <wx/frame.h>
 #include <wx/intl.h>
+#include <wx/menu.h>
 #include <wx/msgdlg.h>
 
 #include "design/app/DesignApp.h"
@@ -726,8 +729,36 @@ FORWARD_MOUSE(OnRButtonUp)
 FORWARD_MOUSE(OnRButtonDClick)
 #undef FORWARD_MOUSE
 
+namespace {
+// Whether the key is Alt with the letter of a menu of the window's menu
+// bar (the one its title underlines).
+bool IsMenuLetter(wxWindow* window, const wxKeyEvent& event)
+{
+    if (event.GetModifiers() != wxMOD_ALT)
+        return false;
+    auto* frame = dynamic_cast<wxFrame*>(wxGetTopLevelParent(window));
+    const wxMenuBar* bar = frame ? frame->GetMenuBar() : nullptr;
+    for (size_t i = 0; bar && i < bar->GetMenuCount(); ++i)
+    {
+        wxString title;
+        const int at = wxControl::FindAccelIndex(bar->GetMenuLabel(i), &title);
+        if (at != wxNOT_FOUND && bar->IsEnabledTop(i) &&
+            wxToupper(title[size_t(at)]) == wxToupper(wxChar(event.GetKeyCode())))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
 void CDesignWnd::OnKeyDown(wxKeyEvent& event)
 {
+    // The canvas takes every key but these: Alt with a menu's letter goes
+    // on to the menu bar, which opens the menu.
+    if (IsMenuLetter(this, event))
+    {
+        event.Skip();
+        return;
+    }
     if (m_tools)
         m_tools->OnKeyDown(event);
 }

@@ -76,7 +76,9 @@ bool CHpglOptionDlg::Create(wxWindow* parent, wxWindowID id, const wxString& cap
     // Esc belongs to the preview (it clears the selection), not to closing.
     SetEscapeId(wxID_NONE);
     CreateControls();
-    if (wxTopLevelWindow* top = wxDynamicCast(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, wxTopLevelWindow))
+    // The top window is checked before it is taken for a frame (a cast
+    // through the class table would convert it first).
+    if (auto* top = dynamic_cast<wxTopLevelWindow*>(wxTheApp ? wxTheApp->GetTopWindow() : nullptr))
         if (top != this)
             SetIcons(top->GetIcons());
     if (GetSizer())

@@ -32,15 +32,17 @@ int CInchInputHook::FractionOfMenuId(int menuId)
     return FirstFractionId + index;
 }
 
-void CInchInputHook::OnChar(wxKeyEvent& event)
+void CInchInputHook::OnKeyDown(wxKeyEvent& event)
 {
     const bool field = dynamic_cast<wxTextCtrl*>(m_control) || dynamic_cast<wxComboBox*>(m_control);
-    if (event.GetKeyCode() != ',' || !field)
+    if (event.GetUnicodeKey() != ',' || event.GetModifiers() != wxMOD_NONE || !field)
     {
         event.Skip();
         return;
     }
-    // The comma is not typed: the menu takes its place.
+    // The comma is not typed: the menu takes its place. Taken as the key
+    // goes down, before the field sees it: by the time the character comes
+    // the field would have put it in place of its selected text.
     wxMenu menu;
     for (int i = 0; i < FractionCount; ++i)
     {
@@ -76,5 +78,5 @@ void InstallInchInputHook(wxWindow* control)
     // The handler goes with the control's own event table, so the hook is
     // deleted with the control.
     std::shared_ptr<CInchInputHook> hook = std::make_shared<CInchInputHook>(control);
-    control->Bind(wxEVT_CHAR, [hook](wxKeyEvent& event) { hook->OnChar(event); });
+    control->Bind(wxEVT_KEY_DOWN, [hook](wxKeyEvent& event) { hook->OnKeyDown(event); });
 }

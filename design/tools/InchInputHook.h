@@ -25,7 +25,8 @@ public:
     // The fraction id of a menu item id, -1 for an id outside the menu.
     static int FractionOfMenuId(int menuId);
 
-    void OnChar(wxKeyEvent& event);
+    // The comma key, pressed without Shift, Ctrl or Alt.
+    void OnKeyDown(wxKeyEvent& event);
     void OnFractionSelected(wxCommandEvent& event);
 
     wxWindow* GetControl() const { return m_control; }

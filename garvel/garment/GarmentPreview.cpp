@@ -67,8 +67,9 @@ wxImage PlotPreview(const wxString& path)
         return wxImage();
     lines.SetPenNo(1);
     // The reader keeps the file's own coordinates; the picture starts at
-    // the drawing's corner.
-    lines.AlignZero();
+    // the drawing's corner. A drawing wider than the int range has none.
+    if (!lines.AlignZero())
+        return wxImage();
     int x1, y1, x2, y2;
     lines.GetBoundRect(x1, y1, x2, y2);
     const double dx = double(x2) - x1;

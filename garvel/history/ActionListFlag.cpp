@@ -298,17 +298,16 @@ bool CActionList::DoModifyGrain_Align(RECORD* record)
         !file.Read(length) || !file.Read(angle) || !CMathOp::IsCoordinate(x, y) || !CMathOp::IsCoordinate(length) ||
         !std::isfinite(angle))
         return false;
-    // A piece keeps its angles as model numbers: one beyond them would not
-    // turn the piece to any axis.
-    if (!CMathOp::IsCoordinate(angle))
-        return false;
     CPiece* piece = store->GetPiece(name);
     if (!piece)
         return false;
+    // Whole turns change nothing: the piece keeps the remainder, which is
+    // exact, so that any finite angle gives an axis.
+    angle = std::fmod(angle, 360.0f);
     piece->SetGrainPos(x, y);
     piece->SetGrainLength(length);
     piece->SetGrainAngle(angle);
-    const float a = std::fmod(std::fabs(angle), 360.0f);
+    const float a = std::fabs(angle);
     for (float axis : {0.0f, 90.0f, 180.0f, 270.0f})
         if (std::fabs(a - axis) < kTolerance)
             return true;

@@ -5,6 +5,7 @@
 
 #include <wx/intl.h>
 
+#include "garvel/foundation/MathOp.h"
 #include "garvel/foundation/MemFile.h"
 #include "garvel/marker/PieceData.h"
 #include "garvel/marker/RecordCount.h"
@@ -102,6 +103,8 @@ bool COneMark::Load(CMemFile* f)
           f->Read(m_direct) && f->Read(m_warpwise) && f->Read(m_broadwise) && f->Read(m_moveDelta) &&
           f->Read(m_rotateDelta)))
         return false;
+    if (!SettingsAreGeometry())
+        return false;
     int32_t n = 0;
     if (!ReadRecordCount(f, n, PIECENUM::MinRecordSize))
         return false;
@@ -140,12 +143,21 @@ bool COneMark::Load(CMemFile* f)
     for (int32_t i = 0; i < n; ++i)
     {
         float x = 0;
-        if (!f->Read(x))
+        if (!f->Read(x) || !CMathOp::IsCoordinate(x))
             return false;
         AddEdgeLine(x);
     }
     return f->Read(m_gridType) && f->Read(m_gridSpaceX) && f->Read(m_gridSpaceY) && f->Read(m_gridOffsetX) &&
-           f->Read(m_gridOffsetY) && f->Read(m_gridMirrored) && f->Read(m_gridTolerance) && f->Read(m_shrinkType);
+           f->Read(m_gridOffsetY) && f->Read(m_gridMirrored) && f->Read(m_gridTolerance) && f->Read(m_shrinkType) &&
+           CMathOp::IsCoordinate(m_gridSpaceX, m_gridSpaceY) && CMathOp::IsCoordinate(m_gridOffsetX, m_gridOffsetY) &&
+           CMathOp::IsCoordinate(m_gridTolerance);
+}
+
+bool COneMark::SettingsAreGeometry() const
+{
+    // The width is in metres, the rest in cm, shrinks as fractions.
+    return CMathOp::IsCoordinate(double(m_width) * 100) && CMathOp::IsCoordinate(m_pieceSpace, m_clothSpace) &&
+           CMathOp::IsCoordinate(m_warpwise, m_broadwise) && CMathOp::IsCoordinate(m_moveDelta, m_rotateDelta);
 }
 
 COneMark* COneMark::Clone(CMarkData* task) const

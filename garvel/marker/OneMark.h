@@ -50,7 +50,10 @@ public:
     // ---- record
     // False without a stream or when it fails. Load empties the marker and
     // hands every placement a fresh contour id in reading order; a count
-    // the bytes left cannot hold, or a record that ends early, fails.
+    // the bytes left cannot hold, a record that ends early, or a width,
+    // spacing, shrink, step, edge delta, edge line, grid value or
+    // placement that is not model geometry (CMathOp::IsCoordinate, the
+    // width taken in cm) fails.
     bool Save(CMemFile* f) const;
     bool Load(CMemFile* f);
 
@@ -296,6 +299,9 @@ private:
     // ---- end of placing pieces
 
 private:
+    // Whether the settings read from a record are model numbers.
+    bool SettingsAreGeometry() const;
+
     using Key = std::pair<int, int>;
 
     int FindMarkInfo(const ONEPIECE& id) const;

@@ -19,6 +19,21 @@ std::atomic<long long> dropCollides{0};
 constexpr float ClickLength = 0.1f;
 // A group whose left edge lies this far beyond the marker's end is parked.
 constexpr float ParkBeyond = 10;
+// The automatic drop looks at no more places than this, about those of a
+// 100 m marker 2 m wide at half-centimetre steps; a finer scan of a larger
+// cloth would not end in any time a user waits.
+constexpr double MostDropPlaces = 1e7;
+
+// How many steps of the scan an extent holds, with some to spare for the
+// rounding of the float sums that walk it; never more than the places looked
+// at in all.
+long long ScanSteps(float extent, float step)
+{
+    const double n = std::floor(double(extent) / double(step));
+    if (!(n >= 0))
+        return 2;
+    return (long long)std::min(n + n / 100, MostDropPlaces) + 2;
+}
 
 struct Box
 {
@@ -504,7 +519,8 @@ bool COneMark::AutoDropPiece(ONEPIECE& id, bool fromStart)
     const float L = m_markLength2 * 100;
     const float R = L + 500;
     const float W = m_width * 100;
-    if (!(W >= 0))
+    // A cloth beyond any model number is damage: the scan has no end there.
+    if (!(W >= 0) || !CMathOp::IsCoordinate(R) || !CMathOp::IsCoordinate(W))
         return false;
     CCurMarkPieces hands;
     CURMARKPIECE hand;
@@ -526,7 +542,13 @@ bool COneMark::AutoDropPiece(ONEPIECE& id, bool fromStart)
 
     const int tries = fromStart ? 50 : 10;
     float x = fromStart ? 0 : L - step, y = 0;
-    while (x <= R)
+    // The places are counted against limits fixed before the scan, so that
+    // it ends whatever the float sums do; they never cut short the scan of
+    // a cloth the sums walk as they should.
+    const long long columns = ScanSteps(R - x, step), rows = ScanSteps(W, step);
+    const long long places = (long long)std::min(double(columns) * double(rows), MostDropPlaces);
+    long long column = 0, row = 0;
+    for (long long place = 0; x <= R && column < columns && place < places; ++place)
     {
         CPieceDataArray copy;
         copy.Add(shape);
@@ -547,10 +569,12 @@ bool COneMark::AutoDropPiece(ONEPIECE& id, bool fromStart)
                 return true;
             }
         }
-        if (y + step > W)
+        if (y + step > W || ++row >= rows)
         {
             x += step;
             y = 0;
+            ++column;
+            row = 0;
         }
         else
             y += step;

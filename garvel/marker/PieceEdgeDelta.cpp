@@ -1,5 +1,6 @@
 #include "garvel/marker/PieceEdgeDelta.h"
 
+#include "garvel/foundation/MathOp.h"
 #include "garvel/foundation/MemFile.h"
 
 bool PIECEEDGEDELTA::Save(CMemFile* f) const
@@ -15,7 +16,7 @@ bool PIECEEDGEDELTA::Save(CMemFile* f) const
 
 bool PIECEEDGEDELTA::Load(CMemFile* f)
 {
-    return f && f->Read(file) && f->Read(name) && f->Read(edge) && f->Read(delta);
+    return f && f->Read(file) && f->Read(name) && f->Read(edge) && f->Read(delta) && CMathOp::IsCoordinate(delta);
 }
 
 void PIECEEDGEDELTA::Destroy()

@@ -1,5 +1,6 @@
 #include "garvel/marker/PieceMarkMethod.h"
 
+#include "garvel/foundation/MathOp.h"
 #include "garvel/foundation/MemFile.h"
 
 bool PIECEMARKMETHOD::Save(CMemFile* f) const
@@ -23,6 +24,10 @@ bool PIECEMARKMETHOD::Load(CMemFile* f)
 {
     if (!f)
         return false;
-    return f->Read(flags) && f->Read(angle) && f->Read(x) && f->Read(y) && f->Read(waiting) &&
-           f->Read(contourId) && f->Read(label) && f->Read(labelAngle) && f->Read(labelDx) && f->Read(labelDy);
+    if (!(f->Read(flags) && f->Read(angle) && f->Read(x) && f->Read(y) && f->Read(waiting) &&
+          f->Read(contourId) && f->Read(label) && f->Read(labelAngle) && f->Read(labelDx) && f->Read(labelDy)))
+        return false;
+    // A place or turn beyond any model number is damage, not a lay.
+    return CMathOp::IsCoordinate(x, y) && CMathOp::IsCoordinate(angle, labelAngle) &&
+           CMathOp::IsCoordinate(labelDx, labelDy);
 }

@@ -33,7 +33,9 @@ struct GARVEL_API PIECEMARKMETHOD
     float labelDy = 0;
 
     // Flags, angle, x, y, then waiting and the contour id, then the label
-    // with its angle and offsets. False without a stream or when it fails.
+    // with its angle and offsets. False without a stream or when it fails;
+    // Load also when a place, turn or label offset is not model geometry
+    // (CMathOp::IsCoordinate).
     bool Save(CMemFile* f) const;
     bool Load(CMemFile* f);
 };

@@ -1,6 +1,10 @@
 #include "garvel/piece/ObjChain.h"
 
+#include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "garvel/drawing/Circle.h"
 #include "garvel/drawing/DataManage.h"
@@ -35,6 +39,70 @@ int CObjChain::IndexOf(int id) const
     return -1;
 }
 
+namespace {
+// The candidates with their ends, and for each end point the candidates
+// that end there, in candidate order: which unused candidate first touches
+// an object is found without trying them all. Two objects touch when
+// neither is a circle and they share an end point (CDataObj::IsConnect).
+class Touching
+{
+public:
+    Touching(CDataManage* store, const wxArrayInt& candidates) : m_used(candidates.GetCount(), false)
+    {
+        m_ends.resize(candidates.GetCount());
+        for (size_t k = 0; k < candidates.GetCount(); ++k)
+        {
+            CDataObj* obj = store->GetObject(candidates[k]);
+            if (!obj || obj->IsCircle())
+                continue;
+            const CPointF* a = obj->Point(0);
+            const CPointF* b = obj->Point(obj->NumPoints() - 1);
+            if (!a || !b)
+                continue;
+            m_ends[k] = {a, b};
+            m_at[a].push_back(k);
+            if (b != a)
+                m_at[b].push_back(k);
+        }
+    }
+
+    void Reset()
+    {
+        std::fill(m_used.begin(), m_used.end(), false);
+        m_cursor.clear();
+    }
+    void Use(size_t k) { m_used[k] = true; }
+
+    // The first unused candidate, in candidate order, that touches k; -1
+    // when none does.
+    long First(size_t k)
+    {
+        const auto& ends = m_ends[k];
+        if (!ends.first)
+            return -1;
+        long best = -1;
+        for (const CPointF* end : {ends.first, ends.second})
+        {
+            const std::vector<size_t>& list = m_at[end];
+            size_t& at = m_cursor[end];
+            while (at < list.size() && m_used[list[at]])
+                ++at;
+            if (at < list.size() && (best < 0 || long(list[at]) < best))
+                best = long(list[at]);
+        }
+        return best;
+    }
+
+private:
+    std::vector<std::pair<const CPointF*, const CPointF*>> m_ends;
+    std::unordered_map<const CPointF*, std::vector<size_t>> m_at;
+    // Where each list's unused candidates begin: used ones never come back
+    // within one attempt.
+    std::unordered_map<const CPointF*, size_t> m_cursor;
+    std::vector<bool> m_used;
+};
+} // namespace
+
 bool CObjChain::Sort()
 {
     m_chain.clear();
@@ -42,33 +110,25 @@ bool CObjChain::Sort()
         return true;
     if (!m_store)
         return false;
+    Touching touching(m_store, m_candidates);
     size_t start = 0;
     size_t attempts = 0;
     for (;;)
     {
-        wxArrayInt rest = m_candidates;
-        int current = rest[start];
-        rest.RemoveAt(start);
-        m_chain.push_back(current);
-        bool found = true;
-        while (found && !rest.IsEmpty())
+        // From the start candidate, each time on to the first candidate
+        // not yet chained that touches the last one.
+        touching.Reset();
+        size_t current = start;
+        touching.Use(current);
+        m_chain.push_back(m_candidates[current]);
+        size_t left = m_candidates.GetCount() - 1;
+        for (long next; left > 0 && (next = touching.First(current)) >= 0; --left)
         {
-            found = false;
-            CDataObj* obj = m_store->GetObject(current);
-            for (size_t i = 0; i < rest.GetCount(); ++i)
-            {
-                CDataObj* other = m_store->GetObject(rest[i]);
-                if (obj && obj->IsConnect(other))
-                {
-                    current = rest[i];
-                    rest.RemoveAt(i);
-                    m_chain.push_back(current);
-                    found = true;
-                    break;
-                }
-            }
+            current = size_t(next);
+            touching.Use(current);
+            m_chain.push_back(m_candidates[current]);
         }
-        if (rest.IsEmpty())
+        if (left == 0)
         {
             m_candidates.Clear();
             for (int id : m_chain)
@@ -79,17 +139,10 @@ bool CObjChain::Sort()
             break;
         // Started in the middle of the path: restart from an object that
         // touches the chain's head.
-        CDataObj* head = m_store->GetObject(m_chain.front());
-        int next = -1;
-        for (size_t i = 0; i < rest.GetCount(); ++i)
-            if (head && head->IsConnect(m_store->GetObject(rest[i])))
-            {
-                next = rest[i];
-                break;
-            }
+        const long next = touching.First(start);
         if (next < 0)
             break;
-        start = size_t(m_candidates.Index(next));
+        start = size_t(next);
         m_chain.clear();
     }
     m_chain.clear();

@@ -650,6 +650,16 @@ CSewEdgeData* CPiece::GetSewEdge(const CDataObj* obj) const
 bool CPiece::GetCornerEdge(int pointId, int& first, int& second) const
 {
     first = second = -1;
+    if (m_frameHold)
+    {
+        const auto it = m_frameHold->m_cornerEdges.find(pointId);
+        if (it != m_frameHold->m_cornerEdges.end())
+        {
+            first = it->second.first;
+            second = it->second.second;
+        }
+        return first != -1 && second != -1;
+    }
     for (size_t i = 0; m_store && i < m_frame.GetCount() && second == -1; ++i)
     {
         const CDataObj* obj = m_store->GetObject(m_frame[i]);
@@ -796,8 +806,41 @@ static bool FrameOutline(const CPiece& piece, CPolylineFBase& outline)
 
 bool CPiece::PtInPiece(float x, float y) const
 {
+    if (m_frameHold)
+        return m_frameHold->m_hasFrame && m_frameHold->m_outline.PtInPoly(x, y);
     CPolylineFBase outline;
     return FrameOutline(*this, outline) && outline.PtInPoly(x, y);
+}
+
+CPiece::FrameHold::FrameHold(const CPiece& piece) : m_piece(piece), m_previous(piece.m_frameHold)
+{
+    m_hasFrame = FrameOutline(piece, m_outline);
+    // The first two frame objects, in frame order, that hold each point.
+    const wxArrayInt& frame = piece.m_frame;
+    for (size_t i = 0; piece.m_store && i < frame.GetCount(); ++i)
+    {
+        const CDataObj* obj = piece.m_store->GetObject(frame[i]);
+        for (int k = 0; obj && k < obj->NumPoints(); ++k)
+        {
+            const CPointF* pt = obj->Point(k);
+            if (!pt)
+                continue;
+            Edges& edges = m_cornerEdges[pt->GetID()];
+            if (edges.entry == i)
+                continue;
+            edges.entry = i;
+            if (edges.first == -1)
+                edges.first = frame[i];
+            else if (edges.second == -1)
+                edges.second = frame[i];
+        }
+    }
+    piece.m_frameHold = this;
+}
+
+CPiece::FrameHold::~FrameHold()
+{
+    m_piece.m_frameHold = m_previous;
 }
 
 bool CPiece::ObjectInPiece(CDataObj* obj) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include <wx/dynarray.h>
@@ -211,6 +212,33 @@ public:
     // a new array the caller deletes; 0 and null when they do not chain.
     int GetContour(bool frame, float scale, double** out) const;
     bool PtInPiece(float x, float y) const;
+    // While one lives, PtInPiece and GetCornerEdge answer from the frame as
+    // it stood when the hold began, chained and indexed once: for work that
+    // asks many times and moves no frame object (a seam rebuild asks for
+    // every edge and every corner).
+    class FrameHold
+    {
+    public:
+        explicit FrameHold(const CPiece& piece);
+        ~FrameHold();
+        FrameHold(const FrameHold&) = delete;
+        FrameHold& operator=(const FrameHold&) = delete;
+
+    private:
+        friend class CPiece;
+        struct Edges
+        {
+            int first = -1, second = -1;
+            // The frame entry that last named the point, so that an
+            // object's repeated point counts once.
+            size_t entry = size_t(-1);
+        };
+        const CPiece& m_piece;
+        const FrameHold* m_previous;
+        bool m_hasFrame = false;
+        CPolylineFBase m_outline;
+        std::unordered_map<int, Edges> m_cornerEdges;
+    };
     bool ObjectInPiece(CDataObj* obj) const;
     // The frame's area less the holes'.
     float GetArea() const;
@@ -428,4 +456,6 @@ private:
     std::vector<DrawnText> m_drawnTexts;
     size_t m_drawnTextCount = 0;
     std::vector<LabelAnchor> m_labelAnchors;
+    // The FrameHold that answers for the frame, or null.
+    mutable const FrameHold* m_frameHold = nullptr;
 };

@@ -161,6 +161,11 @@ void CPiece::Offset(float dx, float dy)
         if (CPointF* pt = m_store->GetPoint(points[i]))
             pt->Offset(dx, dy);
     m_sewEdge.Offset(dx, dy);
+    // The fills are made again where the piece now is, exactly as reading
+    // the piece back makes them; lines moved one by one would differ from
+    // those in their last bits, and an undo snapshot would then not give
+    // the size back as it was.
+    m_fill.GenData();
 }
 
 void CPiece::Rotate(float angle)
@@ -190,6 +195,11 @@ void CPiece::Rotate(float angle)
 
 void CPiece::AdjustDirect(bool horizontal)
 {
+    if (!std::isfinite(m_grainAngle))
+        return;
+    // Whole turns first (exactly), so that rounding has an integer range
+    // to work in whatever angle the piece was given.
+    m_grainAngle = std::fmod(m_grainAngle, 360.0f);
     const long n = std::lround(m_grainAngle);
     m_grainAngle -= float(360 * (n / 360));
     const int s = n < 0 ? -1 : 1;

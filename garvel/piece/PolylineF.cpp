@@ -28,9 +28,11 @@ constexpr float CutTolerance = 0.001f;
 // large.
 constexpr int MinCircleSegments = 50;
 constexpr int MaxCircleSegments = 500;
-// More waves than this along one polyline are finer than any output shows
-// and would only load the curve library; the polyline is drawn plain.
-constexpr double MaxWaves = 100000;
+// More crests than this along one polyline are more than the curve's
+// samples can show (CBSpline::GetSplinePts takes at most 500), and the
+// curve library's work grows far beyond the crests with their number; the
+// polyline is drawn plain.
+constexpr double MaxWaves = 500;
 constexpr float QuarterTurn = 1.5707964f;
 
 UNIT DocumentUnit(const CDataManage* store)

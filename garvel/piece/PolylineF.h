@@ -72,7 +72,7 @@ public:
     // Appends one polyline: a smooth wave of amplitude wave / 2 that turns
     // every wave / 2 along this polyline, first to the left. A polyline not
     // longer than wave / 2 gives an empty polyline; a wave that is not a
-    // positive length, or one too fine to show, gives this polyline as it
-    // is.
+    // positive length, or one too fine to show (more than 500 crests),
+    // gives this polyline as it is.
     void MakeWaveLine(CPolylineFArray* out, float wave) override;
 };

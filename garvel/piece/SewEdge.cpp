@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -17,6 +18,9 @@
 
 namespace {
 constexpr float kTol = 0.00001f;
+// The most vertices and edges the cutting of an outline's loops looks at:
+// some tenths of a second.
+constexpr double MaxLoopWork = 5e7;
 
 int64_t Remaining(const CMemFile* file)
 {
@@ -67,18 +71,26 @@ bool Meet(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d, Ve
     return t >= 0 && t <= 1 && s >= 0 && s <= 1 && std::isfinite(at.x) && std::isfinite(at.y);
 }
 
-bool Inside(const std::vector<Vertex>& poly, double x, double y)
+// Whether the ray from (x, y) towards +x crosses the edge that runs from a
+// to b, b being the vertex the sum of Inside stands on.
+bool Crosses(const Vertex& a, const Vertex& b, double x, double y)
+{
+    return (b.y > y) != (a.y > y) && x < (a.x - b.x) * (y - b.y) / (a.y - b.y) + b.x;
+}
+
+// A polygon is anything with size() vertices that [] gives, closed back to
+// the first.
+template <typename Polygon> bool Inside(const Polygon& poly, double x, double y)
 {
     bool in = false;
     for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++)
-        if ((poly[i].y > y) != (poly[j].y > y) &&
-            x < (poly[j].x - poly[i].x) * (y - poly[i].y) / (poly[j].y - poly[i].y) + poly[i].x)
+        if (Crosses(poly[j], poly[i], x, y))
             in = !in;
     return in;
 }
 
 // Inside, or within the model's tolerance of the boundary.
-bool InsideOrOn(const std::vector<Vertex>& poly, double x, double y)
+template <typename Polygon> bool InsideOrOn(const Polygon& poly, double x, double y)
 {
     if (Inside(poly, x, y))
         return true;
@@ -95,7 +107,7 @@ bool InsideOrOn(const std::vector<Vertex>& poly, double x, double y)
     return false;
 }
 
-double Area(const std::vector<Vertex>& poly)
+template <typename Polygon> double Area(const Polygon& poly)
 {
     double a = 0;
     for (size_t i = 0; i < poly.size(); ++i)
@@ -106,6 +118,70 @@ double Area(const std::vector<Vertex>& poly)
     }
     return std::fabs(a) / 2;
 }
+
+// One of the two loops an outline splits into at a crossing, without a
+// copy: the crossing point, then `count` vertices of the outline from
+// `first` on (around its end).
+class Loop
+{
+public:
+    Loop(const std::vector<Vertex>& v, const Vertex& at, size_t first, size_t count)
+        : m_v(v), m_at(at), m_first(first), m_count(count)
+    {
+    }
+    size_t size() const { return m_count + 1; }
+    const Vertex& operator[](size_t i) const { return i == 0 ? m_at : m_v[(m_first + i - 1) % m_v.size()]; }
+
+private:
+    const std::vector<Vertex>& m_v;
+    const Vertex& m_at;
+    size_t m_first, m_count;
+};
+
+// Edges of the outline, `count` of them from edge `first` (the edge k runs
+// from vertex k to the next), with the box of their ends: the parity of
+// their crossings for a point, without looking at them when the point lies
+// where none can be crossed.
+class EdgeRun
+{
+public:
+    EdgeRun(const std::vector<Vertex>& v, size_t first, size_t count) : m_v(v), m_first(first), m_count(count)
+    {
+        const size_t n = v.size();
+        m_minY = m_maxY = v[first % n].y;
+        double maxX = v[first % n].x, minX = maxX;
+        for (size_t k = 1; k <= count; ++k)
+        {
+            const Vertex& p = v[(first + k) % n];
+            m_minY = std::min(m_minY, p.y);
+            m_maxY = std::max(m_maxY, p.y);
+            maxX = std::max(maxX, p.x);
+            minX = std::min(minX, p.x);
+        }
+        // Beyond the box by more than any rounding of a crossing's x.
+        m_beyondX = maxX + 1e-9 * (std::fabs(maxX) + std::fabs(minX) + 1);
+    }
+
+    size_t Count() const { return m_count; }
+
+    bool Parity(double x, double y) const
+    {
+        // A crossed edge has one end above y and one not, and meets the
+        // ray at no more than its greater x.
+        if (m_count == 0 || y < m_minY || y >= m_maxY || x >= m_beyondX)
+            return false;
+        const size_t n = m_v.size();
+        bool odd = false;
+        for (size_t k = 0; k < m_count; ++k)
+            odd ^= Crosses(m_v[(m_first + k) % n], m_v[(m_first + k + 1) % n], x, y);
+        return odd;
+    }
+
+private:
+    const std::vector<Vertex>& m_v;
+    size_t m_first, m_count;
+    double m_minY, m_maxY, m_beyondX;
+};
 
 struct Crossing
 {
@@ -159,24 +235,42 @@ std::vector<Crossing> Crossings(const std::vector<Vertex>& v)
 // what is covered already. A loop outside (as the box of a solid corner) is
 // part of the cut and stays. False, nothing changed, when nothing goes or
 // the loop holds part of an edge without seam.
+// inside holds, for each frame point, whether it lies inside the outline,
+// and is kept so for the outline the cut leaves. Which loop holds a frame
+// point is told from that and the edges between the crossing's segments
+// alone: every other edge belongs to the outer loop as it did to the
+// outline, crossed by the point's ray or not as it was.
+// work grows by the vertices and edges the cut may look at.
 bool CutAt(std::vector<Vertex>& v, const Crossing& c, const std::vector<Run>& runs,
-           const std::vector<Vertex>& frame)
+           const std::vector<Vertex>& frame, std::vector<char>& inside, double& work)
 {
     const size_t n = v.size();
-    std::vector<Vertex> inner(1, c.at), outer(1, c.at);
-    for (size_t k = c.a + 1; k <= c.b; ++k)
-        inner.push_back(v[k]);
-    for (size_t k = c.b + 1; k < n + c.a + 1; ++k)
-        outer.push_back(v[k % n]);
+    const Loop inner(v, c.at, c.a + 1, c.b - c.a), outer(v, c.at, c.b + 1, n - (c.b - c.a));
+    // The edges a to b, or those outside them, whichever are fewer.
+    const size_t between = c.b - c.a + 1;
+    const bool direct = between <= n / 2;
+    const EdgeRun edges = direct ? EdgeRun(v, c.a, between) : EdgeRun(v, c.b + 1, n - between);
+    const Vertex& atA = v[c.a];
+    const Vertex& afterA = v[c.a + 1];
+    const Vertex& atB = v[c.b];
+    const Vertex& afterB = v[(c.b + 1) % n];
+    std::vector<char> inInnerOf(frame.size()), inOuterOf(frame.size());
     int inInner = 0, inOuter = 0;
-    for (const Vertex& p : frame)
+    for (size_t f = 0; f < frame.size(); ++f)
     {
-        inInner += Inside(inner, p.x, p.y);
-        inOuter += Inside(outer, p.x, p.y);
+        const double x = frame[f].x, y = frame[f].y;
+        // Parities, added as bits: the edges a to b, those between them.
+        const int ab = direct ? edges.Parity(x, y) : inside[f] ^ edges.Parity(x, y);
+        const int within = ab ^ Crosses(atA, afterA, x, y) ^ Crosses(atB, afterB, x, y);
+        inInnerOf[f] = char(within ^ Crosses(c.at, afterA, x, y) ^ Crosses(atB, c.at, x, y));
+        inOuterOf[f] = char(inside[f] ^ ab ^ Crosses(c.at, afterB, x, y) ^ Crosses(atA, c.at, x, y));
+        inInner += inInnerOf[f];
+        inOuter += inOuterOf[f];
     }
     const bool keepInner = inInner > inOuter || (inInner == inOuter && Area(inner) > Area(outer));
-    const std::vector<Vertex>& dropped = keepInner ? outer : inner;
-    const std::vector<Vertex>& main = keepInner ? inner : outer;
+    const Loop& dropped = keepInner ? outer : inner;
+    const Loop& main = keepInner ? inner : outer;
+    work += double(frame.size()) * double(edges.Count() + 1) + double(dropped.size()) * double(main.size());
     for (size_t k = 1; k < dropped.size(); ++k)
         if (!runs[size_t(dropped[k].run)].seam || !InsideOrOn(main, dropped[k].x, dropped[k].y))
             return false;
@@ -202,6 +296,9 @@ bool CutAt(std::vector<Vertex>& v, const Crossing& c, const std::vector<Run>& ru
         for (size_t k = c.b + 1; k < n; ++k)
             kept.push_back(v[k]);
     }
+    // The outline left is the kept loop, with at most a repeated crossing
+    // point, an edge no ray crosses.
+    inside.swap(keepInner ? inInnerOf : inOuterOf);
     v.swap(kept);
     return true;
 }
@@ -427,10 +524,18 @@ void CSewEdge::InitCorners()
 bool CSewEdge::GenData()
 {
     InitCorners();
-    for (auto& entry : m_edges)
-        entry.second->GenData();
-    for (auto& entry : m_corners)
-        entry.second->GenData(this);
+    {
+        // Every edge asks on which side the piece lies and every corner for
+        // its two edges; the frame does not move meanwhile, so it is
+        // chained and indexed once for all of them.
+        std::optional<CPiece::FrameHold> frame;
+        if (m_piece)
+            frame.emplace(*m_piece);
+        for (auto& entry : m_edges)
+            entry.second->GenData();
+        for (auto& entry : m_corners)
+            entry.second->GenData(this);
+    }
     // Widths so large that the geometry overflows leave no line, rather
     // than one that could not be read back.
     for (auto& entry : m_edges)
@@ -524,16 +629,28 @@ void CSewEdge::CutOutlineLoops()
             outline.push_back({fx[i], fy[i], -1});
     }
 
+    std::vector<char> inside(outline.size());
+    for (size_t f = 0; f < outline.size(); ++f)
+        inside[f] = Inside(v, outline[f].x, outline[f].y);
     bool changed = false;
-    for (size_t pass = 0, limit = v.size(); pass < limit; ++pass)
+    // Crossings that cannot be cut are tried again after every cut; on an
+    // outline crossing itself hundreds of times that would go on for
+    // minutes, so the cutting stops once it has looked at this much, and
+    // the loops left stay.
+    double work = 0;
+    for (size_t pass = 0, limit = v.size(); pass < limit && work < MaxLoopWork; ++pass)
     {
         bool cut = false;
         for (const Crossing& c : Crossings(v))
-            if (CutAt(v, c, runs, outline))
+        {
+            if (work >= MaxLoopWork)
+                break;
+            if (CutAt(v, c, runs, outline, inside, work))
             {
                 cut = true;
                 break;
             }
+        }
         if (!cut)
             break;
         changed = true;

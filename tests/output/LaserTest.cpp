@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,15 @@ TEST_F(LaserTest, DownloadsLandInTheFolderInEachMachinesFormat)
     CLaser6535 laser;
     ASSERT_TRUE(laser.OpenLink());
     EXPECT_FALSE(laser.DownloadData(&bad));
+
+    // A job without a line goes to neither machine.
+    CPolylineFArray none;
+    EXPECT_FALSE(laser.DownloadData(&none));
+    CAuriLaser auri;
+    ASSERT_TRUE(auri.OpenLink());
+    EXPECT_FALSE(auri.DownloadData(&none));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("l6535/job-000003.l65")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("auri/job-000002.aur")));
 }
 
 TEST_F(LaserTest, TheTestHookFailsTheNextCallsOfAStep)

@@ -206,6 +206,15 @@ TEST_F(PlotterFileTest, TurnAndMirrorActBeforeTheBlocksAreCut)
     ASSERT_TRUE(PlotterFileWithConfig(wxString::FromUTF8(Spool(Config(), one, 0, 0, true)), nullptr, nullptr,
                                       nullptr, Hpgl, Dmpl));
     EXPECT_EQ(Drawn(Played()), (std::vector<std::pair<int, Points>>{{1, {{0, 0}, {0, 80}}}}));
+
+    // Turned about its corner, this drawing would reach beyond the int
+    // range: it is refused, and nothing reaches the device.
+    dir.Write("device.out", "");
+    CPolylineIArray far;
+    far.AddPolyline(Line({{2000000000, -2000000000}, {2000000010, 0}}));
+    EXPECT_FALSE(PlotterFileWithConfig(wxString::FromUTF8(Spool(Config(), far, 0, 0, true)), nullptr, nullptr,
+                                       nullptr, Hpgl, Dmpl));
+    EXPECT_EQ(dir.Read("device.out"), "");
 }
 
 TEST_F(PlotterFileTest, ACancelFromTheProgressCallbackEndsThePlay)

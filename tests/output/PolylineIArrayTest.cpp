@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
+#include "output/HpglReader.h"
 #include "output/PolylineIArray.h"
 #include "tests/support/GlTest.h"
 #include "tests/support/PolylineHelpers.h"
@@ -204,6 +206,66 @@ TEST(PolylineIArrayTransforms, MoveScaleTurnMirrorAndSelect)
     ASSERT_EQ(picked.size(), 2u);
     EXPECT_EQ(picked[0], 0);
     EXPECT_EQ(picked[1], 1);
+}
+
+// Drawings read from plot files as they were found: one spans more than
+// the int range, another would leave it when turned about its corner. They
+// are refused untouched; one that fits moves and turns exactly.
+TEST(PolylineIArrayTransforms, WhatWouldLeaveTheIntRangeIsRefusedNotSquashed)
+{
+    struct Case
+    {
+        const char* name;
+        const char* hpgl;
+        bool aligns, turns;
+    };
+    const Case cases[] = {
+        {"wider than the int range", "PU-2000000000,0;PD2000000000,0;", false, false},
+        {"turned past the int range", "PU2000000000,-2000000000;PD2000000010,0;", true, false},
+        {"large but in range", "PU-1000000000,-5;PD1000000000,7;", true, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CPolylineIArray read;
+        ASSERT_TRUE(CHpglReader::Read(c.hpgl, strlen(c.hpgl), read));
+        const std::vector<Points> before = All(read);
+        int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        read.GetBoundRect(x1, y1, x2, y2);
+
+        CPolylineIArray moved(read);
+        EXPECT_EQ(moved.AlignZero(), c.aligns);
+        int a1 = 0, b1 = 0, a2 = 0, b2 = 0;
+        moved.GetBoundRect(a1, b1, a2, b2);
+        if (c.aligns)
+            EXPECT_EQ(std::vector<long long>({a1, b1, a2, b2}),
+                      std::vector<long long>({0, 0, (long long)x2 - x1, (long long)y2 - y1}));
+        else
+            EXPECT_EQ(All(moved), before);
+
+        CPolylineIArray turned(read);
+        EXPECT_EQ(turned.Rotate(90), c.turns);
+        if (c.turns)
+        {
+            // A quarter turn and back gives the drawing as it was.
+            EXPECT_TRUE(turned.Rotate(-90));
+            EXPECT_EQ(All(turned), before);
+        }
+        else
+            EXPECT_EQ(All(turned), before);
+        CPolylineIArray slanted(read);
+        if (!c.turns)
+        {
+            EXPECT_FALSE(slanted.Rotate(45));
+            EXPECT_EQ(All(slanted), before);
+        }
+    }
+    CPolylineIArray none;
+    EXPECT_TRUE(none.AlignZero());
+    EXPECT_TRUE(none.Rotate(90));
+    CPolylineIArray t = Lines({{{0, 0}, {10, 0}}});
+    EXPECT_FALSE(t.Rotate(NAN));
+    EXPECT_EQ(All(t), (std::vector<Points>{{{0, 0}, {10, 0}}}));
 }
 
 TEST(PolylineIArrayCutting, KnifeRunsPastTheEnds)

@@ -1,5 +1,10 @@
 // The channels on the ports the clients know. These tests hold a lock of
-// the test run, so that no two of them listen at once.
+// the test run, so that no two of them listen at once, and a lock of the
+// machine, so that two runs side by side take their turns.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -24,6 +29,24 @@ std::string Reply(const std::string& value)
 
 class FixedPortTest : public FileServerFixture
 {
+protected:
+    void SetUp() override
+    {
+        // Waits for the fixed-port tests of any other run to end.
+        m_lock = open("/tmp/garmentcad-test-server-ports.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        ASSERT_GE(m_lock, 0);
+        ASSERT_EQ(flock(m_lock, LOCK_EX), 0);
+        FileServerFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        FileServerFixture::TearDown();
+        if (m_lock >= 0)
+            close(m_lock);
+    }
+
+private:
+    int m_lock = -1;
 };
 } // namespace
 

@@ -101,8 +101,8 @@ TEST_F(ServerWindowTest, StartsServingAndDropsTheJobsOfAnEarlierRunUnplayed)
 
     // Both channels answer on their ports.
     TcpClient asking, sending;
-    ASSERT_TRUE(asking.Connect(CMainFrame::CommandPort));
-    ASSERT_TRUE(sending.Connect(CMainFrame::FilePort));
+    ASSERT_TRUE(asking.Connect(window->GetCommandPort()));
+    ASSERT_TRUE(sending.Connect(window->GetFilePort()));
     EXPECT_EQ(ExchangeRequest(asking, "R2V0SFBHTEJlZ2lu"), std::string("\x04\0\0\0SU47", 8));
     ASSERT_TRUE(PumpUntil([&] { return TextOf(window, CMainFrame::ID_CLIENT_COUNT) == "1"; }));
 
@@ -121,10 +121,35 @@ TEST_F(ServerWindowTest, StartsServingAndDropsTheJobsOfAnEarlierRunUnplayed)
     EXPECT_TRUE(enabled(CMainFrame::ID_START));
     EXPECT_FALSE(enabled(CMainFrame::ID_STOP));
     EXPECT_TRUE(PumpUntil([&] { return asking.IsClosedByPeer() && sending.IsClosedByPeer(); }));
+    EXPECT_EQ(window->GetCommandPort(), 0);
+    EXPECT_EQ(window->GetFilePort(), 0);
     window->OnStart(click);
     EXPECT_TRUE(window->IsServing());
-    ASSERT_TRUE(asking.Connect(CMainFrame::CommandPort));
+    ASSERT_TRUE(asking.Connect(window->GetCommandPort()));
     EXPECT_EQ(ExchangeRequest(asking, "R2V0SFBHTEVuZA=="), std::string("\x0c\0\0\0UFU7U1AwOw==", 16));
+}
+
+// The window serves the clients' own ports unless told of others: the
+// tests tell it, so that runs side by side do not meet.
+TEST(ServerWindow, ServesTheClientsPortsUnlessOthersAreNamed)
+{
+    const struct
+    {
+        const char* given; // null: not set
+        int command, file;
+    } cases[] = {
+        {nullptr, 3516, 3517}, {"0,0", 0, 0},     {"4000,4001", 4000, 4001},
+        {"", 3516, 3517},      {"4000", 3516, 3517}, {"70000,1", 3516, 3517}, {"-1,5", 3516, 3517},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.given ? c.given : "not set");
+        ScopedEnv env(CMainFrame::PortsVariable, c.given);
+        int command = -1, file = -1;
+        CMainFrame::ServingPorts(command, file);
+        EXPECT_EQ(command, c.command);
+        EXPECT_EQ(file, c.file);
+    }
 }
 
 TEST_F(ServerWindowTest, PlaysASpoolFileSentThroughTheFileChannel)
@@ -135,7 +160,7 @@ TEST_F(ServerWindowTest, PlaysASpoolFileSentThroughTheFileChannel)
     ASSERT_FALSE(expected.empty());
 
     TcpClient client;
-    ASSERT_TRUE(client.Connect(CMainFrame::FilePort));
+    ASSERT_TRUE(client.Connect(window->GetFilePort()));
     ASSERT_TRUE(client.Send(FileBytes("0f8fad5b-d9cb-469f-a165-70867728950e.cpf", spool)));
     client.Close();
     ASSERT_TRUE(PumpUntil([&] { return dir.Read("device.out").size() >= expected.size(); }));
@@ -262,6 +287,9 @@ TEST_F(ServerWindowTest, ALaserJobAsksAgainOrEndsWhenItsMachineFails)
          ""},
         {"a job file that is not one", "a.cmf", "l6535", job.substr(0, job.size() - 3), [] {}, {},
          {LaserPrompt, "Failed open data file !"}, {}, ""},
+        // The tag, the version 1 and no line, as such a job was found.
+        {"a job without a line", "a.caf", "auri", std::string("PLFA\1\0\0\0\0\0\0\0", 12), [] {}, {},
+         {LaserPrompt, "Failed open data file !"}, {}, ""},
     };
     for (const auto& c : cases)
     {
@@ -325,7 +353,7 @@ TEST_F(ServerWindowTest, CancelDropsTheWaitingJobsAndTheNextArrivalStartsANewRun
     EXPECT_EQ(prompts.shown[0].parent, nullptr);
     plotter.SetPace(64 * 1024);
     ASSERT_TRUE(WaitIdle());
-    PumpFor(300);
+    ASSERT_TRUE(PumpUntil([&] { return plotter.Drained(); }));
 
     // The job being played stopped short; the four waiting were not played.
     const std::string played = plotter.Received();
@@ -487,11 +515,12 @@ TEST_F(ServerWindowTest, StartsInTheTrayWhenThereIsOne)
     StandInTray tray;
     ASSERT_TRUE(tray.Active());
     OpenWindow();
-    PumpFor(300);
+    // Not on the screen either.
+    XConnection x;
+    EXPECT_TRUE(PumpUntil([&] {
+        return !window->IsShown() && window->GetTrayIcon().IsIconInstalled() && x.MappedWindowsOf(getpid()).empty();
+    }));
     EXPECT_FALSE(window->IsShown());
     EXPECT_TRUE(window->GetTrayIcon().IsIconInstalled());
     EXPECT_TRUE(window->IsServing());
-    // Not on the screen either.
-    XConnection x;
-    EXPECT_TRUE(x.MappedWindowsOf(getpid()).empty());
 }

@@ -60,6 +60,43 @@ inline void PumpFor(int milliseconds)
     PumpUntil([] { return false; }, milliseconds);
 }
 
+// A port the system chose, held for a server the test starts in another
+// process: bound but not listening, so that the system gives it to no one
+// else, while the server, which allows the address to be reused as this
+// socket does, may still listen on it. With listen, the port is taken: a
+// server asked to serve it cannot.
+class HeldPort
+{
+public:
+    explicit HeldPort(bool listening = false)
+    {
+        m_fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const int one = 1;
+        setsockopt(m_fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        socklen_t size = sizeof address;
+        if (bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+            getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &size) == 0 &&
+            (!listening || listen(m_fd, 1) == 0))
+            m_port = ntohs(address.sin_port);
+    }
+    ~HeldPort()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    HeldPort(const HeldPort&) = delete;
+    HeldPort& operator=(const HeldPort&) = delete;
+
+    // 0 when no port could be had.
+    int Port() const { return m_port; }
+
+private:
+    int m_fd = -1;
+    int m_port = 0;
+};
+
 // A blocking TCP client on the loopback.
 class TcpClient
 {

@@ -95,19 +95,24 @@ protected:
                       "Language=" + std::to_string(number) + "\n");
     }
 
-    pid_t Start(const std::string& name)
+    // The program, serving the ports the test holds (or those given as
+    // "command,file"), with its output in the file of the name.
+    pid_t Start(const std::string& name, const std::string& ports = std::string())
     {
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e)
         {
             const std::string entry = *e;
             const std::string key = entry.substr(0, entry.find('='));
-            if (key != "HOME" && key != "XDG_CONFIG_HOME" && key != "XDG_RUNTIME_DIR")
+            if (key != "HOME" && key != "XDG_CONFIG_HOME" && key != "XDG_RUNTIME_DIR" && key != CMainFrame::PortsVariable)
                 env.push_back(entry);
         }
         env.push_back("HOME=" + sandbox.File("home"));
         env.push_back("XDG_CONFIG_HOME=" + sandbox.File("config"));
         env.push_back("XDG_RUNTIME_DIR=" + sandbox.File("runtime"));
+        env.push_back(std::string(CMainFrame::PortsVariable) + "=" +
+                      (ports.empty() ? std::to_string(commandPort.Port()) + "," + std::to_string(filePort.Port())
+                                     : ports));
         std::vector<char*> envp;
         for (std::string& e : env)
             envp.push_back(&e[0]);
@@ -169,6 +174,9 @@ protected:
     }
 
     TempDir sandbox;
+    // The program's ports: other runs of the tests may serve the clients'
+    // own at the same time.
+    HeldPort commandPort, filePort;
 
 private:
     std::vector<pid_t> m_started;
@@ -182,9 +190,9 @@ TEST_F(ServerProgram, StartsServingMinimisedAndASecondStartEndsAtOnceSilently)
     WindowWatch watch;
     const pid_t first = Start("first");
     ASSERT_GT(first, 0);
-    ASSERT_TRUE(WaitFor([] { return Serves(CMainFrame::CommandPort) && Serves(CMainFrame::FilePort); }));
+    ASSERT_TRUE(WaitFor([&] { return Serves(commandPort.Port()) && Serves(filePort.Port()); }));
     TcpClient asking;
-    ASSERT_TRUE(asking.Connect(CMainFrame::CommandPort));
+    ASSERT_TRUE(asking.Connect(commandPort.Port()));
     EXPECT_EQ(ExchangeRequest(asking, "R2V0SFBHTEJlZ2lu"), std::string("\x04\0\0\0SU47", 8));
 
     // No tray on this display: the window asks to be minimised.
@@ -263,7 +271,7 @@ TEST_F(ServerProgram, CloseRefusedWhileServingAndEndsWithStatusZeroOtherwise)
     {
         // Serving: the close box brings the message, and the program stays.
         const pid_t pid = Start("serving");
-        ASSERT_TRUE(WaitFor([] { return Serves(CMainFrame::CommandPort); }));
+        ASSERT_TRUE(WaitFor([&] { return Serves(commandPort.Port()); }));
         const Window window = MainWindowOf(x, pid);
         ASSERT_NE(window, 0u);
         x.AskToClose(window);
@@ -281,28 +289,19 @@ TEST_F(ServerProgram, CloseRefusedWhileServingAndEndsWithStatusZeroOtherwise)
     {
         // The command port is taken: the service stands stopped, nothing is
         // printing, and the close box ends the program.
-        const int taken = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        ASSERT_GE(taken, 0);
-        // Past the closed connections of the first run still waiting on it.
-        const int one = 1;
-        setsockopt(taken, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(CMainFrame::CommandPort);
-        ASSERT_EQ(bind(taken, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-        ASSERT_EQ(listen(taken, 1), 0);
+        const HeldPort taken(true);
+        ASSERT_NE(taken.Port(), 0);
 
-        const pid_t pid = Start("stopped");
+        const pid_t pid = Start("stopped", std::to_string(taken.Port()) + "," + std::to_string(filePort.Port()));
         const Window window = MainWindowOf(x, pid);
         ASSERT_NE(window, 0u);
-        ASSERT_TRUE(WaitFor([] { return Serves(CMainFrame::FilePort); }));
+        ASSERT_TRUE(WaitFor([&] { return Serves(filePort.Port()); }));
         std::filesystem::create_directories(sandbox.File("runtime/garmentcad/TmpPlotFiles"));
         x.AskToClose(window);
         EXPECT_TRUE(WaitFor([&] { return Ended(pid); }, 10000));
         EXPECT_TRUE(WIFEXITED(StatusOf(pid)));
         EXPECT_EQ(WEXITSTATUS(StatusOf(pid)), 0);
         EXPECT_FALSE(std::filesystem::exists(sandbox.File("runtime/garmentcad/TmpPlotFiles")));
-        close(taken);
     }
 }
 

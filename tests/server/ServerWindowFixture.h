@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -74,6 +75,12 @@ public:
     SlowDevice& operator=(const SlowDevice&) = delete;
 
     bool Ok() const { return m_fd >= 0; }
+    // Whether everything written to the pipe has been taken.
+    bool Drained() const
+    {
+        int waiting = 0;
+        return m_fd >= 0 && ioctl(m_fd, FIONREAD, &waiting) == 0 && waiting == 0;
+    }
     // Bytes taken every 20 ms (0: none).
     void SetPace(size_t bytes) { m_pace = bytes; }
     std::string Received()
@@ -133,6 +140,8 @@ protected:
     {
         TempFolderTest::SetUp();
         m_runtime = std::make_unique<ScopedEnv>("XDG_RUNTIME_DIR", dir.Path().c_str());
+        // Ports the system chooses: other runs may serve the clients' own.
+        m_ports = std::make_unique<ScopedEnv>(CMainFrame::PortsVariable, "0,0");
         wxAppConsole* console = wxAppConsole::GetInstance();
         if (!console || !console->IsKindOf(wxCLASSINFO(wxApp)))
             GTEST_SKIP() << "the server window needs a display";
@@ -152,6 +161,7 @@ protected:
             CAuriLaser::FailNext(s, 0);
         }
         CloseWindow();
+        m_ports.reset();
         m_runtime.reset();
         TempFolderTest::TearDown();
     }
@@ -307,5 +317,6 @@ protected:
 
 private:
     std::unique_ptr<ScopedEnv> m_runtime;
+    std::unique_ptr<ScopedEnv> m_ports;
     wxApp* m_app = nullptr;
 };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/frame.h>
 #include <wx/menu.h>
 
 #include "server/TrayIcon.h"
@@ -63,6 +64,7 @@ TEST_F(ServerWindowTest, TrayMenuFollowsTheService)
         EXPECT_EQ(boxes.Shown()[0].text, "Can not close window! Please stop server first!");
     }
 
+    const int served = window->GetCommandPort();
     Choose(tray, CTrayIcon::ID_STOP_SERVICE);
     EXPECT_FALSE(window->IsServing());
     menu.reset(tray.CreatePopupMenu());
@@ -71,12 +73,12 @@ TEST_F(ServerWindowTest, TrayMenuFollowsTheService)
     EXPECT_TRUE(EnabledByUpdate(tray, CTrayIcon::ID_START_SERVICE));
     EXPECT_FALSE(EnabledByUpdate(tray, CTrayIcon::ID_STOP_SERVICE));
     TcpClient client;
-    EXPECT_FALSE(client.Connect(CMainFrame::CommandPort));
+    EXPECT_FALSE(client.Connect(served));
 
     Choose(tray, CTrayIcon::ID_START_SERVICE);
     EXPECT_TRUE(window->IsServing());
-    EXPECT_TRUE(client.Connect(CMainFrame::CommandPort));
-    EXPECT_TRUE(client.Connect(CMainFrame::FilePort));
+    EXPECT_TRUE(client.Connect(window->GetCommandPort()));
+    EXPECT_TRUE(client.Connect(window->GetFilePort()));
 
     // Stopped and idle, Exit ends the window.
     Choose(tray, CTrayIcon::ID_STOP_SERVICE);
@@ -84,39 +86,53 @@ TEST_F(ServerWindowTest, TrayMenuFollowsTheService)
     EXPECT_TRUE(PumpUntil([&] { return !window; }));
 }
 
+// The tray's commands look for the server window; another top window is
+// not taken for it (the sanitizer checks how it is told apart).
+TEST_F(ServerWindowTest, TrayCommandsLeaveAnotherTopWindowAlone)
+{
+    OpenWindow();
+    CTrayIcon& tray = window->GetTrayIcon();
+    wxFrame* other = new wxFrame(nullptr, wxID_ANY, wxS("other"));
+    wxWindow* before = wxTheApp->GetTopWindow();
+    wxTheApp->SetTopWindow(other);
+    std::unique_ptr<wxMenu> menu(tray.CreatePopupMenu());
+    EXPECT_FALSE(menu->IsEnabled(CTrayIcon::ID_START_SERVICE));
+    EXPECT_FALSE(menu->IsEnabled(CTrayIcon::ID_STOP_SERVICE));
+    Choose(tray, CTrayIcon::ID_STOP_SERVICE);
+    Choose(tray, CTrayIcon::ID_SHOW_MAIN_WINDOW);
+    EXPECT_TRUE(window->IsServing());
+    EXPECT_FALSE(other->IsShown());
+    wxTheApp->SetTopWindow(before);
+    other->Destroy();
+}
+
 TEST_F(ServerWindowTest, ShowMainWindowBringsTheWindowBackAndTakesItsIconAway)
 {
     StandInTray stand;
     ASSERT_TRUE(stand.Active());
     OpenWindow();
-    PumpFor(300);
     CTrayIcon& tray = window->GetTrayIcon();
-    ASSERT_FALSE(window->IsShown());
-    ASSERT_TRUE(tray.IsIconInstalled());
+    XConnection x;
+    // Shown on the screen, or gone from it into the tray.
+    const auto onScreen = [&] {
+        return window->IsShown() && !tray.IsIconInstalled() && x.MappedWindowsOf(getpid()).size() == 1;
+    };
+    const auto inTray = [&] {
+        return !window->IsShown() && tray.IsIconInstalled() && x.MappedWindowsOf(getpid()).empty();
+    };
+    ASSERT_TRUE(PumpUntil(inTray));
 
     // Minimised while hidden, as a window the user minimised to the tray.
     window->Iconize(true);
-    PumpFor(100);
     Choose(tray, CTrayIcon::ID_SHOW_MAIN_WINDOW);
-    PumpFor(300);
-    EXPECT_TRUE(window->IsShown());
-    EXPECT_FALSE(window->IsIconized());
-    EXPECT_FALSE(tray.IsIconInstalled());
-    XConnection x;
-    EXPECT_EQ(x.MappedWindowsOf(getpid()).size(), 1u);
+    EXPECT_TRUE(PumpUntil([&] { return onScreen() && !window->IsIconized(); }));
 
     // Minimised again it goes back to the tray; a double click on the icon
     // brings it back as the menu does.
     wxIconizeEvent minimised(window->GetId(), true);
     window->GetEventHandler()->ProcessEvent(minimised);
-    PumpFor(300);
-    EXPECT_FALSE(window->IsShown());
-    EXPECT_TRUE(tray.IsIconInstalled());
-    EXPECT_TRUE(x.MappedWindowsOf(getpid()).empty());
+    EXPECT_TRUE(PumpUntil(inTray));
     wxTaskBarIconEvent click(wxEVT_TASKBAR_LEFT_DCLICK, &tray);
     tray.ProcessEvent(click);
-    PumpFor(300);
-    EXPECT_TRUE(window->IsShown());
-    EXPECT_FALSE(tray.IsIconInstalled());
-    EXPECT_EQ(x.MappedWindowsOf(getpid()).size(), 1u);
+    EXPECT_TRUE(PumpUntil(onScreen));
 }

@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -7,7 +10,9 @@
 #include "garvel/foundation/MemFile.h"
 #include "garvel/garment/Garment.h"
 #include "garvel/garment/Grid.h"
+#include "garvel/drawing/DataObj.h"
 #include "garvel/history/ActionList.h"
+#include "garvel/piece/Piece.h"
 #include "garvel/piece/PgmAngleLen.h"
 #include "garvel/piece/PgmCapPt.h"
 #include "garvel/piece/PgmFree.h"
@@ -146,6 +151,79 @@ void Replay500StepsFor10Sizes(benchmark::State& state)
     state.counters["objects per size"] = double(history->GetDM()->GetObjectCount());
 }
 BENCHMARK(Replay500StepsFor10Sizes)->Unit(benchmark::kMillisecond);
+
+// An average expansion (slash and spread) of a 1000 x 10 panel between its
+// long edges, each drawn as two lines, with n cuts, replayed in three
+// sizes: every rebuild of the seam asks for every edge on which side the
+// piece lies, and for every corner which two edges meet there.
+void ReplayAverageExpansion(benchmark::State& state)
+{
+    CGarment garment;
+    MakeSizes(garment, 3);
+    CActionList* history = garment.GetActionList();
+    const CGrid none = Values(*garment.GetSizeGrid(), 0);
+    auto add = [&](int type, const CMemFile& f) {
+        const std::string payload = Bytes(f);
+        return history->AddRecord(type, payload.data(), int(payload.size()));
+    };
+    CMemFile rect;
+    Free(0, 0).Save(&rect);
+    rect.Write(wxString("1000"));
+    rect.Write(wxString("10"));
+    none.Save(&rect);
+    none.Save(&rect);
+    bool recorded = add(1, rect);
+    // The long edges (lines 1 and 3) split in their middles.
+    for (int line : {1, 3})
+    {
+        CMemFile split;
+        split.Write(int32_t(line));
+        Free(500, line == 1 ? 0 : 10).Save(&split);
+        recorded = recorded && add(15, split);
+    }
+    CDataManage* store = history->GetDM();
+    CPiece form(nullptr);
+    form.SetName("Panel");
+    // The drawn lines themselves become the outline.
+    form.SaveOldObj(false);
+    // The halves of each long edge, from left to right.
+    std::vector<std::pair<float, int>> bottom, top;
+    for (int id = 1; id <= 12; ++id)
+        if (CDataObj* obj = store->GetObject(id))
+        {
+            form.GetFrame().Add(id);
+            const float y = obj->Point(0)->y(), middle = (obj->Point(0)->x() + obj->Point(1)->x()) / 2;
+            if (y == obj->Point(1)->y())
+                (y == 0 ? bottom : top).emplace_back(middle, id);
+        }
+    std::sort(bottom.begin(), bottom.end());
+    std::sort(top.begin(), top.end());
+    CMemFile piece;
+    form.Save(&piece);
+    CMemFile spread;
+    spread.Write(int32_t(state.range(0)));
+    spread.Write(0.5f);
+    none.Save(&spread);
+    spread.Write(0.5f);
+    none.Save(&spread);
+    for (bool flag : {false, false, false, true, false})
+        spread.Write(flag);
+    for (const auto* edge : {&bottom, &top})
+    {
+        spread.Write(int32_t(edge->size()));
+        for (const auto& half : *edge)
+            spread.Write(int32_t(half.second));
+    }
+    if (!recorded || !add(16, piece) || !add(27, spread))
+    {
+        state.SkipWithError("the expansion was not recorded");
+        return;
+    }
+    for (auto _ : state)
+        history->RefreshAllData();
+    state.counters["edges"] = double(history->GetDM()->GetPiece("Panel")->GetFrame().GetCount());
+}
+BENCHMARK(ReplayAverageExpansion)->Arg(128)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The snapshot every recorded step pushes, with one large size among three.
 void SnapshotPerStep(benchmark::State& state)

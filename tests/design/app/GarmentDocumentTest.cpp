@@ -176,8 +176,8 @@ TEST_F(GarmentDocumentTest, SaveWithoutDocumentOrInsideASave)
     bool result = false;
     WithoutRoom([&] { result = m_app->SaveGarment(false); });
     SetMessageBoxHandler(previous);
-    // The failed save still answers true; it was shown, with the path.
-    EXPECT_TRUE(result);
+    // The failed save answers false; it was shown once, with the path.
+    EXPECT_FALSE(result);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown[0].find(path), wxString::npos) << shown[0];
     EXPECT_EQ(inside, std::vector<bool>{false});
@@ -269,7 +269,7 @@ TEST_F(GarmentDocumentTest, NoAutoSaveUnderAModalDialogAndAFailureIsShownOnce)
     before = dir.Read("shirt.zid");
     boxes.Clear();
     WithoutRoom([&] {
-        EXPECT_TRUE(m_app->SaveGarment(false));
+        EXPECT_FALSE(m_app->SaveGarment(false));
         EXPECT_TRUE(m_app->OpenGarment(path, false));
         m_app->CloseGarment();
     });
@@ -303,6 +303,12 @@ TEST_F(GarmentDocumentTest, ClosingALockedDocumentAfterEditsSaysTheyAreLost)
         ASSERT_TRUE(m_app->GetGarment().IsReadOnly());
         if (c.edit)
             GarmentFiles::AddLine(m_app->GetGarment(), 3, 3, 4, 4);
+        {
+            // Not written, and that is said to the caller, not to the user.
+            MessageBoxRecorder quiet;
+            EXPECT_FALSE(m_app->SaveGarment(false));
+            EXPECT_TRUE(quiet.Shown().empty());
+        }
         MessageBoxRecorder boxes;
         m_app->CloseGarment();
         if (c.warned)

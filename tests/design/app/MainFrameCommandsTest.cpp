@@ -377,7 +377,7 @@ TEST_F(MainFrameCommandsTest, SaveAsWritesTheNewFileWithItsOwnPieceDataAndAFailu
         script.Then(File(dir.WxFile("taken.zid")));
         Command(CMainFrame::ID_SAVE_AS);
     }
-    EXPECT_FALSE(boxes.Shown().empty());
+    EXPECT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(Garment().GetFile(), other);
     EXPECT_EQ(frame->GetTitle(), wxS("Pattara Vurovi System - ") + other);
     CSetting::GetRecentFiles(wxS("DesignFiles"), recent);

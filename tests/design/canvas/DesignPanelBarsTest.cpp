@@ -69,13 +69,13 @@ std::vector<std::string> Items(wxToolBar* bar)
             continue;
         }
         wxControl* control = tool->GetControl();
-        if (auto* text = wxDynamicCast(control, wxStaticText))
+        if (auto* text = dynamic_cast<wxStaticText*>(control))
             out.push_back("label " + id + " '" + Utf8(text->GetLabel()) + "'");
-        else if (wxDynamicCast(control, CAccComboBox))
+        else if (dynamic_cast<CAccComboBox*>(control))
             out.push_back("value " + id);
-        else if (auto* field = wxDynamicCast(control, wxTextCtrl))
+        else if (auto* field = dynamic_cast<wxTextCtrl*>(control))
             out.push_back("field " + id + " '" + Utf8(field->GetValue()) + "'");
-        else if (auto* radio = wxDynamicCast(control, wxRadioButton))
+        else if (auto* radio = dynamic_cast<wxRadioButton*>(control))
             out.push_back("radio-button " + id + " " + Utf8(radio->GetLabel()) + (radio->GetValue() ? " on" : " off"));
         else
             out.push_back("? " + id);
@@ -320,7 +320,7 @@ TEST_F(BarsTest, TheTemplateSplitShowsTheSpaceWidthInTheGarmentsUnit)
         panel->OnGarmentLoaded();
         Show(&CDesignPanel::ShowTemplateSplitBar);
         EXPECT_EQ(panel->GetInputText1(), c.text);
-        auto* unit = wxDynamicCast(Find(10144), wxStaticText);
+        auto* unit = dynamic_cast<wxStaticText*>(Find(10144));
         ASSERT_NE(unit, nullptr);
         EXPECT_EQ(Utf8(unit->GetLabel()), c.label);
         // The tool reads the text; the value combo keeps its inch hook.
@@ -388,8 +388,8 @@ TEST_F(BarsTest, TheSimpleFlagBarsCutCountPairStaysExclusive)
     m_app->GetGarment().UseActList(false);
     panel->OnGarmentLoaded();
     Show(&CDesignPanel::ShowSimpleFlagBar);
-    auto* one = wxDynamicCast(Find(30041), wxRadioButton);
-    auto* two = wxDynamicCast(Find(30042), wxRadioButton);
+    auto* one = dynamic_cast<wxRadioButton*>(Find(30041));
+    auto* two = dynamic_cast<wxRadioButton*>(Find(30042));
     ASSERT_NE(one, nullptr);
     ASSERT_NE(two, nullptr);
     EXPECT_TRUE(one->GetValue());

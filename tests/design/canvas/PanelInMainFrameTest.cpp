@@ -2,9 +2,11 @@
 // Enter pressed on the keyboard, with the window's key handling and the
 // panel's both in place.
 
+#include <algorithm>
 #include <filesystem>
 
 #include <X11/keysym.h>
+#include <wx/menu.h>
 #include <wx/textctrl.h>
 
 #include "design/app/MainFrame.h"
@@ -106,5 +108,69 @@ TEST_F(PanelInMainFrameTest, EnterInAnInputReachesTheToolOnceAsReturn)
         Run(1, [] { return !CRecordingTool::log.empty(); });
         Run(0.2);
         EXPECT_EQ(CRecordingTool::log, std::vector<std::string>({"key 13"}));
+    }
+}
+
+// Alt with a menu's letter opens that menu though the canvas has the
+// keys; Alt alone and Alt with another letter still reach the tool.
+TEST_F(PanelInMainFrameTest, AltWithAMenuLetterOpensTheMenuAndOtherAltKeysReachTheTool)
+{
+    wxMenuBar* bar = frame->GetMenuBar();
+    wxMenu* opened = nullptr;
+    bool closed = false;
+    frame->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& e) {
+        if (!opened)
+            opened = e.GetMenu();
+        e.Skip();
+    });
+    frame->Bind(wxEVT_MENU_CLOSE, [&](wxMenuEvent& e) {
+        closed = true;
+        e.Skip();
+    });
+    Keyboard keyboard;
+    struct Case
+    {
+        const char* name;
+        unsigned long key;
+        std::vector<unsigned long> held;
+        int menu; // -1: none opens
+        int code; // the key, which reaches the tool only when no menu opens
+    };
+    const Case cases[] = {
+        {"Alt+F", XK_f, {XK_Alt_L}, 0, 'F'},
+        {"Alt+E", XK_e, {XK_Alt_L}, 1, 'E'},
+        {"Alt+U", XK_u, {XK_Alt_L}, 4, 'U'},
+        {"Alt+Q", XK_q, {XK_Alt_L}, -1, 'Q'},
+        {"Alt", XK_Alt_L, {}, -1, WXK_ALT},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        panel->GetCanvas()->SetFocus();
+        Run(0.2);
+        opened = nullptr;
+        closed = false;
+        CRecordingTool::log.clear();
+        keyboard.Press(c.key, c.held);
+        const std::string key = "key " + std::to_string(c.code);
+        const auto toolHasKey = [&] {
+            return std::find(CRecordingTool::log.begin(), CRecordingTool::log.end(), key) !=
+                   CRecordingTool::log.end();
+        };
+        if (c.menu >= 0)
+        {
+            Run(2, [&] { return opened != nullptr; });
+            EXPECT_EQ(opened, bar->GetMenu(size_t(c.menu)));
+            keyboard.Press(XK_Escape);
+            Run(2, [&] { return closed; });
+            EXPECT_TRUE(closed);
+            EXPECT_FALSE(toolHasKey());
+        }
+        else
+        {
+            Run(1, toolHasKey);
+            EXPECT_TRUE(toolHasKey());
+            EXPECT_EQ(opened, nullptr);
+        }
     }
 }

@@ -94,14 +94,14 @@ TEST_F(PopupTest, IsTheGridAboveOkAndCancel)
     EXPECT_TRUE(grid->HasFlag(wxSTATIC_BORDER));
     EXPECT_TRUE(grid->HasFlag(wxWANTS_CHARS));
     EXPECT_EQ(grid->GetFont().GetPointSize(), 9);
-    wxButton* ok = wxDynamicCast(popup->FindWindow(wxID_OK), wxButton);
-    wxButton* cancel = wxDynamicCast(popup->FindWindow(wxID_CANCEL), wxButton);
+    wxButton* ok = dynamic_cast<wxButton*>(popup->FindWindow(wxID_OK));
+    wxButton* cancel = dynamic_cast<wxButton*>(popup->FindWindow(wxID_CANCEL));
     ASSERT_NE(ok, nullptr);
     ASSERT_NE(cancel, nullptr);
     EXPECT_EQ(ok->GetLabel(), wxS("&OK"));
     EXPECT_EQ(cancel->GetLabel(), wxS("&Cancel"));
     EXPECT_EQ(popup->GetDefaultItem(), ok);
-    EXPECT_NE(wxDynamicCast(popup->FindWindow(wxID_STATIC), wxStaticLine), nullptr);
+    EXPECT_NE(dynamic_cast<wxStaticLine*>(popup->FindWindow(wxID_STATIC)), nullptr);
     // Top to bottom, the buttons on the right, OK first.
     EXPECT_LT(grid->GetRect().GetBottom(), ok->GetRect().y);
     EXPECT_LT(ok->GetRect().x, cancel->GetRect().x);
@@ -513,7 +513,7 @@ TEST_F(PopupTest, ChangesOfTheTableThroughTheWindow)
     // table works alone.
     wxObject* made = wxCreateDynamicObject(wxS("CSingleYardGridWnd"));
     ASSERT_NE(made, nullptr);
-    CSingleYardGridWnd* bare = wxDynamicCast(made, CSingleYardGridWnd);
+    CSingleYardGridWnd* bare = dynamic_cast<CSingleYardGridWnd*>(made);
     ASSERT_NE(bare, nullptr);
     ASSERT_NE(bare->AddColumn(wxS("S"), 60), nullptr);
     ASSERT_NE(bare->AddRow(wxS("Yard data"), 20), nullptr);

@@ -2,6 +2,7 @@
 
 #include <wx/frame.h>
 #include <wx/menu.h>
+#include <wx/panel.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
@@ -51,6 +52,12 @@ protected:
         // (GTK selects the whole text when the field takes the focus.)
         if (auto* entry = dynamic_cast<wxTextEntry*>(control))
             entry->SetInsertionPointEnd();
+        Choose(typed, fraction);
+    }
+
+    // Types into the field that has the focus, and answers the menu.
+    void Choose(const char* typed, int fraction)
+    {
         menu = nullptr;
         opened = false;
         wxTimer timer;
@@ -103,6 +110,52 @@ TEST_F(InchInputHookTest, ACommaOffersTheFractionsAndTheChoiceIsAppended)
     TypeInto(plain, "1,5", -1);
     EXPECT_FALSE(opened);
     EXPECT_EQ(plain->GetValue(), wxS("1,5"));
+}
+
+// Tab into a field selects its text; the comma then opens the menu before
+// the field can type over its selection.
+TEST_F(InchInputHookTest, ACommaOnASelectedFieldLeavesItsTextWhenTheMenuIsDismissed)
+{
+    struct Case
+    {
+        const char* name;
+        bool combo;
+        int fraction;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"text, dismissed", false, -1, "12"},
+        {"combo box, dismissed", true, -1, "12"},
+        {"text, a fraction chosen", false, 60701, "12'1/4"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // A bar as the tools have it: a field before the hooked one.
+        wxPanel* bar = new wxPanel(frame, wxID_ANY, wxPoint(150, 0), wxSize(150, 100));
+        wxTextCtrl* first = new wxTextCtrl(bar, wxID_ANY, wxS("1"), wxPoint(0, 0), wxSize(60, -1));
+        wxWindow* field = c.combo ? static_cast<wxWindow*>(new CAccComboBox(bar, wxID_ANY, wxS("12"), wxPoint(0, 50),
+                                                                            wxSize(80, -1)))
+                                  : new wxTextCtrl(bar, wxID_ANY, wxS("12"), wxPoint(0, 50), wxSize(80, -1));
+        InstallInchInputHook(field);
+        field->Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent& e) {
+            menu = e.GetMenu();
+            e.Skip();
+        });
+        first->SetFocus();
+        Run(0.2);
+        wxUIActionSimulator().Char(WXK_TAB);
+        Run(0.2);
+        auto* entry = dynamic_cast<wxTextEntry*>(field);
+        long from = 0, to = 0;
+        entry->GetSelection(&from, &to);
+        ASSERT_EQ(to - from, 2) << "Tab did not select the field's text";
+        Choose(",", c.fraction);
+        EXPECT_TRUE(opened);
+        EXPECT_EQ(entry->GetValue(), wxString(c.after));
+        bar->Destroy();
+        Run(0.1);
+    }
 }
 
 TEST_F(InchInputHookTest, TheMenuHoldsTheFractionsInOrder)

@@ -39,7 +39,7 @@ protected:
     static Cells Row(wxWindow* dialog, int tableId, int row)
     {
         Cells out;
-        wxListCtrl* table = wxDynamicCast(dialog->FindWindow(tableId), wxListCtrl);
+        wxListCtrl* table = dynamic_cast<wxListCtrl*>(dialog->FindWindow(tableId));
         EXPECT_NE(table, nullptr) << tableId;
         if (!table)
             return out;
@@ -50,7 +50,7 @@ protected:
 
     static std::string Field(wxWindow* dialog, int id)
     {
-        wxTextCtrl* field = wxDynamicCast(dialog->FindWindow(id), wxTextCtrl);
+        wxTextCtrl* field = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(id));
         EXPECT_NE(field, nullptr) << id;
         return field ? field->GetValue().utf8_string() : std::string();
     }
@@ -59,7 +59,7 @@ protected:
     static bool HasLabel(wxWindow* dialog, const wxString& text)
     {
         for (wxWindow* child : dialog->GetChildren())
-            if (wxStaticText* label = wxDynamicCast(child, wxStaticText))
+            if (wxStaticText* label = dynamic_cast<wxStaticText*>(child))
                 if (label->GetLabel() == text)
                     return true;
         return false;

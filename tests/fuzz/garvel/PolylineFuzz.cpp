@@ -51,6 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             poly.MakeWaveLine(&waves, length / 4);
             CPolylineFArray fine;
             poly.MakeWaveLine(&fine, length / 64);
+            // The drawing's own wave, whatever the length.
+            CPolylineFArray drawn;
+            poly.MakeWaveLine(&drawn, 2);
         }
         CPolylineF longer = poly;
         longer.Extend(1, -0.5f);

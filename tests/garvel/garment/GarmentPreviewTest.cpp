@@ -163,6 +163,9 @@ TEST_F(Preview, PlotFilesAreDrawnFromTheirOutlines)
     // A plot that draws nothing, and a plot extension on a garment file.
     dir.Write("none.plt", "IN;PU100,100;");
     EXPECT_FALSE(CGarment::GetGarmentPrev(Path("none.plt")).IsOk());
+    // Nor does one wider than the int range: its picture would be squashed.
+    dir.Write("wide.plt", "PU-2000000000,0;PD2000000000,0;");
+    EXPECT_FALSE(CGarment::GetGarmentPrev(Path("wide.plt")).IsOk());
     CGarment g;
     Saved(g, Path(), {{0, 0, 20, 10}});
     ASSERT_TRUE(wxCopyFile(Path(), Path("garment.plt")));

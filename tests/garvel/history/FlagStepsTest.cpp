@@ -292,7 +292,21 @@ TEST_F(FlagSteps, GrainIsSetAndAlignedToTheNearerAxis)
         history->Undo();
         EXPECT_EQ(FirstDifference(SaveBlock(Store()), floor), "");
     }
-    for (float angle : {float(NAN), float(INFINITY), 1e30f})
+    // Whole turns are dropped, however many: the piece turns as by the
+    // remainder.
+    for (float angle : {1e30f, -3e38f, 3e38f, 7.5e6f})
+    {
+        SCOPED_TRACE(angle);
+        ASSERT_TRUE(Add(59, PieceSteps::Grain("Front", 0, 0, 6, std::fmod(angle, 360.0f))));
+        const std::string byRemainder = SaveBlock(Store());
+        history->Undo();
+        ASSERT_TRUE(Add(59, PieceSteps::Grain("Front", 0, 0, 6, angle)));
+        EXPECT_EQ(FirstDifference(SaveBlock(Store()), byRemainder), "");
+        const float grain = Store()->GetPiece("Front")->GetGrainAngle();
+        EXPECT_EQ(std::fmod(grain, 90.0f), 0) << grain;
+        history->Undo();
+    }
+    for (float angle : {float(NAN), float(INFINITY), -float(INFINITY)})
         EXPECT_FALSE(Add(59, PieceSteps::Grain("Front", 0, 0, 6, angle))) << angle;
     EXPECT_FALSE(Add(59, PieceSteps::Grain("Nothing", 0, 0, 6, 10)));
 }

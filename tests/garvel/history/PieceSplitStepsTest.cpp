@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "garvel/piece/MulEdge.h"
+#include "garvel/piece/PieceFillGrid.h"
 #include "tests/garvel/history/PiecePayloads.h"
 
 namespace {
@@ -274,6 +275,27 @@ TEST_F(SplitPieces, TakenNamesGetAnotherLetterAndACircleCutsNothing)
     EXPECT_FALSE(Add(25, SplitPiece("Back", 5)));
     EXPECT_FALSE(Add(25, SplitPiece("Front", 777)));
     EXPECT_EQ(SaveBlock(Store()), before);
+}
+
+TEST_F(SplitPieces, TheHalvesStartWithoutTheFillsOfTheSource)
+{
+    CPieceFillGrid hatch(nullptr);
+    hatch.SetDist(1.5f);
+    for (const char* size : {"S", "M", "L"})
+    {
+        Store(size)->GetPiece("Front")->AddFillGrid(hatch);
+        ASSERT_EQ(Store(size)->GetPiece("Front")->GetFillGridCount(), 1);
+    }
+    history->SaveUndo();
+    ASSERT_TRUE(Everywhere(25, SplitPiece("Front", 5)));
+    for (const char* size : {"S", "M", "L"})
+        for (const char* half : {"FrontA", "FrontB"})
+        {
+            CPolylineFArray lines;
+            Store(size)->GetPiece(half)->GetFill().MakePolylines(&lines);
+            EXPECT_EQ(Store(size)->GetPiece(half)->GetFillGridCount(), 0) << size << half;
+            EXPECT_EQ(lines.GetCount(), 0u) << size << half;
+        }
 }
 
 TEST_F(SplitPieces, UndoRestoresEverySizeExactly)

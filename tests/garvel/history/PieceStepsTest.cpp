@@ -332,6 +332,39 @@ TEST_F(PieceChanges, CopiesTakeTheNextFreeLetterBesideTheDrawing)
     EXPECT_FALSE(Add(46, PieceSteps::Name("Back")));
 }
 
+TEST_F(PieceChanges, ACopyCarriesItsFillAndAFailedStepLaterGivesItBackWhole)
+{
+    ASSERT_TRUE(Everywhere(52, PieceSteps::Fill("Front", 1.3f)));
+    ASSERT_TRUE(Everywhere(46, PieceSteps::Name("Front")));
+    ASSERT_TRUE(Everywhere(43, PieceSteps::OffsetPiece("FrontA", 0.1234567f, -3.3333f)));
+    for (const char* size : {"S", "M", "L"})
+    {
+        SCOPED_TRACE(size);
+        CPiece* copy = Store(size)->GetPiece("FrontA");
+        ASSERT_NE(copy, nullptr);
+        float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        ASSERT_TRUE(copy->GetBoundBox(x1, y1, x2, y2));
+        CPolylineFArray lines;
+        copy->GetFill().MakePolylines(&lines);
+        ASSERT_GT(lines.GetCount(), 0u);
+        for (unsigned i = 0; i < lines.GetCount(); ++i)
+            for (int k = 0; k < lines[i].GetCount(); ++k)
+            {
+                float x = 0, y = 0;
+                lines[i].GetPoint(k, x, y);
+                EXPECT_TRUE(x >= x1 - 1e-3f && x <= x2 + 1e-3f && y >= y1 - 1e-3f && y <= y2 + 1e-3f)
+                    << "line " << i << " point " << k << " at " << x << "," << y;
+            }
+    }
+    history->SaveUndo();
+    const std::map<wxString, std::string> before = Blocks();
+    MessageBoxRecorder boxes;
+    EXPECT_FALSE(Add(46, PieceSteps::Name("Back")));
+    const std::map<wxString, std::string> after = Blocks();
+    for (const auto& entry : before)
+        EXPECT_EQ(FirstDifference(after.at(entry.first), entry.second), "") << entry.first;
+}
+
 TEST_F(PieceChanges, WholePieceSteps)
 {
     // Another piece of the same material beside "Front", from a second

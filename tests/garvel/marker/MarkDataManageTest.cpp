@@ -21,6 +21,7 @@
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/OrdinaryUser.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestData.h"
 
 using namespace ProjectFixture;
 
@@ -301,6 +302,24 @@ TEST_F(MarkProject, CountsTheBytesCannotHoldAreRefused)
         Project project;
         EXPECT_FALSE(project.Load(&stream)) << c.what;
         EXPECT_EQ(project.GetMarkData(), nullptr) << c.what;
+    }
+}
+
+TEST_F(MarkProject, ProjectsWithNumbersNoMarkerCanHaveAreRefusedWhole)
+{
+    // Found damaged so: a marker of infinite width, one 196,596 m wide, a
+    // piece placed at x 4.8e30.
+    for (const char* name :
+         {"project-width-inf.tmk", "project-width-196596m-flat-piece.tmk", "project-placement-at-4.8e30.tmk"})
+    {
+        SCOPED_TRACE(name);
+        const std::string bytes = TestData(__FILE__, name);
+        ASSERT_FALSE(bytes.empty());
+        CMemFile stream;
+        RecordBytes::Attach(stream, bytes);
+        Project project;
+        EXPECT_FALSE(project.Load(&stream));
+        EXPECT_EQ(project.GetMarkData(), nullptr);
     }
 }
 

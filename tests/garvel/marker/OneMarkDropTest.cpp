@@ -344,6 +344,26 @@ TEST_F(Drop, AutomaticDropOfPiecesThatGiveNoStep)
     EXPECT_EQ(mark.GetMarkInfoCount(), 0);
 }
 
+TEST_F(Drop, AutomaticDropOnAClothBeyondModelNumbersEndsAtOnce)
+{
+    // A piece so flat that the scan takes its smallest step.
+    mark.SetPieceSpace(0);
+    CPieceData flat;
+    MarkPieces::Rectangle(flat, "g.dgn", "M", "Flat", 10, 2.6e-6f);
+    mark.AddTargetPiece(&flat, false, 2);
+    ONEPIECE id = Hand(flat, 0, 0);
+    // 196,596 m wide.
+    mark.SetWidth(196596);
+    EXPECT_FALSE(mark.AutoDropPiece(id, true));
+    EXPECT_FALSE(mark.AutoDropPiece(id, false));
+    // A piece placed at x 4.8e30 makes the marker as long.
+    mark.SetWidth(1.5f);
+    Place(front, 4.8e30f, 10);
+    EXPECT_FALSE(mark.AutoDropPiece(id, true));
+    EXPECT_FALSE(mark.AutoDropPiece(id, false));
+    EXPECT_EQ(mark.GetMarked(&flat), 0);
+}
+
 TEST_F(Drop, PiecesInHandAreResetToWhereTheyWerePicked)
 {
     // None: nothing.

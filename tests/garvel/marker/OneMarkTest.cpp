@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "tests/garvel/foundation/RecordBytes.h"
 #include "tests/garvel/marker/MarkPieces.h"
 #include "tests/support/PolylineHelpers.h"
+#include "tests/support/TestData.h"
 
 using namespace PolylineHelpers;
 
@@ -212,6 +214,68 @@ TEST_F(Marker, DamagedRecordIsRefused)
     EXPECT_FALSE(read.Load(&f));
     EXPECT_EQ(read.GetPiecesNum(), 0);
     EXPECT_FALSE(read.Load(nullptr));
+}
+
+// Numbers no cloth or lay can have are damage: the record is refused, as
+// one cut short is, rather than opened and saved back so.
+TEST_F(Marker, SettingsAndPlacesThatAreNotModelNumbersAreRefused)
+{
+    Place({Hand(front, 10, 10)});
+    mark.AddEdgeLine(20);
+    mark.SetPieceEdgeDelta("g.dgn", "Front", 1, 0.25f);
+    {
+        CMemFile f;
+        RecordBytes::Attach(f, Saved(mark));
+        COneMark read(&task);
+        ASSERT_TRUE(read.Load(&f));
+    }
+    const float nan = NAN, inf = INFINITY;
+    auto method = [](COneMark& m) -> PIECEMARKMETHOD& { return m.GetMarkInfo(0)->methods[0]; };
+    struct Case
+    {
+        const char* name;
+        std::function<void(COneMark&)> damage;
+    };
+    const std::vector<Case> cases{
+        {"width NaN", [&](COneMark& m) { m.SetWidth(nan); }},
+        {"width infinite", [&](COneMark& m) { m.SetWidth(inf); }},
+        {"width 196596 m", [](COneMark& m) { m.SetWidth(196596); }},
+        {"piece spacing", [&](COneMark& m) { m.SetPieceSpace(nan); }},
+        {"cloth margin", [&](COneMark& m) { m.SetClothSpace(-inf); }},
+        {"warp shrink", [&](COneMark& m) { m.SetWarpwise(nan); }},
+        {"weft shrink", [](COneMark& m) { m.SetBroadwise(3e30f); }},
+        {"move step", [&](COneMark& m) { m.SetMoveDelta(inf); }},
+        {"turn step", [&](COneMark& m) { m.SetRotateDelta(nan); }},
+        {"edge delta", [&](COneMark& m) { m.SetPieceEdgeDelta("g.dgn", "Front", 2, inf); }},
+        {"edge line", [](COneMark& m) { m.AddEdgeLine(-2e7f); }},
+        {"grid spacing", [&](COneMark& m) { m.SetTableGrid(1, nan, 0, 8, 0, true, 0.2f); }},
+        {"grid offset", [&](COneMark& m) { m.SetTableGrid(1, 8, 0, 8, inf, true, 0.2f); }},
+        {"grid tolerance", [&](COneMark& m) { m.SetTableGrid(1, 8, 0, 8, 0, true, nan); }},
+        {"placement x", [&](COneMark& m) { method(m).x = 4.8e30f; }},
+        {"placement y", [&](COneMark& m) { method(m).y = nan; }},
+        {"placement turn", [&](COneMark& m) { method(m).angle = inf; }},
+        {"label turn", [&](COneMark& m) { method(m).labelAngle = nan; }},
+        {"label offset", [&](COneMark& m) { method(m).labelDy = -inf; }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        COneMark damaged(&task);
+        damaged = mark;
+        c.damage(damaged);
+        CMemFile f;
+        RecordBytes::Attach(f, Saved(damaged));
+        COneMark read(&task);
+        EXPECT_FALSE(read.Load(&f));
+    }
+
+    // The marker of a project found damaged so: its width is NaN.
+    const std::string found = TestData(__FILE__, "marker-width-nan.bin");
+    ASSERT_FALSE(found.empty());
+    CMemFile f;
+    RecordBytes::Attach(f, found);
+    COneMark read(&task);
+    EXPECT_FALSE(read.Load(&f));
 }
 
 TEST_F(Marker, CopiesAndSelfAssignment)

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
+#include <vector>
 
+#include "garvel/drawing/Circle.h"
 #include "garvel/piece/ObjChain.h"
 #include "output/PolylineFBase.h"
 #include "tests/garvel/drawing/StoreFixture.h"
@@ -126,4 +130,167 @@ TEST_F(PieceGeometry, SplitsAndInnerObjects)
     EXPECT_EQ(a, 7);
     wxArrayInt pts;
     EXPECT_EQ(piece->GetAllPoints(pts), 4);
+}
+
+namespace {
+// The chain as Sort found it by trying every candidate in turn: from the
+// start, each time the first one not yet chained that touches the last;
+// after a break, again from the first one left that touches the head.
+bool ChainByTrying(CDataManage& store, const std::vector<int>& candidates, std::vector<int>& chain)
+{
+    chain.clear();
+    size_t start = 0, attempts = 0;
+    for (;;)
+    {
+        std::vector<int> rest = candidates;
+        int current = rest[start];
+        rest.erase(rest.begin() + long(start));
+        chain.push_back(current);
+        for (bool found = true; found && !rest.empty();)
+        {
+            found = false;
+            for (size_t i = 0; i < rest.size() && !found; ++i)
+                if (store.GetObject(current)->IsConnect(store.GetObject(rest[i])))
+                {
+                    current = rest[i];
+                    rest.erase(rest.begin() + long(i));
+                    chain.push_back(current);
+                    found = true;
+                }
+        }
+        if (rest.empty())
+            return true;
+        if (++attempts > candidates.size())
+            break;
+        int next = -1;
+        for (int id : rest)
+            if (store.GetObject(chain.front())->IsConnect(store.GetObject(id)))
+            {
+                next = id;
+                break;
+            }
+        if (next < 0)
+            break;
+        start = size_t(std::find(candidates.begin(), candidates.end(), next) - candidates.begin());
+        chain.clear();
+    }
+    chain.clear();
+    return false;
+}
+} // namespace
+
+// Outlines of lines and splines in shuffled order and directions, some
+// broken, branched, run back over themselves or holding a circle: the
+// chain is the one trying every candidate in turn gives.
+TEST_F(ObjChain, ChainsAsTryingEveryCandidateDoes)
+{
+    std::mt19937 random(20240611);
+    for (int round = 0; round < 300; ++round)
+    {
+        SCOPED_TRACE(round);
+        store.Destroy();
+        const int n = 1 + int(random() % 12);
+        std::vector<CPointF*> corners;
+        for (int k = 0; k < n; ++k)
+            corners.push_back(Pt(float(k), float(k * k % 7)));
+        std::vector<int> ids;
+        for (int k = 0; k < n; ++k)
+        {
+            CPointF* a = corners[size_t(k)];
+            CPointF* b = corners[size_t((k + 1) % n)];
+            if (random() % 2)
+                std::swap(a, b);
+            CDataObj* obj = nullptr;
+            if (random() % 4 == 0)
+            {
+                CSpline* spline = store.AddSpline();
+                spline->AddPoint(a);
+                spline->AddPoint(Pt(0.5f, 9));
+                spline->AddPoint(b);
+                obj = spline;
+            }
+            else
+                obj = store.AddLine(a, b);
+            ids.push_back(obj->GetID());
+        }
+        switch (random() % 5)
+        {
+        case 0: // a break
+            if (ids.size() > 1)
+                ids.erase(ids.begin() + long(random() % ids.size()));
+            break;
+        case 1: // a branch off a corner
+            ids.push_back(store.AddLine(corners[random() % corners.size()], Pt(20, 20))->GetID());
+            break;
+        case 2: // a second run back over two corners
+            ids.push_back(store.AddLine(corners[0], corners[corners.size() / 2])->GetID());
+            break;
+        case 3:
+            ids.push_back(store.AddCircle(corners[0], 2)->GetID());
+            break;
+        default:
+            break;
+        }
+        std::shuffle(ids.begin(), ids.end(), random);
+        std::vector<int> expected;
+        const bool chains = ChainByTrying(store, ids, expected);
+
+        CObjChain chain(&store);
+        for (int id : ids)
+            chain.AddObject(id);
+        EXPECT_EQ(chain.Sort(), chains);
+        const wxArrayInt order = chain.GetOrder();
+        EXPECT_EQ(std::vector<int>(order.begin(), order.end()), expected);
+        if (chains)
+        {
+            EXPECT_EQ(std::vector<int>(chain.GetCandidates().begin(), chain.GetCandidates().end()), expected);
+        }
+    }
+}
+
+// While a hold lives, the piece answers from the frame as it was: the
+// same answers as without it, once chained and indexed.
+TEST_F(PieceGeometry, AHeldFrameAnswersAsTheFrameDoes)
+{
+    CPiece* piece = PieceOf(Rectangle(0, 0, 10, 6));
+    // An inner line from a corner: its far end is no corner.
+    CLine* extra = store.AddLine(store.GetObject(piece->GetFrame()[0])->Point(0), Pt(14, 3));
+    piece->AddObject(CPiece::INNER, extra);
+    wxArrayInt points;
+    piece->GetAllPoints(points);
+    points.Add(extra->GetPt2()->GetID());
+    std::vector<std::vector<int>> corners;
+    for (int id : points)
+    {
+        int first = 0, second = 0;
+        const bool both = piece->GetCornerEdge(id, first, second);
+        corners.push_back({id, both, first, second});
+    }
+    const std::vector<std::pair<float, float>> probes{{5, 3}, {-1, 3}, {10, 3}, {11, 3}, {0.01f, 5.99f}};
+    std::vector<bool> inside;
+    for (const auto& p : probes)
+        inside.push_back(piece->PtInPiece(p.first, p.second));
+    EXPECT_EQ(inside, (std::vector<bool>{true, false, false, false, true}));
+    {
+        CPiece::FrameHold hold(*piece);
+        for (const std::vector<int>& c : corners)
+        {
+            int first = 0, second = 0;
+            const bool both = piece->GetCornerEdge(c[0], first, second);
+            EXPECT_EQ((std::vector<int>{c[0], both, first, second}), c);
+        }
+        for (size_t i = 0; i < probes.size(); ++i)
+            EXPECT_EQ(piece->PtInPiece(probes[i].first, probes[i].second), inside[i]) << i;
+        // Holds nest; the inner one goes, the outer one still answers.
+        {
+            CPiece::FrameHold inner(*piece);
+        }
+        EXPECT_TRUE(piece->PtInPiece(5, 3));
+    }
+    // A piece without a frame has nothing inside, held or not.
+    CPiece* empty = store.AddPiece("empty");
+    CPiece::FrameHold hold(*empty);
+    EXPECT_FALSE(empty->PtInPiece(0, 0));
+    int first = 0, second = 0;
+    EXPECT_FALSE(empty->GetCornerEdge(1, first, second));
 }

@@ -1,6 +1,7 @@
 // Copies of a piece, its transforms, mirrored copies, swapping outline and
 // seam line, and joining two pieces along an edge.
 #include <cmath>
+#include <functional>
 
 #include "garvel/foundation/MathOp.h"
 #include "garvel/garment/YardManage.h"
@@ -11,6 +12,8 @@
 #include "garvel/piece/FlagGroup.h"
 #include "garvel/piece/LabelFlag.h"
 #include "garvel/piece/MulEdge.h"
+#include "garvel/piece/PieceFill.h"
+#include "garvel/piece/PieceFillGrid.h"
 #include "platform/ProgramFolder.h"
 #include "tests/garvel/piece/SeamFixture.h"
 #include "tests/support/ScopedEnv.h"
@@ -192,6 +195,110 @@ TEST_F(PieceTransform, MovingMovesPointsAndSeamButNotForNothing)
     ExpectPoints(SeamPoints(piece, 0), moved);
 }
 
+TEST_F(PieceTransform, EveryTransformCarriesTheFills)
+{
+    using Lines = std::vector<Points>;
+    auto linesOf = [](const CPieceFill& fill) {
+        CPolylineFArray array;
+        fill.MakePolylines(&array);
+        Lines out;
+        for (unsigned i = 0; i < array.GetCount(); ++i)
+        {
+            Points line;
+            for (int k = 0; k < array[i].GetCount(); ++k)
+            {
+                float x = 0, y = 0;
+                array[i].GetPoint(k, x, y);
+                line.emplace_back(x, y);
+            }
+            out.push_back(line);
+        }
+        return out;
+    };
+    struct Case
+    {
+        const char* name;
+        // The transform; the piece whose fills are then looked at.
+        std::function<CPiece*(CPiece*)> apply;
+        // Where the fill of a moved piece must be, moved by as much.
+        float dx, dy;
+    };
+    const std::vector<Case> cases{
+        {"offset", [](CPiece* p) { p->Offset(7.25f, -3.5f); return p; }, 7.25f, -3.5f},
+        {"copy and move",
+         [this](CPiece* p) {
+             CPiece* copy = store.AddPiece("Copy");
+             copy->Copy(p);
+             copy->Offset(32, 0);
+             return copy;
+         },
+         32, 0},
+        {"rotate", [](CPiece* p) { p->Rotate(30); return p; }, 0, 0},
+        {"mirror", [this](CPiece* p) { p->Mirror(Pt(20, 0), Pt(20, 10)); return p; }, 0, 0},
+        {"mirrored copy", [this](CPiece* p) { return p->CopyMirror(Pt(20, 0), Pt(20, 10)); }, 0, 0},
+        {"mirrored copy along an edge", [this](CPiece* p) { return p->CopyMirror(Corner(p, 1), Corner(p, 2)); }, 0,
+         0},
+        {"combine",
+         [this](CPiece* p) {
+             CPiece* other = Square("R", 30, 5);
+             EXPECT_TRUE(p->Combine(other, Edge(p, 1)->GetID(), true, Edge(other, 3)->GetID(), true, false));
+             return p;
+         },
+         0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        store.Destroy();
+        CPiece* piece = Square();
+        // Centred on the outline, crossed, 45 degrees apart.
+        CPieceFillGrid grid(nullptr);
+        grid.SetStyle(1);
+        grid.SetAngle(45);
+        grid.SetDist(1.5f);
+        grid.SetCross(true);
+        piece->AddFillGrid(grid);
+        const Lines before = linesOf(piece->GetFill());
+        ASSERT_FALSE(before.empty());
+
+        CPiece* result = c.apply(piece);
+        ASSERT_NE(result, nullptr);
+        ASSERT_EQ(result->GetFillGridCount(), 1);
+        const Lines after = linesOf(result->GetFill());
+        // As the pattern would be drawn anew on the piece where it now is.
+        CPieceFill fresh(result);
+        fresh = result->GetFill();
+        fresh.GenData();
+        const Lines expected = linesOf(fresh);
+        ASSERT_EQ(after.size(), expected.size());
+        for (size_t i = 0; i < after.size(); ++i)
+            ExpectPoints(after[i], expected[i], 1e-3, "line " + std::to_string(i));
+        // Every line stays within the piece's box.
+        float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        ASSERT_TRUE(result->GetBoundBox(x1, y1, x2, y2));
+        for (const Points& line : after)
+            for (const auto& p : line)
+                EXPECT_TRUE(p.first >= x1 - 1e-3 && p.first <= x2 + 1e-3 && p.second >= y1 - 1e-3 &&
+                            p.second <= y2 + 1e-3)
+                    << p.first << "," << p.second;
+        // A move takes the lines along as they were.
+        if (c.dx != 0 || c.dy != 0)
+        {
+            ASSERT_EQ(after.size(), before.size());
+            for (size_t i = 0; i < after.size(); ++i)
+            {
+                Points moved = before[i];
+                for (auto& p : moved)
+                {
+                    p.first += c.dx;
+                    p.second += c.dy;
+                }
+                ExpectPoints(after[i], moved, 1e-4, "moved line " + std::to_string(i));
+            }
+        }
+    }
+}
+
 TEST_F(PieceTransform, TurningTurnsGrainLabelsAndRulesAboutTheBoxCentre)
 {
     CPiece* piece = Square();
@@ -233,6 +340,8 @@ TEST_F(PieceTransform, TheGrainIsTurnedToTheNearestAxis)
         {100.4f, true, 79.6f, 180},  {-100.4f, true, -79.6f, -180}, {0, false, 270, 270},
         {45, true, -45, 0},          {200, false, 70, 270},         {-30, false, -60, -90},
         {400, true, -40, 0},         {91, false, -1, 90},
+        // Whole turns of angles far beyond any rounding range: 152 and -152.
+        {3e38f, true, 28, 180},      {-3e38f, false, 62, -90},
     };
     for (const Case& c : cases)
     {

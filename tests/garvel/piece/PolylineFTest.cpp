@@ -476,6 +476,32 @@ TEST(PolylineF, WaveAsFineAsTheFloatsFarOutGivesALine)
     }
 }
 
+TEST(PolylineF, WaveOfMoreCrestsThanTheCurveShowsIsThePolylineItself)
+{
+    // 500 crests of a 1 wide wave on a line 250 long: still a wave.
+    CPolylineFArray out;
+    Poly({{0, 0}, {250, 0}}).MakeWaveLine(&out, 1);
+    ASSERT_EQ(out.GetCount(), 1u);
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    out[0].GetBoundBox(x1, y1, x2, y2);
+    EXPECT_GT(y2 - y1, 0.5f);
+    // One crest more; and a 1,000 m line with 2 cm waves (100,000 crests),
+    // as the wave line of a long object was found: plain.
+    struct Case
+    {
+        Points line;
+        float wave;
+    };
+    for (const Case& c : {Case{{{0, 0}, {250.5f, 0}}, 1}, Case{{{0, 0}, {100000, 0}}, 2}})
+    {
+        CPolylineFArray plain;
+        Poly(c.line, 1).MakeWaveLine(&plain, c.wave);
+        ASSERT_EQ(plain.GetCount(), 1u);
+        ExpectPoints(plain[0], c.line, 0);
+        EXPECT_TRUE(plain[0].IsCut());
+    }
+}
+
 TEST(PolylineF, WaveKeepsTheCutMark)
 {
     CPolylineFArray out;

@@ -68,10 +68,10 @@ public:
         if (!getenv("DISPLAY") || !wxEntryStart(argc, argv) || !m_app->OnInit())
             return;
         wxWindow* frame = m_app->GetTopWindow();
-        CDesignPanel* panel = frame ? wxDynamicCast(frame->FindWindow(10050), CDesignPanel) : nullptr;
+        CDesignPanel* panel = frame ? dynamic_cast<CDesignPanel*>(frame->FindWindow(10050)) : nullptr;
         m_canvas = panel ? panel->GetCanvas() : nullptr;
-        m_mode = frame ? wxDynamicCast(frame->FindWindow(10045), wxChoice) : nullptr;
-        m_text = frame ? wxDynamicCast(frame->FindWindow(10049), CAccComboBox) : nullptr;
+        m_mode = frame ? dynamic_cast<wxChoice*>(frame->FindWindow(10045)) : nullptr;
+        m_text = frame ? dynamic_cast<CAccComboBox*>(frame->FindWindow(10049)) : nullptr;
         m_ok = m_canvas && m_mode && m_text;
     }
 
