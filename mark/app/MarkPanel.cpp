@@ -117,10 +117,12 @@ const std::pair<FlagGetter, FlagSetter> ViewFlags[CPieceViewOptionDlg::FlagCount
     {&CMarkData::IsShowSetIndex, &CMarkData::EnableShowSetIndex},
 };
 
-// The estimated widths on the tool bar, beside the label's: a separator's
-// and a tool button's padding.
-const int SeparatorWidth = 9;
-const int ToolPadding = 12;
+// What the tool bar adds to the labels, as the toolkit's usual theme draws
+// it: a margin before the first tool, a tool's padding beside its label
+// and a separator's width.
+const int ToolBarMargin = 5;
+const int ToolPadding = 34;
+const int SeparatorWidth = 15;
 
 // The style of the set-up dialogs the panel opens.
 const long SetupDialogStyle = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX;
@@ -649,7 +651,7 @@ wxPoint CMarkPanel::ToolMenuPosition(int toolId) const
     // The toolkit tells no tool's place: each tool before this one is taken
     // as wide as its label plus the button's padding.
     const int position = m_toolBar->GetToolPos(toolId);
-    int x = 0;
+    int x = ToolBarMargin;
     for (int i = 0; i < position; ++i)
     {
         const wxToolBarToolBase* tool = m_toolBar->GetToolByPos(i);

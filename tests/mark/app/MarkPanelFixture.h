@@ -11,6 +11,8 @@
 #include <wx/listbox.h>
 #include <wx/modalhook.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include "garvel/garment/Garment.h"
@@ -198,6 +200,33 @@ protected:
         Run(0.2);
     }
 
+    // Replaces what the text box holds by typing.
+    static void TypeInto(wxWindow* field, const char* text)
+    {
+        wxTextCtrl* box = dynamic_cast<wxTextCtrl*>(field);
+        ASSERT_NE(box, nullptr);
+        box->SetFocus();
+        box->SelectAll();
+        Run(0.05);
+        wxUIActionSimulator user;
+        user.Text(text);
+        Run(3, [&] { return box->GetValue() == wxString::FromUTF8(text); });
+        EXPECT_EQ(box->GetValue(), wxString::FromUTF8(text));
+    }
+
+    // Clicks the middle of the window (a button, a check box).
+    static void Click(wxWindow* window) { ClickAt(window, wxPoint(window->GetSize().x / 2, window->GetSize().y / 2)); }
+
+    // Clicks the button that ends the modal dialog, and returns at once:
+    // the dialog's own loop must take the click, or it could not end.
+    static void ClickToEnd(wxWindow* button)
+    {
+        wxUIActionSimulator user;
+        user.MouseMove(button->ClientToScreen(wxPoint(button->GetSize().x / 2, button->GetSize().y / 2)));
+        Run(0.05);
+        user.MouseClick();
+    }
+
     CMainFrame* m_frame = nullptr;
 };
 
@@ -209,6 +238,12 @@ class DialogAnswers : public wxModalDialogHook
 public:
     explicit DialogAnswers(std::initializer_list<std::function<void(D*)>> actions) : m_actions(actions)
     {
+        m_stuck.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            if (!m_open)
+                return;
+            ADD_FAILURE() << "the dialog was not ended";
+            m_open->EndModal(wxID_CANCEL);
+        });
         Register();
     }
     ~DialogAnswers() override { Unregister(); }
@@ -231,16 +266,28 @@ protected:
         }
         std::function<void(D*)> action = m_actions.front();
         m_actions.pop_front();
-        dialog->CallAfter([dialog, action] {
+        m_open = dialog;
+        dialog->CallAfter([this, dialog, action] {
             MarkAppTest::Run(0.2);
             dialog->UpdateWindowUI(wxUPDATE_UI_RECURSE);
             action(dialog);
+            // A dialog the action failed to end would hold the test forever.
+            m_stuck.StartOnce(10000);
         });
         return wxID_NONE;
     }
-    void Exit(wxDialog*) override {}
+    void Exit(wxDialog* d) override
+    {
+        if (d == m_open)
+        {
+            m_open = nullptr;
+            m_stuck.Stop();
+        }
+    }
 
 private:
     std::deque<std::function<void(D*)>> m_actions;
     int m_shown = 0;
+    D* m_open = nullptr;
+    wxTimer m_stuck;
 };

@@ -314,3 +314,252 @@ TEST_F(MarkPanelWindowTest, TheFiguresAndTheScrollBarFollowTheCurrentMarker)
     EXPECT_EQ(Figures(panel)[CMarkPanel::LENGTH], "3.500Meter");
     EXPECT_EQ(canvas->GetZoom(), 1);
 }
+
+// The toolkit tells no tool's place: the menus pop up at an estimate of the
+// tool's lower-left corner, which must lie on the tool itself.
+TEST_F(MarkPanelWindowTest, ToolMenusPopUpUnderTheirToolsAndTheirCommandsArrive)
+{
+    CMarkPanel* panel = Open(ShirtProject());
+    ASSERT_NE(panel, nullptr);
+    UpdateUI(panel);
+    wxToolBar* tools = panel->GetToolBar();
+    int clicked = 0;
+    auto record = [&](wxCommandEvent& e) { clicked = e.GetId(); };
+    tools->Bind(wxEVT_TOOL, record);
+    for (int id : {10317, 10351, 10331, 10173, 10401})
+    {
+        clicked = 0;
+        ClickAt(panel, panel->ToolMenuPosition(id) + wxPoint(6, -8));
+        EXPECT_EQ(clicked, id);
+    }
+    tools->Unbind(wxEVT_TOOL, record);
+
+    // A real click on "Zuro task" pops its menu; its first item, chosen
+    // with the keys, creates a task: the task dialog opens.
+    DialogAnswers<CMarkTaskDlg> answers({[](CMarkTaskDlg* d) { d->EndModal(wxID_CANCEL); }});
+    wxTimer keys;
+    keys.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
+        wxUIActionSimulator user;
+        user.Char(WXK_DOWN);
+        user.Char(WXK_RETURN);
+    });
+    keys.StartOnce(600);
+    ClickAt(panel, panel->ToolMenuPosition(10317) + wxPoint(6, -8));
+    Run(3, [&] { return answers.Shown() > 0; });
+    EXPECT_EQ(answers.Shown(), 1);
+    EXPECT_EQ(Items(panel->GetTaskList()), (std::vector<std::string>{"Zuro project", "Bare"}));
+}
+
+TEST_F(MarkPanelWindowTest, ANewTaskUnderAUsedNameGoesBackToTheDialogOrIsDropped)
+{
+    CMarkPanel* panel = Open(ShirtProject());
+    ASSERT_NE(panel, nullptr);
+    const wxString used = wxS("This name has been used ! Will you continue to reset or cancel ?");
+    {
+        // Yes: the dialog again, with what the user typed.
+        MessageBoxRecorder boxes(wxYES);
+        DialogAnswers<CMarkTaskDlg> answers(
+            {[](CMarkTaskDlg* d) {
+                 TypeInto(d->FindWindow(CMarkTaskDlg::ID_TASK_NAME), "Bare");
+                 ClickToEnd(d->FindWindow(wxID_OK));
+             },
+             [](CMarkTaskDlg* d) {
+                 EXPECT_EQ(d->GetTaskName(), wxS("Bare"));
+                 TypeInto(d->FindWindow(CMarkTaskDlg::ID_TASK_NAME), "Cut 2");
+                 ClickToEnd(d->FindWindow(wxID_OK));
+             }});
+        PanelCommand(panel, CMarkPanel::ID_CREATE_TASK);
+        EXPECT_TRUE(answers.AllAnswered());
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].text, used);
+        EXPECT_EQ(boxes.Shown()[0].caption, wxS("Information"));
+        EXPECT_EQ(boxes.Shown()[0].style & (wxYES_NO | wxICON_INFORMATION), wxYES_NO | wxICON_INFORMATION);
+    }
+    EXPECT_EQ(Items(panel->GetTaskList()), (std::vector<std::string>{"Zuro project", "Bare", "Cut 2"}));
+    EXPECT_EQ(panel->GetTaskList()->GetStringSelection(), wxS("Cut 2"));
+    ASSERT_NE(Task(), nullptr);
+    EXPECT_EQ(Task()->GetTaskName(), wxS("Cut 2"));
+    EXPECT_FLOAT_EQ(Task()->GetPageLength(), 1.5f);
+    EXPECT_EQ(panel->GetMarkWnd()->GetMode(), 10327);
+    {
+        // No: nothing is added.
+        MessageBoxRecorder boxes(wxNO);
+        DialogAnswers<CMarkTaskDlg> answers({[](CMarkTaskDlg* d) {
+            TypeInto(d->FindWindow(CMarkTaskDlg::ID_TASK_NAME), "Zuro project");
+            ClickToEnd(d->FindWindow(wxID_OK));
+        }});
+        PanelCommand(panel, CMarkPanel::ID_CREATE_TASK);
+        EXPECT_EQ(answers.Shown(), 1);
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].text, used);
+    }
+    EXPECT_EQ(Items(panel->GetTaskList()), (std::vector<std::string>{"Zuro project", "Bare", "Cut 2"}));
+    EXPECT_EQ(Task()->GetTaskName(), wxS("Cut 2"));
+}
+
+TEST_F(MarkPanelWindowTest, DeletingTheOnlyTaskLeavesAFreshOne)
+{
+    const wxString shirt = SaveGarment("shirt.zid", {"M"}, {{"Front", Shell}});
+    CMarkPanel* panel =
+        Open(MakeProject("one.tmk", [&](CMarkDataManage& p) { Plan(p, p.GetMarkData(), shirt, {{"M", 1}}); }));
+    ASSERT_NE(panel, nullptr);
+    const wxString question = wxS("Be sure to delete current mark task ?");
+    {
+        MessageBoxRecorder boxes(wxNO);
+        PanelCommand(panel, CMarkPanel::ID_DELETE_TASK);
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].text, question);
+        EXPECT_EQ(Items(panel->GetTaskList()), std::vector<std::string>{"Zuro project"});
+        EXPECT_EQ(Task()->GetMarkCount(), 1);
+    }
+    MessageBoxRecorder boxes(wxYES);
+    PanelCommand(panel, CMarkPanel::ID_DELETE_TASK);
+    EXPECT_EQ(Items(panel->GetTaskList()), std::vector<std::string>{"Zuro task"});
+    EXPECT_EQ(panel->GetTaskList()->GetSelection(), 0);
+    ASSERT_NE(Task(), nullptr);
+    EXPECT_EQ(Task()->GetTaskName(), wxS("Zuro task"));
+    EXPECT_TRUE(Items(panel->GetTableList()).empty());
+    EXPECT_EQ(Figures(panel), std::vector<std::string>(8));
+}
+
+TEST_F(MarkPanelWindowTest, EditingKeepsTheChosenMarkerWhileTheTaskHasIt)
+{
+    CMarkPanel* panel = Open(ShirtProject());
+    ASSERT_NE(panel, nullptr);
+    Choose(panel->GetTableList(), Lining);
+    COneMark* lining = Task()->GetCurMark();
+    lining->SetWidth(1.5f);
+
+    // OK without a change: the lining marker stays current and chosen.
+    {
+        DialogAnswers<CMarkTaskDlg> answers({[](CMarkTaskDlg* d) { ClickToEnd(d->FindWindow(wxID_OK)); }});
+        PanelCommand(panel, CMarkPanel::ID_EDIT_TASK);
+        EXPECT_TRUE(answers.AllAnswered());
+    }
+    EXPECT_EQ(Items(panel->GetTableList()), (std::vector<std::string>{Shell, Lining}));
+    EXPECT_EQ(panel->GetTableList()->GetStringSelection(), wxString::FromUTF8(Lining));
+    EXPECT_EQ(Task()->GetCurMark(), Task()->GetMark(wxString::FromUTF8(Lining)));
+    EXPECT_FLOAT_EQ(Task()->GetCurMark()->GetWidth(), 1.5f);
+    EXPECT_EQ(Figures(panel)[CMarkPanel::WIDTH], "1.500Meter");
+
+    // Cancel keeps the task as it was, whatever was changed in the dialog.
+    {
+        DialogAnswers<CMarkTaskDlg> answers({[](CMarkTaskDlg* d) {
+            TypeInto(d->FindWindow(CMarkTaskDlg::ID_TASK_NAME), "Renamed");
+            Click(d->FindWindow(CMarkTaskDlg::ID_DISTRIBUTE));
+            ClickToEnd(d->FindWindow(wxID_CANCEL));
+        }});
+        PanelCommand(panel, CMarkPanel::ID_EDIT_TASK);
+    }
+    EXPECT_EQ(Task()->GetTaskName(), wxS("Zuro project"));
+    EXPECT_TRUE(Task()->IsMaterialGroup());
+    EXPECT_EQ(Items(panel->GetTaskList()), (std::vector<std::string>{"Zuro project", "Bare"}));
+    EXPECT_EQ(Items(panel->GetTableList()), (std::vector<std::string>{Shell, Lining}));
+
+    // One marker for all materials, and a new name: the first (only)
+    // marker becomes current, the list entry shows the name.
+    {
+        DialogAnswers<CMarkTaskDlg> answers({[](CMarkTaskDlg* d) {
+            TypeInto(d->FindWindow(CMarkTaskDlg::ID_TASK_NAME), "Renamed");
+            Click(d->FindWindow(CMarkTaskDlg::ID_DISTRIBUTE));
+            ClickToEnd(d->FindWindow(wxID_OK));
+        }});
+        PanelCommand(panel, CMarkPanel::ID_EDIT_TASK);
+    }
+    EXPECT_EQ(Task()->GetTaskName(), wxS("Renamed"));
+    EXPECT_EQ(Items(panel->GetTaskList()), (std::vector<std::string>{"Renamed", "Bare"}));
+    EXPECT_EQ(Items(panel->GetTableList()), std::vector<std::string>{"All Material"});
+    EXPECT_EQ(panel->GetTableList()->GetSelection(), 0);
+    EXPECT_EQ(Task()->GetCurMark(), Task()->GetMark(0));
+    // Both pieces of 2 + 1 sets are to be laid on it.
+    EXPECT_EQ(Figures(panel)[CMarkPanel::LEAVE], "6");
+}
+
+TEST_F(MarkPanelWindowTest, RefreshReadsTheGarmentsAgainAndKeepsTheSets)
+{
+    const wxString shirt = SaveGarment("shirt.zid", {"M"}, {{"Front", Shell}});
+    CMarkPanel* panel =
+        Open(MakeProject("one.tmk", [&](CMarkDataManage& p) { Plan(p, p.GetMarkData(), shirt, {{"M", 2}}); }));
+    ASSERT_NE(panel, nullptr);
+    const wxString following = wxString::FromUTF8("顺"), against = wxString::FromUTF8("逆");
+
+    // The garment gained a size and a piece of another material.
+    SaveGarment("shirt.zid", {"M", "L"}, {{"Front", Shell}, {"Pocket", Lining}});
+    PanelCommand(panel, CMarkPanel::ID_REFRESH);
+    EXPECT_EQ(Task()->GetMarkSet(shirt, wxS("M") + following), 2);
+    EXPECT_EQ(Task()->GetMarkSet(shirt, wxS("M") + against), 0);
+    EXPECT_EQ(Task()->GetTableCount(), 4);
+    EXPECT_EQ(Items(panel->GetTableList()), (std::vector<std::string>{Shell, Lining}));
+    EXPECT_EQ(Figures(panel)[CMarkPanel::LEAVE], "2");
+    EXPECT_EQ(Items(panel->GetTaskList()), std::vector<std::string>{"Zuro project"});
+
+    // A garment that has gone: not located, the project's copy serves.
+    ASSERT_TRUE(wxRemoveFile(shirt));
+    MessageBoxRecorder boxes(wxNO);
+    PanelCommand(panel, CMarkPanel::ID_REFRESH);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text,
+              wxString::Format(wxS("Not find the file \"%s\"!\nWill you located the file?"), shirt));
+    EXPECT_EQ(Task()->GetTableCount(), 4);
+    EXPECT_EQ(Task()->GetMarkSet(shirt, wxS("M") + following), 2);
+    EXPECT_EQ(Items(panel->GetTableList()), (std::vector<std::string>{Shell, Lining}));
+}
+
+TEST_F(MarkPanelWindowTest, ViewOptionsGoInAndComeBackOnlyOnOk)
+{
+    CMarkPanel* panel = Open(ShirtProject());
+    ASSERT_NE(panel, nullptr);
+    Task()->EnableShowName(true);
+    auto flags = [this] {
+        CMarkData* t = Task();
+        return std::vector<bool>{t->IsShowSew(),     t->IsShowFrame(),    t->IsShowInner(),  t->IsFillPiece(),
+                                 t->IsShowGarment(), t->IsShowMaterial(), t->IsShowName(),   t->IsShowSize(),
+                                 t->IsShowGrain(),   t->IsShowShrink(),   t->IsShowSizeSN(), t->IsShowSetIndex()};
+    };
+    const std::vector<bool> before = flags();
+    std::vector<bool> shown;
+    {
+        DialogAnswers<CPieceViewOptionDlg> answers({[&](CPieceViewOptionDlg* d) {
+            EXPECT_EQ(d->GetId(), 10388);
+            EXPECT_EQ(d->GetTitle(), wxS("CPieceViewOptionDlg"));
+            for (int i = 0; i < CPieceViewOptionDlg::FlagCount; ++i)
+                shown.push_back(d->GetFlag(i));
+            d->SetFlag(1, true);
+            d->SetFlag(6, false);
+            d->EndModal(wxID_CANCEL);
+        }});
+        PanelCommand(panel, CMarkPanel::ID_VIEW_OPTION);
+    }
+    EXPECT_EQ(shown, before);
+    EXPECT_EQ(flags(), before);
+    {
+        DialogAnswers<CPieceViewOptionDlg> answers({[&](CPieceViewOptionDlg* d) {
+            d->SetFlag(1, true);
+            d->SetFlag(6, false);
+            d->SetFlag(11, true);
+            d->EndModal(wxID_OK);
+        }});
+        PanelCommand(panel, CMarkPanel::ID_VIEW_OPTION);
+    }
+    std::vector<bool> after = before;
+    after[1] = true;
+    after[6] = false;
+    after[11] = true;
+    EXPECT_EQ(flags(), after);
+    // Outlines changed: the pieces were made again, the figures stay right.
+    EXPECT_EQ(Figures(panel)[CMarkPanel::LEAVE], "3");
+
+    // The two set-up dialogs of the current marker.
+    for (auto [id, dialog, caption] : {std::tuple<int, int, const char*>{CMarkPanel::ID_CURRENT_TABLE, 10356,
+                                                                         "CTableSetupDlg"},
+                                       {CMarkPanel::ID_GRID_SETUP, 10097, "Table Grid Setup Dialog"}})
+    {
+        DialogAnswers<wxDialog> answers({[&, dialog = dialog, caption = caption](wxDialog* d) {
+            EXPECT_EQ(d->GetId(), dialog);
+            EXPECT_EQ(d->GetTitle(), wxString::FromUTF8(caption));
+            d->EndModal(wxID_OK);
+        }});
+        PanelCommand(panel, id);
+        EXPECT_EQ(answers.Shown(), 1);
+    }
+}
