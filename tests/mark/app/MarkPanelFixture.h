@@ -189,6 +189,18 @@ protected:
         ClickAt(grid->GetGridWindow(), at);
     }
 
+    // Clicks (or double-clicks) the list's entry where the list shows it.
+    static void ClickItem(wxListBox* list, const std::string& item, bool twice = false)
+    {
+        const int index = list->FindString(wxString::FromUTF8(item), true);
+        ASSERT_NE(index, wxNOT_FOUND) << item;
+        int y = 0;
+        while (y < list->GetClientSize().y && list->HitTest(wxPoint(8, y)) != index)
+            ++y;
+        ASSERT_LT(y, list->GetClientSize().y) << item << " is not in sight";
+        ClickAt(list, wxPoint(8, y + 4), twice);
+    }
+
     // Types the text into the cell and ends the entry with Enter.
     static void TypeInCell(wxGrid* grid, int row, int col, const char* text)
     {
