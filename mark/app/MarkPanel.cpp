@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <utility>
 
 #include <wx/listbox.h>
@@ -449,8 +450,7 @@ void CMarkPanel::OnTaskDClick(wxCommandEvent& event)
 void CMarkPanel::OnCreateTask(wxCommandEvent&)
 {
     CMarkData task;
-    CMarkTaskDlg dialog(this, CMarkTaskDlg::ID, _("CMarkTaskDlg"), wxDefaultPosition, wxSize(400, 300),
-                        wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER);
+    CMarkTaskDlg dialog(this, CMarkTaskDlg::ID, _("CMarkTaskDlg"));
     dialog.SetMarkData(&task);
     while (dialog.ShowModal() == wxID_OK)
     {
@@ -485,28 +485,26 @@ void CMarkPanel::OnDeleteTask(wxCommandEvent&)
 
 void CMarkPanel::OnEditTask(wxCommandEvent&)
 {
-    CMarkData* task = CurrentTask();
-    if (!task)
-        return;
-    CMarkData copy;
-    copy.CopyTarget(*task);
-    {
-        CMarkTaskDlg dialog(this, CMarkTaskDlg::ID, _("CMarkTaskDlg"), wxDefaultPosition, wxSize(400, 300),
-                            wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER);
-        dialog.SetMarkData(&copy);
-        if (dialog.ShowModal() == wxID_OK)
-        {
-            const int selected = m_taskList->GetSelection();
-            if (selected != wxNOT_FOUND)
-                m_taskList->SetString(selected, dialog.GetTaskName());
-            ApplyEditedTask(copy);
-        }
-    }
-    copy.Destroy();
-    m_canvas->SetFocus();
+    EditTaskCopy([this](CMarkTaskDlg& dialog) {
+        if (dialog.ShowModal() != wxID_OK)
+            return false;
+        const int selected = m_taskList->GetSelection();
+        if (selected != wxNOT_FOUND)
+            m_taskList->SetString(selected, dialog.GetTaskName());
+        return true;
+    });
 }
 
 void CMarkPanel::OnRefreshGarmentData(wxCommandEvent& event)
+{
+    // The dialog is never shown: it reads the garments again into the copy.
+    EditTaskCopy([&event](CMarkTaskDlg& dialog) {
+        dialog.OnRefreshGarments(event);
+        return true;
+    });
+}
+
+void CMarkPanel::EditTaskCopy(const std::function<bool(CMarkTaskDlg&)>& edit)
 {
     CMarkData* task = CurrentTask();
     if (!task)
@@ -514,12 +512,10 @@ void CMarkPanel::OnRefreshGarmentData(wxCommandEvent& event)
     CMarkData copy;
     copy.CopyTarget(*task);
     {
-        // Never shown: it reads the garments again into the copy.
-        CMarkTaskDlg dialog(this, CMarkTaskDlg::ID, _("CMarkTaskDlg"), wxDefaultPosition, wxSize(400, 300),
-                            wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER);
+        CMarkTaskDlg dialog(this, CMarkTaskDlg::ID, _("CMarkTaskDlg"));
         dialog.SetMarkData(&copy);
-        dialog.OnRefreshGarments(event);
-        ApplyEditedTask(copy);
+        if (edit(dialog))
+            ApplyEditedTask(copy);
     }
     copy.Destroy();
     m_canvas->SetFocus();

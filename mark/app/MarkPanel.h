@@ -1,10 +1,13 @@
 #pragma once
 
+#include <functional>
+
 #include <wx/menu.h>
 #include <wx/panel.h>
 
 class CMarkData;
 class CMarkGrid;
+class CMarkTaskDlg;
 class CMarkWnd;
 class COneMark;
 class wxListBox;
@@ -167,6 +170,9 @@ private:
 
     // Pops the menu up under its tool.
     void PopupToolMenu(wxMenu& menu, int toolId);
+    // Binds the task dialog to a working copy of the current task; the copy
+    // is taken over when edit says so, then dropped.
+    void EditTaskCopy(const std::function<bool(CMarkTaskDlg&)>& edit);
     // Takes over an edited copy of the current task (its name, rows,
     // grouping, paging and markers); the marker selected before stays
     // current when the task still has it.

@@ -12,10 +12,10 @@
 #include <wx/frame.h>
 #include <wx/init.h>
 
+#include "bench/mark/NotchedPiece.h"
 #include "garvel/marker/MarkData.h"
 #include "garvel/marker/MarkDataManage.h"
 #include "garvel/marker/OneMark.h"
-#include "garvel/marker/PieceData.h"
 #include "mark/app/MarkApp.h"
 #include "mark/app/MarkPanel.h"
 #include "platform/MessageBox.h"
@@ -24,24 +24,6 @@
 namespace {
 constexpr int Pieces = 10;
 constexpr int PerPiece = 50;
-
-// A notched w x h outline from the origin, its grain line along x.
-void Outline(CPieceData& d, int k, float w, float h)
-{
-    d.SetFile(wxS("bench.zid"));
-    d.SetSize(wxS("M"));
-    d.SetName(wxString::Format(wxS("P%d"), k));
-    const float c[6][2] = {{0, 0}, {w, 0}, {w, h}, {w / 2, h}, {w / 2, h * 0.6f}, {0, h * 0.6f}};
-    for (int i = 0; i < 6; ++i)
-    {
-        CPolylineFBase edge;
-        edge.AddPoint(c[i][0], c[i][1]);
-        edge.AddPoint(c[(i + 1) % 6][0], c[(i + 1) % 6][1]);
-        d.GetFrame()->Add(edge);
-    }
-    d.GetDir()->AddPoint(w * 0.2f, h / 2);
-    d.GetDir()->AddPoint(w * 0.8f, h / 2);
-}
 
 // Zuro's application object with the panel on a frame of its own and a
 // project whose current marker holds 500 placed pieces.
@@ -75,7 +57,7 @@ public:
         for (int k = 0; k < Pieces; ++k)
         {
             m_pieces[k] = std::make_unique<CPieceData>();
-            Outline(*m_pieces[k], k, 12, 10);
+            NotchedPiece(*m_pieces[k], k, 12, 10);
             mark->AddTargetPiece(m_pieces[k].get(), false, PerPiece);
             for (int i = 0; i < PerPiece; ++i)
             {

@@ -442,15 +442,20 @@ TEST_F(MarkPanelWindowTest, EditingKeepsTheChosenMarkerWhileTheTaskHasIt)
     EXPECT_FLOAT_EQ(Task()->GetCurMark()->GetWidth(), 1.5f);
     EXPECT_EQ(Figures(panel)[CMarkPanel::WIDTH], "1.500Meter");
 
-    // Cancel keeps the task as it was, whatever was changed in the dialog.
-    {
-        DialogAnswers<CMarkTaskDlg> answers({[](CMarkTaskDlg* d) {
+    // Renames the task, takes one marker for all materials and ends the
+    // dialog with the button.
+    auto renameUngrouped = [&](int button) {
+        DialogAnswers<CMarkTaskDlg> answers({[button](CMarkTaskDlg* d) {
             TypeInto(d->FindWindow(CMarkTaskDlg::ID_TASK_NAME), "Renamed");
             Click(d->FindWindow(CMarkTaskDlg::ID_DISTRIBUTE));
-            ClickToEnd(d->FindWindow(wxID_CANCEL));
+            ClickToEnd(d->FindWindow(button));
         }});
         PanelCommand(panel, CMarkPanel::ID_EDIT_TASK);
-    }
+        EXPECT_TRUE(answers.AllAnswered());
+    };
+
+    // Cancel keeps the task as it was, whatever was changed in the dialog.
+    renameUngrouped(wxID_CANCEL);
     EXPECT_EQ(Task()->GetTaskName(), wxS("Zuro project"));
     EXPECT_TRUE(Task()->IsMaterialGroup());
     EXPECT_EQ(Items(panel->GetTaskList()), (std::vector<std::string>{"Zuro project", "Bare"}));
@@ -458,14 +463,7 @@ TEST_F(MarkPanelWindowTest, EditingKeepsTheChosenMarkerWhileTheTaskHasIt)
 
     // One marker for all materials, and a new name: the first (only)
     // marker becomes current, the list entry shows the name.
-    {
-        DialogAnswers<CMarkTaskDlg> answers({[](CMarkTaskDlg* d) {
-            TypeInto(d->FindWindow(CMarkTaskDlg::ID_TASK_NAME), "Renamed");
-            Click(d->FindWindow(CMarkTaskDlg::ID_DISTRIBUTE));
-            ClickToEnd(d->FindWindow(wxID_OK));
-        }});
-        PanelCommand(panel, CMarkPanel::ID_EDIT_TASK);
-    }
+    renameUngrouped(wxID_OK);
     EXPECT_EQ(Task()->GetTaskName(), wxS("Renamed"));
     EXPECT_EQ(Items(panel->GetTaskList()), (std::vector<std::string>{"Renamed", "Bare"}));
     EXPECT_EQ(Items(panel->GetTableList()), std::vector<std::string>{"All Material"});
