@@ -6,8 +6,8 @@
 
 #include "design/app/DesignApp.h"
 #include "design/grading/SingleYardGridWnd.h"
-#include "design/piece/IconResource.h"
 #include "shell/AppFont.h"
+#include "shell/IconResource.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CSingleYardGridDlg, wxDialog);
 

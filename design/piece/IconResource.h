@@ -1,18 +1,4 @@
 #pragma once
 
-#include <wx/icon.h>
-#include <wx/string.h>
-
-// The window icon that Vurovi's dialogs take: "GARMENTICON" is the main
-// window's icon (its bundle's icon at the system's size, or its first
-// icon when it has none of that size). There are no icon
-// resources besides: any other name, and a main window without an icon,
-// give no icon (not IsOk()).
-wxIcon GetIconResource(const wxString& name);
-
-class wxDialog;
-
-// What a dialog of Vurovi does once its controls are made: it takes the
-// icon "GARMENTICON" (when there is one), the size its sizer asks for as
-// its least size, and its place in the middle of its parent.
-void FinishDialogLayout(wxDialog* dialog);
+// The window icon of the dialogs is shared with Zuro's and lives in shell/.
+#include "shell/IconResource.h"

@@ -2,7 +2,10 @@
 
 #include <wx/app.h>
 
+#include "garvel/marker/MarkData.h"
+#include "garvel/marker/OneMark.h"
 #include "mark/app/MainFrame.h"
+#include "mark/app/MarkApp.h"
 
 namespace {
 // The canvas ids that become its mode; the others are one-shot actions.
@@ -45,6 +48,16 @@ void CMarkWnd::SetZoom(float zoom)
     TellZoomBox();
 }
 
+float CMarkWnd::PixelsToModel(float pixels) const
+{
+    float width = 1.6f;
+    CMarkApp* app = wxTheApp ? dynamic_cast<CMarkApp*>(wxTheApp) : nullptr;
+    CMarkData* task = app ? app->GetMarkDataManage().GetMarkData() : nullptr;
+    if (COneMark* mark = task ? task->GetCurMark() : nullptr)
+        width = mark->GetWidth();
+    return pixels * (width * 100 + 14) / m_zoom / float(GetClientSize().y);
+}
+
 void CMarkWnd::OnToolCommand(wxCommandEvent& event)
 {
     const int id = event.GetId();
@@ -77,6 +90,7 @@ void CMarkWnd::Render(bool reset)
 void CMarkWnd::ResetView()
 {
     m_zoom = 1;
+    m_panX = 0;
 }
 
 void CMarkWnd::FocusAndRedraw()

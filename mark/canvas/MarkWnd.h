@@ -5,8 +5,8 @@
 // The marker canvas, as far as the main window and the side panel use it:
 // its mode, its zoom and the commands they forward to it.
 //
-// A stand-in: it keeps the mode and the zoom and draws nothing; the canvas
-// class proper replaces this pair of files.
+// A stand-in: it keeps the mode, the zoom and the horizontal pan and draws
+// nothing; the canvas class proper replaces this pair of files.
 class CMarkWnd : public wxWindow
 {
 public:
@@ -18,6 +18,13 @@ public:
     float GetZoom() const { return m_zoom; }
     // Sets the zoom factor (positive) and tells the main window's zoom box.
     void SetZoom(float zoom);
+    // The horizontal pan offset in model units (cm); the panel's scroll bar
+    // sets it.
+    float GetPanX() const { return m_panX; }
+    void SetPanX(float panX) { m_panX = panX; }
+    // A distance in pixels in model units: at zoom 1 the cloth width (1.6 m
+    // without a current marker) and 7 cm either side fill the height.
+    float PixelsToModel(float pixels) const;
 
     void OnToolCommand(wxCommandEvent& event);
     void OnToolUpdateUI(wxUpdateUIEvent& event);
@@ -41,4 +48,5 @@ public:
 private:
     int m_mode = 0;
     float m_zoom = 1;
+    float m_panX = 0;
 };

@@ -9,33 +9,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/mark/NotchedPiece.h"
 #include "garvel/marker/MarkData.h"
 #include "garvel/marker/OneMark.h"
-#include "garvel/marker/PieceData.h"
 #include "garvel/marker/PieceNum.h"
 #include "mark/canvas/Nester.h"
 
 namespace {
 constexpr int Pieces = 10;
 constexpr int PerPiece = 100;
-
-// A notched w x h outline from the origin, its grain line along x.
-void Piece(CPieceData& d, int k, float w, float h)
-{
-    d.SetFile(wxS("bench.dgn"));
-    d.SetSize(wxS("M"));
-    d.SetName(wxString::Format(wxS("P%d"), k));
-    const float c[6][2] = {{0, 0}, {w, 0}, {w, h}, {w / 2, h}, {w / 2, h * 0.6f}, {0, h * 0.6f}};
-    for (int i = 0; i < 6; ++i)
-    {
-        CPolylineFBase edge;
-        edge.AddPoint(c[i][0], c[i][1]);
-        edge.AddPoint(c[(i + 1) % 6][0], c[(i + 1) % 6][1]);
-        d.GetFrame()->Add(edge);
-    }
-    d.GetDir()->AddPoint(w * 0.2f, h / 2);
-    d.GetDir()->AddPoint(w * 0.8f, h / 2);
-}
 
 struct Session
 {
@@ -57,7 +39,7 @@ struct Session
         for (int k = 0; k < Pieces; ++k)
         {
             pieces[k] = std::make_unique<CPieceData>();
-            Piece(*pieces[k], k, 12, 10);
+            NotchedPiece(*pieces[k], k, 12, 10);
             mark.AddTargetPiece(pieces[k].get(), false, PerPiece);
             for (int i = 0; i < PerPiece; ++i)
             {

@@ -1,4 +1,4 @@
-#include "design/piece/IconResource.h"
+#include "shell/IconResource.h"
 
 #include <wx/app.h>
 #include <wx/dialog.h>

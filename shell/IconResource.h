@@ -1,0 +1,18 @@
+#pragma once
+
+#include <wx/icon.h>
+#include <wx/string.h>
+
+// The window icon that the dialogs of both programs take: "GARMENTICON" is
+// the main window's icon (its bundle's icon at the system's size, or its
+// first icon when it has none of that size). There are no icon resources
+// besides: any other name, and a main window without an icon, give no icon
+// (not IsOk()).
+wxIcon GetIconResource(const wxString& name);
+
+class wxDialog;
+
+// What a dialog does once its controls are made: it takes the icon
+// "GARMENTICON" (when there is one), the size its sizer asks for as its
+// least size, and its place in the middle of its parent.
+void FinishDialogLayout(wxDialog* dialog);
