@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include <wx/arrstr.h>
+
 #include "design/exchange/ConvertDXF.h"
 #include "garvel/garment/Garment.h"
 #include "platform/ProgramFolder.h"
@@ -42,5 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (const auto& notch : piece->notches)
             Check(notch->points.size() == 1, "a notch of more than one point");
     }
+    // The sizes as ReadSizes takes them when no companion file is named.
+    wxString sample, table;
+    converter.ReadSizeTexts(sample, table);
+    wxArrayString sizes;
+    converter.ReadBlockSizes(sizes);
+    CConvertDXF::RebuildSizeTable(garment.GetSizeGrid(), sizes, sample);
+    Check(sizes.empty() || garment.GetSizeGrid()->GetColumnCount() >= 1, "the sizes gave no column");
     return 0;
 }
