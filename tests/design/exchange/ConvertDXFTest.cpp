@@ -2,6 +2,7 @@
 // texts, outline chaining, names, loading of damaged files; fixtures are
 // written as AAMA DXF text and checked with an independent reader.
 #include <climits>
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -188,6 +189,62 @@ TEST_F(ConvertDXFTest, ClosedPolylinesAndChainedOutlines)
             EXPECT_EQ(pieces[0]->outline[1]->points.size(), 3u);
         }
     }
+}
+
+TEST_F(ConvertDXFTest, EntityRecordsCircleArcAndSpline)
+{
+    DxfFixture f;
+    f.BeginBlock("P");
+    // The entity's own record names its layer: a grain line, the outline.
+    f.Line("0", 1, 2, 3, 4);
+    f.Group(999, "7");
+    f.Polyline("8", Square, true);
+    f.Group(999, "1");
+    f.Group(0, "CIRCLE");
+    f.Group(8, "1");
+    f.Number(10, 5);
+    f.Number(20, 5);
+    f.Number(40, 2);
+    f.Group(0, "ARC");
+    f.Group(8, "1");
+    f.Number(10, 0);
+    f.Number(20, 0);
+    f.Number(40, 1);
+    f.Number(50, 450);
+    f.Number(51, 180);
+    f.Group(0, "SPLINE");
+    f.Group(8, "1");
+    f.Group(70, "8");
+    f.Group(71, "3");
+    for (const auto& p : {std::make_pair(0, 0), std::make_pair(3, 4), std::make_pair(6, 0)})
+    {
+        f.Number(11, p.first);
+        f.Number(21, p.second);
+        f.Number(31, 0);
+    }
+    // Curves never join the marked edges.
+    f.Point("2", 6, 0);
+    f.EndBlock();
+    const Pieces pieces = Read(f.Dxf());
+    ASSERT_EQ(pieces.size(), 1u);
+    const CConvertDXF::CAPiece& piece = *pieces[0];
+    EXPECT_TRUE(piece.grain);
+    EXPECT_EQ(piece.grainX2, 3);
+    ASSERT_EQ(piece.outline.size(), 1u);
+    ASSERT_EQ(piece.inner.size(), 3u);
+    for (const auto& edge : piece.inner)
+    {
+        ASSERT_GE(edge->points.size(), 3u);
+        for (size_t i = 0; i < edge->points.size(); ++i)
+            EXPECT_EQ(edge->points[i].kind, i == 0 || i + 1 == edge->points.size() ? 0 : 1);
+    }
+    // The circle about its centre, the arc from 90 to 180 degrees.
+    for (const auto& p : piece.inner[0]->points)
+        EXPECT_NEAR(std::hypot(p.x - 5, p.y - 5), 2, 2e-3);
+    EXPECT_NEAR(piece.inner[1]->points.front().x, 0, 1e-5);
+    EXPECT_NEAR(piece.inner[1]->points.front().y, 1, 1e-5);
+    EXPECT_NEAR(piece.inner[1]->points.back().x, -1, 1e-5);
+    EXPECT_EQ(Points(*piece.inner[2]), (std::vector<std::string>{"0,0 0 -1", "3,4 1 -1", "6,0 0 -1"}));
 }
 
 TEST_F(ConvertDXFTest, NamesSizesAndQuantities)
