@@ -40,6 +40,7 @@
 #include "design/grading/GridWnd.h"
 #include "garvel/garment/Column.h"
 #include "garvel/garment/Garment.h"
+#include "garvel/garment/GarmentFile.h"
 #include "garvel/garment/Row.h"
 #include "platform/Gb18030.h"
 #include "platform/UserTempFolder.h"
@@ -173,19 +174,6 @@ float Circular(float degrees)
     return f >= 360.0f ? 0.0f : f;
 }
 
-bool ReadBytes(const wxString& path, std::string& bytes)
-{
-    wxLogNull quiet;
-    wxFile file;
-    if (!file.Open(path, wxFile::read))
-        return false;
-    const wxFileOffset size = file.Length();
-    if (size < 0 || size > INT_MAX)
-        return false;
-    bytes.resize(size_t(size));
-    return size == 0 || file.Read(&bytes[0], bytes.size()) == ssize_t(bytes.size());
-}
-
 // The copy as a file of its own in the user's private folder, removed when
 // the object goes.
 class CTempCopy
@@ -307,7 +295,7 @@ bool CConvertDXF::LoadFile(const wxString& path)
 {
     m_model.reset();
     std::string bytes, copy;
-    if (!ReadBytes(path, bytes) || !CDimeCopy::Make(bytes, copy))
+    if (!GarmentFile::ReadWholeFile(path, bytes) || !CDimeCopy::Make(bytes, copy))
         return false;
     bytes.clear();
     CTempCopy file(copy);
@@ -1061,7 +1049,7 @@ bool CConvertDXF::ImportRuleFile(const wxString& table, CGarment* garment)
 {
     const wxString path = FindRuleFile(table);
     std::string text;
-    if (path.empty() || wxFileName::GetSize(path) > MaxCompanionFile || !ReadBytes(path, text))
+    if (path.empty() || wxFileName::GetSize(path) > MaxCompanionFile || !GarmentFile::ReadWholeFile(path, text))
         return false;
     wxArrayString sizes;
     wxString sample;
