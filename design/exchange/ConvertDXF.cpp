@@ -385,9 +385,9 @@ std::unique_ptr<CConvertDXF::CAPiece> CConvertDXF::ReadBlock(dimeBlock* block, C
     auto piece = std::make_unique<CAPiece>();
     Reading reading;
     reading.unit = UnitOf(garment);
-    for (int i = 0; i < block->getNumEntities(); ++i)
+    for (int i = 0; block && i < block->getNumEntities(); ++i)
         ReadEntity(block->getEntity(i), piece.get(), reading);
-    FinishBlock(piece.get(), block->getName() ? DecodeText(block->getName()) : wxString());
+    FinishBlock(piece.get(), block && block->getName() ? DecodeText(block->getName()) : wxString());
     return piece;
 }
 
