@@ -1262,7 +1262,15 @@ void CConvertDXF::ReadSizeFileRows(const std::string& text, CGrid* grid)
 
 void CConvertDXF::RebuildSizeTable(CGrid* grid, const wxArrayString& sizes, const wxString& sample)
 {
-    if (sizes.empty())
+    // A name twice, an empty one or the trailing placeholder's makes no
+    // column.
+    const int count = grid->GetColumnCount();
+    const wxString placeholder = count > 0 ? grid->GetColumn(count - 1)->GetName() : wxString();
+    wxArrayString names;
+    for (const wxString& size : sizes)
+        if (!size.empty() && size != placeholder && names.Index(size, true) == wxNOT_FOUND)
+            names.Add(size);
+    if (names.empty())
         return;
     while (grid->GetRowCount() > 0 && grid->RemoveRow(grid->GetRow(0)->GetName()))
     {
@@ -1270,11 +1278,10 @@ void CConvertDXF::RebuildSizeTable(CGrid* grid, const wxArrayString& sizes, cons
     while (grid->GetColumnCount() > 1 && grid->RemoveColumn(grid->GetColumn(0)->GetName()))
     {
     }
-    for (size_t i = 0; i < sizes.size(); ++i)
-        if (CColumn* column = grid->InsertColumn(int(i), sizes[i], 60))
+    for (size_t i = 0; i < names.size(); ++i)
+        if (CColumn* column = grid->InsertColumn(int(i), names[i], 60))
             column->SetColor(GetNextColour(i == 0));
-    const bool sampleIsSize = sizes.Index(sample, true) != wxNOT_FOUND;
-    grid->SetPrimary(false, sampleIsSize ? sample : sizes[sizes.size() / 2]);
+    grid->SetPrimary(false, names.Index(sample, true) != wxNOT_FOUND ? sample : names[names.size() / 2]);
 }
 
 bool CConvertDXF::GetRuleDelta(int rule, int column, float& dx, float& dy, float baseX, float baseY) const

@@ -225,7 +225,8 @@ public:
     static void ReadSizeFileRows(const std::string& text, CGrid* grid);
     // The size table with these sizes, each in its colour, the sample the
     // base size when it is one of them, else the middle one; no rows.
-    // Without sizes the table stays as it is.
+    // Empty names, names given twice and the trailing column's name make
+    // no column; without sizes the table stays as it is.
     static void RebuildSizeTable(CGrid* grid, const wxArrayString& sizes, const wxString& sample);
     // The step of rule rule for the size of column (1 for the first of the
     // rule file's list): a delta rule's values, an absolute rule's values

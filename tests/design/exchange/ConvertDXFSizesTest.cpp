@@ -127,6 +127,8 @@ TEST_F(ConvertDXFSizesTest, BlockSizesWithAndWithoutSample)
         {{"S", "M", "L", "XL"}, {}, "S M [L] XL ..."},
         {{"M", "m", "M"}, {}, "M [m] ..."},
         {{"S", "M"}, {"Sample Size: S"}, "[S] M ..."},
+        // Not a size of its own: an empty name, a repeated one, the placeholder.
+        {{"S", "", "...", "M", "S"}, {}, "S [M] ..."},
     };
     for (const auto& c : cases)
     {
