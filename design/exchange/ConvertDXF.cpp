@@ -914,14 +914,15 @@ void ReadSizeFileCounts(const std::string& line, int& sizes, int& sample, int& r
     rows = values[2];
 }
 
-// A size file's name line: the name between exactly two quotes, trimmed.
+// A size file's name line: the name between exactly two quotes, trimmed;
+// false for any other line and for an empty name.
 bool ReadQuotedName(std::string line, wxString& name)
 {
     if (std::count(line.begin(), line.end(), '"') != 2)
         return false;
     std::replace(line.begin(), line.end(), '"', ' ');
     name = CConvertDXF::DecodeText(TrimmedLine(line));
-    return true;
+    return !name.empty();
 }
 
 bool HasExtension(const wxString& path, const char* extension)

@@ -266,6 +266,10 @@ TEST_F(ConvertDXFSizesTest, SizeFileGivesSizesAndMeasurements)
     CConvertDXF::ReadSizeFileSizes("x\n999999999,1,5\n\"A\"\n\"B\"", sizes, sample);
     EXPECT_EQ(sizes.size(), 2u);
     EXPECT_EQ(sample, "A");
+    // An empty name is no size.
+    CConvertDXF::ReadSizeFileSizes("x\n2,1,0\n\" \"\n\"B\"", sizes, sample);
+    EXPECT_EQ(sizes, wxArrayString(1, wxS("B")));
+    EXPECT_EQ(sample, "B");
 }
 
 TEST_F(ConvertDXFSizesTest, CompanionFilesAreFoundOnlyInTheDxfFolder)
