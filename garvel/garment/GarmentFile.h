@@ -7,6 +7,8 @@
 #include <wx/image.h>
 #include <wx/string.h>
 
+#include "garvel/GarvelExport.h"
+
 class wxBusyCursor;
 
 // What the readers and writers of garment files share: little-endian
@@ -19,7 +21,7 @@ void PutInt32(char* at, int32_t value);
 bool IsGarmentMagic(int32_t magic);
 // The whole file; false when it cannot be read or is larger than a
 // stream can hold.
-bool ReadWholeFile(const wxString& path, std::string& bytes);
+GARVEL_API bool ReadWholeFile(const wxString& path, std::string& bytes);
 // The bytes of width x height RGB pixels; -1 for a negative size or one
 // too large to count.
 int64_t PixelBytes(int32_t width, int32_t height);

@@ -1,0 +1,257 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+#include "garvel/foundation/Unit.h"
+#include "garvel/garment/Grid.h"
+
+class CGarment;
+class dimeBlock;
+class dimeBlocksSection;
+class dimeEntitiesSection;
+class dimeEntity;
+class dimeModel;
+
+// The DXF converter of the pattern program. One lives for one import or
+// one export.
+//
+// Import: a DXF file (pattern pieces drawn as blocks in the AAMA manner:
+// outline, turn and curve points, notches, grain line, texts) is loaded
+// through the DIME library and read into pieces (CAPiece) made of edges
+// (CAEdge); the sizes come from the texts of the file or from the rule or
+// size file it names beside it, the grade rules from that rule file. The
+// coordinates are taken as they stand, in the unit the user declares for
+// the file. Every number is read with a decimal point, whatever the user's
+// language.
+class CConvertDXF
+{
+public:
+    // The kinds of edge points.
+    enum
+    {
+        KindNone = -1,    // not set
+        KindCorner = 0,   // a turn point
+        KindCurve = 1,    // a curve point
+        KindHole = -1000, // a drill-hole marker
+    };
+    // The rule of a point without grade rule.
+    static constexpr int NoRule = -1;
+    // The labels a piece keeps; later ones are dropped.
+    static constexpr int MaxLabels = 250;
+    // The radius of a drill hole, in centimetres.
+    static constexpr float HoleRadius = 0.5f;
+
+    struct EDGEPOINT
+    {
+        float x = 0;
+        float y = 0;
+        int kind = KindNone;
+        int rule = NoRule;
+    };
+
+    // A label of a piece (a COMMENT text): where it stands, its height and
+    // angle as drawn, and its text.
+    struct LABEL
+    {
+        float x = 0;
+        float y = 0;
+        float height = 0;
+        float angle = 0;
+        wxString text;
+    };
+
+    // One line of a piece as read: its points in order. A notch is an edge
+    // of one point; a drill hole an edge of two points of kind KindHole, the
+    // centre and then the radius in both coordinates.
+    class CAEdge
+    {
+    public:
+        virtual ~CAEdge();
+        void AddPoint(float x, float y, int kind, int rule);
+        // The sum of the distances between consecutive points.
+        float GetLength() const;
+        // The other edge has two or more points and starts exactly where
+        // this one ends.
+        bool IsJoinedTo(const CAEdge& other) const;
+
+        std::vector<EDGEPOINT> points;
+    };
+    typedef std::vector<std::unique_ptr<CAEdge>> CAEdgeArray;
+
+    // One piece as read from a block (or from all the entities of a file
+    // without blocks). It owns its edges.
+    class CAPiece
+    {
+    public:
+        virtual ~CAPiece();
+        // The outline or inner edge (outline edges first) whose points have
+        // exactly these coordinates, in this order; null when there is none.
+        CAEdge* FindEdge(const std::vector<EDGEPOINT>& points) const;
+        // A notch point at exactly these coordinates, unless there is one.
+        void AddNotch(float x, float y);
+
+        wxString name;
+        wxString material;
+        wxString size;
+        // Pieces to cut as drawn and mirrored.
+        int unmirrored = 1;
+        int mirrored = 0;
+        // The grain line, from (grainX1, grainY1) to (grainX2, grainY2).
+        bool grain = false;
+        float grainX1 = 0;
+        float grainY1 = 0;
+        float grainX2 = 0;
+        float grainY2 = 0;
+        // At most MaxLabels.
+        std::vector<LABEL> labels;
+        CAEdgeArray outline;
+        CAEdgeArray inner;
+        CAEdgeArray notches;
+    };
+    typedef std::vector<std::unique_ptr<CAPiece>> CAPieceArray;
+
+    CConvertDXF();
+    virtual ~CConvertDXF();
+    CConvertDXF(const CConvertDXF&) = delete;
+    CConvertDXF& operator=(const CConvertDXF&) = delete;
+
+    // ---- loading and reading pieces
+
+    // Reads the file, replacing what an earlier load read. False, with
+    // nothing loaded, for a file that cannot be read, is not a text DXF
+    // file, is damaged or cut short, or that DIME cannot read.
+    bool LoadFile(const wxString& path);
+    bool IsLoaded() const { return m_model != nullptr; }
+    // The file of the last successful load.
+    const wxString& GetFile() const { return m_file; }
+
+    // Appends one piece per block, in block order, a piece whose name and
+    // size an earlier one has already getting "$" after its name; in a file
+    // without blocks, one piece of free lines from all its entities.
+    // Returns the count of the list. The garment gives the unit of the
+    // drill holes' radius.
+    int ReadPieces(CAPieceArray& pieces, CGarment* garment);
+    std::unique_ptr<CAPiece> ReadBlock(dimeBlock* block, CGarment* garment);
+
+    // ---- entities
+    static bool IsPolyline(const dimeEntity* entity);
+    static bool IsLine(const dimeEntity* entity);
+    static bool IsPoint(const dimeEntity* entity);
+    static bool IsCircle(const dimeEntity* entity);
+    static bool IsArc(const dimeEntity* entity);
+    static bool IsSpline(const dimeEntity* entity);
+    // TEXT or MTEXT.
+    static bool IsText(const dimeEntity* entity);
+
+    // The tests of a text (as GetText gives it), in the order they are
+    // made: the first that matches says what the text is.
+    static bool IsRuleText(const wxString& text);
+    static bool IsPieceNameText(const wxString& text);
+    static bool IsMaterialText(const wxString& text);
+    static bool IsSizeText(const wxString& text);
+    static bool IsQuantityText(const wxString& text);
+    static bool IsCommentText(const wxString& text);
+
+    // The edge each stored in the piece, or the identical one it already
+    // had; null when there is none.
+    CAEdge* ReadPolylineEntity(dimeEntity* entity, CAPiece* piece);
+    CAEdge* ReadLineEntity(dimeEntity* entity, CAPiece* piece);
+    CAEdge* ReadCircleEntity(dimeEntity* entity, CAPiece* piece);
+    CAEdge* ReadArcEntity(dimeEntity* entity, CAPiece* piece);
+    CAEdge* ReadSplineEntity(dimeEntity* entity, CAPiece* piece);
+
+    // The insertion point and the rule number (the absolute value of the
+    // number after "#") of a rule text.
+    static bool ReadRuleText(const dimeEntity* entity, float& x, float& y, int& rule);
+    // Appends the label of a COMMENT text, unless the piece has all its
+    // labels.
+    static void ReadComment(const dimeEntity* entity, CAPiece* piece);
+    // The text (group 1) decoded, blanks trimmed at both ends.
+    static wxString GetText(const dimeEntity* entity);
+    // What follows the first ':' of the text, without leading blanks;
+    // empty without ':'.
+    static wxString GetTextValue(const dimeEntity* entity);
+    static wxString GetTextValue(const wxString& text);
+    // The bytes as Japanese text (code page 932); when they are not, as the
+    // project's 8-bit text.
+    static wxString DecodeText(const char* raw);
+    static wxString DecodeText(const std::string& raw);
+    // The layer's name as a decimal number; 0 for a name that is none.
+    static int GetLayerNumber(const dimeEntity* entity);
+    // The leading integer of the text, C style (blanks, a sign, digits);
+    // 0 when there is none, the nearest int when it is too large.
+    static int ReadInteger(const char* text);
+    // A QUANTITY value: the counts to cut as drawn and mirrored.
+    static void ReadQuantity(const wxString& value, int& unmirrored, int& mirrored);
+
+    // ---- sizes and grade rules
+
+    // Gives the garment's size table the sizes of the file: those of the
+    // rule or size file that a "GRADE RULE TABLE:" text names, or else
+    // those of the blocks' SIZE texts, the sample (or middle) size made the
+    // base. With neither the table stays as it is.
+    void ReadSizes(CGarment* garment);
+    // The sample size and the rule table named by the texts of the ENTITIES
+    // section; empty when none names them.
+    void ReadSizeTexts(wxString& sample, wxString& table) const;
+    // The size of every block (its first text with "SIZE:"), each once, in
+    // block order.
+    void ReadBlockSizes(wxArrayString& sizes) const;
+    // Reads the companion file of that name: true when it gave sizes, which
+    // then replace those of the size table.
+    bool ImportRuleFile(const wxString& table, CGarment* garment);
+    // The companion file: the rule file, size file or text file of that
+    // name beside the DXF (extensions in any letter case), or the one of
+    // them that names the table in its text, or the one the user picks;
+    // empty when there is none.
+    wxString FindRuleFile(const wxString& table);
+
+    // The line at the cursor (up to CR or LF or the end), the cursor then
+    // moved past the line and every line break after it; false at the end.
+    static bool ReadTextLine(const char*& cursor, const char* end, std::string& line);
+    // The rule table from the RULE: blocks of a rule file's text, for the
+    // sizes of its size list.
+    void ReadRuleTable(const std::string& text, int sizeCount);
+    // The header of a rule file: its size list and sample size.
+    static void ReadRuleFileSizes(const std::string& text, wxArrayString& sizes, wxString& sample);
+    // The header of a size file: its sizes and sample size.
+    static void ReadSizeFileSizes(const std::string& text, wxArrayString& sizes, wxString& sample);
+    // The measurements of a size file as rows of the size table.
+    static void ReadSizeFileRows(const std::string& text, CGrid* grid);
+    // The size table with these sizes, each in its colour, the sample the
+    // base size when it is one of them, else the middle one; no rows.
+    // Empty names, names given twice and the trailing column's name make
+    // no column; without sizes the table stays as it is.
+    static void RebuildSizeTable(CGrid* grid, const wxArrayString& sizes, const wxString& sample);
+    // The step of rule rule for the size of column (1 for the first of the
+    // rule file's list): a delta rule's values, an absolute rule's values
+    // less the base point. False when the table has no such rule or column.
+    bool GetRuleDelta(int rule, int column, float& dx, float& dy, float baseX, float baseY) const;
+    CGrid* GetRuleTable() { return &m_ruleTable; }
+
+private:
+    // What a block (or the ENTITIES section) is read with.
+    struct Reading;
+
+    static UNIT UnitOf(CGarment* garment);
+    void ReadEntity(dimeEntity* entity, CAPiece* piece, Reading& reading);
+    CAEdge* ReadPointEntity(dimeEntity* entity, CAPiece* piece, UNIT unit);
+    static void ReadText(const dimeEntity* entity, CAPiece* piece, Reading& reading);
+    // The edge of these points, stored as inner edge unless the piece has it.
+    static CAEdge* StoreEdge(CAPiece* piece, std::vector<EDGEPOINT>& points, bool asOutline);
+    // The outline chained from open inner edges, when one closes.
+    static void ChainOutline(CAPiece* piece);
+    static void FinishBlock(CAPiece* piece, const wxString& blockName);
+    // The sections of the model; null when it has none.
+    dimeBlocksSection* GetBlocks() const;
+    dimeEntitiesSection* GetEntities() const;
+
+    wxString m_file;
+    std::unique_ptr<dimeModel> m_model;
+    CGrid m_ruleTable;
+};

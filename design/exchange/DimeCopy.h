@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+// The copy of a DXF file that the DIME library reads in its place. DIME
+// drops the comments (group 999) inside entities, by which pattern files
+// mark their vertices, and trusts the file: numbers go into fixed buffers,
+// a SPLINE's counts size the arrays its points are written into, a block
+// may hold a block. The copy holds what the import reads, in a form DIME
+// takes safely:
+// - only the BLOCKS and ENTITIES sections, and in them only the entities
+//   BLOCK and ENDBLK (in BLOCKS), POLYLINE, VERTEX, SEQEND, LINE, POINT,
+//   CIRCLE, ARC, SPLINE, TEXT and MTEXT;
+// - group 999 in those entities becomes group CommentGroup, which DIME
+//   keeps with them;
+// - group codes in decimal, one pair of lines for each group, lines ending
+//   in LF;
+// - a SPLINE's knot, control point and fit point counts are those it holds,
+//   written before them, each fit point with its x, y and z (an 11 starts a
+//   point; a missing y or z is 0);
+// - a text longer than MaxText bytes is cut there.
+// A binary DXF file has no copy, nor has a file whose lines are not pairs
+// of a group code and a value, with a number longer than MaxNumber
+// characters, a count beyond what DIME holds, a block inside a block, or
+// without the "EOF" that ends it.
+class CDimeCopy
+{
+public:
+    static constexpr int CommentGroup = 309;
+    static constexpr size_t MaxText = 4000;
+    static constexpr size_t MaxNumber = 200;
+
+    // False, with copy empty, for a file that has none.
+    static bool Make(const std::string& dxf, std::string& copy);
+};
