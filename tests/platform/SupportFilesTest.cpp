@@ -7,32 +7,16 @@
 
 #include <gtest/gtest.h>
 #include <wx/dir.h>
-#include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/imagbmp.h>
 #include <wx/imagpng.h>
 #include <wx/imagxpm.h>
-#include <wx/stdpaths.h>
 
 #include "platform/SupportFiles.h"
+#include "tests/support/BuiltPictures.h"
 #include "tests/support/TempDir.h"
 
 namespace {
-std::vector<std::string> Utf8(const std::vector<wxString>& names)
-{
-    std::vector<std::string> out;
-    for (const wxString& n : names)
-        out.push_back(n.utf8_string());
-    return out;
-}
-
-// The folder of the built programs, where the build rendered the pictures
-// (the tests run with a program folder of their own).
-wxString BuiltFolder()
-{
-    return wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath();
-}
-
 void AddHandlers()
 {
     if (!wxImage::FindHandler(wxBITMAP_TYPE_XPM))
@@ -92,10 +76,10 @@ TEST_F(SupportFilesTest, ANameIsFoundAsWrittenOrElseRegardlessOfCaseAndEveryMiss
     // Asked again: each name is listed once, in the order first asked.
     CSupportFiles::Find(wxS("XPM/none.xpm"));
     CSupportFiles::Find(wxS("XPM/New.xpm"));
-    EXPECT_EQ(Utf8(CSupportFiles::Asked()),
+    EXPECT_EQ(Utf8Names(CSupportFiles::Asked()),
               (std::vector<std::string>{"XPM/New.xpm", "XPM/new.xpm", "xpm/PEN.cur", "cursor/pen.CUR",
                                         "XPM\\New.xpm", "XPM/none.xpm", "XPM/../XPM/New.xpm", "XPM", ""}));
-    EXPECT_EQ(Utf8(CSupportFiles::Missing()),
+    EXPECT_EQ(Utf8Names(CSupportFiles::Missing()),
               (std::vector<std::string>{"xpm/PEN.cur", "XPM/none.xpm", "XPM/../XPM/New.xpm", "XPM", ""}));
 
     // A file that holds no picture counts as missing too.
@@ -128,14 +112,14 @@ TEST_F(SupportFilesTest, AProgramsIconsComeInTheSizesOfTheDesktopFromItsOnePictu
     EXPECT_TRUE(CSupportFiles::ProgramIcons(wxS("Zuro")).IsEmpty());
     EXPECT_TRUE(CSupportFiles::ProgramIcons(wxS("Server")).IsEmpty());
     EXPECT_EQ(CSupportFiles::ProgramIconFile(wxS("Server")), wxString());
-    EXPECT_EQ(Utf8(CSupportFiles::Missing()), (std::vector<std::string>{"XPM/Zuro.png", "XPM/Server.png"}));
+    EXPECT_EQ(Utf8Names(CSupportFiles::Missing()), (std::vector<std::string>{"XPM/Zuro.png", "XPM/Server.png"}));
 }
 
 // What the build rendered beside the programs (and the test programs).
 TEST(RenderedPicturesTest, TheCursorsKeepTheirHotSpotsWhereTheyAim)
 {
     AddHandlers();
-    const wxString folder = BuiltFolder() + wxS("/Cursor/");
+    const wxString folder = wxString::FromUTF8(BuiltFolder()) + wxS("/Cursor/");
     struct Case
     {
         std::string file;
@@ -165,7 +149,7 @@ TEST(RenderedPicturesTest, TheCursorsKeepTheirHotSpotsWhereTheyAim)
 TEST(RenderedPicturesTest, EveryPictureLoadsAndTheToolPicturesLeaveTheMenusTheirMiddle)
 {
     AddHandlers();
-    const wxString folder = BuiltFolder() + wxS("/XPM");
+    const wxString folder = wxString::FromUTF8(BuiltFolder()) + wxS("/XPM");
     wxDir xpm(folder);
     ASSERT_TRUE(xpm.IsOpened());
     int pictures = 0;
