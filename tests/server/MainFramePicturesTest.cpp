@@ -8,12 +8,14 @@
 #include "platform/SupportFiles.h"
 #include "tests/server/ServerWindowFixture.h"
 #include "tests/support/BuiltPictures.h"
+#include "tests/support/Screenshot.h"
 
 TEST_F(ServerWindowTest, TheWindowShowsTheProgramsIconAndLacksNoPicture)
 {
     LinkBuiltPictures(dir);
     CSupportFiles::Forget();
     OpenWindow();
+    SaveScreenshot(window, "Server.png");
     const std::vector<std::string> missing = Utf8Names(CSupportFiles::Missing());
     const std::vector<std::string> asked = Utf8Names(CSupportFiles::Asked());
     CSupportFiles::Forget();

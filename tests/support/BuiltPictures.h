@@ -2,11 +2,15 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include <wx/bitmap.h>
+#include <wx/image.h>
 #include <wx/string.h>
+#include <wx/toolbar.h>
 
 #include "tests/support/TempDir.h"
 
@@ -38,4 +42,39 @@ inline std::vector<std::string> Utf8Names(const std::vector<wxString>& names)
     for (const wxString& n : names)
         out.push_back(n.utf8_string());
     return out;
+}
+
+// The labels of the tool bar's buttons whose picture is missing or blank
+// (one colour all over, or nothing but transparent); separators and
+// controls have none.
+inline std::vector<std::string> BlankButtons(wxToolBar* bar)
+{
+    std::vector<std::string> blank;
+    for (size_t i = 0; bar && i < bar->GetToolsCount(); ++i)
+    {
+        const wxToolBarToolBase* tool = bar->GetToolByPos(int(i));
+        if (!tool->IsButton())
+            continue;
+        const wxBitmap bitmap = tool->GetNormalBitmap();
+        bool shows = false;
+        if (bitmap.IsOk())
+        {
+            const wxImage image = bitmap.ConvertToImage();
+            const unsigned char* rgb = image.GetData();
+            int opaque = -1;
+            for (int p = 0; p < image.GetWidth() * image.GetHeight() && !shows; ++p)
+            {
+                const int x = p % image.GetWidth(), y = p / image.GetWidth();
+                if (image.IsTransparent(x, y))
+                    continue;
+                if (opaque < 0)
+                    opaque = p;
+                else
+                    shows = std::equal(rgb + 3 * p, rgb + 3 * p + 3, rgb + 3 * opaque) == false;
+            }
+        }
+        if (!shows)
+            blank.push_back(tool->GetLabel().utf8_string() + "/" + std::to_string(tool->GetId()));
+    }
+    return blank;
 }

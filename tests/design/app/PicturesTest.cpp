@@ -3,6 +3,7 @@
 // and takes up each tool is there, and the tools' cursors on the canvas are
 // the drawn ones, each aiming with its own hot spot.
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,12 @@
 #include "design/canvas/DesignWnd.h"
 #include "design/canvas/ToolBase.h"
 #include "design/canvas/ToolManage.h"
+#include "design/tools/ToolZoom.h"
 #include "platform/SupportFiles.h"
 #include "tests/design/app/AppFixture.h"
 #include "tests/design/app/GarmentFiles.h"
 #include "tests/support/BuiltPictures.h"
+#include "tests/support/Screenshot.h"
 
 namespace {
 // A tool that aims with the pen cursor, as the drawing tools do.
@@ -45,7 +48,17 @@ protected:
             GTEST_SKIP() << "the main window needs a display";
         LinkBuiltPictures(dir);
         CSupportFiles::Forget();
-        const wxString path = GarmentFiles::Make(dir, "shirt.zid");
+        // A garment with the outline of a front, for the picture of the
+        // window.
+        const wxString path = dir.WxFile("front.zid");
+        {
+            CGarment g;
+            ASSERT_TRUE(g.New(path));
+            const float outline[][2] = {{0, 60}, {0, 10}, {24, 8}, {26, 40}, {20, 48}, {14, 49}, {8, 52}, {0, 60}};
+            for (size_t i = 0; i + 1 < std::size(outline); ++i)
+                GarmentFiles::AddLine(g, outline[i][0], outline[i][1], outline[i + 1][0], outline[i + 1][1]);
+            ASSERT_TRUE(g.Save(false, false));
+        }
         MakeApp();
         ASSERT_TRUE(Init());
         frame = dynamic_cast<CMainFrame*>(m_app->GetTopWindow());
@@ -160,4 +173,17 @@ TEST_F(PicturesTest, EachToolShowsItsOwnCursorAimingWhereItsDrawingPoints)
             EXPECT_EQ(hot, c.hot);
         }
     }
+}
+
+TEST_F(PicturesTest, NoButtonIsBlank)
+{
+    frame->SetSize(wxRect(0, 0, 1000, 700));
+    CDesignPanel* panel = frame->GetToolPanel();
+    panel->ShowPieceBar();
+    CToolZoom::ZoomAll(canvas);
+    Run(0.5);
+    EXPECT_EQ(BlankButtons(frame->GetToolBar()), std::vector<std::string>());
+    EXPECT_EQ(BlankButtons(panel->GetDesignBar()), std::vector<std::string>());
+    EXPECT_EQ(BlankButtons(panel->GetOptionBar()), std::vector<std::string>());
+    SaveScreenshot(frame, "Vurovi.png");
 }

@@ -1,5 +1,6 @@
 // Zuro with the pictures the build rendered: everything the program asks
-// for while it starts, opens a project and takes up its zoom tool is there.
+// for while it starts, opens a project and takes up its zoom tool is there,
+// and no button of its tool bar is blank.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -10,8 +11,9 @@
 #include "platform/SupportFiles.h"
 #include "tests/mark/app/MarkAppFixture.h"
 #include "tests/support/BuiltPictures.h"
+#include "tests/support/Screenshot.h"
 
-TEST_F(MarkAppTest, NothingThePictureLoadersAskForIsMissing)
+TEST_F(MarkAppTest, NothingThePictureLoadersAskForIsMissingAndNoButtonIsBlank)
 {
     if (!getenv("DISPLAY"))
         GTEST_SKIP() << "the main window needs a display";
@@ -25,7 +27,10 @@ TEST_F(MarkAppTest, NothingThePictureLoadersAskForIsMissing)
     CMainFrame* frame = Start({path});
     ASSERT_NE(frame, nullptr);
     Command(frame, 10375);
-    Run(0.1);
+    frame->SetSize(wxRect(0, 0, 1000, 700));
+    Run(0.5);
+    EXPECT_EQ(BlankButtons(frame->GetToolBar()), std::vector<std::string>());
+    SaveScreenshot(frame, "Zuro.png");
 
     const std::vector<std::string> missing = Utf8Names(CSupportFiles::Missing());
     const std::vector<std::string> asked = Utf8Names(CSupportFiles::Asked());
