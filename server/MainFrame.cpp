@@ -37,7 +37,6 @@
 #include "platform/MessageBox.h"
 #include "platform/SupportFiles.h"
 
-
 namespace {
 // The print thread's questions, translated when they are shown.
 const char CutPrompt[] = wxTRANSLATE("If the cut machine is prepared, click the 'OK' button to cut work!");
