@@ -80,26 +80,28 @@ wxString CAutostart::Folder()
     return wxString();
 }
 
-std::string CAutostart::EntryText(const wxString& title, const wxString& program)
+std::string CAutostart::EntryText(const wxString& title, const wxString& program, const wxString& icon)
 {
-    return "[Desktop Entry]\n"
-           "Type=Application\n"
-           "Name=" +
-           EntryValue(title.utf8_string()) +
-           "\n"
-           "Exec=" +
-           EntryValue(ExecArgument(program.utf8_string())) +
-           "\n"
-           "Terminal=false\n";
+    std::string text = "[Desktop Entry]\n"
+                       "Type=Application\n"
+                       "Name=" +
+                       EntryValue(title.utf8_string()) +
+                       "\n"
+                       "Exec=" +
+                       EntryValue(ExecArgument(program.utf8_string())) + "\n";
+    if (!icon.empty())
+        text += "Icon=" + EntryValue(icon.utf8_string()) + "\n";
+    return text + "Terminal=false\n";
 }
 
-bool CAutostart::Register(const wxString& name, const wxString& title, const wxString& program)
+bool CAutostart::Register(const wxString& name, const wxString& title, const wxString& program,
+                          const wxString& icon)
 {
     const wxString folder = Folder();
     if (folder.empty() || name.empty() || name.Find('/') != wxNOT_FOUND)
         return false;
     const std::string path = folder.utf8_string() + "/" + name.utf8_string() + ".desktop";
-    const std::string text = EntryText(title, program);
+    const std::string text = EntryText(title, program, icon);
     std::string existing;
     if (ReadEntry(path, existing) && existing == text)
         return true;

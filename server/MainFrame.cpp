@@ -14,6 +14,7 @@
 #include <memory>
 #include <utility>
 
+#include <wx/artprov.h>
 #include <wx/button.h>
 #include <wx/gauge.h>
 #include <wx/icon.h>
@@ -34,8 +35,7 @@
 #include "output/PlotterFile.h"
 #include "output/PolylineFArray.h"
 #include "platform/MessageBox.h"
-
-#include "server/ServerIcon.xpm"
+#include "platform/SupportFiles.h"
 
 namespace {
 // The print thread's questions, translated when they are shown.
@@ -148,7 +148,8 @@ bool CMainFrame::Create(wxWindow* parent, wxWindowID id, const wxString& title, 
     if (GetSizer())
         GetSizer()->SetSizeHints(this);
     Centre(wxBOTH);
-    SetIcon(wxIcon(server_icon_xpm));
+    // The program's picture stands in for the icon resource "SERVER_ICON".
+    SetIcons(CSupportFiles::ProgramIcons(wxS("Server")));
 
     m_gauge->SetValue(0);
     m_percent->SetLabel(wxString());
@@ -595,7 +596,11 @@ void CMainFrame::OnIconize(wxIconizeEvent& event)
     }
     if (wxTaskBarIcon::IsAvailable())
     {
-        m_trayIcon.SetIcon(GetIcons().GetIcon(wxDefaultSize), wxS("Pattara Server"));
+        wxIcon icon = GetIcons().GetIcon(wxDefaultSize);
+        // Without the program's picture the tray still needs one.
+        if (!icon.IsOk())
+            icon = wxArtProvider::GetIcon(wxART_EXECUTABLE_FILE, wxART_OTHER, wxSize(32, 32));
+        m_trayIcon.SetIcon(icon, wxS("Pattara Server"));
         Hide();
         return;
     }

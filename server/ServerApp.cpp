@@ -17,6 +17,7 @@
 
 #include "platform/LanguageNumber.h"
 #include "platform/ProgramFolder.h"
+#include "platform/SupportFiles.h"
 #include "platform/UserTempFolder.h"
 #include "server/Autostart.h"
 #include "server/MainFrame.h"
@@ -60,7 +61,7 @@ bool CServerApp::OnInit()
 
     // Started with the user's session from wherever it was started last.
     CAutostart::Register(wxS("Pattara_Server"), wxS("Pattara Server"),
-                         wxStandardPaths::Get().GetExecutablePath());
+                         wxStandardPaths::Get().GetExecutablePath(), CSupportFiles::ProgramIconFile(wxS("Server")));
 
     wxSocketBase::Initialize();
 

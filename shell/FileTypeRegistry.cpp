@@ -195,18 +195,21 @@ std::string CFileTypeRegistry::ExecValue(const wxString& program)
 }
 
 std::string CFileTypeRegistry::DesktopEntryText(const wxString& extension, const wxString& description,
-                                                const wxString& program)
+                                                const wxString& program, const wxString& icon)
 {
     std::string text = "[Desktop Entry]\nType=Application\n";
     text += "Name=" + EntryValue(wxFileName(program).GetName()) + "\n";
     text += "Comment=" + EntryValue(description) + "\n";
     text += "Exec=" + ExecValue(program) + "\n";
+    if (!icon.empty())
+        text += "Icon=" + EntryValue(icon) + "\n";
     text += "MimeType=" + EntryValue(FilesFor(extension).mimeType) + ";\n";
     text += "NoDisplay=true\nTerminal=false\n";
     return text;
 }
 
-void CFileTypeRegistry::Register(const wxString& extension, const wxString& description, const wxString& program)
+void CFileTypeRegistry::Register(const wxString& extension, const wxString& description, const wxString& program,
+                                 const wxString& icon)
 {
     const Files files = FilesFor(extension);
     if (files.mimePackage.empty() || ExecValue(program).empty())
@@ -214,6 +217,6 @@ void CFileTypeRegistry::Register(const wxString& extension, const wxString& desc
     wxLogNull quiet;
     if (WriteIfChanged(files.mimePackage, MimePackageText(extension, description)))
         RunTool("update-mime-database", wxFileName(files.mimePackage).GetPath(wxPATH_GET_VOLUME).BeforeLast('/'));
-    if (WriteIfChanged(files.desktopEntry, DesktopEntryText(extension, description, program)))
+    if (WriteIfChanged(files.desktopEntry, DesktopEntryText(extension, description, program, icon)))
         RunTool("update-desktop-database", wxFileName(files.desktopEntry).GetPath());
 }

@@ -19,9 +19,11 @@ public:
     };
 
     // extension with or without its dot; nothing happens for an empty one
-    // or a program path that a desktop entry cannot hold. The desktop's
-    // caches are brought up to date when a file changed.
-    static void Register(const wxString& extension, const wxString& description, const wxString& program);
+    // or a program path that a desktop entry cannot hold. The entry shows
+    // the icon file when one is given. The desktop's caches are brought up
+    // to date when a file changed.
+    static void Register(const wxString& extension, const wxString& description, const wxString& program,
+                         const wxString& icon = wxString());
 
     // Where Register writes for the extension; empty paths when there is no
     // data folder.
@@ -33,7 +35,7 @@ public:
     // What the two files hold.
     static std::string MimePackageText(const wxString& extension, const wxString& description);
     static std::string DesktopEntryText(const wxString& extension, const wxString& description,
-                                        const wxString& program);
+                                        const wxString& program, const wxString& icon = wxString());
     // The Exec value of the entry: the program quoted as the desktop entry
     // rules ask, then %f; empty when the path holds a control character.
     static std::string ExecValue(const wxString& program);

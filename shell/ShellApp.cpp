@@ -23,6 +23,7 @@
 #include "platform/LanguageNumber.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
+#include "platform/SupportFiles.h"
 #include "shell/AppEvents.h"
 #include "shell/AppFont.h"
 #include "shell/FileTypeRegistry.h"
@@ -197,7 +198,8 @@ void CShellApp::RegisterFileType(const wxString& extension, const wxString& desc
 {
     if (extension.empty())
         return;
-    CFileTypeRegistry::Register(extension, description, ProgramFile());
+    CFileTypeRegistry::Register(extension, description, ProgramFile(),
+                                CSupportFiles::ProgramIconFile(wxString::FromUTF8(m_program.name)));
 }
 
 // ---------------------------------------------------------------- auto-save

@@ -62,7 +62,8 @@ public:
     void SetupLocale();
     // False when this program may not run beside another instance.
     virtual bool CheckSingleInstance() = 0;
-    // Makes the desktop open files of the extension with this program.
+    // Makes the desktop open files of the extension with this program,
+    // under the program's icon.
     void RegisterFileType(const wxString& extension, const wxString& description);
 
     // (Re)starts the automatic saving: every [AutoSave] Timer seconds, at
@@ -78,6 +79,8 @@ public:
     void UpdateRecentFilesMenu();
 
     const wxFont& GetAppFont() const { return m_font; }
+    // "Vurovi", "Zuro": also the name of the program's icon picture.
+    const char* GetProgramName() const { return m_program.name; }
     wxLocale* GetLocale() const { return m_locale; }
 
     // The name of the single-instance lock of this user for the program.

@@ -1,11 +1,11 @@
 #include "shell/ShellFrame.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/display.h>
-#include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
@@ -13,6 +13,7 @@
 #include "garvel/foundation/Setting.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
+#include "platform/SupportFiles.h"
 #include "shell/net/DPClient.h"
 #include "shell/ShellApp.h"
 
@@ -40,12 +41,16 @@ void CShellFrame::CreateFrame(wxWindow* parent, wxWindowID id, const wxString& t
 {
     Create(parent, id, title, pos, size, style);
     if (CShellApp* app = dynamic_cast<CShellApp*>(wxApp::GetInstance()))
+    {
         SetFont(app->GetAppFont());
+        // The program's own picture stands in for its icon resource; the
+        // dialogs take it from here.
+        SetIcons(CSupportFiles::ProgramIcons(wxString::FromUTF8(app->GetProgramName())));
+    }
 }
 
 void CShellFrame::FitToDisplay()
 {
-    // No icon resources here: the window keeps the toolkit's icon.
     Centre(wxBOTH);
     const int display = wxDisplay::GetFromWindow(this);
     const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
@@ -57,13 +62,25 @@ void CShellFrame::FitToDisplay()
 
 wxBitmap CShellFrame::GetBitmapResource(const wxString& path)
 {
-    wxFileName file(path);
-    file.MakeAbsolute(CProgramFolder::Get());
-    if (!file.FileExists())
+    const wxString file = CSupportFiles::Find(path);
+    if (file.empty())
         return wxNullBitmap;
     wxLogNull quiet;
-    wxBitmap bitmap(file.GetFullPath(), wxBITMAP_TYPE_XPM);
-    return bitmap.IsOk() ? bitmap : wxNullBitmap;
+    wxBitmap bitmap(file, wxBITMAP_TYPE_XPM);
+    if (bitmap.IsOk())
+        return bitmap;
+    CSupportFiles::RecordUnreadable(path);
+    return wxNullBitmap;
+}
+
+wxBitmap CShellFrame::MenuBitmap(const wxBitmap& bitmap)
+{
+    const int side = 16;
+    if (!bitmap.IsOk() || (bitmap.GetWidth() <= side && bitmap.GetHeight() <= side))
+        return bitmap;
+    // The tool pictures keep their drawing inside the middle 16 x 16.
+    const int w = std::min(side, bitmap.GetWidth()), h = std::min(side, bitmap.GetHeight());
+    return bitmap.GetSubBitmap(wxRect((bitmap.GetWidth() - w) / 2, (bitmap.GetHeight() - h) / 2, w, h));
 }
 
 wxBitmap CShellFrame::Blank(int width, int height)
@@ -96,7 +113,7 @@ void CShellFrame::AppendMenuItem(wxMenu* menu, int id, const char* label, const 
                                       *help ? wxGetTranslation(wxString::FromUTF8(help)) : wxString(), kind);
     if (bitmap && kind == wxITEM_NORMAL)
     {
-        const wxBitmap picture = GetBitmapResource(bitmap);
+        const wxBitmap picture = MenuBitmap(GetBitmapResource(bitmap));
         if (picture.IsOk())
             item->SetBitmap(picture);
     }

@@ -34,8 +34,11 @@ public:
     static long Style() { return wxDEFAULT_FRAME_STYLE & ~wxCLIP_CHILDREN; }
 
     // The XPM picture at the path below the program folder; an invalid
-    // bitmap when there is none.
+    // bitmap when there is none (the miss is recorded, CSupportFiles).
     static wxBitmap GetBitmapResource(const wxString& path);
+    // A picture for a menu item: the middle 16 x 16 of a larger one (the
+    // tool pictures are 20 x 20 with their drawing inside that square).
+    static wxBitmap MenuBitmap(const wxBitmap& bitmap);
 
     // The number a zoom text starts with ("150%" gives 150); false when it
     // starts with none.

@@ -3,7 +3,6 @@
 #include "design/canvas/DesignPanel.h"
 
 #include <wx/cshelp.h>
-#include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/imagbmp.h>
 #include <wx/intl.h>
@@ -12,6 +11,7 @@
 
 #include "design/canvas/DesignWnd.h"
 #include "platform/ProgramFolder.h"
+#include "platform/SupportFiles.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CToolBase, wxEvtHandler);
 
@@ -85,8 +85,11 @@ void CToolBase::SetToolCursor(const wxString& file)
 
 bool CToolBase::LoadCursorFile(const wxString& file, wxCursor& cursor)
 {
-    const wxString path = GetCursorDir() + file;
-    if (file.empty() || !wxFileName::FileExists(path))
+    if (file.empty())
+        return false;
+    const wxString name = wxS("Cursor/") + file;
+    const wxString path = CSupportFiles::Find(name);
+    if (path.empty())
         return false;
     if (!wxImage::FindHandler(wxBITMAP_TYPE_CUR))
         wxImage::AddHandler(new wxCURHandler);
@@ -94,13 +97,17 @@ bool CToolBase::LoadCursorFile(const wxString& file, wxCursor& cursor)
     wxImage image;
     // The .cur reader gives the hot spot as image options, which the
     // cursor takes over.
-    if (!image.LoadFile(path, wxBITMAP_TYPE_CUR) || !image.IsOk())
-        return false;
-    const wxCursor loaded(image);
-    if (!loaded.IsOk())
-        return false;
-    cursor = loaded;
-    return true;
+    if (image.LoadFile(path, wxBITMAP_TYPE_CUR) && image.IsOk())
+    {
+        const wxCursor loaded(image);
+        if (loaded.IsOk())
+        {
+            cursor = loaded;
+            return true;
+        }
+    }
+    CSupportFiles::RecordUnreadable(name);
+    return false;
 }
 
 bool CToolBase::IsBusy()

@@ -59,7 +59,7 @@ public:
     static wxString GetCursorDir();
     // The cursor file of that name in that folder; false, leaving cursor
     // alone, when the file is missing or holds no cursor. Nothing is shown
-    // or logged.
+    // or logged; the miss is recorded (CSupportFiles).
     static bool LoadCursorFile(const wxString& file, wxCursor& cursor);
 
     int GetToolId() const { return m_toolId; }

@@ -66,6 +66,11 @@ TEST(Autostart, EntryStartsTheProgramWhateverItsPath)
     EXPECT_EQ(CAutostart::EntryText(wxS("Pattara Server"), wxS("/opt/pattara/Server")),
               "[Desktop Entry]\nType=Application\nName=Pattara Server\nExec=\"/opt/pattara/Server\"\n"
               "Terminal=false\n");
+    // The program's icon, when it has one, with the entry's escapes.
+    EXPECT_EQ(CAutostart::EntryText(wxS("Pattara Server"), wxS("/opt/pattara/Server"),
+                                    wxS("/opt/pattara/XPM/Server\\.png")),
+              "[Desktop Entry]\nType=Application\nName=Pattara Server\nExec=\"/opt/pattara/Server\"\n"
+              "Icon=/opt/pattara/XPM/Server\\\\.png\nTerminal=false\n");
     const char* paths[] = {
         "/home/a b/Server",
         "/x/\"q\"/$HOME/`c`/100%/back\\slash/Server",

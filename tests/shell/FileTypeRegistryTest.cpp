@@ -48,6 +48,19 @@ TEST(FileTypeRegistryTest, TheDesktopLearnsTheTypeAndOpensItWithTheProgram)
               std::string::npos);
 }
 
+TEST(FileTypeRegistryTest, TheEntryShowsTheProgramsIconWhenItHasOne)
+{
+    const std::string entry =
+        CFileTypeRegistry::DesktopEntryText(wxS("zid"), wxS("Garment"), wxS("/opt/cad/Vurovi"),
+                                            U("/opt/cad/XPM/Vurovi\n\u56fe.png"));
+    // A line break in the path cannot break the entry.
+    EXPECT_NE(entry.find("Exec=\"/opt/cad/Vurovi\" %f\nIcon=/opt/cad/XPM/Vurovi \u56fe.png\nMimeType="),
+              std::string::npos)
+        << entry;
+    EXPECT_EQ(CFileTypeRegistry::DesktopEntryText(wxS("zid"), wxS("Garment"), wxS("/opt/cad/Vurovi")).find("Icon="),
+              std::string::npos);
+}
+
 TEST(FileTypeRegistryTest, TheProgramPathIsQuotedForTheDesktop)
 {
     struct Case
