@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+
+#include <wx/dialog.h>
+#include <wx/textctrl.h>
+
+#include "tests/design/canvas/CanvasFixture.h"
+#include "tests/support/ModalDialog.h"
+
+// The application as the program starts it and a canvas on the case's own
+// display, for the dialogs that the drawing tools open on the canvas. The
+// user types through the X server.
+class ToolDialogTest : public CanvasTest
+{
+protected:
+    // Shows the dialog modally, the user acting on it once it is up;
+    // returns what ShowModal returned.
+    static int ShowWith(wxDialog& dialog, const std::function<void(wxDialog*)>& user)
+    {
+        ModalDialogDriver driver(user);
+        return dialog.ShowModal();
+    }
+
+    // The text field of that id, failing the case when there is none.
+    static wxTextCtrl* Field(wxWindow* dialog, int id)
+    {
+        wxTextCtrl* field = wxDynamicCast(dialog->FindWindow(id), wxTextCtrl);
+        EXPECT_NE(field, nullptr) << "no text field " << id;
+        return field;
+    }
+
+    // The field's text replaced by what the user types (nothing: emptied).
+    static void TypeInto(wxWindow* dialog, int id, const char* text);
+
+    // The texts of the dialog's labels, top to bottom and left to right.
+    static std::vector<wxString> Labels(wxWindow* dialog);
+
+    // Whether a horizontal rule lies across the dialog.
+    static bool HasStaticLine(wxWindow* dialog);
+
+    // Until the events are handled.
+    static void Settle() { Run(0.15); }
+};
