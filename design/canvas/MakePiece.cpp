@@ -127,6 +127,7 @@ private:
         int piece;
         size_t points; // buffer size with this piece's points
         int next;      // the next piece to try joining
+        float endX, endY;
     };
 
     bool Search(int start)
@@ -140,7 +141,7 @@ private:
             Offer();
             return true;
         }
-        std::vector<Frame> stack{{start, m_xs.size(), 0}};
+        std::vector<Frame> stack{{start, m_xs.size(), 0, m_xs.back(), m_ys.back()}};
         m_used[size_t(start)] = true;
         bool finished = true;
         while (!stack.empty())
@@ -154,7 +155,7 @@ private:
                     continue;
                 if (--m_budget < 0)
                     break;
-                if (Joins(q, reversed))
+                if (Joins(q, reversed) && !Revisits(q, reversed, stack))
                     break;
             }
             if (m_budget < 0)
@@ -184,7 +185,7 @@ private:
                 continue;
             }
             m_used[size_t(q)] = true;
-            stack.push_back({q, m_xs.size(), 0});
+            stack.push_back({q, m_xs.size(), 0, m_xs.back(), m_ys.back()});
         }
         for (const Frame& f : stack)
             m_used[size_t(f.piece)] = false;
@@ -197,6 +198,22 @@ private:
         const Piece& p = m_pieces[size_t(q)];
         reversed = !Meet(m_xs.back(), m_ys.back(), p.firstX, p.firstY);
         return !reversed || Meet(m_xs.back(), m_ys.back(), p.lastX, p.lastY);
+    }
+
+    // Whether joining q would bring the chain back to an end it passed
+    // through already, other than its start: an outline that touches
+    // itself there, whose area would count the loops on both sides.
+    bool Revisits(int q, bool reversed, const std::vector<Frame>& stack)
+    {
+        const Piece& p = m_pieces[size_t(q)];
+        const float x = reversed ? p.firstX : p.lastX, y = reversed ? p.firstY : p.lastY;
+        if (Meet(m_xs.front(), m_ys.front(), x, y))
+            return false;
+        m_budget -= long(stack.size());
+        for (const Frame& f : stack)
+            if (Meet(f.endX, f.endY, x, y))
+                return true;
+        return false;
     }
 
     void Append(int q, bool reversed)
@@ -225,6 +242,7 @@ private:
     // a strictly larger area.
     void Offer()
     {
+        m_budget -= long(m_xs.size());
         const float area = CMathOp::PolygonArea(m_xs.data(), m_ys.data(), int(m_xs.size()));
         if (!m_best.empty() && !(area > m_bestArea))
             return;

@@ -13,7 +13,8 @@ class CGarment;
 // the search every object is cut back to the part between its first and
 // last crossing with the other selected objects, so that lines overshooting
 // the corners they form still close. The search tries every order in which
-// the objects join; on a large selection it stops after SearchBudget steps,
+// the objects join without passing twice through one end (a figure eight
+// is no outline); on a large selection it stops after SearchBudget steps,
 // keeps the largest closed chain found by then (or none) and tells the user
 // once.
 //
@@ -23,7 +24,8 @@ class CGarment;
 class CMakePiece
 {
 public:
-    // Joins tried and points appended over which the search stops.
+    // Joins tried and points appended or measured over which the search
+    // stops.
     static constexpr long SearchBudget = 20000000;
 
     explicit CMakePiece(CGarment* garment);

@@ -212,3 +212,18 @@ TEST_F(MakePieceTest, AGridOfUnitSegmentsEndsWithAnOutlineOrSaysTheSearchWasCutS
         EXPECT_GE(OutlineArea(*maker.GetOutline()), 36 - 0.001f);
     }
 }
+
+TEST_F(MakePieceTest, AnOutlineNeverPassesTwiceThroughOneEnd)
+{
+    // A square with a small one hanging at its corner (10, 10): the figure
+    // eight through both would count both areas.
+    const wxArrayInt big = Ids({Line(0, 0, 10, 0), Line(10, 0, 10, 10), Line(10, 10, 0, 10), Line(0, 10, 0, 0)});
+    const wxArrayInt small =
+        Ids({Line(10, 10, 12, 10), Line(12, 10, 12, 12), Line(12, 12, 10, 12), Line(10, 12, 10, 10)});
+    CMakePiece maker(&garment);
+    maker.AddObjects(big);
+    maker.AddObjects(small);
+    ASSERT_TRUE(maker.Make(false));
+    EXPECT_EQ(V(maker.GetOutline()), V(&big));
+    EXPECT_EQ(V(maker.GetInner()), V(&small));
+}
