@@ -14,6 +14,7 @@
 #include "garvel/piece/PointManage.h"
 #include "garvel/piece/PtGenMethod.h"
 #include "tests/design/tools/ToolDialogFixture.h"
+#include "tests/support/CommaLocale.h"
 
 namespace {
 class InputOffsetDlgTest : public ToolDialogTest
@@ -123,7 +124,10 @@ TEST_F(InputOffsetDlgTest, OkPutsThePointBackAndGivesTheOffsetsToTheMethod)
     EXPECT_EQ(method.GetParam()->dx, 1.5f);
     EXPECT_EQ(method.GetParam()->dy, 0);
 
-    // Opened again, the fields start from the method's offsets.
+    // Opened again, the fields start from the method's offsets, with a
+    // decimal point in every language.
+    CommaLocale comma;
+    ASSERT_TRUE(comma.Active());
     EXPECT_EQ(Edit(true, false,
                    [this](wxDialog* d) {
                        EXPECT_EQ(Field(d, 10137)->GetValue(), wxS("1.50"));

@@ -13,6 +13,7 @@
 #include "garvel/garment/Grid.h"
 #include "garvel/piece/LabelFlag.h"
 #include "tests/design/tools/ToolDialogFixture.h"
+#include "tests/support/CommaLocale.h"
 
 namespace {
 class LabelFlagDlgTest : public ToolDialogTest
@@ -173,4 +174,19 @@ TEST_F(LabelFlagDlgTest, TheUnitLabelShowsTheGarmentsUnit)
     m_app->GetGarment().GetSizeGrid()->SetUnit(UNIT_MM);
     CLabelFlagDlg dialog(m_canvas, 10234, wxS("CLabelFlagDlg"));
     EXPECT_EQ(Labels(&dialog).back(), wxS("MM"));
+}
+
+TEST_F(LabelFlagDlgTest, NumbersKeepADecimalPointInEveryLanguage)
+{
+    CommaLocale comma;
+    ASSERT_TRUE(comma.Active());
+    EXPECT_EQ(Edit([this](CLabelFlagDlg* d) {
+                  EXPECT_EQ(Field(d, 10241)->GetValue(), wxS("0.4"));
+                  EXPECT_EQ(Field(d, 10240)->GetValue(), wxS("12.35"));
+                  TypeInto(d, 10241, "2.5");
+                  EXPECT_EQ(flag->GetHeight(), 2.5f);
+                  PressButton(d, wxID_OK);
+              }),
+              wxID_OK);
+    EXPECT_NE(Settings().find("LabelHeight=2.500000"), std::string::npos);
 }
