@@ -7,12 +7,11 @@
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/statline.h>
-#include <wx/textctrl.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 
-#include "design/app/AppFont.h"
 #include "design/canvas/DesignWnd.h"
-#include "design/piece/IconResource.h"
+#include "design/tools/ToolDialog.h"
 #include "garvel/drawing/DataManage.h"
 #include "garvel/drawing/DataObj.h"
 #include "garvel/drawing/SelObjInfoArray.h"
@@ -37,18 +36,7 @@ CEqualDivideDlg::CEqualDivideDlg(wxWindow* parent, wxWindowID id, const wxString
 bool CEqualDivideDlg::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                              const wxSize& size, long style)
 {
-    SetFont(CAppFont::Make());
-    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
-    if (!wxDialog::Create(parent, id, caption, pos, size, style))
-        return false;
-    CreateControls();
-    const wxIcon icon = GetIconResource(wxS("GARMENTICON"));
-    if (icon.IsOk())
-        SetIcon(icon);
-    if (GetSizer())
-        GetSizer()->SetSizeHints(this);
-    Centre(wxBOTH);
-    return true;
+    return CreateToolDialog(*this, parent, id, caption, pos, size, style, [this] { CreateControls(); });
 }
 
 void CEqualDivideDlg::CreateControls()

@@ -7,17 +7,14 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "design/app/AppFont.h"
 #include "design/app/DesignApp.h"
 #include "design/canvas/CatchPoint.h"
 #include "design/canvas/DesignWnd.h"
-#include "design/piece/IconResource.h"
 #include "design/tools/InchInputHook.h"
+#include "design/tools/ToolDialog.h"
 #include "garvel/drawing/DataManage.h"
 #include "garvel/drawing/DataObj.h"
 #include "garvel/foundation/Unit.h"
-#include "garvel/garment/Garment.h"
-#include "garvel/garment/Grid.h"
 #include "garvel/piece/PgmCapPt.h"
 #include "garvel/piece/PointF.h"
 #include "garvel/piece/PtGenMethod.h"
@@ -44,27 +41,14 @@ CInputOffsetDlg::CInputOffsetDlg(wxWindow* parent, wxWindowID id, const wxString
 bool CInputOffsetDlg::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                              const wxSize& size, long style)
 {
-    SetFont(CAppFont::Make());
-    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
-    if (!wxDialog::Create(parent, id, caption, pos, size, style))
-        return false;
-    CreateControls();
-    const wxIcon icon = GetIconResource(wxS("GARMENTICON"));
-    if (icon.IsOk())
-        SetIcon(icon);
-    if (GetSizer())
-        GetSizer()->SetSizeHints(this);
-    Centre(wxBOTH);
-    return true;
+    return CreateToolDialog(*this, parent, id, caption, pos, size, style, [this] { CreateControls(); });
 }
 
 void CInputOffsetDlg::CreateControls()
 {
     wxBoxSizer* top = new wxBoxSizer(wxVERTICAL);
     SetSizer(top);
-    // The unit of the garment's size table, also while no garment is open.
-    CDesignApp* app = CDesignApp::Running();
-    const wxString unit = app ? CUnit::GetUnitName(app->GetGarment().GetSizeGrid()->GetUnit()) : _("CM");
+    const wxString unit = GarmentUnitName();
 
     auto row = [&](const wxString& name, int id, wxTextCtrl*& field, wxStaticText*& unitLabel) {
         wxBoxSizer* sizer = new wxBoxSizer(wxHORIZONTAL);
@@ -172,23 +156,23 @@ void CInputOffsetDlg::ShowMovedPoint()
 
 void CInputOffsetDlg::OnOffsetXChanged(wxCommandEvent&)
 {
-    pgmParam* param = Param();
-    if (!param)
-        return;
-    if (m_existingPoint)
-        return ShowMovedPoint();
-    param->dx = CUnit::StringToFloat(m_offsetX->GetValue());
-    CCatchPoint::DrawCatchMarker(m_method, true, m_canvas);
+    OffsetChanged(true);
 }
 
 void CInputOffsetDlg::OnOffsetYChanged(wxCommandEvent&)
+{
+    OffsetChanged(false);
+}
+
+void CInputOffsetDlg::OffsetChanged(bool x)
 {
     pgmParam* param = Param();
     if (!param)
         return;
     if (m_existingPoint)
         return ShowMovedPoint();
-    param->dy = CUnit::StringToFloat(m_offsetY->GetValue());
+    // Only the field that changed.
+    (x ? param->dx : param->dy) = CUnit::StringToFloat((x ? m_offsetX : m_offsetY)->GetValue());
     CCatchPoint::DrawCatchMarker(m_method, true, m_canvas);
 }
 

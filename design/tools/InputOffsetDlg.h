@@ -64,6 +64,8 @@ private:
     // The existing point back where it was; the copy of it dropped.
     void PutBack();
     void ShowMovedPoint();
+    // A field changed: the x field, else the y field.
+    void OffsetChanged(bool x);
 
     wxTextCtrl* m_offsetX = nullptr;
     wxTextCtrl* m_offsetY = nullptr;

@@ -9,17 +9,13 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "design/app/AppFont.h"
-#include "design/app/DesignApp.h"
 #include "design/canvas/DesignWnd.h"
-#include "design/piece/IconResource.h"
 #include "design/tools/ColourPicker.h"
 #include "design/tools/ColourPickerEvent.h"
 #include "design/tools/InchInputHook.h"
+#include "design/tools/ToolDialog.h"
 #include "garvel/foundation/Setting.h"
 #include "garvel/foundation/Unit.h"
-#include "garvel/garment/Garment.h"
-#include "garvel/garment/Grid.h"
 #include "garvel/piece/LabelFlag.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CLabelFlagDlg, wxDialog);
@@ -55,18 +51,7 @@ CLabelFlagDlg::CLabelFlagDlg(wxWindow* parent, wxWindowID id, const wxString& ca
 bool CLabelFlagDlg::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                            const wxSize& size, long style)
 {
-    SetFont(CAppFont::Make());
-    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
-    if (!wxDialog::Create(parent, id, caption, pos, size, style))
-        return false;
-    CreateControls();
-    const wxIcon icon = GetIconResource(wxS("GARMENTICON"));
-    if (icon.IsOk())
-        SetIcon(icon);
-    if (GetSizer())
-        GetSizer()->SetSizeHints(this);
-    Centre(wxBOTH);
-    return true;
+    return CreateToolDialog(*this, parent, id, caption, pos, size, style, [this] { CreateControls(); });
 }
 
 void CLabelFlagDlg::CreateControls()
@@ -107,9 +92,7 @@ void CLabelFlagDlg::CreateControls()
     row4->Add(ok, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     row4->Add(new wxButton(this, wxID_CANCEL, _("&Cancel")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
 
-    // The unit of the garment's size table, also while no garment is open.
-    if (CDesignApp* app = CDesignApp::Running())
-        m_unitLabel->SetLabel(CUnit::GetUnitName(app->GetGarment().GetSizeGrid()->GetUnit()));
+    m_unitLabel->SetLabel(GarmentUnitName());
 }
 
 void CLabelFlagDlg::SetLabelFlag(CLabelFlag* flag, CDesignWnd* canvas)

@@ -7,11 +7,8 @@
 #include <wx/spinctrl.h>
 #include <wx/uiaction.h>
 
-#include "garvel/drawing/DataManage.h"
 #include "garvel/drawing/Line.h"
 #include "garvel/drawing/SelObjInfoArray.h"
-#include "garvel/piece/PointF.h"
-#include "garvel/piece/PointManage.h"
 #include "tests/design/tools/ToolDialogFixture.h"
 
 namespace {
@@ -25,13 +22,7 @@ protected:
         ToolDialogTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        // Red is the canvas case's background: here it is the points'.
-        m_app->GetDBM()->BackColor = 0;
-        NewGarment({});
-        store = m_canvas->GetDM();
-        ASSERT_NE(store, nullptr);
-        m_canvas->SetZoom(1);
-        m_canvas->SetPan(20, 40);
+        OpenDrawing();
     }
 
     void TearDown() override
@@ -42,13 +33,6 @@ protected:
         ToolDialogTest::TearDown();
     }
 
-    CPointF* Pt(float x, float y)
-    {
-        CPointF* p = store->GetPM()->NewPoint();
-        p->x(x);
-        p->y(y);
-        return p;
-    }
     int Line(CPointF* a, CPointF* b) { return store->AddLine(a, b)->GetID(); }
 
     void Select(std::initializer_list<int> ids)
@@ -107,7 +91,6 @@ protected:
         return out;
     }
 
-    CDataManage* store = nullptr;
     CSelObjInfoArray selection;
     CEqualDivideDlg* dialog = nullptr;
 };

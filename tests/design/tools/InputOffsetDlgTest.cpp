@@ -6,12 +6,9 @@
 
 #include <string>
 
-#include "garvel/drawing/DataManage.h"
 #include "garvel/drawing/Line.h"
 #include "garvel/garment/Grid.h"
 #include "garvel/piece/PgmCapPt.h"
-#include "garvel/piece/PointF.h"
-#include "garvel/piece/PointManage.h"
 #include "garvel/piece/PtGenMethod.h"
 #include "tests/design/tools/ToolDialogFixture.h"
 #include "tests/support/CommaLocale.h"
@@ -25,21 +22,10 @@ protected:
         ToolDialogTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        m_app->GetDBM()->BackColor = 0;
-        NewGarment({});
-        store = m_canvas->GetDM();
-        ASSERT_NE(store, nullptr);
-        CPointF* a = store->GetPM()->NewPoint();
-        a->x(2);
-        a->y(1);
-        CPointF* b = store->GetPM()->NewPoint();
-        b->x(8);
-        b->y(1);
-        line = store->AddLine(a, b);
-        point = a;
+        OpenDrawing();
+        point = Pt(2, 1);
+        line = store->AddLine(point, Pt(8, 1));
         method = Caught(point->GetID());
-        m_canvas->SetZoom(1);
-        m_canvas->SetPan(20, 40);
         m_canvas->Render(true);
     }
 
@@ -79,7 +65,6 @@ protected:
         return c[0] < 60 && c[1] >= 100 && c[2] < 60;
     }
 
-    CDataManage* store = nullptr;
     CLine* line = nullptr;
     CPointF* point = nullptr;
     CPtGenMethod method;

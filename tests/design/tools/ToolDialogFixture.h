@@ -5,6 +5,9 @@
 #include <wx/dialog.h>
 #include <wx/textctrl.h>
 
+#include "garvel/drawing/DataManage.h"
+#include "garvel/piece/PointF.h"
+#include "garvel/piece/PointManage.h"
 #include "tests/design/canvas/CanvasFixture.h"
 #include "tests/support/ModalDialog.h"
 
@@ -39,6 +42,29 @@ protected:
     // Whether a horizontal rule lies across the dialog.
     static bool HasStaticLine(wxWindow* dialog);
 
+    // A new garment shown on a black background at zoom 1, its origin
+    // (20, 40) mm from the canvas's lower left corner; store is its shown
+    // size.
+    void OpenDrawing()
+    {
+        m_app->GetDBM()->BackColor = 0;
+        NewGarment({});
+        store = m_canvas->GetDM();
+        ASSERT_NE(store, nullptr);
+        m_canvas->SetZoom(1);
+        m_canvas->SetPan(20, 40);
+    }
+
+    CPointF* Pt(float x, float y)
+    {
+        CPointF* p = store->GetPM()->NewPoint();
+        p->x(x);
+        p->y(y);
+        return p;
+    }
+
     // Until the events are handled.
     static void Settle() { Run(0.15); }
+
+    CDataManage* store = nullptr;
 };
