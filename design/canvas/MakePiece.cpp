@@ -90,9 +90,9 @@ CPolylineF Trimmed(size_t i, const std::vector<Piece>& all)
     if (records.size() < 2)
         return path;
     // A stable insertion sort by parameter.
-    for (size_t i = 1; i < records.size(); ++i)
-        for (size_t j = i; j > 0 && records[j].t < records[j - 1].t; --j)
-            std::swap(records[j], records[j - 1]);
+    for (size_t r = 1; r < records.size(); ++r)
+        for (size_t k = r; k > 0 && records[k].t < records[k - 1].t; --k)
+            std::swap(records[k], records[k - 1]);
     CPolylineF cut = path;
     cut.After(records.front().x, records.front().y, CutReach);
     cut.Before(records.back().x, records.back().y, CutReach);

@@ -50,18 +50,17 @@ void CInputOffsetDlg::CreateControls()
     SetSizer(top);
     const wxString unit = GarmentUnitName();
 
-    auto row = [&](const wxString& name, int id, wxTextCtrl*& field, wxStaticText*& unitLabel) {
+    auto row = [&](const wxString& name, int id, wxTextCtrl*& field) {
         wxBoxSizer* sizer = new wxBoxSizer(wxHORIZONTAL);
         top->Add(sizer, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
         sizer->Add(new wxStaticText(this, wxID_STATIC, name), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
         field = new wxTextCtrl(this, id, _("0"), wxDefaultPosition, wxSize(60, -1));
         InstallInchInputHook(field);
         sizer->Add(field, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-        unitLabel = new wxStaticText(this, wxID_STATIC, unit);
-        sizer->Add(unitLabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+        sizer->Add(new wxStaticText(this, wxID_STATIC, unit), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     };
-    row(_("dx"), ID_OFFSET_X, m_offsetX, m_unitX);
-    row(_("dy"), ID_OFFSET_Y, m_offsetY, m_unitY);
+    row(_("dx"), ID_OFFSET_X, m_offsetX);
+    row(_("dy"), ID_OFFSET_Y, m_offsetY);
 
     top->Add(new wxStaticLine(this, wxID_STATIC, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL), 0,
              wxEXPAND | wxALL, 5);

@@ -9,7 +9,6 @@ class CDesignWnd;
 class CPointF;
 class CPtGenMethod;
 class pgmParam;
-class wxStaticText;
 class wxTextCtrl;
 
 // The offset dx, dy of a caught point, typed while the canvas shows the
@@ -69,8 +68,6 @@ private:
 
     wxTextCtrl* m_offsetX = nullptr;
     wxTextCtrl* m_offsetY = nullptr;
-    wxStaticText* m_unitX = nullptr;
-    wxStaticText* m_unitY = nullptr;
     CDesignWnd* m_canvas = nullptr;
     CPtGenMethod* m_method = nullptr;
     bool m_existingPoint = false;
