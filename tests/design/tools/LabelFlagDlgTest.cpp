@@ -70,8 +70,8 @@ TEST_F(LabelFlagDlgTest, IsBuiltAsTheLabelToolsMakeIt)
     ASSERT_NE(picker, nullptr);
     EXPECT_EQ(picker->GetSize().x, 80);
     EXPECT_EQ(picker->GetColour(), *wxWHITE);
-    wxButton* ok = wxDynamicCast(dialog.FindWindow(wxID_OK), wxButton);
-    wxButton* cancel = wxDynamicCast(dialog.FindWindow(wxID_CANCEL), wxButton);
+    wxButton* ok = dynamic_cast<wxButton*>(dialog.FindWindow(wxID_OK));
+    wxButton* cancel = dynamic_cast<wxButton*>(dialog.FindWindow(wxID_CANCEL));
     ASSERT_TRUE(ok && cancel);
     EXPECT_EQ(ok->GetLabel(), wxS("&OK"));
     EXPECT_EQ(cancel->GetLabel(), wxS("&Cancel"));

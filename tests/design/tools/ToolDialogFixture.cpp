@@ -24,7 +24,7 @@ std::vector<wxString> ToolDialogTest::Labels(wxWindow* dialog)
 {
     std::vector<wxStaticText*> labels;
     for (wxWindow* child : dialog->GetChildren())
-        if (wxStaticText* label = wxDynamicCast(child, wxStaticText))
+        if (wxStaticText* label = dynamic_cast<wxStaticText*>(child))
             labels.push_back(label);
     std::stable_sort(labels.begin(), labels.end(), [](wxStaticText* a, wxStaticText* b) {
         const wxRect ra = a->GetRect(), rb = b->GetRect();
@@ -42,7 +42,7 @@ std::vector<wxString> ToolDialogTest::Labels(wxWindow* dialog)
 bool ToolDialogTest::HasStaticLine(wxWindow* dialog)
 {
     for (wxWindow* child : dialog->GetChildren())
-        if (wxStaticLine* line = wxDynamicCast(child, wxStaticLine))
+        if (wxStaticLine* line = dynamic_cast<wxStaticLine*>(child))
             return !line->IsVertical() && line->GetSize().x >= dialog->GetClientSize().x - 20;
     return false;
 }

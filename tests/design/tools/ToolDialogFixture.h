@@ -28,7 +28,7 @@ protected:
     // The text field of that id, failing the case when there is none.
     static wxTextCtrl* Field(wxWindow* dialog, int id)
     {
-        wxTextCtrl* field = wxDynamicCast(dialog->FindWindow(id), wxTextCtrl);
+        wxTextCtrl* field = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(id));
         EXPECT_NE(field, nullptr) << "no text field " << id;
         return field;
     }
