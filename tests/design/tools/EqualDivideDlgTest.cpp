@@ -67,11 +67,14 @@ protected:
         wxSpinCtrl* spin = d->GetDivideNumCtrl();
         spin->SetFocus();
         spin->SetSelection(-1, -1);
+        Run(5, [spin] { return wxWindow::FindFocus() == spin; });
         Settle();
         wxUIActionSimulator user;
         user.Char(WXK_DELETE);
         user.Text(text);
         user.Char(WXK_TAB);
+        // The count is taken when the focus leaves the field.
+        Run(5, [spin] { return wxWindow::FindFocus() != spin; });
         Settle();
     }
 

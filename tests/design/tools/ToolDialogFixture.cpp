@@ -12,11 +12,16 @@ void ToolDialogTest::TypeInto(wxWindow* dialog, int id, const char* text)
     ASSERT_NE(field, nullptr);
     field->SetFocus();
     field->SelectAll();
+    // A loaded machine (or a sanitizer) can take its time over the keys:
+    // wait for the field to show what was typed rather than a fixed while.
+    Run(5, [field] { return wxWindow::FindFocus() == field; });
     Settle();
     wxUIActionSimulator user;
     user.Char(WXK_DELETE);
     if (*text)
         user.Text(text);
+    const wxString typed = wxString::FromUTF8(text);
+    Run(5, [field, &typed] { return field->GetValue() == typed; });
     Settle();
 }
 
