@@ -6,10 +6,9 @@
 
 #include <wx/socket.h>
 
-#include "design/exchange/Base64.h"
 #include "garvel/foundation/Setting.h"
 #include "platform/Gb18030.h"
-#include "server/ServerSocket.h"
+#include "shell/net/Base64.h"
 
 namespace {
 enum
@@ -57,14 +56,9 @@ bool IsCommand(const wxString& text, const char* command)
 }
 } // namespace
 
-wxBEGIN_EVENT_TABLE(CDPServer, wxEvtHandler)
-    EVT_SOCKET(ServerSocketId, CDPServer::OnServerEvent)
-    EVT_SOCKET(ClientSocketId, CDPServer::OnSocketEvent)
-wxEND_EVENT_TABLE()
-
 CDPServer::CDPServer()
-    : m_server(nullptr), m_connectCallback(nullptr), m_disconnectCallback(nullptr), m_connectUserData(nullptr),
-      m_disconnectUserData(nullptr), m_nextTag(1)
+    : CServerSocket(ServerSocketId, ClientSocketId), m_connectCallback(nullptr), m_disconnectCallback(nullptr),
+      m_connectUserData(nullptr), m_disconnectUserData(nullptr)
 {
 }
 
@@ -73,38 +67,9 @@ CDPServer::~CDPServer()
     Stop();
 }
 
-bool CDPServer::Start(int port)
-{
-    Stop();
-    m_server = ListenOn(port, *this, ServerSocketId);
-    return m_server != nullptr;
-}
-
-bool CDPServer::Stop()
-{
-    if (!m_server)
-        return false;
-    m_server->Destroy();
-    m_server = nullptr;
-    std::vector<Client> clients;
-    {
-        wxCriticalSectionLocker lock(m_lock);
-        clients.swap(m_clients);
-        m_addresses.Clear();
-    }
-    for (const Client& client : clients)
-        client.socket->Destroy();
-    return true;
-}
-
 int CDPServer::GetClientCount() const
 {
-    return m_server ? int(m_addresses.GetCount()) : 0;
-}
-
-int CDPServer::GetPort() const
-{
-    return ListeningPort(m_server);
+    return IsRunning() ? int(m_addresses.GetCount()) : 0;
 }
 
 void CDPServer::SetConnectCallback(Callback callback, void* userData)
@@ -130,53 +95,38 @@ wxString CDPServer::HandleRequest(const wxString& request)
     return wxString();
 }
 
-void CDPServer::OnServerEvent(wxSocketEvent& event)
+bool CDPServer::Admit(wxSocketBase* socket)
 {
-    if (event.GetSocketEvent() != wxSOCKET_CONNECTION || !m_server)
-        return;
-    // Every connection waiting, not only the one this event was for.
-    while (wxSocketBase* socket = m_server->Accept(false))
-    {
-        wxIPV4address peer;
-        if (!socket->GetPeer(peer))
-        {
-            socket->Destroy();
-            continue;
-        }
-        const Client client{socket, m_nextTag++, peer.IPAddress()};
-        {
-            wxCriticalSectionLocker lock(m_lock);
-            if (m_addresses.Index(client.address, true) == wxNOT_FOUND)
-                m_addresses.Add(client.address);
-            m_clients.push_back(client);
-        }
-        PrepareClient(socket, *this, ClientSocketId, client.tag);
-        if (m_connectCallback)
-            m_connectCallback(socket, m_connectUserData);
-    }
+    wxIPV4address peer;
+    if (!socket->GetPeer(peer))
+        return false;
+    const wxString address = peer.IPAddress();
+    wxCriticalSectionLocker lock(m_lock);
+    if (m_addresses.Index(address, true) == wxNOT_FOUND)
+        m_addresses.Add(address);
+    m_addressOf[socket] = address;
+    return true;
 }
 
-void CDPServer::OnSocketEvent(wxSocketEvent& event)
+void CDPServer::Connected(wxSocketBase* socket)
 {
-    // Events can still arrive for a connection that has been closed.
-    const unsigned long tag = TagOfEvent(event.GetClientData());
-    const auto found = std::find_if(m_clients.begin(), m_clients.end(), [&](const Client& c) {
-        return c.socket == event.GetSocket() && c.tag == tag;
-    });
-    if (found == m_clients.end())
-        return;
-    wxSocketBase* socket = found->socket;
-    switch (event.GetSocketEvent())
-    {
-    case wxSOCKET_INPUT:
-        Serve(socket);
-        break;
-    case wxSOCKET_LOST:
-        Lose(socket);
-        break;
-    default:
-        break;
-    }
+    if (m_connectCallback)
+        m_connectCallback(socket, m_connectUserData);
+}
+
+void CDPServer::Input(wxSocketBase* socket)
+{
+    Serve(socket);
+}
+
+void CDPServer::Lost(wxSocketBase* socket)
+{
+    Lose(socket);
+}
+
+void CDPServer::Closing(wxSocketBase* socket)
+{
+    ForgetAddress(socket);
 }
 
 void CDPServer::Serve(wxSocketBase* socket)
@@ -204,20 +154,24 @@ void CDPServer::Serve(wxSocketBase* socket)
 
 void CDPServer::Lose(wxSocketBase* socket)
 {
-    {
-        wxCriticalSectionLocker lock(m_lock);
-        const auto found = std::find_if(m_clients.begin(), m_clients.end(),
-                                        [&](const Client& c) { return c.socket == socket; });
-        if (found == m_clients.end())
-            return;
-        const wxString address = found->address;
-        m_clients.erase(found);
-        const bool shared = std::any_of(m_clients.begin(), m_clients.end(),
-                                        [&](const Client& c) { return c.address == address; });
-        if (!shared)
-            m_addresses.Remove(address);
-    }
+    if (!Forget(socket))
+        return;
+    ForgetAddress(socket);
     if (m_disconnectCallback)
         m_disconnectCallback(socket, m_disconnectUserData);
     socket->Destroy();
+}
+
+void CDPServer::ForgetAddress(wxSocketBase* socket)
+{
+    wxCriticalSectionLocker lock(m_lock);
+    const auto found = m_addressOf.find(socket);
+    if (found == m_addressOf.end())
+        return;
+    const wxString address = found->second;
+    m_addressOf.erase(found);
+    const bool shared = std::any_of(m_addressOf.begin(), m_addressOf.end(),
+                                    [&](const std::pair<wxSocketBase* const, wxString>& c) { return c.second == address; });
+    if (!shared)
+        m_addresses.Remove(address);
 }

@@ -1,15 +1,11 @@
 #pragma once
 
-#include <vector>
+#include <map>
 
 #include <wx/arrstr.h>
-#include <wx/event.h>
 #include <wx/string.h>
-#include <wx/thread.h>
 
-class wxSocketBase;
-class wxSocketEvent;
-class wxSocketServer;
+#include "server/ServerSocket.h"
 
 // The command channel of the print server (TCP port 3516): the programs that
 // plot and cut ask it for the plotter commands their files need.
@@ -20,10 +16,11 @@ class wxSocketServer;
 // count n and n bytes of the base64 text of the value (see HandleRequest);
 // n is 0 for a name the server does not serve.
 //
-// Everything runs on the GUI thread, driven by socket events; no read or
-// write waits. The client count is the number of machines connected: two
-// connections from one address count once.
-class CDPServer : public wxEvtHandler
+// Everything runs on the GUI thread, driven by socket events (Start, Stop
+// and the port are CServerSocket's); no read or write waits. Stop closes
+// every connection without a callback. The client count is the number of
+// machines connected: two connections from one address count once.
+class CDPServer : public CServerSocket
 {
 public:
     typedef void (*Callback)(wxSocketBase* client, void* userData);
@@ -31,17 +28,8 @@ public:
     CDPServer();
     ~CDPServer() override;
 
-    // Stops, then listens on the port of every local address; false (and
-    // stopped) when the port cannot be had. Port 0 lets the system choose.
-    bool Start(int port);
-    // Closes every connection and stops listening; no callback is called.
-    // False when it was not listening.
-    bool Stop();
-    bool IsRunning() const { return m_server != nullptr; }
     // The machines connected (0 while stopped).
     int GetClientCount() const;
-    // The port listened on; 0 while stopped.
-    int GetPort() const;
 
     // Called after a client has been accepted, and after a lost one has been
     // taken out of the count.
@@ -58,31 +46,26 @@ public:
     wxString HandleRequest(const wxString& request);
 
 private:
-    struct Client
-    {
-        wxSocketBase* socket;
-        unsigned long tag;
-        wxString address;
-    };
-
-    void OnServerEvent(wxSocketEvent& event);
-    void OnSocketEvent(wxSocketEvent& event);
+    // Counts the connection's machine; a connection without a peer address
+    // is refused.
+    bool Admit(wxSocketBase* socket) override;
+    void Connected(wxSocketBase* socket) override;
+    void Input(wxSocketBase* socket) override;
+    void Lost(wxSocketBase* socket) override;
+    void Closing(wxSocketBase* socket) override;
     void Serve(wxSocketBase* socket);
     // Takes a connection out of the lists, tells the disconnect callback and
     // closes it.
     void Lose(wxSocketBase* socket);
+    // Takes the connection's machine out of the count when no other
+    // connection comes from it.
+    void ForgetAddress(wxSocketBase* socket);
 
-    wxSocketServer* m_server;
-    std::vector<Client> m_clients;
+    // The address of each connection, and the addresses without repeats.
+    std::map<wxSocketBase*, wxString> m_addressOf;
     wxArrayString m_addresses;
-    wxCriticalSection m_lock;
     Callback m_connectCallback;
     Callback m_disconnectCallback;
     void* m_connectUserData;
     void* m_disconnectUserData;
-    // Tags the connections, so that an event still queued for one that is
-    // gone is never taken for a later one at the same address in memory.
-    unsigned long m_nextTag;
-
-    wxDECLARE_EVENT_TABLE();
 };

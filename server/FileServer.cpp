@@ -4,14 +4,11 @@
 #include <stdio.h>
 #include <unistd.h>
 
-#include <algorithm>
-
 #include <wx/app.h>
 #include <wx/socket.h>
 #include <wx/window.h>
 
 #include "platform/UserTempFolder.h"
-#include "server/ServerSocket.h"
 
 wxDEFINE_EVENT(wxEVT_NET_PLOT, wxCommandEvent);
 
@@ -57,12 +54,7 @@ void AnnounceArrival()
 }
 } // namespace
 
-wxBEGIN_EVENT_TABLE(CFileServer, wxEvtHandler)
-    EVT_SOCKET(ServerSocketId, CFileServer::OnServerEvent)
-    EVT_SOCKET(ClientSocketId, CFileServer::OnSocketEvent)
-wxEND_EVENT_TABLE()
-
-CFileServer::CFileServer() : m_server(nullptr), m_nextTag(1)
+CFileServer::CFileServer() : CServerSocket(ServerSocketId, ClientSocketId)
 {
 }
 
@@ -71,37 +63,6 @@ CFileServer::~CFileServer()
     Stop();
     while (!m_transfers.empty())
         DropTransfer(m_transfers.begin()->first);
-}
-
-bool CFileServer::Start(int port)
-{
-    Stop();
-    m_server = ListenOn(port, *this, ServerSocketId);
-    return m_server != nullptr;
-}
-
-bool CFileServer::Stop()
-{
-    if (!m_server)
-        return false;
-    m_server->Destroy();
-    m_server = nullptr;
-    std::vector<Client> clients;
-    {
-        wxCriticalSectionLocker lock(m_lock);
-        clients.swap(m_clients);
-    }
-    for (const Client& client : clients)
-    {
-        DropTransfer(client.socket);
-        client.socket->Destroy();
-    }
-    return true;
-}
-
-int CFileServer::GetPort() const
-{
-    return ListeningPort(m_server);
 }
 
 wxString CFileServer::GetReceiveFolder()
@@ -176,47 +137,21 @@ void CFileServer::DropTransfer(wxSocketBase* from)
     m_transfers.erase(transfer);
 }
 
-void CFileServer::OnServerEvent(wxSocketEvent& event)
+void CFileServer::Input(wxSocketBase* socket)
 {
-    if (event.GetSocketEvent() != wxSOCKET_CONNECTION || !m_server)
-        return;
-    // Every connection waiting, not only the one this event was for.
-    while (wxSocketBase* socket = m_server->Accept(false))
-    {
-        const Client client{socket, m_nextTag++};
-        {
-            wxCriticalSectionLocker lock(m_lock);
-            m_clients.push_back(client);
-        }
-        PrepareClient(socket, *this, ClientSocketId, client.tag);
-    }
+    if (!ReadPackets(socket))
+        Close(socket);
 }
 
-void CFileServer::OnSocketEvent(wxSocketEvent& event)
+void CFileServer::Lost(wxSocketBase* socket)
 {
-    // Events can still arrive for a connection that has been closed.
-    const unsigned long tag = TagOfEvent(event.GetClientData());
-    const auto found = std::find_if(m_clients.begin(), m_clients.end(), [&](const Client& c) {
-        return c.socket == event.GetSocket() && c.tag == tag;
-    });
-    if (found == m_clients.end())
-        return;
-    wxSocketBase* socket = found->socket;
-    switch (event.GetSocketEvent())
-    {
-    case wxSOCKET_INPUT:
-        if (!ReadPackets(socket))
-            Close(socket);
-        break;
-    case wxSOCKET_LOST:
-        // What came whole before the end is kept; a trailing part packet
-        // is not, nor is a file that did not arrive whole.
-        ReadPackets(socket);
-        Close(socket);
-        break;
-    default:
-        break;
-    }
+    ReadPackets(socket);
+    Close(socket);
+}
+
+void CFileServer::Closing(wxSocketBase* socket)
+{
+    DropTransfer(socket);
 }
 
 bool CFileServer::ReadPackets(wxSocketBase* socket)
@@ -249,12 +184,7 @@ bool CFileServer::ReadPackets(wxSocketBase* socket)
 
 void CFileServer::Close(wxSocketBase* socket)
 {
-    {
-        wxCriticalSectionLocker lock(m_lock);
-        m_clients.erase(std::remove_if(m_clients.begin(), m_clients.end(),
-                                       [&](const Client& c) { return c.socket == socket; }),
-                        m_clients.end());
-    }
+    Forget(socket);
     DropTransfer(socket);
     socket->Destroy();
 }

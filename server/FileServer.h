@@ -7,13 +7,9 @@
 
 #include <wx/event.h>
 #include <wx/string.h>
-#include <wx/thread.h>
 
-#include "server/FilePacket.h"
-
-class wxSocketBase;
-class wxSocketEvent;
-class wxSocketServer;
+#include "server/ServerSocket.h"
+#include "shell/net/FilePacket.h"
 
 // Posted (a wxCommandEvent with id 0) to the application's top window for
 // every file that has arrived whole in the queue folder.
@@ -36,21 +32,14 @@ wxDECLARE_EVENT(wxEVT_NET_PLOT, wxCommandEvent);
 // packet (closed connection, refused packet, a write that fails, Stop)
 // deletes its partial file.
 //
-// Everything runs on the GUI thread, driven by socket events; no read waits.
-class CFileServer : public wxEvtHandler
+// Everything runs on the GUI thread, driven by socket events (Start, Stop
+// and the port are CServerSocket's); no read waits. Stop closes every
+// connection, deleting the files they were receiving.
+class CFileServer : public CServerSocket
 {
 public:
     CFileServer();
     ~CFileServer() override;
-
-    // Stops, then listens on the port of every local address; false (and
-    // stopped) when the port cannot be had. Port 0 lets the system choose.
-    bool Start(int port);
-    // Closes every connection (deleting the files they were receiving) and
-    // stops listening. False when it was not listening.
-    bool Stop();
-    // The port listened on; 0 while stopped.
-    int GetPort() const;
 
     // Stores one packet that arrived on a connection (which only names the
     // transfer here: it is not used). False when the packet is refused; the
@@ -76,14 +65,12 @@ private:
         std::string path;
         FILE* file;
     };
-    struct Client
-    {
-        wxSocketBase* socket;
-        unsigned long tag;
-    };
-
-    void OnServerEvent(wxSocketEvent& event);
-    void OnSocketEvent(wxSocketEvent& event);
+    bool Admit(wxSocketBase*) override { return true; }
+    void Input(wxSocketBase* socket) override;
+    // What came whole before the end is kept; a trailing part packet is
+    // not, nor is a file that did not arrive whole.
+    void Lost(wxSocketBase* socket) override;
+    void Closing(wxSocketBase* socket) override;
     // Stores every whole packet that has arrived; puts a partial one back
     // into the socket's input, to be read first with what follows it. False
     // when a packet was refused.
@@ -91,12 +78,6 @@ private:
     void Close(wxSocketBase* socket);
     void Complete(Transfer& transfer);
 
-    wxSocketServer* m_server;
-    std::vector<Client> m_clients;
-    wxCriticalSection m_lock;
     std::map<wxSocketBase*, Transfer> m_transfers;
     std::vector<char> m_readBuffer;
-    unsigned long m_nextTag;
-
-    wxDECLARE_EVENT_TABLE();
 };

@@ -3,17 +3,10 @@
 #include <cstdint>
 #include <vector>
 
-#include <wx/filename.h>
-#include <wx/log.h>
-
 #include "platform/DocFile.h"
 #include "platform/Gb18030.h"
-#include "platform/ProfileFile.h"
-#include "platform/ProgramFolder.h"
 
 namespace {
-const wxString kFileName = wxS("DesignConfig.dat");
-
 void Fill(wxArrayString& list, std::initializer_list<const char*> names)
 {
     list.Clear();
@@ -30,20 +23,6 @@ CDBM::CDBM()
 CDBM::~CDBM()
 {
     Save();
-}
-
-wxString CDBM::GetFileName()
-{
-    return CProfileFile::SettingsPath(kFileName);
-}
-
-wxString CDBM::GetReadFileName()
-{
-    const wxString store = GetFileName();
-    const wxString program = CProgramFolder::File(kFileName);
-    if (store != program && !wxFileName::FileExists(store))
-        return program;
-    return store;
 }
 
 void CDBM::SetDefaultBodyParts()
@@ -91,28 +70,15 @@ std::string CDBM::ListBytes(const wxArrayString& list)
 
 void CDBM::ReadList(CDocFile& file, const char* stream, wxArrayString& list)
 {
-    CDocStream* s = file.OpenStream(stream);
-    if (!s)
-        return;
-    uint32_t size = file.GetStreamSize(s);
-    if (size <= MaxListStream)
-    {
-        std::vector<char> buffer(size_t(size) + 1, '\0');
-        if (file.ReadStream(s, buffer.data(), &size) && size < buffer.size())
-            ParseList(buffer.data(), size, list);
-    }
-    file.CloseStream(s);
+    std::vector<char> bytes;
+    if (CConfigFile::ReadStream(file, stream, MaxListStream, bytes))
+        ParseList(bytes.data(), bytes.size(), list);
 }
 
 void CDBM::WriteList(CDocFile& file, const char* stream, const wxArrayString& list)
 {
-    CDocStream* s = file.CreateStream(stream);
-    if (!s)
-        return;
     const std::string bytes = ListBytes(list);
-    uint32_t size = uint32_t(bytes.size());
-    file.WriteStream(s, bytes.data(), &size);
-    file.CloseStream(s);
+    CConfigFile::WriteStream(file, stream, bytes.data(), uint32_t(bytes.size()));
 }
 
 void CDBM::Load()
@@ -122,24 +88,13 @@ void CDBM::Load()
     PieceNames.Clear();
     MatNames.Clear();
 
-    const wxString path = GetReadFileName();
     CDocFile file;
-    if (wxFileName::FileExists(path) && file.Open(path.utf8_str()))
+    if (CConfigFile::Open(file, FileName))
     {
         ReadList(file, "BodyParts", BodyParts);
         ReadList(file, "PieceNames", PieceNames);
         ReadList(file, "MatNames", MatNames);
-        if (CDocStream* s = file.OpenStream("BackColor"))
-        {
-            // Room for four bytes: a longer stream is not read, a shorter
-            // one gives the low bytes.
-            unsigned char colour[4] = {0, 0, 0, 0};
-            uint32_t size = sizeof colour;
-            if (file.ReadStream(s, colour, &size))
-                BackColor = int(uint32_t(colour[0]) | uint32_t(colour[1]) << 8 | uint32_t(colour[2]) << 16 |
-                                uint32_t(colour[3]) << 24);
-            file.CloseStream(s);
-        }
+        BackColor = int(CConfigFile::ReadColour(file, "BackColor"));
         file.Close();
     }
 
@@ -153,29 +108,12 @@ void CDBM::Load()
 
 void CDBM::Save()
 {
-    const wxString path = GetFileName();
-    // The user's own folder may not be there yet.
-    const wxString folder = wxFileName(path).GetPath();
-    if (!wxFileName::DirExists(folder))
-    {
-        wxLogNull quiet;
-        wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL);
-    }
-
     CDocFile file;
-    if (!file.Create(path.utf8_str()))
+    if (!CConfigFile::Create(file, FileName))
         return;
     WriteList(file, "BodyParts", BodyParts);
     WriteList(file, "PieceNames", PieceNames);
     WriteList(file, "MatNames", MatNames);
-    if (CDocStream* s = file.CreateStream("BackColor"))
-    {
-        const uint32_t c = uint32_t(BackColor);
-        const unsigned char colour[4] = {static_cast<unsigned char>(c), static_cast<unsigned char>(c >> 8),
-                                         static_cast<unsigned char>(c >> 16), static_cast<unsigned char>(c >> 24)};
-        uint32_t size = sizeof colour;
-        file.WriteStream(s, colour, &size);
-        file.CloseStream(s);
-    }
+    CConfigFile::WriteColour(file, "BackColor", uint32_t(BackColor));
     file.Close();
 }

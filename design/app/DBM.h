@@ -4,7 +4,7 @@
 
 #include <wx/arrstr.h>
 
-class CDocFile;
+#include "shell/ConfigFile.h"
 
 // The pattern maker's name lists and the canvas background, kept apart from
 // "Setting.ini" in the compound file "DesignConfig.dat": the body-measure
@@ -18,25 +18,16 @@ class CDocFile;
 // stream, no ";" in it, a stream over MaxListStream bytes) gets its defaults;
 // the colour is then black. Nothing is ever reported.
 //
-// The file lies where the settings files lie (CProfileFile::SettingsPath):
-// in the program folder, or in the user's own folder when he cannot write
-// the program folder.
-class CDBM
+// The file lies where the settings files lie (CConfigFile).
+class CDBM : public CConfigDatabase<CDBM>
 {
 public:
+    static constexpr const wxChar* FileName = wxS("DesignConfig.dat");
     // A list stream longer than this is not read.
     static constexpr unsigned MaxListStream = 1024 * 1024;
 
     CDBM();
     virtual ~CDBM();
-    CDBM(const CDBM&) = delete;
-    CDBM& operator=(const CDBM&) = delete;
-
-    // Where the file is written.
-    static wxString GetFileName();
-    // Where it is read: the file where it is written when that exists,
-    // otherwise the program folder's.
-    static wxString GetReadFileName();
 
     void Load();
     // Writes the whole file anew. It is replaced only once the new file is

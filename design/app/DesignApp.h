@@ -1,26 +1,21 @@
 #pragma once
 
-#include <wx/app.h>
 #include <wx/arrstr.h>
-#include <wx/font.h>
-#include <wx/timer.h>
 
 #include "garvel/garment/Garment.h"
+#include "shell/ShellApp.h"
 
 class CDBM;
 class CMainFrame;
-class wxLocale;
-class wxSingleInstanceChecker;
 
 // The application object of Vurovi: it starts and stops the program and
 // owns what lives as long as it: the open garment, the settings database,
 // the language, the single-instance lock, the application font, the view
 // flags and the [Global] values of "Setting.ini". Every window reaches it
-// through wxGetApp().
-class CDesignApp : public wxApp
+// through wxGetApp(). What it does as Zuro's does is CShellApp's.
+class CDesignApp : public CShellApp
 {
     wxDECLARE_DYNAMIC_CLASS(CDesignApp);
-    wxDECLARE_EVENT_TABLE();
 
 public:
     // The running application object; null in a program that runs another
@@ -39,31 +34,13 @@ public:
     // Writes the [Global] values back.
     ~CDesignApp() override;
 
-    bool OnInit() override;
-    int OnExit() override;
-    // An exception that escapes an event handler is swallowed.
-    bool OnExceptionInMainLoop() override;
-    // Every handler runs here, so that the rule above also holds for the
-    // queued events that the toolkit would otherwise let escape.
-    void CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor, wxEvent& event) const override;
-    // One that escapes outside the main loop ends the program after a word
-    // to the user; the settings database is still saved.
-    void OnUnhandledException() override;
-    void OnFatalException() override;
-
-    // (Re)makes the locale from the language kept under "/Language".
-    // Neither a language the system lacks nor a missing catalogue is an
-    // error: the texts then stay as they are written in the code.
-    void SetupLocale();
     // False when another Vurovi of the same user runs while [Global]
     // SingleProcess is on.
-    bool CheckSingleInstance();
+    bool CheckSingleInstance() override;
     // [Global] SingleProcess, TRUE when missing.
     bool IsSingleProcess();
     // Writes [Global] SingleProcess; off drops the lock, on takes it.
     void SetSingleProcess(bool single);
-    // Makes the desktop open files of the extension with this program.
-    void RegisterFileType(const wxString& extension, const wxString& description);
 
     // ---- the garment document
     // Opens the ".zid" file at the path as the one document; an open one
@@ -79,21 +56,11 @@ public:
     // document is open and when a save was made, even one that failed (it
     // is shown to the user); false only inside another save.
     bool SaveGarment(bool regenerate);
-    // (Re)starts the automatic saving: every [AutoSave] Timer seconds, at
-    // least 30, 60 when the key is missing.
-    void StartAutoSave();
-    // Rebuilds the "Recent Files" submenu of the main window: "&1 <path>"
-    // and on, ids from 30000, at most ten, files that still exist.
-    void UpdateRecentFilesMenu();
-    // The running auto-save timer, or null.
-    const wxTimer* GetAutoSaveTimer() const { return m_autoSaveTimer; }
     // One tick of the automatic saving.
-    void AutoSave();
+    void AutoSave() override;
 
     CGarment& GetGarment() { return m_garment; }
     CDBM* GetDBM() const { return m_dbm; }
-    const wxFont& GetAppFont() const { return m_font; }
-    wxLocale* GetLocale() const { return m_locale; }
 
     // The name of the single-instance lock of this user.
     static wxString SingleInstanceName();
@@ -124,35 +91,19 @@ public:
     static wxString JoinNames(const wxArrayString& names);
 
 private:
-    void OnAppLoaded(wxCommandEvent& event);
-    void OnAutoSaveTimer(wxTimerEvent& event);
+    void CreateSettings() override;
+    void ReleaseSettings() override;
+    wxFrame* CreateMainFrame() override;
+    void OpenFromCommandLine(const wxString& path) override;
     CMainFrame* Frame() const;
     // Saves before the document goes; changes a password lock kept from
     // being saved are not lost without a word.
     void SaveBeforeClosing();
-    void StopAutoSave();
-    // What OnExit and OnUnhandledException release; each step only once.
-    void ReleaseRunning();
-    void ShutDown();
 
-    wxFont m_font;
-    wxLocale* m_locale = nullptr;
     CDBM* m_dbm = nullptr;
     CGarment m_garment;
-    wxSingleInstanceChecker* m_checker = nullptr;
-    wxTimer* m_autoSaveTimer = nullptr;
-    bool m_socketsUp = false;
-    // A save is running.
-    bool m_saving = false;
     // The last save of an open, unlocked document could not be written.
     bool m_lastSaveFailed = false;
-    // An automatic save failed and said so; the next ones keep quiet
-    // until a save succeeds.
-    bool m_autoSaveWarned = false;
-    // Modal dialogs open now.
-    int m_modalDialogs = 0;
-    class ModalCount;
-    ModalCount* m_modalCount = nullptr;
 };
 
 wxDECLARE_APP(CDesignApp);

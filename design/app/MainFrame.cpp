@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cmath>
 #include <cstring>
 
 #include <wx/bmpbuttn.h>
@@ -13,9 +12,7 @@
 #include <wx/clipbrd.h>
 #include <wx/combobox.h>
 #include <wx/cshelp.h>
-#include <wx/display.h>
 #include <wx/eventfilter.h>
-#include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -28,18 +25,15 @@
 #include "design/canvas/DesignWnd.h"
 #include "design/canvas/ToolManage.h"
 #include "design/tools/ToolZoom.h"
-#include "design/exchange/DPClient.h"
 #include "garvel/drawing/DataManage.h"
-#include "garvel/foundation/Setting.h"
 #include "garvel/garment/Column.h"
 #include "garvel/garment/Garment.h"
 #include "garvel/history/ActionList.h"
 #include "garvel/piece/PointManage.h"
 #include "platform/MessageBox.h"
-#include "platform/ProgramFolder.h"
 #include "platform/UserTempFolder.h"
 
-wxIMPLEMENT_DYNAMIC_CLASS(CMainFrame, wxFrame);
+wxIMPLEMENT_DYNAMIC_CLASS(CMainFrame, CShellFrame);
 
 namespace {
 // The key codes the toolkit gives the left and right Ctrl and Alt keys
@@ -58,23 +52,6 @@ bool GarmentOpen()
 {
     CDesignApp* app = CDesignApp::Running();
     return app && app->GetGarment().IsValid();
-}
-
-// An empty picture of the tool size, for tools whose picture is missing.
-wxBitmap Blank(int width, int height)
-{
-    wxImage image(width, height);
-    image.InitAlpha();
-    unsigned char* alpha = image.GetAlpha();
-    for (int i = 0; i < width * height; ++i)
-        alpha[i] = 0;
-    return wxBitmap(image);
-}
-
-wxBitmap ToolBitmap(const wxString& path)
-{
-    const wxBitmap bitmap = CMainFrame::GetBitmapResource(path);
-    return bitmap.IsOk() ? bitmap : Blank(20, 20);
 }
 
 // Spool files: the plot (".cpf") and cut (".ccf") files, "*.c?f" matched
@@ -110,14 +87,10 @@ private:
     CMainFrame* m_frame;
 };
 
-wxBEGIN_EVENT_TABLE(CMainFrame, wxFrame)
-    EVT_CLOSE(CMainFrame::OnCloseWindow)
+wxBEGIN_EVENT_TABLE(CMainFrame, CShellFrame)
     EVT_SIZE(CMainFrame::OnSize)
     EVT_CHAR_HOOK(CMainFrame::OnCharHook)
     EVT_ACTIVATE(CMainFrame::OnActivate)
-    EVT_COMBOBOX(CMainFrame::ID_ZOOM_BOX, CMainFrame::OnZoomEnter)
-    EVT_TEXT_ENTER(CMainFrame::ID_ZOOM_BOX, CMainFrame::OnZoomEnter)
-    EVT_MENU(CMainFrame::ID_LOCK_ZOOM, CMainFrame::OnLockZoom)
 
     EVT_UPDATE_UI(CMainFrame::ID_SAVE, CMainFrame::OnUpdateOpen)
     EVT_UPDATE_UI(CMainFrame::ID_SAVE_AS, CMainFrame::OnUpdateOpen)
@@ -154,30 +127,26 @@ wxBEGIN_EVENT_TABLE(CMainFrame, wxFrame)
     EVT_UPDATE_UI(CMainFrame::ID_DESIGN_BAR, CMainFrame::OnUpdateDesignBar)
 wxEND_EVENT_TABLE()
 
-CMainFrame::CMainFrame() = default;
+// The zoom Lock keeps: [Zoom] Vurovi.
+CMainFrame::CMainFrame() : CShellFrame(wxS("Zoom"), wxS("Vurovi"))
+{
+}
 
 CMainFrame::CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                        const wxSize& size, long style)
+    : CMainFrame()
 {
     SweepSpoolFolder(SpoolFolder());
-    Create(parent, id, title, pos, size, style);
-    if (CDesignApp* app = CDesignApp::Running())
-        SetFont(app->GetAppFont());
+    CreateFrame(parent, id, title, pos, size, style);
     CreateControls();
     BindCommands();
-    // No icon resources here: the window keeps the toolkit's icon.
-    Centre(wxBOTH);
-    const int display = wxDisplay::GetFromWindow(this);
-    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
-    SetSize(area);
-    SetMinSize(wxSize(640, 480));
+    FitToDisplay();
     m_keyFilter = new CHeldKeysFilter(this);
 }
 
 CMainFrame::~CMainFrame()
 {
     delete m_keyFilter;
-    m_movie.Destroy();
 }
 
 wxString CMainFrame::SpoolFolder()
@@ -214,16 +183,6 @@ void CMainFrame::SweepSpoolFolder(const wxString& folder)
     rmdir(path.data());
 }
 
-wxBitmap CMainFrame::GetBitmapResource(const wxString& path)
-{
-    const wxString file = CProgramFolder::Get() + wxS("/") + path;
-    if (!wxFileName::FileExists(file))
-        return wxNullBitmap;
-    wxLogNull quiet;
-    wxBitmap bitmap(file, wxBITMAP_TYPE_XPM);
-    return bitmap.IsOk() ? bitmap : wxNullBitmap;
-}
-
 void CMainFrame::CreateControls()
 {
     struct Item
@@ -236,23 +195,7 @@ void CMainFrame::CreateControls()
     };
     auto fill = [](wxMenu* menu, std::initializer_list<Item> items) {
         for (const Item& it : items)
-        {
-            if (it.id == 0)
-            {
-                menu->AppendSeparator();
-                continue;
-            }
-            wxMenuItem* item = new wxMenuItem(menu, it.id, wxGetTranslation(it.label),
-                                              *it.help ? wxGetTranslation(it.help) : wxString(), it.kind);
-            // The toolkit shows pictures on plain items only.
-            if (it.bitmap && it.kind == wxITEM_NORMAL)
-            {
-                const wxBitmap bitmap = GetBitmapResource(it.bitmap);
-                if (bitmap.IsOk())
-                    item->SetBitmap(bitmap);
-            }
-            menu->Append(item);
-        }
+            AppendMenuItem(menu, it.id, it.label, it.help, it.bitmap, it.kind);
     };
     const wxItemKind N = wxITEM_NORMAL, C = wxITEM_CHECK;
 
@@ -350,14 +293,6 @@ void CMainFrame::CreateControls()
     m_toolBar = new wxToolBar(m_mainPanel, ID_TOOL_BAR, wxDefaultPosition, wxSize(420, -1),
                               wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER);
     m_toolBar->SetToolBitmapSize(wxSize(20, 20));
-    struct Tool
-    {
-        int id; // 0: a separator
-        const char* label;
-        const char* bitmap;
-        const char* help;
-        wxItemKind kind;
-    };
     const Tool toolsBefore[] = {
         {ID_NEW, "New", "XPM/New.xpm", "Create new garment", N},
         {ID_OPEN, "Open", "XPM/open.xpm", "Open exist garment", N},
@@ -372,29 +307,10 @@ void CMainFrame::CreateControls()
         {0, nullptr, nullptr, nullptr, N},
         {ID_ZOOM_TOOL, "Zoom", "XPM/Find.xpm", "Zoom", wxITEM_RADIO},
     };
-    auto addTool = [this](const Tool& t) {
-        if (t.id == 0)
-        {
-            m_toolBar->AddSeparator();
-            return;
-        }
-        const wxString help = wxGetTranslation(t.help);
-        m_toolBar->AddTool(t.id, wxGetTranslation(t.label), ToolBitmap(t.bitmap), wxNullBitmap, t.kind, help, help);
-    };
     for (const Tool& t : toolsBefore)
-        addTool(t);
-    m_zoomBox = new wxComboBox(m_toolBar, ID_ZOOM_BOX, wxString(), wxDefaultPosition, wxSize(65, -1), 0, nullptr,
-                               wxCB_DROPDOWN | wxTE_PROCESS_ENTER);
-    const wxString zoomHelp = _("Current view zoom. Press \"Enter\" key to validate zoom value.");
-    m_zoomBox->SetHelpText(zoomHelp);
-    m_zoomBox->SetToolTip(zoomHelp);
-    m_toolBar->AddControl(m_zoomBox);
-    addTool({ID_LOCK_ZOOM, "Lock", "XPM/Lock.xpm", "Lock current zoom", N});
-    wxButton* turnZuro = new wxButton(m_toolBar, ID_TURN_ZURO, _("Turn Zuro"));
-    turnZuro->SetForegroundColour(wxColour(255, 0, 128));
-    turnZuro->SetHelpText(_("Enter Zuro System"));
-    turnZuro->SetToolTip(_("Enter Zuro System"));
-    m_toolBar->AddControl(turnZuro);
+        AddTool(t);
+    AddZoomBox(0);
+    AddTurnButton(ID_TURN_ZURO, _("Turn Zuro"), _("Enter Zuro System"));
     m_toolBar->Realize();
     m_topRow->Add(m_toolBar, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 3);
     m_topRow->Add(50, 5, 0);
@@ -427,11 +343,7 @@ void CMainFrame::CreateControls()
     mainSizer->Add(m_toolPanel, 1, wxEXPAND);
     m_canvas = m_toolPanel->GetCanvas();
 
-    const wxSize movieSize = m_toolPanel->GetSize();
-    m_movie.Create(m_mainPanel, 0, 0, movieSize.x, movieSize.y);
-    m_movie.LoadMovie(0, (CProgramFolder::Get() + wxS("/XPM/About.swf")).utf8_str());
-    m_movie.SetLoop(true);
-    m_movie.SetEmbedMovie(true);
+    CreateMovie(m_mainPanel, m_toolPanel->GetSize());
 }
 
 // ---------------------------------------------------------------- canvas
@@ -463,9 +375,17 @@ float CMainFrame::GetCanvasZoom() const
     return m_canvas->GetZoom();
 }
 
-void CMainFrame::SetCanvasZoom(float zoom)
+bool CMainFrame::CanvasZoom(float& zoom) const
+{
+    zoom = GetCanvasZoom();
+    return true;
+}
+
+bool CMainFrame::ZoomCanvas(float zoom, float& shown)
 {
     CToolZoom::SetZoom(zoom, m_canvas);
+    shown = GetCanvasZoom();
+    return true;
 }
 
 bool CMainFrame::IsToolBusy() const
@@ -494,30 +414,18 @@ void CMainFrame::OnGarmentLoaded()
     FocusCanvas();
     m_toolPanel->OnGarmentLoaded();
 
-    m_zoomBox->Clear();
-    const wxString kept = CSetting::GetIniString(wxS("Zoom"), wxS("Vurovi"), wxString());
-    if (!kept.empty())
-        m_zoomBox->Append(kept);
-    UpdateZoomBox();
+    LoadZoomBox();
 
     // The password prompt comes once loading is done.
     if (garment.IsReadOnly())
         GetEventHandler()->AddPendingEvent(wxCommandEvent(wxEVT_MENU, ID_DECRYPT));
 
-    if (m_movie.IsWindow() && m_movie.GetHwnd()->IsShown())
-    {
-        m_movie.GetHwnd()->Hide();
-        m_movie.Stop();
-    }
+    ShowMovie(false);
 }
 
 void CMainFrame::OnGarmentClosed()
 {
-    if (m_movie.IsWindow() && !m_movie.GetHwnd()->IsShown())
-    {
-        m_movie.GetHwnd()->Show();
-        m_movie.Play();
-    }
+    ShowMovie(true);
     SetTitle(_("Pattara Vurovi System"));
     CloseCatchStrip();
     m_toolPanel->OnGarmentClosed();
@@ -527,20 +435,10 @@ void CMainFrame::OnGarmentClosed()
 
 // ---------------------------------------------------------------- events
 
-void CMainFrame::OnCloseWindow(wxCloseEvent& event)
+void CMainFrame::CloseDocument()
 {
-    if (m_offlinePlot)
-    {
-        ShowMessageBox(_("The offline print is running, can not exit program !"), _("Information"),
-                       wxOK | wxICON_INFORMATION, this);
-        if (event.CanVeto())
-            event.Veto();
-        return;
-    }
     if (CDesignApp* app = CDesignApp::Running())
         app->CloseGarment();
-    ReleaseServerClient();
-    event.Skip();
 }
 
 void CMainFrame::OnSize(wxSizeEvent& event)
@@ -683,42 +581,8 @@ void CMainFrame::CheckSizesAgree()
 
 void CMainFrame::OnZoomEnter(wxCommandEvent&)
 {
-    // The number the text starts with: "150%" and "150" both give 150.
-    const wxString text = m_zoomBox->GetValue();
-    wxString number;
-    for (wxUniChar c : text)
-    {
-        const bool sign = number.empty() && (c == '+' || c == '-');
-        if (!sign && !(c >= '0' && c <= '9') && c != '.')
-            break;
-        number += c;
-    }
-    double percent = 0;
-    if (!number.ToCDouble(&percent))
-        return;
-    const float zoom = float(percent * 0.01);
-    if (!(zoom > 0) || !std::isfinite(zoom))
-        return;
-    SetCanvasZoom(zoom);
-    m_zoomBox->SelectAll();
-    m_zoomBox->ChangeValue(wxString::Format(wxS("%.1f%%"), double(GetCanvasZoom()) * 100));
-    FocusCanvas();
-}
-
-void CMainFrame::UpdateZoomBox()
-{
-    m_zoomBox->SetSelection(wxNOT_FOUND);
-    m_zoomBox->ChangeValue(wxString::Format(wxS("%.1f%%"), double(GetCanvasZoom()) * 100));
-}
-
-void CMainFrame::OnLockZoom(wxCommandEvent&)
-{
-    const wxString text = m_zoomBox->GetValue();
-    m_zoomBox->Clear();
-    m_zoomBox->ChangeValue(text);
-    m_zoomBox->Append(text);
-    CSetting::SetIniString(wxS("Zoom"), wxS("Vurovi"), text);
-    FocusCanvas();
+    // The number the box's text starts with: "150%" and "150" both give 150.
+    ApplyZoomText(m_zoomBox->GetValue());
 }
 
 // ---------------------------------------------------------------- update rules

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <wx/frame.h>
-
-#include "animpane/Animpane.h"
 #include "garvel/garment/Grid.h"
+#include "shell/ShellFrame.h"
 
 class CAccComboBox;
 class CDesignPanel;
@@ -11,12 +9,9 @@ class CDesignWnd;
 class wxBitmapButton;
 class wxBoxSizer;
 class wxChoice;
-class wxComboBox;
 class wxEventFilter;
 class wxPanel;
 class wxTextCtrl;
-class wxThread;
-class wxToolBar;
 
 // The one top-level window of Vurovi: menus, a tool bar with the zoom box
 // inside the main panel, the catch strip, the tool panel with the canvas,
@@ -27,7 +22,7 @@ class wxToolBar;
 // The catch strip (10017) is a bare panel with its id until its own class
 // takes its place; so are the handlers of the commands, which are bound as
 // they are built.
-class CMainFrame : public wxFrame
+class CMainFrame : public CShellFrame
 {
     wxDECLARE_DYNAMIC_CLASS(CMainFrame);
     wxDECLARE_EVENT_TABLE();
@@ -38,8 +33,6 @@ public:
         ID = 10000,
         ID_MAIN_PANEL = 10023,
         ID_TOOL_BAR = 10052,
-        ID_ZOOM_BOX = 10480,
-        ID_LOCK_ZOOM = 10481,
         ID_TURN_ZURO = 10344,
         ID_CATCH_PANEL = 10017,
         ID_CATCH_MODE = 10045,
@@ -66,7 +59,6 @@ public:
         ID_EXPORT_DXF2 = 10343,
         ID_EXPORT_EXCEL = 10510,
         ID_CLOSE = 10004,
-        ID_RECENT_FILES = 10132,
         ID_EXIT = 10008,
         ID_UNDO = 10009,
         ID_REDO = 10010,
@@ -102,8 +94,6 @@ public:
         ID_DESIGN_BAR = 10332,
         ID_ABOUT = 10046,
         ID_ZOOM_TOOL = 10375,
-        ID_RECENT_FIRST = 30000,
-        ID_RECENT_LAST = 30009,
     };
 
     // For the class registry only: no window.
@@ -115,9 +105,6 @@ public:
                long style = Style());
     ~CMainFrame() override;
 
-    // The toolkit's default frame style without clip-children.
-    static long Style() { return wxDEFAULT_FRAME_STYLE & ~wxCLIP_CHILDREN; }
-
     // Builds the menus and controls; called once by the constructor.
     void CreateControls();
 
@@ -125,12 +112,6 @@ public:
     // document, and before it is emptied.
     void OnGarmentLoaded();
     void OnGarmentClosed();
-    // Shows the canvas zoom in the zoom box ("%.1f%%").
-    void UpdateZoomBox();
-
-    // The XPM picture at the path below the program folder; an invalid
-    // bitmap when there is none.
-    static wxBitmap GetBitmapResource(const wxString& path);
 
     // The spool folder of the plot threads: "PlotFiles" in the user's
     // private folder for work files.
@@ -145,11 +126,8 @@ public:
     CGrid* GetCatchGrid() { return &m_catchGrid; }
 
     wxPanel* GetMainPanel() const { return m_mainPanel; }
-    wxToolBar* GetToolBar() const { return m_toolBar; }
-    wxComboBox* GetZoomBox() const { return m_zoomBox; }
     CDesignPanel* GetToolPanel() const { return m_toolPanel; }
     CDesignWnd* GetCanvas() const { return m_canvas; }
-    CAnimpane& GetMoviePane() { return m_movie; }
 
     // The zoom of the canvas (canvas units per display millimetre).
     float GetCanvasZoom() const;
@@ -200,12 +178,10 @@ public:
     void OnMenuKey(wxKeyEvent& event);
 
 private:
-    void OnCloseWindow(wxCloseEvent& event);
     void OnCharHook(wxKeyEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnActivate(wxActivateEvent& event);
-    void OnZoomEnter(wxCommandEvent& event);
-    void OnLockZoom(wxCommandEvent& event);
+    void OnZoomEnter(wxCommandEvent& event) override;
 
     void OnUpdateOpen(wxUpdateUIEvent& event);
     void OnUpdateUndo(wxUpdateUIEvent& event);
@@ -222,10 +198,12 @@ private:
     void CheckSizesAgree();
 
     // ---- the canvas
-    void FocusCanvas();
+    bool CanvasZoom(float& zoom) const override;
+    bool ZoomCanvas(float zoom, float& shown) override;
+    void FocusCanvas() override;
+    void CloseDocument() override;
     void RenderCanvas(bool rebuild);
     void SendKeyToCanvas(int keyCode);
-    void SetCanvasZoom(float zoom);
     bool IsToolBusy() const;
 
     friend class CHeldKeysFilter;
@@ -233,21 +211,15 @@ private:
 
     wxPanel* m_mainPanel = nullptr;
     wxBoxSizer* m_topRow = nullptr;
-    wxToolBar* m_toolBar = nullptr;
-    wxComboBox* m_zoomBox = nullptr;
     wxPanel* m_catchPanel = nullptr;
     wxBoxSizer* m_catchSizer = nullptr;
     wxBitmapButton* m_genAllSizes = nullptr;
     wxBitmapButton* m_plotStatus = nullptr;
     CDesignPanel* m_toolPanel = nullptr;
     CDesignWnd* m_canvas = nullptr;
-    // null while no offline plot runs
-    wxThread* m_offlinePlot = nullptr;
-    bool m_cancelOfflinePlot = false;
     // 0 Length, 1 Scale, 2 Angle
     int m_catchMode = 0;
     CGrid m_catchGrid;
-    CAnimpane m_movie;
 
     HeldKeys m_held;
     wxEventFilter* m_keyFilter = nullptr;

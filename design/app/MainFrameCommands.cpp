@@ -15,10 +15,8 @@
 #include <wx/toolbar.h>
 #include <wx/utils.h>
 
-#include "design/app/AboutDlg.h"
 #include "design/app/DBM.h"
 #include "design/app/DesignApp.h"
-#include "design/app/GarmentFileSelector.h"
 #include "design/app/MainFrameCommandsDialogs.h"
 #include "design/canvas/DesignPanel.h"
 #include "design/canvas/DesignWnd.h"
@@ -37,6 +35,8 @@
 #include "garvel/history/ActionList.h"
 #include "output/Devices.h"
 #include "platform/MessageBox.h"
+#include "shell/AboutDlg.h"
+#include "shell/GarmentFileSelector.h"
 
 namespace {
 const wxChar* const RecentKey = wxS("DesignFiles");

@@ -12,7 +12,6 @@
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
-#include "design/app/AppFont.h"
 #include "design/app/DesignApp.h"
 #include "design/app/MainFrame.h"
 #include "design/canvas/AccComboBox.h"
@@ -30,6 +29,7 @@
 #include "garvel/garment/Row.h"
 #include "platform/ProfileFile.h"
 #include "platform/ProgramFolder.h"
+#include "shell/AppFont.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CDesignPanel, wxPanel);
 

@@ -12,11 +12,11 @@
 #include <wx/toolbar.h>
 #include <wx/toplevel.h>
 
-#include "design/app/AppFont.h"
 #include "design/exchange/HpglExtraction.h"
 #include "garvel/foundation/Setting.h"
 #include "garvel/marker/PieceData.h"
 #include "garvel/marker/PieceDataManage.h"
+#include "shell/AppFont.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CHpglOptionDlg, wxDialog);
 

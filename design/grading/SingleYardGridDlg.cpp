@@ -4,10 +4,10 @@
 #include <wx/sizer.h>
 #include <wx/statline.h>
 
-#include "design/app/AppFont.h"
 #include "design/app/DesignApp.h"
 #include "design/grading/SingleYardGridWnd.h"
 #include "design/piece/IconResource.h"
+#include "shell/AppFont.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CSingleYardGridDlg, wxDialog);
 

@@ -7,15 +7,15 @@
 #include <wx/settings.h>
 #include <wx/utils.h>
 
-#include "design/app/AppFont.h"
 #include "garvel/garment/Column.h"
 #include "garvel/garment/Row.h"
+#include "shell/AppFont.h"
 
 namespace {
 const wxColour LightCyan(153, 255, 255);
 const wxColour CurrentBlue(51, 153, 255);
 
-// Scrolled by a line and by a page: horizontally, vertically.
+// Scrolled by a line and by a page (pixels): horizontally, vertically.
 constexpr int LineStep[2] = {50, 20};
 constexpr int PageStep[2] = {250, 100};
 } // namespace
@@ -72,7 +72,7 @@ void CYardGridWnd::CMyTextCtrl::OnTextEnter(wxCommandEvent&)
 void CYardGridWnd::CMyTextCtrl::OnKillFocus(wxFocusEvent& event)
 {
     if (m_grid)
-        m_grid->EndEdit();
+        m_grid->EndEditOnFocusLoss();
     event.Skip();
 }
 
@@ -113,7 +113,7 @@ CYardStep CYardGridWnd::LineOf(int row, int column) const
 bool CYardGridWnd::HasCurrentCell() const
 {
     return m_currentRow >= 0 && m_currentRow < GetRowCount() && m_currentColumn >= 0 &&
-           m_currentColumn < GetColumnCount();
+           m_currentColumn < GetCellColumnCount();
 }
 
 wxString CYardGridWnd::GetCellText(int row, int column) const
@@ -133,7 +133,8 @@ int CYardGridWnd::Size(bool horizontal, int i) const
 
 int CYardGridWnd::Start(bool horizontal, int i) const
 {
-    int start = (horizontal ? m_rowHeaderWidth : m_columnHeaderHeight) - m_scroll[horizontal ? 0 : 1];
+    const int d = horizontal ? 0 : 1;
+    int start = (horizontal ? m_rowHeaderWidth : m_columnHeaderHeight) - m_scroll[d] * m_scrollUnit[d];
     for (int k = 0; k < i; ++k)
         start += Size(horizontal, k);
     return start;
@@ -163,6 +164,20 @@ wxRect CYardGridWnd::GetCellRect(int row, int column) const
     return wxRect(Start(true, column), Start(false, row), Size(true, column) + 1, Size(false, row) + 1);
 }
 
+wxRect CYardGridWnd::GetColumnHeaderRect(int column) const
+{
+    if (column < 0 || column >= GetColumnCount())
+        return wxRect();
+    return wxRect(Start(true, column), 0, Size(true, column) + 1, m_columnHeaderHeight + 1);
+}
+
+wxRect CYardGridWnd::GetRowHeaderRect(int row) const
+{
+    if (row < 0 || row >= GetRowCount())
+        return wxRect();
+    return wxRect(0, Start(false, row), m_rowHeaderWidth + 1, Size(false, row) + 1);
+}
+
 // ---------------------------------------------------------------- drawing
 
 void CYardGridWnd::Draw(wxDC* dc)
@@ -185,13 +200,52 @@ void CYardGridWnd::Draw(wxDC* dc)
 
 void CYardGridWnd::Draw3DFrame(wxDC* dc, const wxRect& rect, const wxColour& light, const wxColour& dark)
 {
+    // One-pixel lines that leave out their last pixel, as the system draws
+    // lines: filled rectangles give exactly those pixels.
     const int x = rect.x, y = rect.y, w = rect.width, h = rect.height;
-    dc->SetPen(wxPen(light, 1, wxPENSTYLE_SOLID));
-    dc->DrawLine(x, y, x + w - 2, y);
-    dc->DrawLine(x, y, x, y + h - 2);
-    dc->SetPen(wxPen(dark, 1, wxPENSTYLE_SOLID));
-    dc->DrawLine(x + w - 2, y + h - 2, x + w - 2, y);
-    dc->DrawLine(x + w - 2, y + h - 2, x, y + h - 2);
+    dc->SetPen(*wxTRANSPARENT_PEN);
+    dc->SetBrush(*wxTheBrushList->FindOrCreateBrush(light));
+    // (x, y) to (x + w - 2, y) and to (x, y + h - 2).
+    dc->DrawRectangle(x, y, w - 2, 1);
+    dc->DrawRectangle(x, y, 1, h - 2);
+    dc->SetBrush(*wxTheBrushList->FindOrCreateBrush(dark));
+    // (x + w - 2, y + h - 2) to (x + w - 2, y) and to (x, y + h - 2).
+    dc->DrawRectangle(x + w - 2, y + 1, 1, h - 2);
+    dc->DrawRectangle(x + 1, y + h - 2, w - 2, 1);
+}
+
+void CYardGridWnd::DrawItem(wxDC& dc, const wxRect& rect, const wxColour& fill, const wxString& text,
+                            const wxColour& ink, bool centred, bool sunken) const
+{
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(*wxTheBrushList->FindOrCreateBrush(fill));
+    dc.DrawRectangle(rect);
+    if (!text.empty())
+    {
+        // Names are measured; numbers all have the font's height.
+        wxCoord width = 0, height = m_textHeight;
+        if (centred)
+            dc.GetTextExtent(text, &width, &height);
+        dc.SetTextForeground(ink);
+        dc.DrawText(text, centred ? rect.x + (rect.width - width) / 2 : rect.x + 1,
+                    rect.y + (rect.height - height) / 2);
+    }
+    if (sunken)
+        Draw3DFrame(&dc, rect, m_dark, m_light);
+    else
+        Draw3DFrame(&dc, rect, m_light, m_dark);
+}
+
+void CYardGridWnd::DrawColumnHeader(wxDC& dc, int column, const wxRect& rect)
+{
+    const bool isBase = m_acrossRow && column == GetBaseIndex();
+    DrawItem(dc, rect, isBase ? LightCyan : m_face, GetColumn(column)->GetName(), GetColumnNameColour(column), true);
+}
+
+void CYardGridWnd::DrawRowHeader(wxDC& dc, int row, const wxRect& rect)
+{
+    const bool isBase = !m_acrossRow && row == GetBaseIndex();
+    DrawItem(dc, rect, isBase ? LightCyan : m_face, GetRow(row)->GetName(), *wxBLACK, true);
 }
 
 void CYardGridWnd::DrawCells(wxDC& dc)
@@ -200,26 +254,12 @@ void CYardGridWnd::DrawCells(wxDC& dc)
     const int W = m_rowHeaderWidth;
     const int H = m_columnHeaderHeight;
     const int base = GetBaseIndex();
-    const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
-    const wxColour light = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNHIGHLIGHT);
-    const wxColour dark = wxSystemSettings::GetColour(wxSYS_COLOUR_3DDKSHADOW);
+    m_face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+    m_light = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNHIGHLIGHT);
+    m_dark = wxSystemSettings::GetColour(wxSYS_COLOUR_3DDKSHADOW);
+    dc.GetTextExtent(wxS("0"), nullptr, &m_textHeight);
 
-    // A filled item with its text, centred or one pixel in from the left.
-    auto item = [&](const wxRect& rect, const wxColour& fill, const wxString& text, const wxColour& ink,
-                    bool centred) {
-        dc.SetPen(*wxTRANSPARENT_PEN);
-        dc.SetBrush(wxBrush(fill));
-        dc.DrawRectangle(rect);
-        dc.SetTextForeground(ink);
-        if (centred)
-            dc.DrawLabel(text, rect, wxALIGN_CENTER);
-        else
-            dc.DrawLabel(text, wxRect(rect.x + 1, rect.y, rect.width - 1, rect.height),
-                         wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL);
-        Draw3DFrame(&dc, rect, light, dark);
-    };
-
-    item(wxRect(0, 0, W + 1, H + 1), face, GetCornerText(), *wxBLACK, true);
+    DrawItem(dc, wxRect(0, 0, W + 1, H + 1), m_face, GetCornerText(), *wxBLACK, true);
 
     // The columns and rows at least partly between the headers and the
     // client's far edges.
@@ -229,32 +269,26 @@ void CYardGridWnd::DrawCells(wxDC& dc)
     {
         wxDCClipper clip(dc, wxRect(W, 0, client.x, H + 1));
         for (int k = firstColumn, x = firstX; k < GetColumnCount() && x < client.x; x += Size(true, k++))
-        {
-            const bool isBase = m_acrossRow && k == base;
-            item(wxRect(x, 0, Size(true, k) + 1, H + 1), isBase ? LightCyan : face, GetColumn(k)->GetName(),
-                 GetColumnNameColour(k), true);
-        }
+            DrawColumnHeader(dc, k, wxRect(x, 0, Size(true, k) + 1, H + 1));
     }
     {
         wxDCClipper clip(dc, wxRect(0, H, W + 1, client.y));
         for (int r = firstRow, y = firstY; r < GetRowCount() && y < client.y; y += Size(false, r++))
-        {
-            const bool isBase = !m_acrossRow && r == base;
-            item(wxRect(0, y, W + 1, Size(false, r) + 1), isBase ? LightCyan : face, GetRow(r)->GetName(), *wxBLACK,
-                 true);
-        }
+            DrawRowHeader(dc, r, wxRect(0, y, W + 1, Size(false, r) + 1));
     }
     wxDCClipper clip(dc, wxRect(W, H, client.x, client.y));
+    const int columns = GetCellColumnCount();
     for (int r = firstRow, y = firstY; r < GetRowCount() && y < client.y; y += Size(false, r++))
     {
-        for (int k = firstColumn, x = firstX; k < GetColumnCount() && x < client.x; x += Size(true, k++))
+        for (int k = firstColumn, x = firstX; k < columns && x < client.x; x += Size(true, k++))
         {
             wxColour fill = *wxWHITE;
             if (r == m_currentRow && k == m_currentColumn)
                 fill = CurrentBlue;
             else if ((m_acrossRow ? k : r) == base)
                 fill = LightCyan;
-            item(wxRect(x, y, Size(true, k) + 1, Size(false, r) + 1), fill, GetCellText(r, k), *wxBLACK, false);
+            DrawItem(dc, wxRect(x, y, Size(true, k) + 1, Size(false, r) + 1), fill, GetCellText(r, k), *wxBLACK,
+                     false);
         }
     }
 }
@@ -289,7 +323,7 @@ int CYardGridWnd::HitTest(int x, int y, wxRect* cell, bool redraw)
         {
             ScrollToShow(false, r);
             m_currentRow = r;
-            hit = wxRect(0, Start(false, r), W + 1, Size(false, r) + 1);
+            hit = GetRowHeaderRect(r);
             result = HitRowHeader;
         }
     }
@@ -300,7 +334,7 @@ int CYardGridWnd::HitTest(int x, int y, wxRect* cell, bool redraw)
         {
             ScrollToShow(true, k);
             m_currentColumn = k;
-            hit = wxRect(Start(true, k), 0, Size(true, k) + 1, H + 1);
+            hit = GetColumnHeaderRect(k);
             result = HitColumnHeader;
         }
     }
@@ -340,6 +374,25 @@ void CYardGridWnd::OnLeftDClick(wxMouseEvent& event)
         OnRowHeaderDClick(m_currentRow);
 }
 
+bool CYardGridWnd::IsPointerNearBottom() const
+{
+    // The pointer itself: over a bar the event's position is the bar's.
+    const wxPoint pointer = ScreenToClient(wxGetMousePosition());
+    const wxSize client = GetClientSize();
+    const int dy = std::abs(client.y - 1 - pointer.y);
+    const int dx = std::abs(client.x - 1 - pointer.x);
+    return dy <= dx;
+}
+
+int CYardGridWnd::GetWheelOrientation() const
+{
+    if (m_hBarShown && m_vBarShown)
+        return IsPointerNearBottom() ? wxHORIZONTAL : wxVERTICAL;
+    if (m_hBarShown)
+        return wxHORIZONTAL;
+    return m_vBarShown ? wxVERTICAL : 0;
+}
+
 void CYardGridWnd::OnMouseWheel(wxMouseEvent& event)
 {
     // Turned towards the user, or tilted right (which the toolkit also
@@ -349,25 +402,18 @@ void CYardGridWnd::OnMouseWheel(wxMouseEvent& event)
         rotation = -rotation;
     if (rotation == 0)
         return;
-    const int request = rotation < 0 ? ScrollLineDown : ScrollLineUp;
-    bool horizontal;
-    if (m_hBarShown && m_vBarShown)
-    {
-        // The pointer itself: over a bar the event's position is the bar's.
-        const wxPoint pointer = ScreenToClient(wxGetMousePosition());
-        const wxSize client = GetClientSize();
-        const int dy = std::abs(client.y - 1 - pointer.y);
-        const int dx = std::abs(client.x - 1 - pointer.x);
-        horizontal = !(dy > dx);
-    }
-    else if (m_hBarShown || m_vBarShown)
-        horizontal = m_hBarShown;
-    else
+    const int orientation = GetWheelOrientation();
+    if (orientation == 0)
         return;
-    OnScroll(horizontal, request, 0);
+    OnScroll(orientation == wxHORIZONTAL, rotation < 0 ? ScrollLineDown : ScrollLineUp, 0);
 }
 
 // ---------------------------------------------------------------- editing
+
+wxString CYardGridWnd::GetEditText(int row, int column) const
+{
+    return LineOf(row, column).GetEditText(PositionOf(row, column));
+}
 
 void CYardGridWnd::BeginEdit()
 {
@@ -375,11 +421,17 @@ void CYardGridWnd::BeginEdit()
         return;
     if (!m_editor)
         m_editor = new CMyTextCtrl(this);
-    if (!HasCurrentCell())
+    wxRect rect;
+    wxString text;
+    if (HasCurrentCell())
+    {
+        rect = GetCellRect(m_currentRow, m_currentColumn);
+        text = GetEditText(m_currentRow, m_currentColumn);
+    }
+    else if (!GetHeaderEdit(rect, text))
         return;
-    const wxRect rect = GetCellRect(m_currentRow, m_currentColumn).Deflate(2);
-    m_editor->ChangeValue(LineOf(m_currentRow, m_currentColumn).GetEditText(PositionOf(m_currentRow, m_currentColumn)));
-    m_editor->SetSize(rect);
+    m_editor->ChangeValue(text);
+    m_editor->SetSize(rect.Deflate(2));
     m_editor->Show();
     m_editor->SetFocus();
     m_editor->SelectAll();
@@ -399,9 +451,19 @@ void CYardGridWnd::EndEdit()
     m_editor->Hide();
     m_ending = false;
     if (!HasCurrentCell())
+    {
+        CommitHeader(text);
         return;
+    }
     Commit(m_currentRow, m_currentColumn, text);
     Draw(nullptr);
+}
+
+void CYardGridWnd::EndEditOnFocusLoss()
+{
+    m_focusLost = true;
+    EndEdit();
+    m_focusLost = false;
 }
 
 // ---------------------------------------------------------------- keys
@@ -444,6 +506,7 @@ void CYardGridWnd::OnKeyDown(wxKeyEvent& event)
     for (const auto& pair : keypad)
         if (key == pair[0])
             key = pair[1];
+    const bool arrow = key == WXK_LEFT || key == WXK_UP || key == WXK_RIGHT || key == WXK_DOWN;
     if (HasCurrentCell())
     {
         if (key == WXK_DELETE)
@@ -456,7 +519,7 @@ void CYardGridWnd::OnKeyDown(wxKeyEvent& event)
         }
         else if (key == WXK_RETURN)
             key = WXK_RIGHT;
-        else if (key != WXK_LEFT && key != WXK_UP && key != WXK_RIGHT && key != WXK_DOWN && StartsEdit(event))
+        else if (!arrow && StartsEdit(event))
         {
             if (!IsLocked(m_currentRow))
             {
@@ -466,6 +529,8 @@ void CYardGridWnd::OnKeyDown(wxKeyEvent& event)
             }
         }
     }
+    else if (!arrow)
+        OnHeaderKey(key, event);
     if (key == WXK_LEFT || key == WXK_UP || key == WXK_RIGHT || key == WXK_DOWN)
     {
         MoveCurrent(key);
@@ -477,7 +542,8 @@ void CYardGridWnd::OnKeyDown(wxKeyEvent& event)
 void CYardGridWnd::MoveCurrent(int key)
 {
     const int lastRow = GetRowCount() - 1;
-    const int lastColumn = GetColumnCount() - 1;
+    // The last column with cells; a column header goes on over the others.
+    const int lastCell = GetCellColumnCount() - 1;
     switch (key)
     {
     case WXK_LEFT:
@@ -486,25 +552,28 @@ void CYardGridWnd::MoveCurrent(int key)
             if (m_currentRow > 0)
             {
                 --m_currentRow;
-                m_currentColumn = lastColumn;
+                m_currentColumn = lastCell;
             }
             else
                 m_currentColumn = 0;
         }
         break;
     case WXK_UP:
-        m_currentRow = std::max(m_currentRow - 1, 0);
+        // A table without rows keeps none current.
+        m_currentRow = lastRow < 0 ? -1 : std::max(m_currentRow - 1, 0);
         break;
     case WXK_RIGHT:
-        if (++m_currentColumn > lastColumn)
+        if (m_currentRow < 0)
+            m_currentColumn = std::min(m_currentColumn + 1, GetColumnCount() - 1);
+        else if (++m_currentColumn > lastCell)
         {
-            if (m_currentRow >= 0 && m_currentRow < lastRow)
+            if (m_currentRow < lastRow)
             {
                 ++m_currentRow;
                 m_currentColumn = 0;
             }
             else
-                m_currentColumn = lastColumn;
+                m_currentColumn = lastCell;
         }
         break;
     case WXK_DOWN:
@@ -528,32 +597,34 @@ int CYardGridWnd::GetContentExtent(bool horizontal) const
     return horizontal ? sum + m_rowHeaderWidth - client.x : sum + m_columnHeaderHeight - client.y;
 }
 
+void CYardGridWnd::SetBar(bool horizontal, int position, int thumb, int count)
+{
+    const int i = horizontal ? 0 : 1;
+    const int orient = horizontal ? wxHORIZONTAL : wxVERTICAL;
+    m_range[i] = std::max(count - thumb, 0);
+    (horizontal ? m_hBarShown : m_vBarShown) = m_range[i] > 0;
+    m_scroll[i] = std::max(0, std::min(position, m_range[i]));
+    if (m_range[i] > 0)
+        SetScrollbar(orient, m_scroll[i], thumb, count);
+    else
+        SetScrollbar(orient, 0, 0, 0);
+}
+
 void CYardGridWnd::AdjustScrollbars()
 {
     if (!GetHandle())
         return;
+    const wxSize client = GetClientSize();
     for (bool horizontal : {true, false})
     {
-        const int i = horizontal ? 0 : 1;
-        const int orient = horizontal ? wxHORIZONTAL : wxVERTICAL;
+        // The thumb is the visible part, so the bar's positions run over
+        // the overflow.
         const int overflow = GetContentExtent(horizontal);
-        (horizontal ? m_hBarShown : m_vBarShown) = overflow > 0;
+        const int page = std::max(horizontal ? client.x : client.y, 1);
         if (overflow > 0)
-        {
-            // The thumb is the visible part, so the bar's positions run over
-            // the overflow.
-            const wxSize client = GetClientSize();
-            const int page = std::max(horizontal ? client.x : client.y, 1);
-            m_range[i] = overflow;
-            m_scroll[i] = std::min(m_scroll[i], overflow);
-            SetScrollbar(orient, m_scroll[i], page, overflow + page);
-        }
+            SetBar(horizontal, m_scroll[horizontal ? 0 : 1], page, overflow + page);
         else
-        {
-            m_range[i] = 0;
-            m_scroll[i] = 0;
-            SetScrollbar(orient, 0, 0, 0);
-        }
+            SetBar(horizontal, 0, 0, 0);
     }
 }
 
@@ -564,6 +635,17 @@ void CYardGridWnd::SetScrollPosition(bool horizontal, int position)
     m_scroll[i] = std::max(0, std::min(position, range));
     if (range > 0)
         SetScrollPos(horizontal ? wxHORIZONTAL : wxVERTICAL, m_scroll[i]);
+}
+
+void CYardGridWnd::ScrollToEnd(bool horizontal)
+{
+    SetScrollPosition(horizontal, m_range[horizontal ? 0 : 1]);
+}
+
+int CYardGridWnd::GetScrollStep(bool horizontal, bool page) const
+{
+    const int i = horizontal ? 0 : 1;
+    return page ? PageStep[i] : LineStep[i];
 }
 
 void CYardGridWnd::OnScroll(bool horizontal, int request, int position)
@@ -577,16 +659,16 @@ void CYardGridWnd::OnScroll(bool horizontal, int request, int position)
     switch (request)
     {
     case ScrollLineUp:
-        next -= LineStep[i];
+        next -= GetScrollStep(horizontal, false);
         break;
     case ScrollLineDown:
-        next += LineStep[i];
+        next += GetScrollStep(horizontal, false);
         break;
     case ScrollPageUp:
-        next -= PageStep[i];
+        next -= GetScrollStep(horizontal, true);
         break;
     case ScrollPageDown:
-        next += PageStep[i];
+        next += GetScrollStep(horizontal, true);
         break;
     case ScrollThumbTrack:
         next = position;
@@ -631,10 +713,13 @@ void CYardGridWnd::ScrollIntoView(bool horizontal, int start, int extent)
     const int header = horizontal ? m_rowHeaderWidth : m_columnHeaderHeight;
     const int edge = horizontal ? client.x : client.y;
     const int i = horizontal ? 0 : 1;
+    const int unit = m_scrollUnit[i];
+    // Whole units, enough to cover the pixels.
+    auto units = [unit](int pixels) { return (pixels + unit - 1) / unit; };
     if (start < header)
-        SetScrollPosition(horizontal, m_scroll[i] - (header - start));
+        SetScrollPosition(horizontal, m_scroll[i] - units(header - start));
     else if (start + extent > edge)
-        SetScrollPosition(horizontal, m_scroll[i] + (start + extent - edge));
+        SetScrollPosition(horizontal, m_scroll[i] + units(start + extent - edge));
 }
 
 void CYardGridWnd::ScrollToShow(bool horizontal, int i)

@@ -19,7 +19,8 @@ class wxDC;
 // Backspace opens the in-place editor on it, which replaces the text with
 // what is typed. Enter in the editor commits and moves right, Up and Down
 // commit and move, and every click, scroll and loss of focus commits.
-// Positions and scroll offsets are pixels of the client area.
+// Positions are pixels of the client area; scroll positions count scroll
+// units, a pixel each unless a grid scrolls by whole columns and rows.
 class CYardGridWnd : public wxWindow, public CGrid
 {
     wxDECLARE_ABSTRACT_CLASS(CYardGridWnd);
@@ -38,6 +39,8 @@ public:
         // Up and Down commit and move the grid's current cell.
         void OnKeyDown(wxKeyEvent& event);
         void OnTextEnter(wxCommandEvent& event);
+        // Commits the edit (and says so to what it commits: see
+        // IsEndingOnFocusLoss).
         void OnKillFocus(wxFocusEvent& event);
 
         CYardGridWnd* m_grid;
@@ -84,9 +87,10 @@ public:
     int HitTest(int x, int y, wxRect* cell, bool redraw);
 
     // Opens the editor on the current cell with the text it shows (the
-    // base's own stored text).
+    // base's own stored text), or on what else a grid lets edit.
     void BeginEdit();
-    // Takes the editor's text into the current cell and closes the editor.
+    // Takes the editor's text into the current cell (or what else was
+    // edited) and closes the editor.
     void EndEdit();
     // Delete, Enter and the keys that start an edit act on the current cell;
     // the arrows move it. Never passed on.
@@ -97,7 +101,7 @@ public:
     void EnsureVisible();
     // Shows a bar where the cells overflow the client area, hides it where
     // they fit.
-    void AdjustScrollbars();
+    virtual void AdjustScrollbars();
     // Pixels by which the cells overflow the client area (0 or less: they
     // fit); without a window, the sum of the widths (heights).
     int GetContentExtent(bool horizontal) const;
@@ -106,12 +110,18 @@ public:
     int GetCurrentColumn() const { return m_currentColumn; }
     CMyTextCtrl* GetEditor() const { return m_editor; }
     bool IsEditing() const { return m_editor && m_editor->IsShown(); }
+    // In scroll units (ScrollUnit).
     int GetScrollPosition(bool horizontal) const { return m_scroll[horizontal ? 0 : 1]; }
+    // Pixels a scroll position stands for.
+    int GetScrollUnit(bool horizontal) const { return m_scrollUnit[horizontal ? 0 : 1]; }
     bool IsBarShown(bool horizontal) const { return horizontal ? m_hBarShown : m_vBarShown; }
     int GetRowHeaderWidth() const { return m_rowHeaderWidth; }
     int GetColumnHeaderHeight() const { return m_columnHeaderHeight; }
-    // Where the cell lies now, border pixels included.
+    // Where the cell or header lies now, border pixels included; empty
+    // outside the table.
     wxRect GetCellRect(int row, int column) const;
+    wxRect GetColumnHeaderRect(int column) const;
+    wxRect GetRowHeaderRect(int row) const;
     // What the cell shows.
     wxString GetCellText(int row, int column) const;
 
@@ -131,9 +141,49 @@ protected:
     bool HasCurrentCell() const;
     // Sets the position, kept within the bar's range; no redraw.
     void SetScrollPosition(bool horizontal, int position);
+    // As far as the bar goes: the last column (row) in view.
+    void ScrollToEnd(bool horizontal);
+    // Sets the bar: positions from 0 to count - thumb, the thumb showing
+    // thumb positions of count. The bar is shown only where there is
+    // somewhere to scroll to; then it stands at position (kept in range).
+    void SetBar(bool horizontal, int position, int thumb, int count);
+    // Whether the pointer is at least as near the client's bottom edge as
+    // its right edge.
+    bool IsPointerNearBottom() const;
+    // Inside EndEdit: whether the editor lost the focus, so that nothing
+    // modal may run before the focus has settled.
+    bool IsEndingOnFocusLoss() const { return m_focusLost; }
+    // Replays the key that started an edit into the editor: it replaces the
+    // selected text.
+    void TypeIntoEditor(const wxKeyEvent& event);
+    // A key that types a character from '0' up, or Backspace.
+    static bool StartsEdit(const wxKeyEvent& event);
+    // One header or cell: filled, its text centred or one pixel in from the
+    // left (and centred down), then a raised (or sunken) edge. Only while
+    // painting.
+    void DrawItem(wxDC& dc, const wxRect& rect, const wxColour& fill, const wxString& text, const wxColour& ink,
+                  bool centred, bool sunken = false) const;
 
     // What the grids do apart.
     virtual wxString GetCornerText() const = 0;
+    // The columns that have cells: those after them are headers only.
+    virtual int GetCellColumnCount() const { return GetColumnCount(); }
+    // A scroll request's line or page, in scroll units.
+    virtual int GetScrollStep(bool horizontal, bool page) const;
+    // The bar the wheel turns (wxHORIZONTAL or wxVERTICAL); 0 for none.
+    virtual int GetWheelOrientation() const;
+    // The header of a column or a row, in its rectangle.
+    virtual void DrawColumnHeader(wxDC& dc, int column, const wxRect& rect);
+    virtual void DrawRowHeader(wxDC& dc, int row, const wxRect& rect);
+    // The text the editor opens with on a cell.
+    virtual wxString GetEditText(int row, int column) const;
+    // Where the editor opens, and on what text, when no cell is current;
+    // false for nowhere.
+    virtual bool GetHeaderEdit(wxRect& /*rect*/, wxString& /*text*/) const { return false; }
+    // Takes the editor's text when no cell was current.
+    virtual void CommitHeader(const wxString& /*text*/) {}
+    // A key while no cell is current, before the arrows move.
+    virtual void OnHeaderKey(int /*key*/, const wxKeyEvent& /*event*/) {}
     // False while values are shown as they are.
     virtual bool ShowsSteps() const { return true; }
     // Keys and double clicks leave the row's cells alone.
@@ -156,6 +206,12 @@ protected:
     int m_rowHeaderWidth;
     int m_columnHeaderHeight;
     wxColour m_background{112, 112, 112};
+    // Pixels per scroll position: horizontally, vertically.
+    int m_scrollUnit[2] = {1, 1};
+    // The system's colours of headers and edges and the font's height,
+    // while painting.
+    wxColour m_face, m_light, m_dark;
+    wxCoord m_textHeight = 0;
 
 private:
     void OnEraseBackground(wxEraseEvent& event);
@@ -176,20 +232,20 @@ private:
     int IndexAt(bool horizontal, int position) const;
     int FirstShown(bool horizontal, int& start) const;
     // Scrolls so that the span starting at start (border pixel included)
-    // lies between the header and the client's far edge, start first.
+    // lies between the header and the client's far edge, start first, by
+    // whole scroll units.
     void ScrollIntoView(bool horizontal, int start, int extent);
     // The column or row that way; for none, the first one's edge (which
     // takes a scrolled window back to the start).
     void ScrollToShow(bool horizontal, int i);
     void MoveCurrent(int key);
-    // The key that started an edit, replayed into the editor: it replaces
-    // the selected text.
-    void TypeIntoEditor(const wxKeyEvent& event);
-    static bool StartsEdit(const wxKeyEvent& event);
+    // EndEdit after the editor lost the focus.
+    void EndEditOnFocusLoss();
 
     // Where the bars stand and how far they reach (0 while hidden).
     int m_scroll[2] = {0, 0};
     int m_range[2] = {0, 0};
     // Inside EndEdit: the editor's loss of focus commits nothing more.
     bool m_ending = false;
+    bool m_focusLost = false;
 };

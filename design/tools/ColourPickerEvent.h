@@ -3,7 +3,7 @@
 #include <wx/colour.h>
 #include <wx/event.h>
 
-#include "design/app/AppEvents.h"
+#include "shell/AppEvents.h"
 
 namespace Picker
 {

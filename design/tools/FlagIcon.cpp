@@ -8,8 +8,8 @@
 #include <wx/image.h>
 #include <wx/intl.h>
 
-#include "design/app/AppFont.h"
 #include "design/tools/ImagePen.h"
+#include "shell/AppFont.h"
 
 namespace Picker
 {

@@ -2,7 +2,7 @@
 
 #include <wx/event.h>
 
-#include "design/app/AppEvents.h"
+#include "shell/AppEvents.h"
 
 namespace Picker
 {

@@ -2,7 +2,6 @@
 // two points and the distance from a point to an object, each written into
 // the size table's row of its name in the column of the size measured.
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "garvel/drawing/DataManage.h"
@@ -13,44 +12,13 @@
 #include "garvel/garment/Grid.h"
 #include "garvel/garment/Row.h"
 #include "garvel/history/ActionList.h"
+#include "garvel/history/Measurement.h"
 #include "garvel/piece/PgmCapPt.h"
 #include "garvel/piece/PgmParam.h"
-#include "garvel/piece/Piece.h"
 #include "garvel/piece/PointF.h"
-#include "garvel/piece/PolylineF.h"
 #include "garvel/piece/PtGenMethod.h"
 
 namespace {
-constexpr float kTolerance = 0.00001f;
-constexpr int32_t kAddFollowing = -10;
-constexpr int32_t kSubtractFollowing = -20;
-
-// The length of an object; an object of a piece that shrinks is measured
-// as the piece will be cut: turned onto its grain, then stretched.
-float MeasuredLength(CDataManage* store, CDataObj* obj)
-{
-    CPiece* piece = nullptr;
-    if (!store->IsPieceObj(obj, &piece) || !piece ||
-        (std::fabs(piece->GetShrinkX()) < kTolerance && std::fabs(piece->GetShrinkY()) < kTolerance))
-        return obj->GetLength();
-    CPolylineF path;
-    if (path.FromVector(obj) < 2)
-        return obj->GetLength();
-    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    piece->GetBoundBox(x1, y1, x2, y2);
-    const float cx = (x1 + x2) / 2, cy = (y1 + y2) / 2;
-    const float angle = -piece->GetGrainAngle() * float(M_PI) / 180.0f;
-    for (int i = 0; i < path.GetCount(); ++i)
-    {
-        float x = 0, y = 0;
-        path.GetPoint(i, x, y);
-        CMathOp::Rotate(x, y, angle, cx, cy);
-        CMathOp::ScaleTrans2(x, y, 1 + piece->GetShrinkX(), 1 + piece->GetShrinkY(), cx, cy);
-        path.SetPoint(i, x, y);
-    }
-    return path.Length();
-}
-
 // The objects a point method's point lies on: those using the caught point,
 // or the object ids a capture method names first.
 std::vector<int> CandidateObjects(CDataManage* store, const CPtGenMethod& method)
@@ -101,18 +69,7 @@ bool CActionList::DoMeasureLength(RECORD* record)
     CDataManage* store = GetDM();
     if (!store || !OpenPayload(record, file) || !ReadText(file, name) || !ReadIds(file, items))
         return false;
-    float sum = 0;
-    float sign = 1;
-    for (int item : items)
-    {
-        if (item == kAddFollowing)
-            sign = 1;
-        else if (item == kSubtractFollowing)
-            sign = -1;
-        else if (CDataObj* obj = store->GetObject(item))
-            sum += sign * MeasuredLength(store, obj);
-    }
-    WriteMeasurement(GetGarment(), m_curSize, name, sum);
+    WriteMeasurement(GetGarment(), m_curSize, name, CMeasurement::SignedLength(store, items));
     return true;
 }
 
@@ -157,13 +114,7 @@ bool CActionList::DoMeasure2PtDist(RECORD* record, bool refit)
             if (std::find(second.begin(), second.end(), id) != second.end() && (common = store->GetObject(id)))
                 break;
         if (common)
-        {
-            float x1 = p1->x(), y1 = p1->y(), t1 = 0;
-            float x2 = p2->x(), y2 = p2->y(), t2 = 0;
-            common->GetNearestPt(x1, y1, t1);
-            common->GetNearestPt(x2, y2, t2);
-            value = common->GetLength() * std::fabs(t2 - t1);
-        }
+            value = CMeasurement::AlongObject(common, p1->x(), p1->y(), p2->x(), p2->y());
     }
     WriteMeasurement(GetGarment(), m_curSize, name, value);
     // Only points the step made go again: caught points stay.
@@ -198,14 +149,7 @@ bool CActionList::DoMeasureApeak(RECORD* record, bool refit)
     CPointF* p = NewPoint(method, nullptr);
     if (!p)
         return false;
-    float fx = p->x(), fy = p->y(), t = 0;
-    if (!obj->IsSpline() || !obj->FindApeakFoot(p->x(), p->y(), &t, &fx, &fy))
-    {
-        fx = p->x();
-        fy = p->y();
-        obj->GetNearestPt(fx, fy, t);
-    }
-    WriteMeasurement(GetGarment(), m_curSize, name, CMathOp::Dist(p->x(), p->y(), fx, fy));
+    WriteMeasurement(GetGarment(), m_curSize, name, CMeasurement::ToObject(obj, p->x(), p->y()));
     DropMadePoint(p, method);
     return true;
 }

@@ -18,7 +18,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // How long a run waits for the engine to stop once asked.
-constexpr auto StopWait = std::chrono::milliseconds(600);
+constexpr auto StopWait = std::chrono::milliseconds(400);
 // How long a write of the status record waits for the marker program's
 // lock before it is tried again later.
 constexpr int LockPatienceMs = 50;
@@ -229,6 +229,11 @@ bool CLayrunJob::Nest(const CWorkFile::ACTION& action, bool fixed, const std::at
     Clock::time_point asked{};
     int shown = -1;
     auto publish = [&]() {
+        // Once the run is being ended nothing more is written: what was
+        // reported stands, and a session written now (synced to the disk)
+        // could hold the end up on a busy machine.
+        if (stop.load())
+            return;
         CNestLayout layout;
         {
             std::lock_guard<std::mutex> hold(lock);
@@ -246,7 +251,7 @@ bool CLayrunJob::Nest(const CWorkFile::ACTION& action, bool fixed, const std::at
                 return;
             }
         }
-        Report(layout, kept, stop.load() ? LockPatienceMs : 500);
+        Report(layout, kept, 500);
     };
     while (!finished.load())
     {
@@ -271,7 +276,6 @@ bool CLayrunJob::Nest(const CWorkFile::ACTION& action, bool fixed, const std::at
         // The engine did not stop in time. What was written stands and no
         // lock is held; the process ends here, with the engine still at work
         // on this function's data.
-        publish();
         std::fflush(stderr);
         std::_Exit(Terminated);
     }

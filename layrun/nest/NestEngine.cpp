@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <random>
 #include <thread>
@@ -10,13 +11,23 @@
 #include "layrun/nest/OverlapSearch.h"
 
 namespace {
-// Shrink steps of the search, as fractions of the used length.
-constexpr double FirstStep = 0.02;
-constexpr double SmallestStep = 0.001;
-// Every other time the search gives up, the next try starts from the best
-// layout cut this much shorter, its far end pushed in among the rest: a
-// shake out of the layout's neighbourhood.
-constexpr double ShakeStep = 0.05;
+// The search cuts the best layout shorter, as a share of its length, and
+// separates its items at that length. Most cuts are small, between the two
+// figures (evenly on a log scale), and start from the best layout as it is
+// or, some of them, with two large items swapped; the others are large and
+// give back half of themselves at a time while they fail.
+constexpr double FirstCut = 0.02;
+constexpr double LargeCut = 0.01;
+constexpr double SmallestCut = 0.001;
+constexpr double ShakeCut = 0.05;
+constexpr double SmallCutMin = 0.0002;
+constexpr double SmallCutMax = 0.002;
+constexpr double SmallCutShare = 0.8;
+constexpr double DisruptShare = 0.3;
+// How long one separation goes on: rounds without a smaller overlap before
+// it starts again from the least overlapped layout, and how often.
+constexpr int Rounds = 200;
+constexpr int Strikes = 3;
 } // namespace
 
 bool CNestEngine::Run(const CNestProblem& problem, const NESTOPTIONS& options, const std::atomic<bool>* stop,
@@ -30,6 +41,8 @@ bool CNestEngine::Run(const CNestProblem& problem, const NESTOPTIONS& options, c
     m_hasBest = false;
     m_done = false;
     m_progress = 0;
+    m_moves = 0;
+    m_shortest = std::numeric_limits<double>::infinity();
     const int threads = std::max(1, options.threads);
     m_startKept = false;
     if (!m_model.Prepare(problem, threads, stop, error, options.keptTolerance))
@@ -131,6 +144,7 @@ bool CNestEngine::Offer(const std::vector<NESTSTATE>& state, double length)
         return true;
     m_bestState = state;
     m_bestLength = length;
+    m_shortest = length;
     m_hasBest = true;
     if (length <= m_model.LowerBound() + m_model.Tolerance())
         m_done = true;
@@ -194,7 +208,7 @@ bool CNestEngine::FirstLayout(const NESTOPTIONS& options, const std::atomic<bool
         const double length = search.UsedLength();
         const auto now = Clock::now();
         search.SetStop(stop, now + (m_deadline - now) / 10);
-        if (search.Separate(length))
+        if (search.Separate(length, Rounds, Strikes))
         {
             state = search.State();
             return true;
@@ -259,51 +273,68 @@ bool CNestEngine::FirstLayout(const NESTOPTIONS& options, const std::atomic<bool
 
 void CNestEngine::Worker(int index, const NESTOPTIONS& options, const std::atomic<bool>* stop)
 {
-    COverlapSearch search(m_model, options.seed * 7919 + uint64_t(index) * 104729 + 1);
+    const uint64_t seed = options.seed * 7919 + uint64_t(index) * 104729 + 1;
+    COverlapSearch search(m_model, seed);
     search.SetStop(stop, m_deadline);
+    search.SetCounter(&m_moves);
+    search.SetRival(&m_shortest);
+    std::mt19937_64 random(seed ^ 0x9e3779b97f4a7c15ull);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
     std::vector<NESTSTATE> local;
-    double localLength;
-    {
-        std::lock_guard<std::mutex> hold(m_lock);
-        local = m_bestState;
-        localLength = m_bestLength;
-    }
-    double step = FirstStep;
+    double localLength = 0;
+    // The first layout is loose: large cuts until one fails.
+    double cut = FirstCut;
+    bool small = false;
     bool shake = false;
     int failures = 0;
     while (!search.Stopped())
     {
+        {
+            // Another thread may have got further: go on from there.
+            std::lock_guard<std::mutex> hold(m_lock);
+            if (local.empty() || m_bestLength < localLength)
+            {
+                local = m_bestState;
+                localLength = m_bestLength;
+            }
+        }
         if (localLength <= m_model.LowerBound() + m_model.Tolerance())
             break;
-        // Cut the strip shorter and separate the pieces; when that fails,
-        // give back half of the cut and go on from the least overlapped
-        // layout met, until the cut becomes too small to matter.
-        double target = std::max(m_model.LowerBound(), localLength * (1 - step));
-        search.Shrink(local, shake ? std::max(m_model.LowerBound(), localLength * (1 - ShakeStep)) : target);
+        double target = std::max(m_model.LowerBound(), localLength * (1 - cut));
+        search.Shrink(local, shake ? std::max(m_model.LowerBound(), localLength * (1 - ShakeCut)) : target);
         shake = false;
-        bool free = search.Separate(target);
-        while (!free && !search.Stopped() && step > SmallestStep)
+        if (small && unit(random) < DisruptShare)
+            search.Disrupt();
+        bool free = search.Separate(target, Rounds, Strikes);
+        // A large cut that fails gives back half of itself at a time, going
+        // on from the least overlapped layout met.
+        while (!free && !small && !search.Stopped() && !search.Beaten() && cut > SmallestCut)
         {
-            step *= 0.5;
-            target = std::max(m_model.LowerBound(), localLength * (1 - step));
-            free = search.Separate(target);
+            cut *= 0.5;
+            target = std::max(m_model.LowerBound(), localLength * (1 - cut));
+            free = search.Separate(target, Rounds, Strikes);
         }
         if (free && Offer(search.State(), search.UsedLength()))
         {
+            // The same cut again from there.
             local = search.State();
             localLength = search.UsedLength();
             continue;
         }
         if (search.Stopped())
             break;
-        step = FirstStep / 2;
-        shake = ++failures % 2 == 0;
-        // Another thread may have got further: go on from there.
-        std::lock_guard<std::mutex> hold(m_lock);
-        if (m_bestLength < localLength)
+        if (search.Beaten())
+            continue;
+        small = unit(random) < SmallCutShare;
+        if (small)
+            cut = SmallCutMin * std::pow(SmallCutMax / SmallCutMin, unit(random));
+        else
         {
-            local = m_bestState;
-            localLength = m_bestLength;
+            cut = LargeCut;
+            // Every other large cut starts from the layout cut deeper still,
+            // its far end pushed in among the rest: a shake out of the
+            // layout's neighbourhood.
+            shake = ++failures % 2 == 0;
         }
     }
 }

@@ -56,6 +56,8 @@ public:
     bool StartKept() const { return m_startKept; }
     // How far the run has come, 0 to 1.
     double Progress() const;
+    // Places of items the search has weighed so far, over all threads.
+    uint64_t Moves() const { return m_moves.load(); }
     const CNestModel& Model() const { return m_model; }
 
 private:
@@ -79,5 +81,8 @@ private:
     Clock::time_point m_deadline;
     std::atomic<double> m_progress{0};
     std::atomic<int> m_refused{0};
+    std::atomic<uint64_t> m_moves{0};
+    // The length of the best layout, for the searches to read at any time.
+    std::atomic<double> m_shortest{0};
     bool m_startKept = false;
 };

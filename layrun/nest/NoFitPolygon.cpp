@@ -95,6 +95,7 @@ void CNoFitPolygon::Load(double scale)
             const IntPoint& p = ring[i];
             const IntPoint& q = ring[(i + 1) % ring.size()];
             Edge e;
+            e.side = 0;
             e.ax = double(p.X) / scale;
             e.ay = double(p.Y) / scale;
             e.dx = double(q.X) / scale - e.ax;
@@ -236,7 +237,10 @@ void CNoFitPolygon::BuildGrid()
             {
                 const Edge& e = m_edges[i];
                 if (SegmentMeetsBox(e.ax, e.ay, e.dx, e.dy, x0, y0, x1, y1))
+                {
                     m_cellEdges.push_back(e);
+                    m_cellEdges.back().side = Sign(Orient(e.ax, e.ay, e.ax + e.dx, e.ay + e.dy, rx, ry));
+                }
                 else if (SegmentDistance2(rx, ry, e.ax, e.ay, e.dx, e.dy, e.inverse) <= reach * reach)
                     others.push_back(uint32_t(i));
             }
@@ -261,7 +265,7 @@ int CNoFitPolygon::InsideByCell(const Cell& cell, double x, double y) const
         const Edge& e = edges[k];
         const double bx = e.ax + e.dx;
         const double by = e.ay + e.dy;
-        const int o1 = Sign(Orient(e.ax, e.ay, bx, by, rx, ry));
+        const int o1 = e.side;
         const int o2 = Sign(Orient(e.ax, e.ay, bx, by, x, y));
         if (o1 * o2 > 0)
             continue;
@@ -278,15 +282,18 @@ int CNoFitPolygon::InsideByCell(const Cell& cell, double x, double y) const
 
 double CNoFitPolygon::Depth(double x, double y) const
 {
-    double tx;
-    double ty;
-    return Escape(x, y, tx, ty);
+    return Query<false>(x, y, nullptr, nullptr);
 }
 
 double CNoFitPolygon::Escape(double x, double y, double& toX, double& toY) const
 {
     toX = x;
     toY = y;
+    return Query<true>(x, y, &toX, &toY);
+}
+
+template <bool Point> double CNoFitPolygon::Query(double x, double y, double* toX, double* toY) const
+{
     if (!InBox(x, y))
         return 0;
     const Edge* edges = m_edges.data();
@@ -307,6 +314,8 @@ double CNoFitPolygon::Escape(double x, double y, double& toX, double& toY) const
     else if (!InsideByRay(x, y))
         return 0;
     double best = std::numeric_limits<double>::infinity();
+    size_t nearest = 0;
+    double nearestT = 0;
     for (size_t k = 0; k < count; ++k)
     {
         const Edge& e = edges[k];
@@ -320,10 +329,17 @@ double CNoFitPolygon::Escape(double x, double y, double& toX, double& toY) const
         if (d2 < best)
         {
             best = d2;
-            toX = e.ax + t * e.dx;
-            toY = e.ay + t * e.dy;
+            if (Point)
+            {
+                nearest = k;
+                nearestT = t;
+            }
         }
+    }
+    if (Point && count > 0)
+    {
+        *toX = edges[nearest].ax + nearestT * edges[nearest].dx;
+        *toY = edges[nearest].ay + nearestT * edges[nearest].dy;
     }
     return std::sqrt(best);
 }
-

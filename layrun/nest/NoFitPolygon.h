@@ -50,6 +50,9 @@ private:
         double dy;
         // 1 / (dx * dx + dy * dy), 0 for an edge of no length.
         double inverse;
+        // For an edge that reaches into a grid cell: on which side of it
+        // the cell's reference point lies (the sign of the orientation).
+        int side;
     };
     struct Cell
     {
@@ -69,6 +72,8 @@ private:
     // (x, y) decide. -1 when the way passes through a vertex or along an
     // edge (the caller asks the ray instead).
     int InsideByCell(const Cell& cell, double x, double y) const;
+    // The depth, and with Point the nearest point of the outline.
+    template <bool Point> double Query(double x, double y, double* toX, double* toY) const;
 
     ClipperLib::Paths m_paths;
     std::vector<Edge> m_edges;

@@ -10,10 +10,18 @@ constexpr double Infinity = std::numeric_limits<double>::infinity();
 constexpr size_t Refined = 3;
 constexpr int WideSamples = 40;
 constexpr int NearSamples = 20;
-// Rounds without a smaller total overlap before the search starts again
-// from the least overlapped layout, and how often it does so.
-constexpr int RoundsWithoutGain = 40;
-constexpr int Restarts = 3;
+// Near samples and the refining around a place look this far (in the size
+// of the item) to either side.
+constexpr double Reach = 0.5;
+// A pair that stays overlapped grows heavier each round by a factor from
+// the first figure (the shallowest overlap) to the second (the deepest);
+// the others grow lighter, down to 1.
+constexpr double WeightGrowth = 1.1;
+constexpr double WeightGrowthDeepest = 1.6;
+constexpr double WeightDecay = 0.95;
+// Depths below this share of the pieces' mean size count more than they
+// are: a piece barely inside another is worth moving all the same.
+constexpr double SmallOverlap = 0.03;
 } // namespace
 
 COverlapSearch::COverlapSearch(const CNestModel& model, uint64_t seed) : m_model(model), m_random(seed)
@@ -31,13 +39,15 @@ COverlapSearch::COverlapSearch(const CNestModel& model, uint64_t seed) : m_model
         m_x[size_t(m_items) + f] = k.x;
         m_y[size_t(m_items) + f] = k.y;
     }
-    m_depth.assign(size_t(m_items) * size_t(m_all), 0);
+    m_overlap.assign(size_t(m_items) * size_t(m_all), 0);
     m_weight.assign(size_t(m_items) * size_t(m_all), 1);
     m_boxSlack = 64 / model.Scale();
-    m_boxMinX.assign(size_t(m_all), 0);
-    m_boxMinY.assign(size_t(m_all), 0);
-    m_boxMaxX.assign(size_t(m_all), 0);
-    m_boxMaxY.assign(size_t(m_all), 0);
+    double size = 0;
+    for (const NESTITEM& item : model.Items())
+        size += std::sqrt(model.Shape(item.shapes.front()).Area());
+    m_small = m_items > 0 ? SmallOverlap * size / m_items : 0;
+    m_box.assign(size_t(m_all), BOX{0, 0, 0, 0});
+    m_top.reserve(Refined + 1);
     RebuildGrid();
 }
 
@@ -70,19 +80,21 @@ void COverlapSearch::RebuildGrid()
 
 void COverlapSearch::SetBox(int k)
 {
+    // Whatever moves, the neighbours gathered may have changed.
+    m_nearItem = -1;
+    BOX& b = m_box[size_t(k)];
     if (m_shape[size_t(k)] < 0)
     {
-        m_boxMinX[size_t(k)] = m_boxMinY[size_t(k)] = Infinity;
-        m_boxMaxX[size_t(k)] = m_boxMaxY[size_t(k)] = -Infinity;
+        b = {Infinity, Infinity, -Infinity, -Infinity};
         m_grid.Set(k, 1, 1, 0, 0);
         return;
     }
     const CNestShape& s = m_model.Shape(m_shape[size_t(k)]);
-    m_boxMinX[size_t(k)] = m_x[size_t(k)] + s.RegionMinX() - m_boxSlack;
-    m_boxMinY[size_t(k)] = m_y[size_t(k)] + s.RegionMinY() - m_boxSlack;
-    m_boxMaxX[size_t(k)] = m_x[size_t(k)] + s.RegionMaxX() + m_boxSlack;
-    m_boxMaxY[size_t(k)] = m_y[size_t(k)] + s.RegionMaxY() + m_boxSlack;
-    m_grid.Set(k, m_boxMinX[size_t(k)], m_boxMinY[size_t(k)], m_boxMaxX[size_t(k)], m_boxMaxY[size_t(k)]);
+    b.minX = m_x[size_t(k)] + s.RegionMinX() - m_boxSlack;
+    b.minY = m_y[size_t(k)] + s.RegionMinY() - m_boxSlack;
+    b.maxX = m_x[size_t(k)] + s.RegionMaxX() + m_boxSlack;
+    b.maxY = m_y[size_t(k)] + s.RegionMaxY() + m_boxSlack;
+    m_grid.Set(k, b.minX, b.minY, b.maxX, b.maxY);
 }
 
 bool COverlapSearch::Stopped()
@@ -91,10 +103,18 @@ bool COverlapSearch::Stopped()
         return true;
     if ((++m_checks & 15) == 0 || m_checks == 1)
     {
+        if (m_moves)
+            m_moves->fetch_add(m_evaluations, std::memory_order_relaxed);
+        m_evaluations = 0;
         if ((m_stop && m_stop->load(std::memory_order_relaxed)) || Clock::now() >= m_deadline)
             m_stopped = true;
     }
     return m_stopped;
+}
+
+bool COverlapSearch::Beaten() const
+{
+    return m_rival && m_rival->load(std::memory_order_relaxed) <= m_length;
 }
 
 void COverlapSearch::Load(const std::vector<NESTSTATE>& state)
@@ -138,8 +158,37 @@ bool COverlapSearch::Fits(int shape) const
     return MaxX(shape) >= m_model.Left() && MaxY(shape) >= m_model.Bottom();
 }
 
-double COverlapSearch::Evaluate(int item, int shape, double x, double y, double bound) const
+double COverlapSearch::Overlap(double depth) const
 {
+    const double e = m_small;
+    return depth >= e ? depth : e * e / (2 * e - depth);
+}
+
+void COverlapSearch::Gather(int item, int shape, double x0, double y0, double x1, double y1)
+{
+    const CNestShape& s = m_model.Shape(shape);
+    const double bx0 = x0 + s.RegionMinX();
+    const double by0 = y0 + s.RegionMinY();
+    const double bx1 = x1 + s.RegionMaxX();
+    const double by1 = y1 + s.RegionMaxY();
+    m_near.clear();
+    m_grid.Query(bx0, by0, bx1, by1, [&](int k) {
+        const BOX& b = m_box[size_t(k)];
+        if (k != item && b.minX < bx1 && b.maxX > bx0 && b.minY < by1 && b.maxY > by0)
+            m_near.push_back(k);
+        return true;
+    });
+    m_nearItem = item;
+    m_nearShape = shape;
+    m_window[0] = x0;
+    m_window[1] = y0;
+    m_window[2] = x1;
+    m_window[3] = y1;
+}
+
+double COverlapSearch::Evaluate(int item, int shape, double x, double y, double bound)
+{
+    ++m_evaluations;
     const CNestShape& moving = m_model.Shape(shape);
     const double x0 = x + moving.RegionMinX();
     const double y0 = y + moving.RegionMinY();
@@ -148,19 +197,30 @@ double COverlapSearch::Evaluate(int item, int shape, double x, double y, double 
     const double tolerance = m_model.Tolerance();
     const double* weight = &m_weight[size_t(item) * size_t(m_all)];
     double cost = 0;
-    m_grid.Query(x0, y0, x1, y1, [&](int k) {
-        if (k == item || !(m_boxMinX[size_t(k)] < x1 && m_boxMaxX[size_t(k)] > x0 &&
-                           m_boxMinY[size_t(k)] < y1 && m_boxMaxY[size_t(k)] > y0))
+    auto visit = [&](int k) __attribute__((always_inline)) {
+        const BOX& b = m_box[size_t(k)];
+        if (!(b.minX < x1 && b.maxX > x0 && b.minY < y1 && b.maxY > y0))
             return true;
         const double d = m_model.Nfp(m_shape[size_t(k)], shape).Depth(x - m_x[size_t(k)], y - m_y[size_t(k)]);
         if (d > tolerance)
         {
-            cost += weight[k] * d;
+            cost += weight[k] * Overlap(d);
             if (cost >= bound)
                 return false;
         }
         return true;
-    });
+    };
+    if (item == m_nearItem && shape == m_nearShape && x >= m_window[0] && y >= m_window[1] && x <= m_window[2] &&
+        y <= m_window[3])
+    {
+        for (int k : m_near)
+        {
+            if (!visit(k))
+                break;
+        }
+    }
+    else
+        m_grid.Query(x0, y0, x1, y1, [&](int k) { return k == item || visit(k); });
     return cost;
 }
 
@@ -170,26 +230,22 @@ void COverlapSearch::Refresh(int item)
     const int shape = m_shape[size_t(item)];
     const double x = m_x[size_t(item)];
     const double y = m_y[size_t(item)];
-    double* row = &m_depth[size_t(item) * size_t(m_all)];
+    double* row = &m_overlap[size_t(item) * size_t(m_all)];
     for (int k = 0; k < m_all; ++k)
     {
         row[k] = 0;
         if (k < m_items)
-            m_depth[size_t(k) * size_t(m_all) + size_t(item)] = 0;
+            m_overlap[size_t(k) * size_t(m_all) + size_t(item)] = 0;
     }
-    const double x0 = m_boxMinX[size_t(item)];
-    const double y0 = m_boxMinY[size_t(item)];
-    const double x1 = m_boxMaxX[size_t(item)];
-    const double y1 = m_boxMaxY[size_t(item)];
-    m_grid.Query(x0, y0, x1, y1, [&](int k) {
+    const BOX& b = m_box[size_t(item)];
+    m_grid.Query(b.minX, b.minY, b.maxX, b.maxY, [&](int k) {
         if (k == item)
             return true;
-        double d = m_model.Nfp(m_shape[size_t(k)], shape).Depth(x - m_x[size_t(k)], y - m_y[size_t(k)]);
-        if (d <= tolerance)
-            d = 0;
-        row[k] = d;
+        const double d = m_model.Nfp(m_shape[size_t(k)], shape).Depth(x - m_x[size_t(k)], y - m_y[size_t(k)]);
+        const double o = d > tolerance ? Overlap(d) : 0;
+        row[k] = o;
         if (k < m_items)
-            m_depth[size_t(k) * size_t(m_all) + size_t(item)] = d;
+            m_overlap[size_t(k) * size_t(m_all) + size_t(item)] = o;
         return true;
     });
 }
@@ -206,7 +262,7 @@ void COverlapSearch::Move(int item, int shape, double x, double y)
 
 bool COverlapSearch::IsOverlapped(int item) const
 {
-    const double* row = &m_depth[size_t(item) * size_t(m_all)];
+    const double* row = &m_overlap[size_t(item) * size_t(m_all)];
     for (int k = 0; k < m_all; ++k)
     {
         if (row[k] > 0)
@@ -220,7 +276,7 @@ double COverlapSearch::TotalOverlap() const
     double total = 0;
     for (int i = 0; i < m_items; ++i)
     {
-        const double* row = &m_depth[size_t(i) * size_t(m_all)];
+        const double* row = &m_overlap[size_t(i) * size_t(m_all)];
         for (int k = i + 1; k < m_all; ++k)
             total += row[k];
     }
@@ -287,6 +343,8 @@ void COverlapSearch::Descend(int item, Candidate& c)
 
 void COverlapSearch::Polish(int item, Candidate& c)
 {
+    // Out of each neighbour the shortest way, and out of all of them the
+    // sum of those ways.
     const double tolerance = m_model.Tolerance();
     const double xMax = MaxX(c.shape);
     const double yMax = MaxY(c.shape);
@@ -343,19 +401,18 @@ bool COverlapSearch::Improve(int item, bool wide)
     if (current <= 0)
         return false;
 
-    std::vector<Candidate> top;
-    top.reserve(Refined + 1);
+    m_top.clear();
     auto offer = [&](const Candidate& c) {
-        if (top.size() == Refined && !(c.cost < top.back().cost))
+        if (m_top.size() == Refined && !(c.cost < m_top.back().cost))
             return;
-        auto at = std::upper_bound(top.begin(), top.end(), c.cost,
+        auto at = std::upper_bound(m_top.begin(), m_top.end(), c.cost,
                                    [](double v, const Candidate& o) { return v < o.cost; });
-        top.insert(at, c);
-        if (top.size() > Refined)
-            top.pop_back();
+        m_top.insert(at, c);
+        if (m_top.size() > Refined)
+            m_top.pop_back();
     };
     offer({shape0, x0, y0, current});
-    auto bound = [&]() { return top.size() < Refined ? Infinity : top.back().cost; };
+    auto bound = [&]() { return m_top.size() < Refined ? Infinity : m_top.back().cost; };
 
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     for (int shape : m_model.Items()[size_t(item)].shapes)
@@ -374,7 +431,8 @@ bool COverlapSearch::Improve(int item, bool wide)
                 offer({shape, x, y, Evaluate(item, shape, x, y, bound())});
             }
         }
-        const double reach = 0.5 * std::max(s.Width(), s.Height());
+        const double reach = Reach * std::max(s.Width(), s.Height());
+        Gather(item, shape, x0 - reach, y0 - reach, x0 + reach, y0 + reach);
         for (int g = 0; g < NearSamples; ++g)
         {
             const double x = std::clamp(x0 + (2 * unit(m_random) - 1) * reach, m_model.Left(), xMax);
@@ -383,8 +441,13 @@ bool COverlapSearch::Improve(int item, bool wide)
         }
     }
     Candidate best{shape0, x0, y0, current};
-    for (Candidate c : top)
+    for (Candidate c : m_top)
     {
+        const CNestShape& s = m_model.Shape(c.shape);
+        const double reach = Reach * std::max(s.Width(), s.Height());
+        if (!(c.shape == m_nearShape && c.x - reach >= m_window[0] && c.y - reach >= m_window[1] &&
+              c.x + reach <= m_window[2] && c.y + reach <= m_window[3]))
+            Gather(item, c.shape, c.x - reach, c.y - reach, c.x + reach, c.y + reach);
         Descend(item, c);
         Polish(item, c);
         if (c.cost < best.cost)
@@ -400,11 +463,11 @@ bool COverlapSearch::Improve(int item, bool wide)
 
 double COverlapSearch::Weighted(int item) const
 {
-    const double* depth = &m_depth[size_t(item) * size_t(m_all)];
+    const double* overlap = &m_overlap[size_t(item) * size_t(m_all)];
     const double* weight = &m_weight[size_t(item) * size_t(m_all)];
     double total = 0;
     for (int k = 0; k < m_all; ++k)
-        total += weight[k] * depth[k];
+        total += weight[k] * overlap[k];
     return total;
 }
 
@@ -413,8 +476,8 @@ bool COverlapSearch::Swap(int a, int b)
     // Each takes the other's place, then both settle where they overlap
     // least nearby; the swap stands when the two overlap less than before.
     const NESTSTATE was[2] = {m_state[size_t(a)], m_state[size_t(b)]};
-    const double pair = m_weight[size_t(a) * size_t(m_all) + size_t(b)] * m_depth[size_t(a) * size_t(m_all) + size_t(b)];
-    const double before = Weighted(a) + Weighted(b) - pair;
+    const size_t ab = size_t(a) * size_t(m_all) + size_t(b);
+    const double before = Weighted(a) + Weighted(b) - m_weight[ab] * m_overlap[ab];
     const int items[2] = {a, b};
     for (int i = 0; i < 2; ++i)
     {
@@ -428,8 +491,7 @@ bool COverlapSearch::Swap(int a, int b)
     }
     for (int item : items)
         Improve(item, false);
-    const double after = Weighted(a) + Weighted(b) -
-                         m_weight[size_t(a) * size_t(m_all) + size_t(b)] * m_depth[size_t(a) * size_t(m_all) + size_t(b)];
+    const double after = Weighted(a) + Weighted(b) - m_weight[ab] * m_overlap[ab];
     if (after < before)
         return true;
     for (int i = 0; i < 2; ++i)
@@ -440,72 +502,72 @@ bool COverlapSearch::Swap(int a, int b)
 void COverlapSearch::UpdateWeights()
 {
     double deepest = 0;
-    for (double d : m_depth)
-        deepest = std::max(deepest, d);
+    for (double o : m_overlap)
+        deepest = std::max(deepest, o);
     if (deepest <= 0)
         return;
     for (int i = 0; i < m_items; ++i)
     {
         for (int k = i + 1; k < m_all; ++k)
         {
-            const double d = m_depth[size_t(i) * size_t(m_all) + size_t(k)];
+            const double o = m_overlap[size_t(i) * size_t(m_all) + size_t(k)];
             double& w = m_weight[size_t(i) * size_t(m_all) + size_t(k)];
-            if (d > 0)
-                w *= 1.2 + 0.8 * d / deepest;
+            if (o > 0)
+                w *= WeightGrowth + (WeightGrowthDeepest - WeightGrowth) * o / deepest;
             else
-                w = std::max(1.0, w * 0.95);
+                w = std::max(1.0, w * WeightDecay);
             if (k < m_items)
                 m_weight[size_t(k) * size_t(m_all) + size_t(i)] = w;
         }
     }
 }
 
-bool COverlapSearch::Separate(double length)
+bool COverlapSearch::Separate(double length, int rounds, int strikes)
 {
     m_length = length;
     for (int i = 0; i < m_items; ++i)
         ClampInside(i);
     for (int i = 0; i < m_items; ++i)
         Refresh(i);
-    double bestTotal = TotalOverlap();
-    if (bestTotal <= 0)
+    double leastTotal = TotalOverlap();
+    if (leastTotal <= 0)
         return true;
-    std::vector<NESTSTATE> best = m_state;
-    std::vector<int> order;
-    for (int restart = 0; restart < Restarts; ++restart)
+    m_least = m_state;
+    auto giveUp = [&]() {
+        Load(m_least);
+        m_length = length;
+        return false;
+    };
+    for (int strike = 0; strike < strikes; ++strike)
     {
         int idle = 0;
-        while (idle < RoundsWithoutGain)
+        while (idle < rounds)
         {
-            if (Stopped())
-            {
-                Load(best);
-                m_length = length;
-                return false;
-            }
-            order.clear();
+            m_order.clear();
             for (int i = 0; i < m_items; ++i)
             {
                 if (IsOverlapped(i))
-                    order.push_back(i);
+                    m_order.push_back(i);
             }
-            std::shuffle(order.begin(), order.end(), m_random);
-            for (int i : order)
+            std::shuffle(m_order.begin(), m_order.end(), m_random);
+            for (int i : m_order)
             {
+                if (Stopped() || Beaten())
+                    return giveUp();
                 if (IsOverlapped(i))
                     Improve(i, true);
             }
             // An overlapped item may fare better in the place of one of
             // another piece.
-            order.clear();
+            m_order.clear();
             for (int i = 0; i < m_items; ++i)
             {
                 if (IsOverlapped(i))
-                    order.push_back(i);
+                    m_order.push_back(i);
             }
-            if (!order.empty() && m_items > 1)
+            if (!m_order.empty() && m_items > 1)
             {
-                const int a = order[size_t(m_random() % order.size())];
+                const int a = m_order[size_t(m_random() % m_order.size())];
                 const int b = int(m_random() % uint64_t(m_items));
                 if (m_model.Items()[size_t(a)].piece != m_model.Items()[size_t(b)].piece)
                     Swap(a, b);
@@ -513,17 +575,17 @@ bool COverlapSearch::Separate(double length)
             const double total = TotalOverlap();
             if (total <= 0)
                 return true;
-            if (total < bestTotal * (1 - 1e-9))
+            if (total < leastTotal * (1 - 1e-9))
             {
-                bestTotal = total;
-                best = m_state;
+                leastTotal = total;
+                m_least = m_state;
                 idle = 0;
             }
             else
                 ++idle;
             UpdateWeights();
         }
-        Load(best);
+        Load(m_least);
         m_length = length;
     }
     return false;
@@ -546,4 +608,42 @@ void COverlapSearch::Shrink(const std::vector<NESTSTATE>& from, double length)
     std::fill(m_weight.begin(), m_weight.end(), 1.0);
     for (int i : outside)
         Improve(i, true);
+}
+
+void COverlapSearch::Disrupt()
+{
+    // Two items of different pieces, each at least as large as the mean,
+    // trade places (centre on centre).
+    double area = 0;
+    for (int i = 0; i < m_items; ++i)
+        area += m_model.Shape(m_shape[size_t(i)]).Area();
+    const double mean = m_items > 0 ? area / m_items : 0;
+    m_order.clear();
+    for (int i = 0; i < m_items; ++i)
+    {
+        if (m_model.Shape(m_shape[size_t(i)]).Area() >= mean)
+            m_order.push_back(i);
+    }
+    if (m_order.size() < 2)
+        return;
+    for (int attempt = 0; attempt < 16; ++attempt)
+    {
+        const int a = m_order[size_t(m_random() % m_order.size())];
+        const int b = m_order[size_t(m_random() % m_order.size())];
+        if (m_model.Items()[size_t(a)].piece == m_model.Items()[size_t(b)].piece)
+            continue;
+        const NESTSTATE was[2] = {m_state[size_t(a)], m_state[size_t(b)]};
+        const int items[2] = {a, b};
+        for (int i = 0; i < 2; ++i)
+        {
+            const CNestShape& mine = m_model.Shape(was[i].shape);
+            const CNestShape& theirs = m_model.Shape(was[1 - i].shape);
+            m_x[size_t(items[i])] = was[1 - i].x + (theirs.Width() - mine.Width()) / 2;
+            m_y[size_t(items[i])] = was[1 - i].y + (theirs.Height() - mine.Height()) / 2;
+            ClampInside(items[i]);
+        }
+        for (int item : items)
+            Refresh(item);
+        return;
+    }
 }

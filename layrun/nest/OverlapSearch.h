@@ -13,9 +13,10 @@
 // the best layout known, the items beyond the cut are brought inside, and
 // the items are moved one at a time to where they overlap their neighbours
 // least, until no overlap is left (a shorter layout) or the search gives up.
-// Overlaps are measured by the depth in the no-fit polygons and weighted:
-// pairs that stay overlapped grow heavier (guided local search), which
-// drives the search out of local minima.
+// Overlaps are measured by the depth in the no-fit polygons, small ones
+// counted a little deeper than they are, and weighted: pairs that stay
+// overlapped grow heavier (guided local search), which drives the search
+// out of local minima.
 class COverlapSearch
 {
 public:
@@ -31,20 +32,31 @@ public:
 
     // Tries to make the layout free of overlaps inside the given length.
     // True when it is; otherwise the layout is the least overlapped one met.
-    bool Separate(double length);
+    // After the given rounds without a smaller overlap the search goes back
+    // to the least overlapped layout, and gives up when that has happened
+    // the given number of times.
+    bool Separate(double length, int rounds, int strikes);
 
     // Loads the layout cut to the given length: the items beyond the cut
     // are brought back inside, wherever they overlap least.
     void Shrink(const std::vector<NESTSTATE>& from, double length);
+    // Two large items of different pieces trade places.
+    void Disrupt();
 
     void SetStop(const std::atomic<bool>* stop, Clock::time_point deadline)
     {
         m_stop = stop;
         m_deadline = deadline;
     }
+    // Another search may publish the length of the shortest layout known: a
+    // separation gives up once that is no longer than its own length.
+    void SetRival(const std::atomic<double>* shortest) { m_rival = shortest; }
+    // Every place of an item weighed is added here (now and then).
+    void SetCounter(std::atomic<uint64_t>* moves) { m_moves = moves; }
     bool Stopped();
+    bool Beaten() const;
 
-    // The total depth of all overlapping pairs (unweighted).
+    // The sum of the overlaps of all overlapping pairs (unweighted).
     double TotalOverlap() const;
 
 private:
@@ -56,7 +68,15 @@ private:
         double cost;
     };
 
-    double Evaluate(int item, int shape, double x, double y, double bound) const;
+    // The overlap counted for a depth in the no-fit polygon.
+    double Overlap(double depth) const;
+    // The weighted overlap of an item in a shape and place with the others;
+    // stops early once it reaches bound. Only the neighbours gathered by
+    // Gather are looked at while the place lies in their window.
+    double Evaluate(int item, int shape, double x, double y, double bound);
+    // Gathers the pieces an item in the given shape can meet while its place
+    // lies in the window.
+    void Gather(int item, int shape, double x0, double y0, double x1, double y1);
     void Move(int item, int shape, double x, double y);
     void Refresh(int item);
     bool Improve(int item, bool wide);
@@ -70,13 +90,20 @@ private:
     double MaxY(int shape) const;
     void ClampInside(int item);
     bool IsOverlapped(int item) const;
+    void SetBox(int k);
+    void RebuildGrid();
 
     const CNestModel& m_model;
     std::mt19937_64 m_random;
     const std::atomic<bool>* m_stop = nullptr;
+    const std::atomic<double>* m_rival = nullptr;
+    std::atomic<uint64_t>* m_moves = nullptr;
     Clock::time_point m_deadline = Clock::time_point::max();
     unsigned m_checks = 0;
+    uint64_t m_evaluations = 0;
     bool m_stopped = false;
+    // Depths below this count more than they are.
+    double m_small = 0;
 
     int m_items = 0;
     int m_all = 0;
@@ -87,19 +114,31 @@ private:
     std::vector<int> m_shape;
     std::vector<double> m_x;
     std::vector<double> m_y;
-    // Depth of each item against every item and kept piece, and the weights
-    // of those pairs (rows of m_all).
-    std::vector<double> m_depth;
+    // The overlap of each item with every item and kept piece, and the
+    // weights of those pairs (rows of m_all).
+    std::vector<double> m_overlap;
+    std::vector<double> m_weight;
     // Boxes of the regions where they lie, widened by a few units of the
     // integer arithmetic: only pieces whose boxes meet can overlap.
-    std::vector<double> m_boxMinX;
-    std::vector<double> m_boxMinY;
-    std::vector<double> m_boxMaxX;
-    std::vector<double> m_boxMaxY;
+    struct BOX
+    {
+        double minX;
+        double minY;
+        double maxX;
+        double maxY;
+    };
+    std::vector<BOX> m_box;
     double m_boxSlack = 0;
-    mutable CPieceGrid m_grid;
+    CPieceGrid m_grid;
+    // The neighbours gathered for one item and shape, and the window of
+    // places they serve.
+    std::vector<int> m_near;
+    int m_nearItem = -1;
+    int m_nearShape = -1;
+    double m_window[4] = {0, 0, -1, -1};
+    // Working space, kept between calls.
+    std::vector<Candidate> m_top;
     std::vector<std::pair<double, double>> m_escapes;
-    void SetBox(int k);
-    void RebuildGrid();
-    std::vector<double> m_weight;
+    std::vector<int> m_order;
+    std::vector<NESTSTATE> m_least;
 };

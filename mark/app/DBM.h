@@ -5,7 +5,7 @@
 
 #include <wx/string.h>
 
-class CDocFile;
+#include "shell/ConfigFile.h"
 
 // The marker program's small settings database, the compound file
 // "MarkConfig.dat": the background colour of the marker canvas and the
@@ -20,12 +20,12 @@ class CDocFile;
 // its default; a shorter stream fills the value's low bytes. Nothing is ever
 // reported.
 //
-// The file lies where the settings files lie (CProfileFile::SettingsPath):
-// in the program folder, or in the user's own folder when he cannot write
-// the program folder. It is replaced only once the new file is whole.
-class CDBM
+// The file lies where the settings files lie (CConfigFile). It is replaced
+// only once the new file is whole.
+class CDBM : public CConfigDatabase<CDBM>
 {
 public:
+    static constexpr const wxChar* FileName = wxS("MarkConfig.dat");
     // A comment stream longer than this is not read.
     static constexpr uint32_t MaxCommentStream = 1024 * 1024;
 
@@ -33,14 +33,6 @@ public:
     CDBM();
     // Save.
     virtual ~CDBM();
-    CDBM(const CDBM&) = delete;
-    CDBM& operator=(const CDBM&) = delete;
-
-    // Where the file is written.
-    static wxString GetFileName();
-    // Where it is read: the file where it is written when that exists,
-    // otherwise the program folder's.
-    static wxString GetReadFileName();
 
     void Load();
     // False when the file could not be written; the old file is then as it

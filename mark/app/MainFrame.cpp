@@ -1,27 +1,19 @@
 #include "mark/app/MainFrame.h"
 
-#include <cmath>
+#include <algorithm>
 
 #include <wx/bmpbuttn.h>
 #include <wx/busyinfo.h>
-#include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/cshelp.h>
-#include <wx/display.h>
-#include <wx/filename.h>
-#include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
 
-#include "design/exchange/DPClient.h"
-#include "garvel/foundation/Setting.h"
 #include "mark/app/MarkApp.h"
 #include "mark/app/MarkPanel.h"
 #include "mark/canvas/MarkWnd.h"
-#include "platform/MessageBox.h"
-#include "platform/ProgramFolder.h"
 
-wxIMPLEMENT_DYNAMIC_CLASS(CMainFrame, wxFrame);
+wxIMPLEMENT_DYNAMIC_CLASS(CMainFrame, CShellFrame);
 
 namespace {
 CMarkApp* App()
@@ -34,27 +26,9 @@ bool MarkOpen()
     CMarkApp* app = App();
     return app && app->IsMarkOpen();
 }
-
-// An empty picture of the tool size, for tools whose picture is missing.
-wxBitmap Blank(int width, int height)
-{
-    wxImage image(width, height);
-    image.InitAlpha();
-    unsigned char* alpha = image.GetAlpha();
-    for (int i = 0; i < width * height; ++i)
-        alpha[i] = 0;
-    return wxBitmap(image);
-}
-
-wxBitmap ToolBitmap(const wxString& path)
-{
-    const wxBitmap bitmap = CMainFrame::GetBitmapResource(path);
-    return bitmap.IsOk() ? bitmap : Blank(20, 20);
-}
 } // namespace
 
-wxBEGIN_EVENT_TABLE(CMainFrame, wxFrame)
-    EVT_CLOSE(CMainFrame::OnClose)
+wxBEGIN_EVENT_TABLE(CMainFrame, CShellFrame)
     EVT_SIZE(CMainFrame::OnSize)
     EVT_ERASE_BACKGROUND(CMainFrame::OnEraseBackground)
     EVT_CHAR_HOOK(CMainFrame::OnCharHook)
@@ -86,9 +60,6 @@ wxBEGIN_EVENT_TABLE(CMainFrame, wxFrame)
     EVT_MENU(CMainFrame::ID_LANGUAGE, CMainFrame::OnLanguage)
     EVT_MENU(CMainFrame::ID_ABOUT, CMainFrame::OnAbout)
     EVT_MENU(CMainFrame::ID_ZOOM_TOOL, CMainFrame::OnZoomTool)
-    EVT_MENU(CMainFrame::ID_LOCK_ZOOM, CMainFrame::OnLockZoom)
-    EVT_COMBOBOX(CMainFrame::ID_ZOOM_BOX, CMainFrame::OnZoomEnter)
-    EVT_TEXT_ENTER(CMainFrame::ID_ZOOM_BOX, CMainFrame::OnZoomEnter)
 
     EVT_UPDATE_UI(CMainFrame::ID_SAVE, CMainFrame::OnUpdateMarkOpen)
     EVT_UPDATE_UI(CMainFrame::ID_SAVE_AS, CMainFrame::OnUpdateMarkOpen)
@@ -108,37 +79,21 @@ wxBEGIN_EVENT_TABLE(CMainFrame, wxFrame)
     EVT_UPDATE_UI(CMainFrame::ID_ZOOM_TOOL, CMainFrame::OnUpdateZoomTool)
 wxEND_EVENT_TABLE()
 
-CMainFrame::CMainFrame() = default;
+// The zoom Lock keeps: [Zuro] Zoom.
+CMainFrame::CMainFrame() : CShellFrame(wxS("Zuro"), wxS("Zoom"))
+{
+}
 
 CMainFrame::CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                        const wxSize& size, long style)
+    : CMainFrame()
 {
-    Create(parent, id, title, pos, size, style);
-    if (CMarkApp* app = App())
-        SetFont(app->GetAppFont());
+    CreateFrame(parent, id, title, pos, size, style);
     CreateControls();
-    // No icon resources here: the window keeps the toolkit's icon.
-    Centre(wxBOTH);
-    const int display = wxDisplay::GetFromWindow(this);
-    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
-    SetSize(area);
-    SetMinSize(wxSize(640, 480));
+    FitToDisplay();
 }
 
-CMainFrame::~CMainFrame()
-{
-    m_movie.Destroy();
-}
-
-wxBitmap CMainFrame::GetBitmapResource(const wxString& path)
-{
-    const wxString file = CProgramFolder::Get() + wxS("/") + path;
-    if (!wxFileName::FileExists(file))
-        return wxNullBitmap;
-    wxLogNull quiet;
-    wxBitmap bitmap(file, wxBITMAP_TYPE_XPM);
-    return bitmap.IsOk() ? bitmap : wxNullBitmap;
-}
+CMainFrame::~CMainFrame() = default;
 
 CMarkWnd* CMainFrame::GetMarkWnd() const
 {
@@ -156,22 +111,7 @@ void CMainFrame::CreateControls()
     };
     auto fill = [](wxMenu* menu, std::initializer_list<Item> items) {
         for (const Item& it : items)
-        {
-            if (it.id == 0)
-            {
-                menu->AppendSeparator();
-                continue;
-            }
-            wxMenuItem* item = new wxMenuItem(menu, it.id, wxGetTranslation(wxString::FromUTF8(it.label)),
-                                              *it.help ? wxGetTranslation(wxString::FromUTF8(it.help)) : wxString());
-            if (it.bitmap)
-            {
-                const wxBitmap bitmap = GetBitmapResource(it.bitmap);
-                if (bitmap.IsOk())
-                    item->SetBitmap(bitmap);
-            }
-            menu->Append(item);
-        }
+            AppendMenuItem(menu, it.id, it.label, it.help, it.bitmap);
     };
     const Item separator{0, nullptr, nullptr, nullptr};
 
@@ -229,24 +169,7 @@ void CMainFrame::CreateControls()
     // ---- the tool bar
     m_toolBar = new wxToolBar(this, ID_TOOL_BAR, wxDefaultPosition, wxDefaultSize, wxTB_FLAT | wxTB_HORIZONTAL);
     m_toolBar->SetToolBitmapSize(wxSize(20, 20));
-    struct Tool
-    {
-        int id; // 0: a separator
-        const char* label;
-        const char* bitmap;
-        const char* help;
-        wxItemKind kind;
-    };
     const wxItemKind N = wxITEM_NORMAL;
-    auto addTool = [this](const Tool& t) {
-        if (t.id == 0)
-        {
-            m_toolBar->AddSeparator();
-            return;
-        }
-        const wxString help = wxGetTranslation(t.help);
-        m_toolBar->AddTool(t.id, wxGetTranslation(t.label), ToolBitmap(t.bitmap), wxNullBitmap, t.kind, help, help);
-    };
     for (const Tool& t : {Tool{ID_NEW, "New", "XPM/New.xpm", "Create new garment", N},
                           Tool{ID_OPEN, "Open", "XPM/open.xpm", "Open exist garment", N},
                           Tool{ID_SAVE, "Save", "XPM/save.xpm", "Save current garment", N},
@@ -257,19 +180,9 @@ void CMainFrame::CreateControls()
                           Tool{ID_CUT_MARK, "LaserCutMark", "XPM/print.xpm", "Output to cut machine", N},
                           Tool{0, nullptr, nullptr, nullptr, N},
                           Tool{ID_ZOOM_TOOL, "Zoom", "XPM/Find.xpm", "Zoom", wxITEM_RADIO}})
-        addTool(t);
-    m_zoomBox = new wxComboBox(m_toolBar, ID_ZOOM_BOX, wxString(), wxDefaultPosition, wxSize(65, -1), 0, nullptr,
-                               wxCB_DROPDOWN | wxTE_PROCESS_ENTER | wxWANTS_CHARS);
-    const wxString zoomHelp = _("Current view zoom. Press \"Enter\" key to validate zoom value.");
-    m_zoomBox->SetHelpText(zoomHelp);
-    m_zoomBox->SetToolTip(zoomHelp);
-    m_toolBar->AddControl(m_zoomBox);
-    addTool({ID_LOCK_ZOOM, "Lock", "XPM/Lock.xpm", "Lock current zoom", N});
-    wxButton* turnVurovi = new wxButton(m_toolBar, ID_TURN_VUROVI, _("Turn Vurovi"));
-    turnVurovi->SetForegroundColour(wxColour(255, 0, 128));
-    turnVurovi->SetHelpText(_("Enter Vurovi System"));
-    turnVurovi->SetToolTip(_("Enter Vurovi System"));
-    m_toolBar->AddControl(turnVurovi);
+        AddTool(t);
+    AddZoomBox(wxWANTS_CHARS);
+    AddTurnButton(ID_TURN_VUROVI, _("Turn Vurovi"), _("Enter Vurovi System"));
     m_plotStatus = new wxBitmapButton(m_toolBar, ID_PLOT_STATUS, Blank(1, 1), wxDefaultPosition, wxSize(0, -1));
     const wxString plotHelp = _("Click left mouse button to cancel plotting task");
     m_plotStatus->SetHelpText(plotHelp);
@@ -285,11 +198,7 @@ void CMainFrame::CreateControls()
                                  wxBORDER_NONE | wxTAB_TRAVERSAL | wxWANTS_CHARS);
     m_markPanel->Hide();
 
-    const wxSize movieSize = m_markPanel->GetSize();
-    m_movie.Create(this, 0, 0, movieSize.x, movieSize.y);
-    m_movie.LoadMovie(0, (CProgramFolder::Get() + wxS("/XPM/About.swf")).utf8_str());
-    m_movie.SetLoop(true);
-    m_movie.SetEmbedMovie(true);
+    CreateMovie(this, m_markPanel->GetSize());
 }
 
 void CMainFrame::FocusCanvas()
@@ -314,26 +223,13 @@ void CMainFrame::OnMarkLoaded()
     GetMarkWnd()->FocusAndRedraw();
     GetMarkWnd()->SetFocus();
 
-    m_zoomBox->Clear();
-    const wxString kept = CSetting::GetIniString(wxS("Zuro"), wxS("Zoom"), wxString());
-    if (!kept.empty())
-        m_zoomBox->Append(kept);
-    UpdateZoomBox();
-
-    if (m_movie.IsWindow() && m_movie.GetHwnd()->IsShown())
-    {
-        m_movie.GetHwnd()->Hide();
-        m_movie.Stop();
-    }
+    LoadZoomBox();
+    ShowMovie(false);
 }
 
 void CMainFrame::OnMarkClosed()
 {
-    if (m_movie.IsWindow() && !m_movie.GetHwnd()->IsShown())
-    {
-        m_movie.GetHwnd()->Show();
-        m_movie.Play();
-    }
+    ShowMovie(true);
     SetTitle(_("Pattara Zuro System"));
     m_markPanel->Hide();
     m_markPanel->OnMarkClosed();
@@ -346,23 +242,10 @@ bool CMainFrame::OpenFromDesign(const wxString&)
 
 // ---------------------------------------------------------------- events
 
-void CMainFrame::OnClose(wxCloseEvent& event)
+void CMainFrame::CloseDocument()
 {
-    // An offline plot plays from files the running program owns.
-    if (m_offlinePlot)
-    {
-        ShowMessageBox(_("The offline print is running, can not exit program !"), _("Information"),
-                       wxOK | wxICON_INFORMATION, this);
-        if (event.CanVeto())
-        {
-            event.Veto();
-            return;
-        }
-    }
     if (CMarkApp* app = App())
         app->CloseMarkFile();
-    ReleaseServerClient();
-    event.Skip();
 }
 
 void CMainFrame::OnSize(wxSizeEvent& event)
@@ -398,54 +281,30 @@ void CMainFrame::OnCharHook(wxKeyEvent& event)
 
 // ---------------------------------------------------------------- zoom box
 
-bool CMainFrame::LeadingNumber(const wxString& text, double& value)
-{
-    wxString number;
-    bool point = false;
-    for (wxUniChar c : text)
-    {
-        const bool sign = number.empty() && (c == '+' || c == '-');
-        const bool digit = c >= '0' && c <= '9';
-        if (c == '.' && !point)
-            point = true;
-        else if (!sign && !digit)
-            break;
-        number += c;
-    }
-    return number.ToCDouble(&value) && std::isfinite(value);
-}
-
 void CMainFrame::OnZoomEnter(wxCommandEvent& event)
 {
+    // The number the event's text starts with; the event goes on.
     event.Skip();
-    double percent = 0;
-    if (!LeadingNumber(event.GetString(), percent))
-        return;
-    const float zoom = float(percent * 0.01);
-    if (!(zoom > 0) || !std::isfinite(zoom) || !GetMarkWnd())
-        return;
-    GetMarkWnd()->SetZoom(zoom);
-    m_zoomBox->SelectAll();
-    m_zoomBox->ChangeValue(wxString::Format(wxS("%.1f%%"), double(zoom) * 100));
-    FocusCanvas();
+    ApplyZoomText(event.GetString());
 }
 
-void CMainFrame::UpdateZoomBox()
+bool CMainFrame::CanvasZoom(float& zoom) const
 {
-    if (!m_zoomBox || !GetMarkWnd())
-        return;
-    m_zoomBox->SetSelection(wxNOT_FOUND);
-    m_zoomBox->ChangeValue(wxString::Format(wxS("%.1f%%"), double(GetMarkWnd()->GetZoom()) * 100));
+    CMarkWnd* canvas = GetMarkWnd();
+    if (!canvas)
+        return false;
+    zoom = canvas->GetZoom();
+    return true;
 }
 
-void CMainFrame::OnLockZoom(wxCommandEvent&)
+bool CMainFrame::ZoomCanvas(float zoom, float& shown)
 {
-    const wxString text = m_zoomBox->GetValue();
-    m_zoomBox->Clear();
-    m_zoomBox->ChangeValue(text);
-    m_zoomBox->Append(text);
-    CSetting::SetIniString(wxS("Zuro"), wxS("Zoom"), text);
-    FocusCanvas();
+    CMarkWnd* canvas = GetMarkWnd();
+    if (!canvas)
+        return false;
+    canvas->SetZoom(zoom);
+    shown = zoom;
+    return true;
 }
 
 // ---------------------------------------------------------------- update rules

@@ -1,23 +1,18 @@
 #pragma once
 
-#include <wx/frame.h>
-
-#include "animpane/Animpane.h"
+#include "shell/ShellFrame.h"
 
 class CMarkPanel;
 class CMarkWnd;
 class COneMark;
 class wxBitmapButton;
-class wxComboBox;
-class wxThread;
-class wxToolBar;
 
 // The one top-level window of Zuro: menus, a tool bar with the zoom box, the
 // zoom lock and the plot-status button, and below it the marker side panel
 // while a project is open or the start movie while none is. Its commands
 // run the project's life through the application object, forward marker
 // work to the canvas and export the current marker.
-class CMainFrame : public wxFrame
+class CMainFrame : public CShellFrame
 {
     wxDECLARE_DYNAMIC_CLASS(CMainFrame);
     wxDECLARE_EVENT_TABLE();
@@ -27,8 +22,6 @@ public:
     {
         ID = 10000,
         ID_TOOL_BAR = 10052,
-        ID_ZOOM_BOX = 10480,
-        ID_LOCK_ZOOM = 10481,
         ID_TURN_VUROVI = 10011,
         ID_PLOT_STATUS = 10420,
         ID_MARK_PANEL = 10023,
@@ -41,7 +34,6 @@ public:
         ID_EXPORT_TAC = 10006,
         ID_EXPORT_NC = 10028,
         ID_CLOSE = 10004,
-        ID_RECENT_FILES = 10132,
         ID_EXIT = 10008,
         ID_UNDO = 10009,
         ID_REDO = 10010,
@@ -62,8 +54,6 @@ public:
         ID_ABOUT = 10046,
         ID_ZOOM_TOOL = 10375,
         ID_NC_DIALOG = 10029,
-        ID_RECENT_FIRST = 30000,
-        ID_RECENT_LAST = 30009,
     };
 
     // For the class registry only: no window.
@@ -74,9 +64,6 @@ public:
                const wxSize& size = wxSize(800, 600), long style = Style());
     ~CMainFrame() override;
 
-    // The toolkit's default frame style without clip-children.
-    static long Style() { return wxDEFAULT_FRAME_STYLE & ~wxCLIP_CHILDREN; }
-
     // Builds the menus and controls; called once by the constructor.
     void CreateControls();
 
@@ -84,17 +71,11 @@ public:
     // before it is emptied.
     void OnMarkLoaded();
     void OnMarkClosed();
-    // Shows the canvas zoom in the zoom box ("%.1f%%").
-    void UpdateZoomBox();
 
     // Builds the project file at the path from the garment of the same base
     // name. A stand-in until the hand-over from the design program lands:
     // it builds nothing and returns false.
     bool OpenFromDesign(const wxString& path);
-
-    // The XPM picture at the path below the program folder; an invalid
-    // bitmap when there is none.
-    static wxBitmap GetBitmapResource(const wxString& path);
 
     // The name a new project gets from the name the user typed: "tmk"
     // (whatever its case) is kept, any other extension becomes "tmk", a
@@ -103,19 +84,12 @@ public:
     // What the exports propose: the project's path with its last three
     // characters replaced by the extension.
     static wxString ExportName(const wxString& project, const wxString& extension);
-    // The number a zoom text starts with ("150%" gives 150); false when it
-    // starts with none.
-    static bool LeadingNumber(const wxString& text, double& value);
 
-    wxToolBar* GetToolBar() const { return m_toolBar; }
-    wxComboBox* GetZoomBox() const { return m_zoomBox; }
     wxBitmapButton* GetPlotStatus() const { return m_plotStatus; }
     CMarkPanel* GetMarkPanel() const { return m_markPanel; }
     CMarkWnd* GetMarkWnd() const;
-    CAnimpane& GetMoviePane() { return m_movie; }
 
 private:
-    void OnClose(wxCloseEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnEraseBackground(wxEraseEvent& event);
     void OnCharHook(wxKeyEvent& event);
@@ -151,22 +125,18 @@ private:
     void OnAbout(wxCommandEvent& event);
 
     // ---- zoom box
-    void OnZoomEnter(wxCommandEvent& event);
-    void OnLockZoom(wxCommandEvent& event);
+    void OnZoomEnter(wxCommandEvent& event) override;
 
     void OnUpdateMarkOpen(wxUpdateUIEvent& event);
     void OnUpdateUndo(wxUpdateUIEvent& event);
     void OnUpdateRedo(wxUpdateUIEvent& event);
     void OnUpdateZoomTool(wxUpdateUIEvent& event);
 
-    void FocusCanvas();
+    bool CanvasZoom(float& zoom) const override;
+    bool ZoomCanvas(float zoom, float& shown) override;
+    void FocusCanvas() override;
+    void CloseDocument() override;
 
-    wxToolBar* m_toolBar = nullptr;
-    wxComboBox* m_zoomBox = nullptr;
     wxBitmapButton* m_plotStatus = nullptr;
     CMarkPanel* m_markPanel = nullptr;
-    // null while no offline plot runs
-    wxThread* m_offlinePlot = nullptr;
-    bool m_cancelOfflinePlot = false;
-    CAnimpane m_movie;
 };

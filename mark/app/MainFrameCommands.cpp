@@ -9,7 +9,6 @@
 #include <wx/numdlg.h>
 #include <wx/printdlg.h>
 
-#include "design/app/AboutDlg.h"
 #include "garvel/foundation/Setting.h"
 #include "garvel/marker/MarkDataManage.h"
 #include "garvel/marker/MarkData.h"
@@ -21,6 +20,7 @@
 #include "mark/canvas/MarkWnd.h"
 #include "output/Devices.h"
 #include "platform/MessageBox.h"
+#include "shell/AboutDlg.h"
 
 namespace {
 CMarkApp& App()

@@ -1,52 +1,30 @@
 #pragma once
 
-#include <wx/app.h>
-#include <wx/font.h>
-#include <wx/timer.h>
-
 #include "garvel/marker/MarkDataManage.h"
+#include "shell/ShellApp.h"
 
 class CDBM;
 class CMainFrame;
-class wxLocale;
-class wxSingleInstanceChecker;
 
 // The application object of Zuro: it starts and stops the program, owns the
 // one marker project for the program's whole life and carries out every
 // step of the project's life (open, close, save, save as, auto-save). It
 // also keeps the language, the single-instance lock, the recent-file
 // submenu, the settings database and the application font. Every window
-// reaches it through wxGetApp().
-class CMarkApp : public wxApp
+// reaches it through wxGetApp(). What it does as Vurovi's does is
+// CShellApp's.
+class CMarkApp : public CShellApp
 {
     wxDECLARE_DYNAMIC_CLASS(CMarkApp);
-    wxDECLARE_EVENT_TABLE();
 
 public:
     // Writes the program's file name to [Execute] Zuro.
     CMarkApp();
     ~CMarkApp() override;
 
-    bool OnInit() override;
-    int OnExit() override;
-    // An exception that escapes an event handler is swallowed.
-    bool OnExceptionInMainLoop() override;
-    // Every handler runs here, so that the rule above also holds for the
-    // queued events that the toolkit would otherwise let escape.
-    void CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor, wxEvent& event) const override;
-    // One that escapes the main loop ends the program after a word to the
-    // user; the settings database is still saved.
-    void OnUnhandledException() override;
-    void OnFatalException() override;
-
     // fromConfig: (re)makes the locale from "/Language". Otherwise the user
     // picks a language; it is stored at once, and a restart is offered.
     void SetupLocale(bool fromConfig);
-    // (Re)starts the auto-save timer: every [AutoSave] Timer seconds, at
-    // least 30.
-    void StartAutoSave();
-    // The running auto-save timer, or null.
-    const wxTimer* GetAutoSaveTimer() const { return m_autoSaveTimer; }
 
     // ---- the marker project
     bool IsMarkOpen() const { return m_mark.IsValid(); }
@@ -65,23 +43,18 @@ public:
     // then as it was.
     bool SaveMarkFileAs(const wxString& path);
 
-    // Rebuilds the "Recent Files" submenu of the main window: "&1 <path>"
-    // and on, ids from 30000, at most ten, files that still exist.
-    void UpdateRecentFilesMenu();
     // Makes the desktop open files of the extension with this program.
     void RegisterFileType(const char* extension, const char* description);
 
     CMarkDataManage& GetMarkDataManage() { return m_mark; }
     CDBM* GetDBM() const { return m_dbm; }
-    const wxFont& GetAppFont() const { return m_font; }
-    wxLocale* GetLocale() const { return m_locale; }
 
     // The name of the single-instance lock of this user.
     static wxString SingleInstanceName();
     // False when another Zuro of the same user runs. A program restarted
     // by the language change first waits up to RestartWaitSeconds for the
     // one that started it to let go of the lock.
-    bool CheckSingleInstance();
+    bool CheckSingleInstance() override;
     static constexpr int RestartWaitSeconds = 10;
     // The environment variable that tells a restarted program to wait.
     static const char* RestartVariable();
@@ -93,35 +66,20 @@ public:
     static void SetRestartProgram(const wxString& program);
 
     // One tick of the auto-save.
-    void AutoSave();
+    void AutoSave() override;
 
 private:
-    void OnAppLoaded(wxCommandEvent& event);
-    void OnAutoSaveTimer(wxTimerEvent& event);
+    void CreateSettings() override;
+    void ReleaseSettings() override;
+    wxFrame* CreateMainFrame() override;
+    void OpenFromCommandLine(const wxString& path) override;
+    // The main window repaints before the project is opened.
+    void AppLoaded() override;
     CMainFrame* Frame() const;
-    void StopAutoSave();
-    void InstallLanguage(long number);
-    // What OnExit and OnUnhandledException release; each step only once.
-    void ReleaseRunning();
-    void ShutDown();
 
-    wxFont m_font;
-    wxLocale* m_locale = nullptr;
     CDBM* m_dbm = nullptr;
     CMarkDataManage m_mark;
-    wxSingleInstanceChecker* m_checker = nullptr;
-    wxTimer* m_autoSaveTimer = nullptr;
-    bool m_socketsUp = false;
-    // A save is running.
-    bool m_saving = false;
-    // An auto-save failed and said so; the next ones keep quiet until a
-    // save succeeds.
-    bool m_autoSaveWarned = false;
     bool m_quietFailure = false;
-    // Modal dialogs open now.
-    int m_modalDialogs = 0;
-    class ModalCount;
-    ModalCount* m_modalCount = nullptr;
 };
 
 wxDECLARE_APP(CMarkApp);

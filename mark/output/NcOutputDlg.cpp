@@ -10,9 +10,9 @@
 #include <wx/valgen.h>
 #include <wx/valtext.h>
 
-#include "design/app/AppFont.h"
 #include "garvel/foundation/Setting.h"
 #include "platform/MessageBox.h"
+#include "shell/AppFont.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CNcOutputDlg, wxDialog);
 

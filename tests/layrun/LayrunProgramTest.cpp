@@ -246,36 +246,34 @@ CWorkFolder Rectangles(const std::string& path)
     return folder;
 }
 
-// Watches a run until it ends: every best session reported must beat the
-// one reported before it.
-void WatchBetterOnly(Process& run, const CWorkFolder& folder)
+// Watches a run until it ends and reads every best session seen reported
+// (a session replaced before it was read is not seen), by counter.
+std::map<int32_t, RESULT> WatchSessions(Process& run, const CWorkFolder& folder)
 {
-    std::map<int32_t, double> seen;
+    std::map<int32_t, RESULT> seen;
     while (run.Running())
     {
         STATUS before, after;
         if (ReadStatus(folder.File("Garment.tmp"), before) && before.counter > 0 && !seen.count(before.counter))
         {
-            std::string bytes, error;
-            if (CExchangeText::ReadFile(before.path, bytes, error) &&
-                ReadStatus(folder.File("Garment.tmp"), after) && after.counter == before.counter)
-            {
-                for (const std::string& line : CExchangeText::SplitLines(bytes.substr(0, 512)))
-                {
-                    const auto words = CExchangeText::Words(line);
-                    double e;
-                    if (words.size() == 2 && words[0] == "MARKER_EFFICIENCY" && CExchangeText::ToNumber(words[1], e))
-                        seen[before.counter] = e;
-                }
-            }
+            RESULT r = ReadResult(folder.File("Garment.dat"), before.path);
+            if (ReadStatus(folder.File("Garment.tmp"), after) && after.counter == before.counter)
+                seen[before.counter] = r;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(15));
     }
+    return seen;
+}
+
+// Watches a run until it ends: every best session reported must beat the
+// one reported before it.
+void WatchBetterOnly(Process& run, const CWorkFolder& folder)
+{
     double last = -1;
-    for (const auto& [counter, efficiency] : seen)
+    for (const auto& [counter, r] : WatchSessions(run, folder))
     {
-        EXPECT_GT(efficiency, last) << "counter " << counter;
-        last = efficiency;
+        EXPECT_GT(r.efficiency, last) << "counter " << counter;
+        last = r.efficiency;
     }
 }
 } // namespace
@@ -333,6 +331,36 @@ TEST(LayrunProgram, RunsEachActionWithinItsTime)
         for (const SESSIONPIECE& s : r.pieces)
             numbers[s.piece].push_back(s.instance);
         EXPECT_EQ(numbers[1], (std::vector<long long>{12, 13, 14, 15, 16, 17, 18, 19}));
+    }
+}
+
+TEST(LayrunProgram, EverySessionReportedIsSoundWithASmallPieceSpace)
+{
+    // Pieces that fit closely together with a deliberately small space
+    // between them: the rounding of the engine, of the session's decimals
+    // and of the marker's single precision must still leave every session
+    // reported sound and better than the one before.
+    TempDir dir;
+    CWorkFolder folder(dir.Path());
+    folder.width = 60;
+    folder.pieceSpace = 0.002;
+    folder.clothSpace = 0.5;
+    folder.pieces.push_back({"Block", "M", {{0, 0}, {12, 0}, {12, 10}, {0, 10}}, 8});
+    folder.pieces.push_back({"Wedge", "M", {{0, 0}, {12, 0}, {0, 10}}, 12});
+    folder.pieces.push_back({"Strip", "M", {{0, 0}, {5, 0}, {5, 19}, {0, 19}}, 6});
+    folder.Write(3, "0.05");
+    Process run(folder);
+    const std::map<int32_t, RESULT> seen = WatchSessions(run, folder);
+    EXPECT_EQ(run.m_code, 0) << run.Errors();
+    EXPECT_GE(seen.size(), 2u);
+    double last = -1;
+    for (const auto& [counter, r] : seen)
+    {
+        SCOPED_TRACE("counter " + std::to_string(counter));
+        EXPECT_EQ(r.pieces.size(), 26u);
+        ExpectSoundResult(r);
+        EXPECT_GT(r.efficiency, last);
+        last = r.efficiency;
     }
 }
 

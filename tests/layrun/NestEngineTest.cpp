@@ -8,7 +8,6 @@
 #include <chrono>
 #include <cmath>
 #include <random>
-#include <thread>
 
 #include "layrun/nest/NestEngine.h"
 #include "layrun/nest/NestModel.h"
@@ -315,22 +314,99 @@ TEST(LayrunNestEngine, StopsEarlyAtTheBoundAndWhenAsked)
     many.width = 80;
     for (int i = 0; i < 6; ++i)
         many.pieces.push_back({Blob(random, 10, 8), 5, {0, 180}, "b"});
+    // Asked to stop as soon as the first layout is out (not after a fixed
+    // time, which a busy machine may reach before any layout exists).
     std::atomic<bool> stop{false};
-    std::thread raise([&]() {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        stop = true;
-    });
-    started = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point asked;
     CNestEngine engine;
     NESTOPTIONS options;
     options.seconds = 60;
     options.threads = 2;
     int better = 0;
     std::string error;
-    engine.Run(many, options, &stop, [&](const CNestLayout&) { ++better; }, error);
-    raise.join();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1500));
+    engine.Run(
+        many, options, &stop,
+        [&](const CNestLayout&) {
+            if (++better == 1)
+            {
+                asked = std::chrono::steady_clock::now();
+                stop = true;
+            }
+        },
+        error);
+    ASSERT_TRUE(stop.load()) << "no layout was reported";
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(1500));
     ASSERT_TRUE(engine.HasBest());
     EXPECT_GE(better, 1);
     ExpectSound(many, engine.Best());
+}
+
+TEST(LayrunNestEngine, StopsSoonWhenAskedInTheMiddleOfTheSearch)
+{
+    // Asked to stop once the search has bettered the first layout, the run
+    // ends soon after, its best layout sound.
+    std::mt19937 random(3);
+    CNestProblem many;
+    many.width = 80;
+    for (int i = 0; i < 6; ++i)
+        many.pieces.push_back({Blob(random, 10, 8), 5, {0, 180}, "b"});
+    std::atomic<bool> stop{false};
+    std::chrono::steady_clock::time_point asked;
+    CNestEngine engine;
+    NESTOPTIONS options;
+    options.seconds = 60;
+    options.threads = 2;
+    int better = 0;
+    std::string error;
+    engine.Run(
+        many, options, &stop,
+        [&](const CNestLayout&) {
+            if (++better == 2)
+            {
+                asked = std::chrono::steady_clock::now();
+                stop = true;
+            }
+        },
+        error);
+    ASSERT_TRUE(stop.load()) << "the search never bettered the first layout";
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(1500));
+    ASSERT_TRUE(engine.HasBest());
+    EXPECT_GE(better, 2);
+    ExpectSound(many, engine.Best());
+}
+
+TEST(LayrunNestEngine, EveryLayoutReportedIsSoundWithASmallGap)
+{
+    // Pieces that fit closely together, kept apart by a deliberately small
+    // gap: every layout handed out as better passes both independent checks
+    // and is shorter than the one before it.
+    CNestProblem problem;
+    problem.width = 60;
+    problem.gap = 0.001;
+    problem.marginBottom = 0.5;
+    problem.marginTop = 0.5;
+    problem.pieces.push_back({Rectangle(12, 10), 8, {0, 180}, "block"});
+    problem.pieces.push_back({{{0, 0}, {12, 0}, {0, 10}}, 12, {0, 180}, "wedge"});
+    problem.pieces.push_back({Rectangle(5, 19), 6, {0, 180}, "strip"});
+    problem.pieces.push_back({Frame(20, 12), 2, {0, 180}, "frame"});
+    CNestEngine engine;
+    NESTOPTIONS options;
+    options.seconds = 3;
+    options.threads = 2;
+    std::vector<CNestLayout> reported;
+    std::string error;
+    ASSERT_TRUE(engine.Run(problem, options, nullptr, [&](const CNestLayout& l) { reported.push_back(l); }, error))
+        << error;
+    EXPECT_EQ(engine.Refused(), 0);
+    ASSERT_GE(reported.size(), 2u);
+    for (size_t i = 0; i < reported.size(); ++i)
+    {
+        SCOPED_TRACE("layout " + std::to_string(i));
+        ASSERT_EQ(reported[i].placed.size(), 28u);
+        ExpectSound(problem, reported[i]);
+        if (i > 0)
+        {
+            EXPECT_LT(reported[i].length, reported[i - 1].length);
+        }
+    }
 }

@@ -5,8 +5,8 @@
 
 #include <wx/socket.h>
 
-#include "design/exchange/Base64.h"
 #include "server/DPServer.h"
+#include "shell/net/Base64.h"
 #include "tests/server/NetKit.h"
 #include "tests/support/TempDir.h"
 

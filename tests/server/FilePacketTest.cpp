@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "server/FilePacket.h"
+#include "shell/net/FilePacket.h"
 #include "tests/server/NetKit.h"
 
 TEST(FilePacketTest, WireLayout)

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "design/exchange/Base64.h"
 #include "server/DPServer.h"
 #include "server/FileServer.h"
+#include "shell/net/Base64.h"
 #include "tests/server/FileServerFixture.h"
 #include "tests/server/NetKit.h"
 

@@ -23,7 +23,7 @@
 #include <wx/apptrait.h>
 #include <wx/evtloop.h>
 
-#include "server/FilePacket.h"
+#include "shell/net/FilePacket.h"
 
 // Runs the thread's event loop (one of its own when none is running) until
 // done() holds; false when it still does not after the time given.

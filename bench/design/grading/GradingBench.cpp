@@ -1,8 +1,9 @@
 // One full paint of the per-size value popup's grid and of the two-column
-// grading grid, with 40 sizes each: at the size the popup and the grading
-// dialog give them, and wide (tall) enough to show every size. Painted on
-// an off-screen bitmap, as the paint handler paints on its buffer. Medians
-// and 95th percentiles over repetitions.
+// grading grid, with 40 sizes each, and of the size table with 40 sizes and
+// 60 rows: at the size their dialogs give them, and wide (tall) enough to
+// show every size (and row). Painted on an off-screen bitmap, as the paint
+// handler paints on its buffer. Medians and 95th percentiles over
+// repetitions.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 
 #include "design/app/DesignApp.h"
 #include "design/grading/DoubleYardGridWnd.h"
+#include "design/grading/GridWnd.h"
 #include "design/grading/SingleYardGridWnd.h"
 #include "garvel/garment/Column.h"
 #include "garvel/garment/Garment.h"
@@ -28,6 +30,7 @@
 
 namespace {
 constexpr int Sizes = 40;
+constexpr int Parts = 60;
 
 class GradingScene
 {
@@ -71,6 +74,8 @@ public:
         m_single[1] = Single(wxSize(80 + 60 * Sizes + 2, 63), values);
         m_double[0] = Double(wxSize(300, 150));
         m_double[1] = Double(wxSize(300, 20 + 20 * Sizes + 2));
+        m_table[0] = Table(wxSize(600, 300), *table);
+        m_table[1] = Table(wxSize(84 + 60 * (Sizes + 1) + 2, 25 + 20 * Parts + 2), *table);
         m_ok = true;
     }
 
@@ -81,6 +86,7 @@ public:
     {
         return single ? static_cast<CYardGridWnd*>(m_single[whole]) : m_double[whole];
     }
+    CYardGridWnd* SizeTable(bool whole) const { return m_table[whole]; }
 
 private:
     CSingleYardGridWnd* Single(const wxSize& size, const CGrid& values)
@@ -104,10 +110,28 @@ private:
         return grid;
     }
 
+    // The garment's sizes, 60 measurements graded 1 apart from the base, in
+    // relative display.
+    CGridWnd* Table(const wxSize& size, const CGrid& sizes)
+    {
+        CGridWnd* grid = new CGridWnd(m_frame, wxID_ANY, wxPoint(0, 0), size);
+        *grid = sizes;
+        for (int r = 0; r < Parts; ++r)
+        {
+            grid->CGrid::AddRow(wxString::Format(wxS("Part %d"), r), 20);
+            for (int i = 0; i < Sizes; ++i)
+                grid->SetAsFloat(r, i, 50 + float(r) + float(i - 20));
+        }
+        grid->SetAbsolute(false);
+        grid->UpdateRowHeaderWidth();
+        return grid;
+    }
+
     std::string m_folder;
     wxFrame* m_frame = nullptr;
     CSingleYardGridWnd* m_single[2] = {nullptr, nullptr};
     CDoubleYardGridWnd* m_double[2] = {nullptr, nullptr};
+    CGridWnd* m_table[2] = {nullptr, nullptr};
     bool m_ok = false;
 };
 
@@ -124,14 +148,14 @@ double Percentile95(const std::vector<double>& v)
     return sorted.empty() ? 0 : sorted[std::min(sorted.size() - 1, size_t(0.95 * double(sorted.size())))];
 }
 
-void Paint(benchmark::State& state, bool single)
+void Paint(benchmark::State& state, CYardGridWnd* (*which)(bool whole))
 {
     if (!Scene().Ok())
     {
         state.SkipWithError("the grids could not be made (no display?)");
         return;
     }
-    CYardGridWnd* grid = Scene().Grid(single, state.range(0) != 0);
+    CYardGridWnd* grid = which(state.range(0) != 0);
     const wxSize client = grid->GetClientSize();
     wxBitmap buffer(client.x, client.y);
     wxMemoryDC dc(buffer);
@@ -143,25 +167,30 @@ void Paint(benchmark::State& state, bool single)
 
 static void BM_PaintPopup40(benchmark::State& state)
 {
-    Paint(state, true);
+    Paint(state, [](bool whole) { return Scene().Grid(true, whole); });
 }
 
 static void BM_PaintTwoColumn40(benchmark::State& state)
 {
-    Paint(state, false);
+    Paint(state, [](bool whole) { return Scene().Grid(false, whole); });
 }
 
-BENCHMARK(BM_PaintPopup40)
-    ->ArgName("whole")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(15)
-    ->ComputeStatistics("p95", Percentile95);
-BENCHMARK(BM_PaintTwoColumn40)
-    ->ArgName("whole")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(15)
-    ->ComputeStatistics("p95", Percentile95);
+static void BM_PaintSizeTable40x60(benchmark::State& state)
+{
+    Paint(state, [](bool whole) { return Scene().SizeTable(whole); });
+}
+
+// At the dialog's size and whole; medians and 95th percentiles.
+static void Runs(benchmark::internal::Benchmark* b)
+{
+    b->ArgName("whole")
+        ->Arg(0)
+        ->Arg(1)
+        ->Unit(benchmark::kMicrosecond)
+        ->Repetitions(15)
+        ->ComputeStatistics("p95", Percentile95);
+}
+
+BENCHMARK(BM_PaintPopup40)->Apply(Runs);
+BENCHMARK(BM_PaintTwoColumn40)->Apply(Runs);
+BENCHMARK(BM_PaintSizeTable40x60)->Apply(Runs);

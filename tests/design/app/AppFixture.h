@@ -1,113 +1,11 @@
 #pragma once
 
-#include <sys/stat.h>
-
-#include <functional>
-#include <memory>
-#include <vector>
-
-#include <gtest/gtest.h>
-#include <wx/app.h>
-#include <wx/evtloop.h>
-#include <wx/fileconf.h>
-#include <wx/stdpaths.h>
-#include <wx/time.h>
-#include <wx/timer.h>
-
 #include "design/app/DesignApp.h"
-#include "tests/support/ScopedEnv.h"
-#include "tests/support/TempDir.h"
+#include "tests/shell/AppFixture.h"
 
-inline wxString U(const char* utf8)
-{
-    return wxString::FromUTF8(utf8);
-}
-
-// The application object in the test program itself: it takes the place of
-// the test's own application object while a case runs, so its event table,
-// its hooks and its start-up run as they do in the program. The test's
-// folder is the program folder, with a home, data and configuration folder
-// of its own.
-class AppTest : public TempFolderTest
+// Vurovi's application object in the test program itself (ShellAppTest).
+class AppTest : public ShellAppTest<CDesignApp>
 {
 protected:
-    void SetUp() override
-    {
-        TempFolderTest::SetUp();
-        for (const char* sub : {"home", "data", "config"})
-            mkdir(dir.File(sub).c_str(), 0700);
-        m_env.emplace_back(new ScopedEnv("HOME", dir.File("home").c_str()));
-        m_env.emplace_back(new ScopedEnv("XDG_DATA_HOME", dir.File("data").c_str()));
-        m_env.emplace_back(new ScopedEnv("XDG_CONFIG_HOME", dir.File("config").c_str()));
-        m_previous = wxApp::GetInstance();
-        m_cwd = wxGetCwd();
-    }
-
-    void TearDown() override
-    {
-        EndApp();
-        wxSetWorkingDirectory(m_cwd);
-        m_env.clear();
-        TempFolderTest::TearDown();
-    }
-
-    CDesignApp& MakeApp()
-    {
-        m_app = new CDesignApp;
-        wxApp::SetInstance(m_app);
-        return *m_app;
-    }
-
-    // As the toolkit ends a program: windows gone, OnExit, the object.
-    void EndApp(bool exit = true)
-    {
-        if (!m_app)
-            return;
-        for (wxWindow* w : wxTopLevelWindows)
-            w->Destroy();
-        Run(0.05);
-        if (exit && m_initialised)
-            m_app->OnExit();
-        delete m_app;
-        m_app = nullptr;
-        m_initialised = false;
-        wxApp::SetInstance(m_previous);
-    }
-
-    bool Init()
-    {
-        m_initialised = m_app->OnInit();
-        return m_initialised;
-    }
-
-    // Runs an event loop for the time, or until done says so. A modal
-    // dialog shown meanwhile runs a loop inside this one, which then ends
-    // after the dialog.
-    static void Run(double seconds, const std::function<bool()>& done = nullptr)
-    {
-        wxEventLoop loop;
-        wxTimer timer;
-        const wxLongLong until = wxGetLocalTimeMillis() + wxLongLong(long(seconds * 1000));
-        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            if (wxGetLocalTimeMillis() >= until || (done && done()))
-                loop.ScheduleExit();
-        });
-        timer.Start(20);
-        loop.Run();
-    }
-
-    // The per-user configuration of the program, as the next start reads it.
-    void SetLanguage(long value)
-    {
-        wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
-        wxFileConfig config(U("Pattara设计系统"), wxS("Brevanta"));
-        config.Write(wxS("/Language"), value);
-        config.Flush();
-    }
-
-    CDesignApp* m_app = nullptr;
-    bool m_initialised = false;
-    wxAppConsole* m_previous = nullptr;
-    wxString m_cwd;
-    std::vector<std::unique_ptr<ScopedEnv>> m_env;
+    AppTest() : ShellAppTest("Vurovi", "Pattara设计系统") {}
 };

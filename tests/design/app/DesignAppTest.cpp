@@ -26,12 +26,12 @@
 #include <wx/time.h>
 #include <wx/timer.h>
 
-#include "design/app/AppEvents.h"
 #include "design/app/DBM.h"
 #include "design/app/MainFrame.h"
 #include "platform/Gb18030.h"
+#include "shell/AppEvents.h"
 #include "tests/design/app/AppFixture.h"
-#include "tests/design/app/ProgramRun.h"
+#include "tests/shell/ProgramRun.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/MessageCatalogue.h"
 #include "tests/support/ScopedEnv.h"
@@ -229,7 +229,7 @@ TEST_F(DesignAppTest, StartUpShowsTheMainWindowThenSaysItIsLoadedOnce)
 
 TEST_F(DesignAppTest, AnotherInstanceOfTheUserStopsTheStart)
 {
-    ProgramRun run(dir);
+    ProgramRun run(dir, VUROVI_PROGRAM);
     XWindows x;
     const pid_t other = run.Start();
     ASSERT_NE(x.WaitFor(other, "Pattara Vurovi System"), 0u);

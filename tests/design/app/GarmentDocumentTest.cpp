@@ -18,11 +18,11 @@
 #include <wx/panel.h>
 
 #include "design/app/DesignApp.h"
-#include "design/app/GarmentFileSelector.h"
-#include "design/app/GarmentPreviewPanel.h"
 #include "design/app/MainFrame.h"
 #include "design/canvas/DesignPanel.h"
 #include "garvel/drawing/DataManage.h"
+#include "shell/GarmentFileSelector.h"
+#include "shell/GarmentPreviewPanel.h"
 #include "tests/design/app/AppFixture.h"
 #include "tests/design/app/GarmentFiles.h"
 #include "tests/support/MessageBoxRecorder.h"

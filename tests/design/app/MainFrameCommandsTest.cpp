@@ -21,7 +21,6 @@
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
-#include "design/app/AboutDlg.h"
 #include "design/app/DesignApp.h"
 #include "design/app/MainFrameCommandsDialogs.h"
 #include "design/canvas/DesignPanel.h"
@@ -35,6 +34,7 @@
 #include "garvel/garment/Garment.h"
 #include "garvel/history/ActionList.h"
 #include "garvel/marker/PieceDataManage.h"
+#include "shell/AboutDlg.h"
 #include "tests/design/app/AppFixture.h"
 #include "tests/design/app/GarmentFiles.h"
 #include "tests/design/canvas/PanelFixture.h"

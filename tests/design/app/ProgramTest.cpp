@@ -14,7 +14,7 @@
 
 #include "garvel/garment/Garment.h"
 #include "tests/design/app/GarmentFiles.h"
-#include "tests/design/app/ProgramRun.h"
+#include "tests/shell/ProgramRun.h"
 #include "tests/support/RunPython.h"
 #include "tests/support/TempDir.h"
 
@@ -77,7 +77,7 @@ struct stat Stat(const std::string& path)
 TEST(ProgramTest, FirstRunLeavesTheSettingsAndTheNameListsBehind)
 {
     TempDir dir;
-    ProgramRun run(dir);
+    ProgramRun run(dir, VUROVI_PROGRAM);
     XWindows x;
     ASSERT_TRUE(x.Ok());
 
@@ -113,7 +113,7 @@ TEST(ProgramTest, FirstRunLeavesTheSettingsAndTheNameListsBehind)
 TEST(ProgramTest, SecondStartOfTheSameUserSaysSoAndLeavesTheDatabaseAlone)
 {
     TempDir dir;
-    ProgramRun run(dir);
+    ProgramRun run(dir, VUROVI_PROGRAM);
     XWindows x;
     ASSERT_TRUE(x.Ok());
 
@@ -148,7 +148,7 @@ TEST(ProgramTest, SecondStartOfTheSameUserSaysSoAndLeavesTheDatabaseAlone)
 TEST(ProgramTest, WithoutSingleProcessTwoRunTogether)
 {
     TempDir dir;
-    ProgramRun run(dir);
+    ProgramRun run(dir, VUROVI_PROGRAM);
     XWindows x;
     ASSERT_TRUE(x.Ok());
     dir.Write("prog/Setting.ini", "[Global]\nSingleProcess=FALSE\n");
@@ -172,7 +172,7 @@ TEST(ProgramTest, WithoutSingleProcessTwoRunTogether)
 TEST(ProgramTest, TheDocumentNamedOnTheCommandLineIsOpened)
 {
     TempDir dir;
-    ProgramRun run(dir);
+    ProgramRun run(dir, VUROVI_PROGRAM);
     XWindows x;
     ASSERT_TRUE(x.Ok());
     const std::string path = std::string(GarmentFiles::Make(dir, "shirt.zid").utf8_str());

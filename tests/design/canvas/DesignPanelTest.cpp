@@ -282,7 +282,8 @@ TEST_F(PanelTest, TypedStepsAndTheClearingOfTheInputs)
     Settle();
     wxUIActionSimulator sim;
     sim.Text("0.5");
-    Settle();
+    // On a busy machine the keys may take longer than a settle to arrive.
+    Run(10, [this] { return panel->m_step2->GetValue() == wxS("0.5"); });
     panel->m_value2->SetValue(wxS("3"));
     EXPECT_EQ(Cells(panel->GetInputGrid2()), std::vector<std::string>({"-0.5", "0", "0.5"}));
 

@@ -496,6 +496,8 @@ TEST_F(HpglOptionDlgTest, MakePieceBuildsPiecesOfLinesThatMeetEndToEnd)
     EXPECT_EQ(m_pieces.GetDataCount(), 2);
     EXPECT_EQ(m_pieces.GetDataAt(0)->GetColor(), 0xCF8900u);
     boxes.Answer(wxYES);
+    // Past the double-click time, so that the two clicks on one spot stay two.
+    Run(0.6);
     ClickAt(100, 900, wxMOUSE_BTN_RIGHT);
     ASSERT_EQ(Names(), std::vector<wxString>{U8("裁片-2")});
 

@@ -36,7 +36,20 @@ void GradingTest::Click(wxWindow* window, const wxPoint& point, bool twice)
     sim.MouseMove(window->ClientToScreen(point));
     Run(0.05);
     if (twice)
-        sim.MouseDblClick();
+    {
+        // Both clicks in one batch: the simulator's own double click lets the
+        // loop run between them, and on a busy machine the second one can come
+        // later than the double-click time.
+        Display* display = XOpenDisplay(nullptr);
+        ASSERT_NE(display, nullptr);
+        for (int i = 0; i < 2; ++i)
+        {
+            XTestFakeButtonEvent(display, 1, True, CurrentTime);
+            XTestFakeButtonEvent(display, 1, False, CurrentTime);
+        }
+        XFlush(display);
+        XCloseDisplay(display);
+    }
     else
         sim.MouseClick();
     Settle();

@@ -13,7 +13,6 @@
 #include <wx/toplevel.h>
 
 #include "design/grading/SingleYardGridWnd.h"
-#include "garvel/foundation/MemFile.h"
 #include "garvel/garment/Column.h"
 #include "garvel/garment/Row.h"
 #include "tests/design/grading/GradingFixture.h"
@@ -79,13 +78,6 @@ protected:
         for (int k = 0; k < grid->GetColumnCount(); ++k)
             out.push_back(std::string(grid->GetCellText(row, k).utf8_str()));
         return out;
-    }
-
-    static std::string Bytes(const CGrid& table)
-    {
-        CMemFile file;
-        EXPECT_TRUE(table.Save(&file));
-        return std::string(file.GetData(), size_t(file.GetLength()));
     }
 
     CSingleYardGridDlg* popup = nullptr;
@@ -538,7 +530,7 @@ TEST_F(PopupTest, OkCopiesTheTableBackAndCancelLeavesItAlone)
     for (int way : {0, 1})
     {
         CGrid table = sml;
-        const std::string before = Bytes(table);
+        const std::string before = TableBytes(table);
         const int result = Edit(table, [&](CSingleYardGridDlg* d) {
             CSingleYardGridWnd* grid = d->m_gridWnd;
             ClickCell(grid, 0, 2);
@@ -554,7 +546,7 @@ TEST_F(PopupTest, OkCopiesTheTableBackAndCancelLeavesItAlone)
                 wxUIActionSimulator().Char(WXK_ESCAPE);
         });
         EXPECT_EQ(result, wxID_CANCEL);
-        EXPECT_EQ(Bytes(table), before);
+        EXPECT_EQ(TableBytes(table), before);
     }
 
     // OK copies it back.

@@ -3,9 +3,13 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "garvel/foundation/MemFile.h"
 #include "garvel/garment/Column.h"
 #include "garvel/garment/Grid.h"
 #include "garvel/garment/Row.h"
+#include "tests/garvel/foundation/RecordBytes.h"
 
 // A per-size table as the "Yard data" buttons hand it to the popup: one
 // column per size, 60 pixels wide, the base primary (none for ""), one row
@@ -40,4 +44,12 @@ inline CGrid YardColumn(const std::vector<std::string>& sizes, const std::string
         for (int c = 0; c < 2; ++c)
             grid.SetAsFloat(r, c, 0);
     return grid;
+}
+
+// What the table saves: the bytes of its "SizeGridData" record.
+inline std::string TableBytes(const CGrid& table)
+{
+    CMemFile file;
+    EXPECT_TRUE(table.Save(&file));
+    return RecordBytes::Of(file);
 }

@@ -20,11 +20,11 @@
 #include <wx/msgdlg.h>
 #include <wx/snglinst.h>
 
-#include "design/app/AppEvents.h"
 #include "mark/app/DBM.h"
 #include "mark/app/MainFrame.h"
+#include "shell/AppEvents.h"
 #include "tests/mark/app/MarkAppFixture.h"
-#include "tests/mark/app/ZuroRun.h"
+#include "tests/shell/ProgramRun.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalDialog.h"
 
@@ -211,7 +211,7 @@ TEST_F(CMarkAppTest, ChoosingALanguageStoresItAtOnceAndOffersARestart)
 
 TEST_F(CMarkAppTest, AnotherZuroOfTheUserStopsTheStartWithoutTouchingTheDatabase)
 {
-    ZuroRun run(dir);
+    ProgramRun run(dir, ZURO_PROGRAM);
     const pid_t other = run.Start();
     ASSERT_GT(other, 0);
     ASSERT_TRUE(WaitForLock());
@@ -234,7 +234,7 @@ TEST_F(CMarkAppTest, AnotherZuroOfTheUserStopsTheStartWithoutTouchingTheDatabase
 
 TEST_F(CMarkAppTest, ARestartedZuroWaitsForTheOldOneToLetGo)
 {
-    ZuroRun run(dir);
+    ProgramRun run(dir, ZURO_PROGRAM);
     const pid_t old = run.Start();
     ASSERT_GT(old, 0);
     ASSERT_TRUE(WaitForLock());
@@ -255,7 +255,7 @@ TEST_F(CMarkAppTest, ARestartedZuroWaitsForTheOldOneToLetGo)
 
 TEST_F(CMarkAppTest, RestartStartsTheProgramThatWaitsForTheLock)
 {
-    ZuroRun run(dir);
+    ProgramRun run(dir, ZURO_PROGRAM);
     CMainFrame* frame = Start();
     ASSERT_NE(frame, nullptr);
     // The restarted program lives in the test's program folder.

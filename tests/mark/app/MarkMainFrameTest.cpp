@@ -13,10 +13,10 @@
 #include <wx/spinctrl.h>
 #include <wx/toolbar.h>
 
-#include "design/app/AboutDlg.h"
 #include "garvel/foundation/Setting.h"
 #include "mark/app/DBM.h"
 #include "mark/app/MarkPanel.h"
+#include "shell/AboutDlg.h"
 #include "tests/mark/app/MarkAppFixture.h"
 #include "tests/support/ColourDialogAnswer.h"
 #include "tests/support/MessageBoxRecorder.h"

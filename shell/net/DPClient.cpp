@@ -1,0 +1,253 @@
+#include "shell/net/DPClient.h"
+
+#include <climits>
+#include <mutex>
+
+#include <wx/intl.h>
+#include <wx/scopeguard.h>
+#include <wx/textdlg.h>
+#include <wx/thread.h>
+
+#include "garvel/foundation/Setting.h"
+#include "platform/MessageBox.h"
+#include "shell/net/Base64.h"
+#include "shell/net/ServerReply.h"
+
+namespace {
+constexpr int CommandPort = 3516;
+
+// Taken for each whole exchange on the channel.
+std::mutex g_requestLock;
+
+// The shared client; made, used and deleted under the lock. The thread
+// holding it may take it again: the loop of a connect dialog may run code
+// that asks the server too, which then gets no answer rather than a client
+// pulled from under the connect.
+std::recursive_mutex g_clientLock;
+CDPClient* g_serverClient = nullptr;
+bool g_connecting = false;
+
+// The integer a reply starts with: an optional sign and decimal digits; 0
+// when it starts otherwise or the number is beyond the int range.
+int LeadingInt(const wxString& reply)
+{
+    size_t i = reply.StartsWith(wxS("-")) || reply.StartsWith(wxS("+")) ? 1 : 0;
+    const bool negative = i == 1 && reply[0] == '-';
+    long long value = 0;
+    for (; i < reply.length() && reply[i] >= '0' && reply[i] <= '9'; ++i)
+    {
+        value = value * 10 + (reply[i].GetValue() - '0');
+        if (value > (long long)INT_MAX + 1)
+            return 0;
+    }
+    value = negative ? -value : value;
+    return value > INT_MAX ? 0 : int(value);
+}
+
+// What the free getters ask of the shared client.
+template <class Result>
+Result AskServer(Result (CDPClient::*getter)(), Result none)
+{
+    std::lock_guard<std::recursive_mutex> lock(g_clientLock);
+    if (!EnsureServerClient())
+        return none;
+    return (g_serverClient->*getter)();
+}
+} // namespace
+
+const wxString CDPClient::NoAnswer = wxS("?@#$()");
+
+CDPClient::~CDPClient()
+{
+    Disconnect();
+}
+
+bool CDPClient::Connect(int port)
+{
+    if (IsConnected())
+        return true;
+    Disconnect();
+    wxString address = CSetting::GetServerAddress();
+    bool failed = false;
+    for (;;)
+    {
+        if (!address.empty())
+        {
+            if (m_socket.Connect(address, port, m_timeout))
+            {
+                CSetting::SetServerAddress(address);
+                return true;
+            }
+            failed = true;
+        }
+        address = AskAddress(address, failed);
+        if (address.empty())
+            return false;
+    }
+}
+
+wxString CDPClient::AskAddress(const wxString& address, bool failed)
+{
+    // Only the GUI thread may show a dialog; elsewhere the answer is No.
+    if (!wxThread::IsMain())
+        return wxString();
+    if (failed && ShowMessageBox(_("Will you reconnect?"), _("Information"), wxYES_NO | wxICON_QUESTION) != wxYES)
+        return wxString();
+    return wxGetTextFromUser(_("Input address in below"), _("Input server address"), address, nullptr);
+}
+
+bool CDPClient::Disconnect()
+{
+    return m_socket.Close();
+}
+
+bool CDPClient::IsConnected() const
+{
+    return m_socket.IsConnected();
+}
+
+wxString CDPClient::Request(const wxString& command)
+{
+    std::lock_guard<std::mutex> lock(g_requestLock);
+    if (!IsConnected())
+        return wxString();
+    try
+    {
+        const wxScopedCharBuffer request = Base64Encode(command).ToAscii();
+        const auto read = [this](void* bytes, size_t size) { return m_socket.Read(bytes, size, m_timeout); };
+        wxString text;
+        if (!m_socket.Write(request.data(), request.length(), m_timeout) || !ReadServerReply(read, text))
+            m_socket.Close();
+        return text;
+    }
+    catch (...)
+    {
+        m_socket.Close();
+        return wxString();
+    }
+}
+
+wxString CDPClient::GetText(const wxString& command)
+{
+    const wxString reply = Request(command);
+    return reply.empty() ? NoAnswer : reply;
+}
+
+wxString CDPClient::GetHPGLBegin()
+{
+    return GetText(wxS("GetHPGLBegin"));
+}
+
+wxString CDPClient::GetHPGLEnd()
+{
+    return GetText(wxS("GetHPGLEnd"));
+}
+
+wxString CDPClient::GetHPGLMoveTo()
+{
+    return GetText(wxS("GetHPGLMoveTo"));
+}
+
+wxString CDPClient::GetHPGLLineTo()
+{
+    return GetText(wxS("GetHPGLLineTo"));
+}
+
+wxString CDPClient::GetDMPLBegin()
+{
+    return GetText(wxS("GetDMPLBegin"));
+}
+
+wxString CDPClient::GetDMPLEnd()
+{
+    return GetText(wxS("GetDMPLEnd"));
+}
+
+wxString CDPClient::GetDMPLMoveTo()
+{
+    return GetText(wxS("GetDMPLMoveTo"));
+}
+
+wxString CDPClient::GetDMPLLineTo()
+{
+    return GetText(wxS("GetDMPLLineTo"));
+}
+
+int CDPClient::GetDigitalBufSize()
+{
+    return LeadingInt(Request(wxS("GetDigitalBufSize")));
+}
+
+bool EnsureServerClient()
+{
+    std::lock_guard<std::recursive_mutex> lock(g_clientLock);
+    if (g_connecting)
+        return false;
+    if (!g_serverClient)
+        g_serverClient = new CDPClient;
+    bool connected;
+    {
+        g_connecting = true;
+        wxON_BLOCK_EXIT_SET(g_connecting, false);
+        connected = g_serverClient->Connect(CommandPort);
+    }
+    if (connected)
+        return true;
+    delete g_serverClient;
+    g_serverClient = nullptr;
+    return false;
+}
+
+void ReleaseServerClient()
+{
+    std::lock_guard<std::recursive_mutex> lock(g_clientLock);
+    if (g_connecting)
+        return;
+    delete g_serverClient;
+    g_serverClient = nullptr;
+}
+
+wxString GetHPGLBegin()
+{
+    return AskServer(&CDPClient::GetHPGLBegin, wxString());
+}
+
+wxString GetHPGLEnd()
+{
+    return AskServer(&CDPClient::GetHPGLEnd, wxString());
+}
+
+wxString GetHPGLMoveTo()
+{
+    return AskServer(&CDPClient::GetHPGLMoveTo, wxString());
+}
+
+wxString GetHPGLLineTo()
+{
+    return AskServer(&CDPClient::GetHPGLLineTo, wxString());
+}
+
+wxString GetDMPLBegin()
+{
+    return AskServer(&CDPClient::GetDMPLBegin, wxString());
+}
+
+wxString GetDMPLEnd()
+{
+    return AskServer(&CDPClient::GetDMPLEnd, wxString());
+}
+
+wxString GetDMPLMoveTo()
+{
+    return AskServer(&CDPClient::GetDMPLMoveTo, wxString());
+}
+
+wxString GetDMPLLineTo()
+{
+    return AskServer(&CDPClient::GetDMPLLineTo, wxString());
+}
+
+int GetDigitalBufSize()
+{
+    return AskServer(&CDPClient::GetDigitalBufSize, 0);
+}

@@ -1,0 +1,105 @@
+#include "shell/FileTypeRegistry.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+wxString U(const char* utf8)
+{
+    return wxString::FromUTF8(utf8);
+}
+} // namespace
+
+TEST(FileTypeRegistryTest, TheDesktopLearnsTheTypeAndOpensItWithTheProgram)
+{
+    TempDir dir;
+    ScopedEnv data("XDG_DATA_HOME", dir.File("data").c_str());
+    CFileTypeRegistry::Register(wxS(".zid"), U("Pattara设计数据"), wxS("/opt/cad/Vurovi"));
+
+    EXPECT_EQ(dir.Read("data/mime/packages/zid.Document.xml"),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+              "  <mime-type type=\"application/x-zid\">\n"
+              "    <comment>Pattara设计数据</comment>\n"
+              "    <glob pattern=\"*.zid\"/>\n"
+              "  </mime-type>\n</mime-info>\n");
+    EXPECT_EQ(dir.Read("data/applications/zid.Document.desktop"),
+              "[Desktop Entry]\nType=Application\nName=Vurovi\nComment=Pattara设计数据\n"
+              "Exec=\"/opt/cad/Vurovi\" %f\nMimeType=application/x-zid;\nNoDisplay=true\nTerminal=false\n");
+    // The desktop's own tool has taken the type into its database.
+    if (system("command -v update-mime-database >/dev/null") == 0)
+    {
+        EXPECT_NE(dir.Read("data/mime/globs2").find("application/x-zid:*.zid"), std::string::npos);
+    }
+
+    // Every start writes them again: a moved program folder is mended.
+    dir.Write("data/mime/packages/zid.Document.xml", "damaged");
+    CFileTypeRegistry::Register(wxS("zid"), U("Pattara设计数据"), wxS("/home/me/cad/Vurovi"));
+    EXPECT_NE(dir.Read("data/mime/packages/zid.Document.xml").find("*.zid"), std::string::npos);
+    EXPECT_NE(dir.Read("data/applications/zid.Document.desktop").find("Exec=\"/home/me/cad/Vurovi\" %f\n"),
+              std::string::npos);
+}
+
+TEST(FileTypeRegistryTest, TheProgramPathIsQuotedForTheDesktop)
+{
+    struct Case
+    {
+        const char* path;
+        const char* exec;
+    };
+    const std::vector<Case> cases{
+        {"/opt/my cad/Vurovi", R"("/opt/my cad/Vurovi" %f)"},
+        {"/opt/a\"b/Vurovi", R"("/opt/a\\"b/Vurovi" %f)"},
+        {"/opt/$HOME/`x`/Vurovi", R"("/opt/\\$HOME/\\`x\\`/Vurovi" %f)"},
+        {"/opt/a\\b/Vurovi", R"("/opt/a\\\\b/Vurovi" %f)"},
+        {"/opt/100%/Vurovi", R"("/opt/100%%/Vurovi" %f)"},
+        {"/opt/一/Vurovi", R"("/opt/一/Vurovi" %f)"},
+        {"/opt/a\nb/Vurovi", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(CFileTypeRegistry::ExecValue(U(c.path)), c.exec);
+    }
+}
+
+TEST(FileTypeRegistryTest, NowhereToWriteIsNoError)
+{
+    TempDir dir;
+    {
+        // The data folder is a file.
+        dir.Write("data", "a file");
+        ScopedEnv data("XDG_DATA_HOME", dir.File("data").c_str());
+        CFileTypeRegistry::Register(wxS(".zid"), wxS("d"), wxS("/opt/cad/Vurovi"));
+        EXPECT_EQ(dir.Read("data"), "a file");
+    }
+    {
+        // Neither a data folder nor a home.
+        ScopedEnv data("XDG_DATA_HOME", "relative");
+        ScopedEnv home("HOME", nullptr);
+        EXPECT_TRUE(CFileTypeRegistry::DataHome().empty());
+        CFileTypeRegistry::Register(wxS(".zid"), wxS("d"), wxS("/opt/cad/Vurovi"));
+    }
+    {
+        // No extension, or a path no entry can hold.
+        ScopedEnv data("XDG_DATA_HOME", dir.File("data2").c_str());
+        CFileTypeRegistry::Register(wxString(), wxS("d"), wxS("/opt/cad/Vurovi"));
+        CFileTypeRegistry::Register(wxS(".zid"), wxS("d"), wxS("/opt/a\nb"));
+        EXPECT_FALSE(std::filesystem::exists(dir.File("data2")));
+    }
+    {
+        // Without XDG_DATA_HOME the home's data folder.
+        ScopedEnv data("XDG_DATA_HOME", nullptr);
+        ScopedEnv home("HOME", dir.File("home").c_str());
+        EXPECT_EQ(CFileTypeRegistry::DataHome(), wxString::FromUTF8(dir.File("home/.local/share")));
+    }
+}

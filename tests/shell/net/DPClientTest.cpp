@@ -1,0 +1,258 @@
+// The command channel's client against servers on ports the system chose:
+// a server of the test's own for the replies (the real one is tested on its
+// own port, in ClientFixedPortTest), and the connect with its dialogs.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <future>
+#include <string>
+#include <vector>
+
+#include <wx/base64.h>
+
+#include "garvel/foundation/Setting.h"
+#include "shell/net/DPClient.h"
+#include "tests/shell/net/ChannelKit.h"
+
+namespace {
+// A reply as it travels: the int32 count as given, then the bytes.
+std::string Raw(int32_t count, const std::string& body)
+{
+    const uint32_t n = uint32_t(count);
+    return std::string{char(n & 0xFF), char((n >> 8) & 0xFF), char((n >> 16) & 0xFF), char(n >> 24)} + body;
+}
+
+// The server's reply of a value.
+std::string Reply(const std::string& value)
+{
+    const std::string text = wxBase64Encode(value.data(), value.size()).ToStdString();
+    return Raw(int32_t(text.size()), text);
+}
+
+std::string Base64Of(const char* text)
+{
+    return wxBase64Encode(text, strlen(text)).ToStdString();
+}
+
+class DPClientTest : public ServerClientTest
+{
+};
+
+using TextGetter = wxString (CDPClient::*)();
+} // namespace
+
+TEST_F(DPClientTest, EachGetterSendsItsNameBareAndReadsItsText)
+{
+    const struct
+    {
+        TextGetter getter;
+        const char* command;
+        const char* value;
+    } cases[] = {
+        {&CDPClient::GetHPGLBegin, "GetHPGLBegin", "IN;SP1;"},  {&CDPClient::GetHPGLEnd, "GetHPGLEnd", "PU;SP0;PG;"},
+        {&CDPClient::GetHPGLMoveTo, "GetHPGLMoveTo", "PU"},     {&CDPClient::GetHPGLLineTo, "GetHPGLLineTo", "PD"},
+        {&CDPClient::GetDMPLBegin, "GetDMPLBegin", ";: EC5 "}, {&CDPClient::GetDMPLEnd, "GetDMPLEnd", "@"},
+        {&CDPClient::GetDMPLMoveTo, "GetDMPLMoveTo", "U"},      {&CDPClient::GetDMPLLineTo, "GetDMPLLineTo", "D"},
+    };
+    std::vector<std::string> replies;
+    std::vector<std::string> requests;
+    for (const auto& c : cases)
+    {
+        replies.push_back(Reply(c.value));
+        requests.push_back(Base64Of(c.command));
+    }
+    FakeServer server(replies);
+    SetAddress("127.0.0.1");
+    MessageBoxRecorder boxes;
+    CDPClient client;
+    ASSERT_TRUE(client.Connect(server.Port()));
+    for (const auto& c : cases)
+        EXPECT_EQ((client.*c.getter)(), c.value) << c.command;
+
+    // One connection; each request the base64 text of the name and nothing
+    // more (no length, no end mark).
+    EXPECT_EQ(server.Requests(), requests);
+    EXPECT_EQ(server.Requests()[0], "R2V0SFBHTEJlZ2lu");
+    EXPECT_EQ(server.Connections(), 1);
+    EXPECT_TRUE(client.IsConnected());
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(DPClientTest, TheBufferSizeIsTheReplysLeadingInteger)
+{
+    const struct
+    {
+        std::string reply;
+        int size;
+    } cases[] = {
+        {Reply("4096"), 4096},
+        {Reply("1024"), 1024},
+        {Reply("+7"), 7},
+        {Reply("-3"), -3},
+        {Reply("12ab"), 12},
+        {Reply("x1"), 0},
+        {Reply(" 5"), 0},
+        {Reply("2147483647"), INT_MAX},
+        {Reply("-2147483648"), INT_MIN},
+        {Reply("2147483648"), 0},
+        {Reply("99999999999"), 0},
+        {Reply("-99999999999"), 0},
+        {Reply("999999999999999999999999"), 0},
+        // A body that is not base64 carries no text.
+        {Raw(4, "@@@@"), 0},
+    };
+    std::vector<std::string> replies;
+    for (const auto& c : cases)
+        replies.push_back(c.reply);
+    FakeServer server(replies);
+    SetAddress("127.0.0.1");
+    CDPClient client;
+    ASSERT_TRUE(client.Connect(server.Port()));
+    for (const auto& c : cases)
+        EXPECT_EQ(client.GetDigitalBufSize(), c.size) << c.reply.substr(4);
+    EXPECT_EQ(server.Requests(), std::vector<std::string>(std::size(cases), "R2V0RGlnaXRhbEJ1ZlNpemU="));
+    EXPECT_EQ(server.Connections(), 1);
+}
+
+// A reply that breaks the format gives no answer and drops the connection,
+// so that the next exchange, on a new one, reads its own reply and nothing
+// left of the broken one.
+TEST_F(DPClientTest, ABrokenReplyDropsTheConnection)
+{
+    const struct
+    {
+        const char* what;
+        std::string reply;
+        const char* text;
+    } cases[] = {
+        {"count 0", Raw(0, ""), "?@#$()"},
+        {"count 1024", Raw(1024, std::string(1024, 'A')), "?@#$()"},
+        {"count -4", Raw(-4, "SU47"), "?@#$()"},
+        // The rest of the body never comes: the wait ends after 5 seconds.
+        {"body short of its count", Raw(8, "SU47"), "?@#$()"},
+        // A whole reply, and bytes nobody asked for after it.
+        {"bytes after the reply", Reply("IN;") + "SU47", "IN;"},
+    };
+    SetAddress("127.0.0.1");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        FakeServer server({c.reply, Reply("PU;SP0;")});
+        CDPClient client;
+        ASSERT_TRUE(client.Connect(server.Port()));
+        EXPECT_EQ(client.GetHPGLBegin(), c.text);
+        EXPECT_FALSE(client.IsConnected());
+        EXPECT_EQ(client.GetHPGLEnd(), CDPClient::NoAnswer);
+
+        ASSERT_TRUE(client.Connect(server.Port()));
+        EXPECT_EQ(client.GetHPGLEnd(), "PU;SP0;");
+        EXPECT_EQ(server.Connections(), 2);
+        EXPECT_EQ(server.Requests().size(), 2u);
+    }
+
+    FakeServer server({Raw(0, "")});
+    CDPClient client;
+    ASSERT_TRUE(client.Connect(server.Port()));
+    EXPECT_EQ(client.GetDigitalBufSize(), 0);
+    EXPECT_FALSE(client.IsConnected());
+}
+
+TEST_F(DPClientTest, UnconnectedItSendsNothing)
+{
+    CDPClient client;
+    EXPECT_FALSE(client.IsConnected());
+    EXPECT_EQ(client.Request("GetHPGLBegin"), "");
+    EXPECT_EQ(client.GetHPGLBegin(), "?@#$()");
+    EXPECT_EQ(client.GetDigitalBufSize(), 0);
+    EXPECT_FALSE(client.Disconnect());
+
+    // Nor once the server has closed the connection.
+    SetAddress("127.0.0.1");
+    FakeServer server({Reply("IN;")});
+    ASSERT_TRUE(client.Connect(server.Port()));
+    EXPECT_TRUE(client.Disconnect());
+    ASSERT_TRUE(server.WaitClosed(1));
+    EXPECT_EQ(client.GetHPGLBegin(), "?@#$()");
+    EXPECT_TRUE(server.Requests().empty());
+}
+
+TEST_F(DPClientTest, AFailedConnectAsksWhetherToTryAnotherAddress)
+{
+    // Nothing answers on 127.0.0.2 at the server's port.
+    FakeServer server;
+    SetAddress("127.0.0.2");
+    MessageBoxRecorder boxes;
+    boxes.Answer(wxYES);
+    AddressPrompt seen;
+    ModalDialogDriver user(AnswerPrompt(seen, "127.0.0.1"));
+    CDPClient client;
+    EXPECT_TRUE(client.Connect(server.Port()));
+    ExpectReconnectQuestions(boxes, 1);
+    EXPECT_EQ(seen.title, "Input server address");
+    EXPECT_TRUE(seen.labels.Contains("Input address in below")) << seen.labels;
+    EXPECT_EQ(seen.offered, "127.0.0.2");
+    // The address that worked is kept.
+    EXPECT_EQ(CSetting::GetServerAddress(), "127.0.0.1");
+    EXPECT_TRUE(client.IsConnected());
+}
+
+TEST_F(DPClientTest, NoToTheQuestionEndsTheConnect)
+{
+    RefusingPort nothing;
+    SetAddress("127.0.0.1");
+    MessageBoxRecorder boxes(wxNO);
+    CDPClient client;
+    EXPECT_FALSE(client.Connect(nothing.Port()));
+    ExpectReconnectQuestions(boxes, 1);
+    EXPECT_FALSE(client.IsConnected());
+}
+
+TEST_F(DPClientTest, WithoutAnAddressOneIsAskedForAtOnce)
+{
+    FakeServer server;
+    MessageBoxRecorder boxes;
+    AddressPrompt seen;
+    {
+        ModalDialogDriver user(AnswerPrompt(seen, ""));
+        CDPClient client;
+        EXPECT_FALSE(client.Connect(server.Port()));
+    }
+    EXPECT_EQ(seen.offered, "");
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(server.Connections(), 0);
+    EXPECT_EQ(CSetting::GetServerAddress(), "");
+
+    ModalDialogDriver user(AnswerPrompt(seen, "127.0.0.1"));
+    CDPClient client;
+    EXPECT_TRUE(client.Connect(server.Port()));
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(CSetting::GetServerAddress(), "127.0.0.1");
+}
+
+// Off the GUI thread nobody is asked: a connect without an address, refused
+// or unanswered ends as a No would.
+TEST_F(DPClientTest, AnotherThreadIsNeverAsked)
+{
+    RefusingPort refusing;
+    SilentPort silent;
+    MessageBoxRecorder boxes(wxYES);
+    const struct
+    {
+        const char* address;
+        int port;
+    } cases[] = {{"", refusing.Port()}, {"127.0.0.1", refusing.Port()}, {"127.0.0.1", silent.Port()}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.address) + ":" + std::to_string(c.port));
+        SetAddress(c.address);
+        auto connected = std::async(std::launch::async, [&] {
+            CDPClient client;
+            return client.Connect(c.port);
+        });
+        // A hang guard only: the connect waits 5 seconds at most.
+        ASSERT_EQ(connected.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+        EXPECT_FALSE(connected.get());
+        EXPECT_EQ(CSetting::GetServerAddress(), c.address);
+    }
+    EXPECT_TRUE(boxes.Shown().empty());
+}
