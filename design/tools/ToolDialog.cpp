@@ -3,12 +3,12 @@
 #include <wx/intl.h>
 #include <wx/sizer.h>
 
-#include "design/app/AppFont.h"
 #include "design/app/DesignApp.h"
 #include "design/piece/IconResource.h"
 #include "garvel/foundation/Unit.h"
 #include "garvel/garment/Garment.h"
 #include "garvel/garment/Grid.h"
+#include "shell/AppFont.h"
 
 bool CreateToolDialog(wxDialog& dialog, wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                       const wxSize& size, long style, const std::function<void()>& createControls)
