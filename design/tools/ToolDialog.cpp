@@ -1,0 +1,34 @@
+#include "design/tools/ToolDialog.h"
+
+#include <wx/intl.h>
+#include <wx/sizer.h>
+
+#include "design/app/DesignApp.h"
+#include "design/piece/IconResource.h"
+#include "garvel/foundation/Unit.h"
+#include "garvel/garment/Garment.h"
+#include "garvel/garment/Grid.h"
+#include "shell/AppFont.h"
+
+bool CreateToolDialog(wxDialog& dialog, wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
+                      const wxSize& size, long style, const std::function<void()>& createControls)
+{
+    dialog.SetFont(CAppFont::Make());
+    dialog.SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
+    if (!dialog.wxDialog::Create(parent, id, caption, pos, size, style))
+        return false;
+    createControls();
+    const wxIcon icon = GetIconResource(wxS("GARMENTICON"));
+    if (icon.IsOk())
+        dialog.SetIcon(icon);
+    if (dialog.GetSizer())
+        dialog.GetSizer()->SetSizeHints(&dialog);
+    dialog.Centre(wxBOTH);
+    return true;
+}
+
+wxString GarmentUnitName()
+{
+    CDesignApp* app = CDesignApp::Running();
+    return app ? CUnit::GetUnitName(app->GetGarment().GetSizeGrid()->GetUnit()) : _("CM");
+}
