@@ -1,10 +1,9 @@
 #include "design/tools/ToolDialog.h"
 
 #include <wx/intl.h>
-#include <wx/sizer.h>
 
 #include "design/app/DesignApp.h"
-#include "design/piece/IconResource.h"
+#include "shell/IconResource.h"
 #include "garvel/foundation/Unit.h"
 #include "garvel/garment/Garment.h"
 #include "garvel/garment/Grid.h"
@@ -18,12 +17,7 @@ bool CreateToolDialog(wxDialog& dialog, wxWindow* parent, wxWindowID id, const w
     if (!dialog.wxDialog::Create(parent, id, caption, pos, size, style))
         return false;
     createControls();
-    const wxIcon icon = GetIconResource(wxS("GARMENTICON"));
-    if (icon.IsOk())
-        dialog.SetIcon(icon);
-    if (dialog.GetSizer())
-        dialog.GetSizer()->SetSizeHints(&dialog);
-    dialog.Centre(wxBOTH);
+    FinishDialogLayout(&dialog);
     return true;
 }
 
