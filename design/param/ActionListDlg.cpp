@@ -9,7 +9,7 @@
 #include "design/app/DesignApp.h"
 #include "design/canvas/DesignWnd.h"
 #include "design/param/ModifyParamDlg.h"
-#include "design/piece/IconResource.h"
+#include "shell/IconResource.h"
 #include "garvel/history/ActionList.h"
 #include "platform/MessageBox.h"
 #include "shell/AppFont.h"

@@ -17,7 +17,7 @@
 #include "design/grading/YardStep.h"
 #include "design/param/ProgramBitmap.h"
 #include "design/param/StepFields.h"
-#include "design/piece/IconResource.h"
+#include "shell/IconResource.h"
 #include "garvel/foundation/MemFile.h"
 #include "garvel/foundation/Unit.h"
 #include "garvel/garment/Garment.h"

@@ -14,7 +14,7 @@
 #include "design/app/DBM.h"
 #include "design/app/DesignApp.h"
 #include "design/canvas/DesignWnd.h"
-#include "design/piece/IconResource.h"
+#include "shell/IconResource.h"
 #include "garvel/drawing/DataManage.h"
 #include "garvel/foundation/MemFile.h"
 #include "garvel/foundation/Unit.h"
