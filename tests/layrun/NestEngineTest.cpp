@@ -297,6 +297,42 @@ TEST(LayrunNestEngine, StartsFromAGivenLayoutAndLeavesOutWhatCannotFit)
     ExpectSound(problem, engine.Best());
 }
 
+// Six blobs on a wide cloth, asked to stop once the given number of layouts
+// has been reported (an event, not a fixed time, which a busy machine may
+// reach before any layout exists): the run ends soon after, its best layout
+// sound.
+static void ExpectStopSoonAfter(int layouts)
+{
+    std::mt19937 random(3);
+    CNestProblem many;
+    many.width = 80;
+    for (int i = 0; i < 6; ++i)
+        many.pieces.push_back({Blob(random, 10, 8), 5, {0, 180}, "b"});
+    std::atomic<bool> stop{false};
+    std::chrono::steady_clock::time_point asked;
+    CNestEngine engine;
+    NESTOPTIONS options;
+    options.seconds = 60;
+    options.threads = 2;
+    int better = 0;
+    std::string error;
+    engine.Run(
+        many, options, &stop,
+        [&](const CNestLayout&) {
+            if (++better == layouts)
+            {
+                asked = std::chrono::steady_clock::now();
+                stop = true;
+            }
+        },
+        error);
+    ASSERT_TRUE(stop.load()) << "fewer than " << layouts << " layouts were reported";
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(1500));
+    ASSERT_TRUE(engine.HasBest());
+    EXPECT_GE(better, layouts);
+    ExpectSound(many, engine.Best());
+}
+
 TEST(LayrunNestEngine, StopsEarlyAtTheBoundAndWhenAsked)
 {
     // One piece laid at the left margin cannot be bettered.
@@ -309,70 +345,14 @@ TEST(LayrunNestEngine, StopsEarlyAtTheBoundAndWhenAsked)
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
     EXPECT_DOUBLE_EQ(layout.length, 11);
 
-    std::mt19937 random(3);
-    CNestProblem many;
-    many.width = 80;
-    for (int i = 0; i < 6; ++i)
-        many.pieces.push_back({Blob(random, 10, 8), 5, {0, 180}, "b"});
-    // Asked to stop as soon as the first layout is out (not after a fixed
-    // time, which a busy machine may reach before any layout exists).
-    std::atomic<bool> stop{false};
-    std::chrono::steady_clock::time_point asked;
-    CNestEngine engine;
-    NESTOPTIONS options;
-    options.seconds = 60;
-    options.threads = 2;
-    int better = 0;
-    std::string error;
-    engine.Run(
-        many, options, &stop,
-        [&](const CNestLayout&) {
-            if (++better == 1)
-            {
-                asked = std::chrono::steady_clock::now();
-                stop = true;
-            }
-        },
-        error);
-    ASSERT_TRUE(stop.load()) << "no layout was reported";
-    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(1500));
-    ASSERT_TRUE(engine.HasBest());
-    EXPECT_GE(better, 1);
-    ExpectSound(many, engine.Best());
+    // Asked as soon as the first layout is out.
+    ExpectStopSoonAfter(1);
 }
 
 TEST(LayrunNestEngine, StopsSoonWhenAskedInTheMiddleOfTheSearch)
 {
-    // Asked to stop once the search has bettered the first layout, the run
-    // ends soon after, its best layout sound.
-    std::mt19937 random(3);
-    CNestProblem many;
-    many.width = 80;
-    for (int i = 0; i < 6; ++i)
-        many.pieces.push_back({Blob(random, 10, 8), 5, {0, 180}, "b"});
-    std::atomic<bool> stop{false};
-    std::chrono::steady_clock::time_point asked;
-    CNestEngine engine;
-    NESTOPTIONS options;
-    options.seconds = 60;
-    options.threads = 2;
-    int better = 0;
-    std::string error;
-    engine.Run(
-        many, options, &stop,
-        [&](const CNestLayout&) {
-            if (++better == 2)
-            {
-                asked = std::chrono::steady_clock::now();
-                stop = true;
-            }
-        },
-        error);
-    ASSERT_TRUE(stop.load()) << "the search never bettered the first layout";
-    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(1500));
-    ASSERT_TRUE(engine.HasBest());
-    EXPECT_GE(better, 2);
-    ExpectSound(many, engine.Best());
+    // Asked once the search has bettered the first layout.
+    ExpectStopSoonAfter(2);
 }
 
 TEST(LayrunNestEngine, EveryLayoutReportedIsSoundWithASmallGap)
