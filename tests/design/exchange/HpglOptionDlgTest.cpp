@@ -124,12 +124,21 @@ protected:
     static void Settle() { Run(0.15); }
     void ClickAt(double x, double y, int button = wxMOUSE_BTN_LEFT)
     {
+        // A click on the spot of the one before waits out the double-click
+        // time, so that two clicks stay two however fast the machine runs.
+        const wxPoint spot = Screen(x, y);
+        if (spot == m_lastClick && button == m_lastButton)
+            Run(0.6);
         wxUIActionSimulator user;
-        user.MouseMove(Screen(x, y));
+        user.MouseMove(spot);
         Settle();
         user.MouseClick(button);
         Settle();
+        m_lastClick = spot;
+        m_lastButton = button;
     }
+    wxPoint m_lastClick{-1, -1};
+    int m_lastButton = 0;
     // A mouse event straight to the preview, as the toolkit hands it on.
     void Mouse(wxEventType type, const wxPoint& pixel, bool left = false, bool right = false)
     {
@@ -496,8 +505,6 @@ TEST_F(HpglOptionDlgTest, MakePieceBuildsPiecesOfLinesThatMeetEndToEnd)
     EXPECT_EQ(m_pieces.GetDataCount(), 2);
     EXPECT_EQ(m_pieces.GetDataAt(0)->GetColor(), 0xCF8900u);
     boxes.Answer(wxYES);
-    // Past the double-click time, so that the two clicks on one spot stay two.
-    Run(0.6);
     ClickAt(100, 900, wxMOUSE_BTN_RIGHT);
     ASSERT_EQ(Names(), std::vector<wxString>{U8("裁片-2")});
 
