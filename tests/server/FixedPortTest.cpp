@@ -1,12 +1,9 @@
 // The channels on the ports the clients know. These tests hold a lock of
 // the test run, so that no two of them listen at once, and a lock of the
 // machine, so that two runs side by side take their turns.
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "server/DPServer.h"
@@ -14,6 +11,7 @@
 #include "shell/net/Base64.h"
 #include "tests/server/FileServerFixture.h"
 #include "tests/server/NetKit.h"
+#include "tests/support/MachinePortLock.h"
 
 namespace {
 constexpr int CommandPort = 3516;
@@ -33,20 +31,18 @@ protected:
     void SetUp() override
     {
         // Waits for the fixed-port tests of any other run to end.
-        m_lock = open("/tmp/garmentcad-test-server-ports.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        ASSERT_GE(m_lock, 0);
-        ASSERT_EQ(flock(m_lock, LOCK_EX), 0);
+        m_lock = std::make_unique<MachinePortLock>();
+        ASSERT_TRUE(m_lock->Held());
         FileServerFixture::SetUp();
     }
     void TearDown() override
     {
         FileServerFixture::TearDown();
-        if (m_lock >= 0)
-            close(m_lock);
+        m_lock.reset();
     }
 
 private:
-    int m_lock = -1;
+    std::unique_ptr<MachinePortLock> m_lock;
 };
 } // namespace
 

@@ -1,14 +1,17 @@
 // The free getters of the command channel, which always ask port 3516:
 // these tests hold a lock of the test run, so that no two of them listen on
-// the server's ports at once and nothing else does meanwhile.
+// the server's ports at once and nothing else does meanwhile, and a lock of
+// the machine, so that two runs side by side take their turns.
 #include <gtest/gtest.h>
 
 #include <future>
+#include <memory>
 #include <string>
 
 #include "garvel/foundation/Setting.h"
 #include "shell/net/DPClient.h"
 #include "tests/shell/net/ChannelKit.h"
+#include "tests/support/MachinePortLock.h"
 
 namespace {
 constexpr int CommandPort = 3516;
@@ -17,11 +20,22 @@ constexpr int FilePort = 3517;
 class ClientFixedPortTest : public ServerClientTest
 {
 protected:
+    void SetUp() override
+    {
+        // Waits for the fixed-port tests of any other run to end.
+        m_lock = std::make_unique<MachinePortLock>();
+        ASSERT_TRUE(m_lock->Held());
+        ServerClientTest::SetUp();
+    }
     void TearDown() override
     {
         ReleaseServerClient();
         ServerClientTest::TearDown();
+        m_lock.reset();
     }
+
+private:
+    std::unique_ptr<MachinePortLock> m_lock;
 };
 
 // The texts of the server's defaults.
