@@ -39,6 +39,24 @@ bool Evaluate(SISLCurve* curve, double t, int derivatives, double* out)
     s1221(curve, derivatives, t, &leftKnot, out, &status);
     return status >= 0;
 }
+
+// Distinct knots closer together than the library's parameter resolution:
+// its subdivision then gives up with an empty half, which s1240 reads
+// through.
+bool HasNearlyRepeatedKnots(const SISLCurve* curve)
+{
+    const int count = curve->in + curve->ik;
+    const double range = curve->et[count - 1] - curve->et[0];
+    if (!(range > 0))
+        return true;
+    for (int i = 1; i < count; i++)
+    {
+        const double gap = curve->et[i] - curve->et[i - 1];
+        if (gap > 0 && gap < 1e-9 * range)
+            return true;
+    }
+    return false;
+}
 } // namespace
 
 bool SislPoint(SISLCurve* curve, double t, double& x, double& y)
@@ -83,10 +101,24 @@ bool SislLengthEstimate(SISLCurve* curve, double& length)
             if (rational && moved->rcoef)
                 moved->rcoef[i * (dim + 1) + d] -= shift * moved->rcoef[i * (dim + 1) + dim];
         }
-    int status = 0;
     double estimate = 0;
-    s1240(moved.get(), 0.001, &estimate, &status);
-    if (status < 0 || !isfinite(estimate))
+    if (curve->et && HasNearlyRepeatedKnots(curve))
+    {
+        // Measured along evenly spaced points instead.
+        std::vector<double> xy;
+        if (!SislSampleEvenly(moved.get(), 4096, xy))
+            return false;
+        for (size_t i = 2; i < xy.size(); i += 2)
+            estimate += hypot(xy[i] - xy[i - 2], xy[i + 1] - xy[i - 1]);
+    }
+    else
+    {
+        int status = 0;
+        s1240(moved.get(), 0.001, &estimate, &status);
+        if (status < 0)
+            return false;
+    }
+    if (!isfinite(estimate))
         return false;
     length = estimate;
     return true;
