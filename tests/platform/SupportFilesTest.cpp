@@ -125,7 +125,9 @@ TEST(RenderedPicturesTest, TheCursorsKeepTheirHotSpotsWhereTheyAim)
         std::string file;
         int x, y;
     };
-    std::vector<Case> cases{{"Pen.cur", 1, 30}, {"Select.cur", 1, 1}, {"sc_move.cur", 1, 1}, {"Measure.cur", 7, 7}};
+    std::vector<Case> cases{{"Pen.cur", 1, 30}, {"Select.cur", 1, 1}, {"sc_move.cur", 1, 1}, {"Measure.cur", 7, 7},
+                            // Drawn under another name (CMakeLists.txt).
+                            {"SpecialCut.cur", 7, 7}};
     for (const char* sign : {"angle", "apeak", "center", "cross", "divider", "horz", "length", "parallel", "pt",
                              "ptoff", "scale", "vert"})
         cases.push_back({std::string("pencursor_") + sign + ".cur", 7, 7});
