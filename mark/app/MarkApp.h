@@ -5,6 +5,7 @@
 
 class CDBM;
 class CMainFrame;
+class COneMark;
 
 // The application object of Zuro: it starts and stops the program, owns the
 // one marker project for the program's whole life and carries out every
@@ -47,6 +48,8 @@ public:
     void RegisterFileType(const char* extension, const char* description);
 
     CMarkDataManage& GetMarkDataManage() { return m_mark; }
+    // The current marker of the project's current task; null without one.
+    COneMark* GetCurrentMark() const;
     CDBM* GetDBM() const { return m_dbm; }
 
     // The name of the single-instance lock of this user.

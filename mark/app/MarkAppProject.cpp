@@ -4,6 +4,7 @@
 #include <wx/filename.h>
 
 #include "garvel/foundation/Setting.h"
+#include "garvel/marker/MarkData.h"
 #include "mark/app/MainFrame.h"
 #include "platform/MessageBox.h"
 
@@ -81,4 +82,10 @@ bool CMarkApp::SaveMarkFileAs(const wxString& path)
     }
     m_saving = false;
     return saved;
+}
+
+COneMark* CMarkApp::GetCurrentMark() const
+{
+    const CMarkData* task = m_mark.GetMarkData();
+    return task ? task->GetCurMark() : nullptr;
 }
