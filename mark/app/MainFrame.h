@@ -104,6 +104,9 @@ private:
     void OnRecentFile(wxCommandEvent& event);
     void OnExportTAC(wxCommandEvent& event);
     void OnExportNC(wxCommandEvent& event);
+    // Writes every marker of every task with its figures into a workbook,
+    // making each current in the panel on the way.
+    void OnExportExcel(wxCommandEvent& event);
     // The current marker of the current task; null after "No mark data !".
     COneMark* CurrentMarker();
     // Asks Yes or No before the open project goes; true to go on (the

@@ -2,6 +2,11 @@
 // marker output and the set-ups.
 #include "mark/app/MainFrame.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
 #include <wx/colordlg.h>
 #include <wx/combobox.h>
 #include <wx/filedlg.h>
@@ -10,12 +15,15 @@
 #include <wx/printdlg.h>
 
 #include "garvel/foundation/Setting.h"
+#include "garvel/garment/Excel.h"
 #include "garvel/marker/MarkDataManage.h"
 #include "garvel/marker/MarkData.h"
+#include "garvel/marker/MarkTable.h"
 #include "garvel/marker/OneMark.h"
 #include "mark/app/DBM.h"
 #include "mark/app/MarkApp.h"
 #include "mark/app/MarkExportSeam.h"
+#include "mark/app/MarkPanel.h"
 #include "mark/output/NcOutputDlg.h"
 #include "mark/canvas/MarkWnd.h"
 #include "output/Devices.h"
@@ -44,6 +52,45 @@ wxString AskFile(wxWindow* parent, const wxString& title, const wxString& path, 
     if (dialog.ShowModal() != wxID_OK)
         return wxString();
     return dialog.GetPath();
+}
+
+// The task's total sets and its size ratio: "size:sets" for every size of
+// its rows in first-seen order, the sets of all its rows of that size
+// added up, sizes without sets left out.
+int TotalSets(CMarkData* task, wxString& ratio)
+{
+    std::vector<std::pair<wxString, int>> sizes;
+    int total = 0;
+    for (int i = 0; i < task->GetTableCount(); ++i)
+    {
+        const MARKTABLE* row = task->GetTable(i);
+        total += row->sets;
+        auto same = std::find_if(sizes.begin(), sizes.end(), [row](const auto& s) { return s.first == row->size; });
+        if (same == sizes.end())
+            sizes.emplace_back(row->size, row->sets);
+        else
+            same->second += row->sets;
+    }
+    ratio.clear();
+    for (const auto& size : sizes)
+    {
+        if (size.second == 0)
+            continue;
+        if (!ratio.empty())
+            ratio += wxS(' ');
+        ratio += wxString::Format(wxS("%s:%d"), size.first, size.second);
+    }
+    return total;
+}
+
+// When the file at the path was last written; nothing when there is none.
+std::filesystem::file_time_type WrittenAt(const wxString& path, bool& exists)
+{
+    std::error_code error;
+    const std::filesystem::path file(path.utf8_string());
+    const auto time = std::filesystem::last_write_time(file, error);
+    exists = !error;
+    return time;
 }
 } // namespace
 
@@ -195,6 +242,86 @@ void CMainFrame::OnExportNC(wxCommandEvent&)
     if (settings.ShowModal() != wxID_OK)
         return;
     ExportMarkerNC(marker, path, settings.GetLift(), settings.GetDiameter(), settings.GetKnifeType(), this);
+}
+
+void CMainFrame::OnExportExcel(wxCommandEvent&)
+{
+    if (!App().IsMarkOpen() || !m_markPanel)
+        return;
+    CMarkDataManage& project = App().GetMarkDataManage();
+    const wxString path = AskFile(this, _("Export excel file"), ExportName(project.GetFile(), "xlsx"),
+                                  _("Excel file (*.xlsx)|*.xlsx"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (path.empty())
+        return;
+    bool existed = false;
+    const auto before = WrittenAt(path, existed);
+
+    CExcel excel;
+    if (!excel.Create(path))
+    {
+        ShowMessageBox(wxString::Format(_("The excel file \"%s\" could not be written!"), path), _("Information"),
+                       wxOK | wxICON_ERROR, this);
+        return;
+    }
+    excel.SetAuthor(wxS("Brevanta"));
+    excel.LoadSheet(2);
+    excel.SetSheetName(wxString::FromUTF8("排料信息"));
+    static const char* const Headers[] = {"款号", "排料方案", "面料", "幅宽", "总套数", "配比",
+                                          "已排片", "待排片", "缩水", "长度", "利用率"};
+    const wxString style = wxFileName(project.GetFile()).GetName();
+    const wxString cm = _("CM");
+    wxArrayString names;
+    project.GetAllTaskName(names);
+    int row = 1;
+    for (const wxString& name : names)
+    {
+        // Every task and marker is made current as a pick in the panel
+        // does, so that the figures are the ones the user would see.
+        wxCommandEvent pickTask(wxEVT_LISTBOX, CMarkPanel::ID_TASK_LIST);
+        pickTask.SetString(name);
+        m_markPanel->OnTaskSelected(pickTask);
+        CMarkData* task = project.GetMarkData();
+        if (!task)
+            continue;
+        wxString ratio;
+        const int total = TotalSets(task, ratio);
+        for (int m = 0; m < task->GetMarkCount(); ++m)
+        {
+            COneMark* mark = task->GetMark(m);
+            wxCommandEvent pickMark(wxEVT_LISTBOX, CMarkPanel::ID_TABLE_LIST);
+            pickMark.SetString(mark->GetCloth());
+            m_markPanel->OnTableSelected(pickMark);
+            const wxString values[] = {
+                style,
+                task->GetTaskName(),
+                mark->GetCloth(),
+                wxString::Format(wxS("%.2f%s"), mark->GetWidth() * 100, cm),
+                wxString::Format(wxS("%d"), total),
+                ratio,
+                wxString::Format(wxS("%d"), mark->GetMarkPieceCount()),
+                wxString::Format(wxS("%d"), mark->GetLeavePieceCount()),
+                wxString::Format(_("W:%.1f%% B:%.1f%%"), mark->GetWarpwise() * 100, mark->GetBroadwise() * 100),
+                wxString::Format(wxS("%.2f%s"), mark->GetMarkLength() * 100, cm),
+                wxString::Format(wxS("%.2f%%"), mark->GetUseRate() * 100),
+            };
+            for (int c = 0; c < int(WXSIZEOF(Headers)); ++c)
+            {
+                excel.SetValue(row, c + 1, wxString::FromUTF8(Headers[c]));
+                excel.SetValue(row + 1, c + 1, values[c]);
+            }
+            row += 4;
+        }
+    }
+    excel.AutoFitColumnWidth();
+    excel.Destroy();
+
+    // The workbook is written beside the target and renamed over it: a
+    // failed write leaves no file, or the old one as it was.
+    bool exists = false;
+    const auto after = WrittenAt(path, exists);
+    if (!exists || (existed && after == before))
+        ShowMessageBox(wxString::Format(_("The excel file \"%s\" could not be written!"), path), _("Information"),
+                       wxOK | wxICON_ERROR, this);
 }
 
 // ---------------------------------------------------------------- marker

@@ -1,0 +1,228 @@
+// Export Excel: every marker of every task with its figures, read back with
+// an independent reader, and what the command does when the user cancels
+// or the folder cannot be written.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <tuple>
+
+#include <gtest/gtest.h>
+#include <wx/filename.h>
+
+#include "tests/mark/app/MarkPanelFixture.h"
+#include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/RunPython.h"
+
+namespace {
+const char* const Shell = "面布";
+const char* const Lining = "里布";
+
+// Author, sheet names and every cell that holds something, one a line.
+const char* const DumpScript = R"PY(
+import sys
+import openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+lines = ["author=%s" % wb.properties.creator, "sheets=%s" % "|".join(wb.sheetnames)]
+for ws in wb.worksheets:
+    for row in ws.iter_rows():
+        for cell in row:
+            if cell.value is not None:
+                lines.append("%s!%s=%s" % (ws.title, cell.coordinate, cell.value))
+sys.stdout.buffer.write(("\n".join(lines) + "\n").encode("utf-8"))
+)PY";
+
+class MarkExcelTest : public MarkPanelTest
+{
+protected:
+    // jacket.tmk: "Zuro project" with one marker, whose rows are M with the
+    // grain 2 and against it 0 of the jacket and M with the grain 1 of the
+    // coat; "Bare" with rows and no markers; "Two" with a marker per
+    // material.
+    wxString JacketProject(const std::string& name = "jacket.tmk")
+    {
+        const wxString jacket = SaveGarment("jacket.zid", {"M"}, {{"Front", Shell}});
+        const wxString coat = SaveGarment("coat.zid", {"M"}, {{"Back", Shell}});
+        const wxString shirt = SaveGarment("shirt.zid", {"M"}, {{"Front", Shell}, {"Lining", Lining}});
+        return MakeProject(name, [&](CMarkDataManage& project) {
+            CMarkData* first = project.GetMarkData();
+            for (auto [file, size, sets] : {std::tuple<wxString, const char*, int>{jacket, "M顺", 2},
+                                            {jacket, "M逆", 0},
+                                            {coat, "M顺", 1}})
+            {
+                MARKTABLE row;
+                row.file = file;
+                row.size = wxString::FromUTF8(size);
+                row.sets = sets;
+                first->AddTable(row);
+            }
+            first->RefleshPieceData(&project, false);
+            COneMark* mark = first->AddMark(wxString::FromUTF8(Shell));
+            first->DistributeMark(mark);
+            mark->SetWidth(1.5f);
+            mark->SetWarpwise(0.02f);
+            mark->SetBroadwise(0);
+
+            CMarkData bare;
+            bare.SetTaskName(wxS("Bare"));
+            MARKTABLE row;
+            row.file = shirt;
+            row.size = wxString::FromUTF8("M顺");
+            row.sets = 1;
+            bare.AddTable(row);
+            project.AddMarkData(&bare);
+
+            CMarkData two;
+            two.SetTaskName(wxS("Two"));
+            CMarkData* added = project.AddMarkData(&two);
+            Plan(project, added, shirt, {{"M", 1}});
+        });
+    }
+
+    // Runs Export Excel with the file dialog answered by the path (empty:
+    // cancelled); the path the dialog proposed.
+    // chosen runs once the path was chosen, before anything is written.
+    wxString Export(const wxString& path, wxString* wildcard = nullptr, const std::function<void()>& chosen = nullptr)
+    {
+        FileDialogAnswer answer([&](wxFileDialog* d) {
+            if (path.empty())
+            {
+                d->EndModal(wxID_CANCEL);
+                return;
+            }
+            if (d->GetPath() != path)
+                d->SetPath(path);
+            d->EndModal(wxID_OK);
+            if (chosen)
+                chosen();
+        });
+        Command(m_frame, CMainFrame::ID_EXPORT_EXCEL);
+        EXPECT_TRUE(answer.Shown());
+        EXPECT_EQ(answer.Title(), wxS("Export excel file"));
+        if (wildcard)
+            *wildcard = answer.Wildcard();
+        return answer.Proposed();
+    }
+};
+
+TEST_F(MarkExcelTest, EveryMarkerGetsAHeaderAndAValueRowInTheSecondSheet)
+{
+    ASSERT_NE(Open(JacketProject()), nullptr);
+    MessageBoxRecorder boxes;
+    const wxString path = dir.WxFile("out.xlsx");
+    wxString wildcard;
+    EXPECT_EQ(Export(path, &wildcard), dir.WxFile("jacket.xlsx"));
+    EXPECT_EQ(wildcard, wxS("Excel file (*.xlsx)|*.xlsx"));
+    EXPECT_TRUE(boxes.Shown().empty());
+
+    // The figures the panel shows of each marker once it is current.
+    std::string figures[3];
+    int k = 0;
+    for (const char* task : {"Zuro project", "Two"})
+    {
+        CMarkData* t = Project().GetMarkData(wxString::FromUTF8(task));
+        for (int m = 0; m < t->GetMarkCount(); ++m, ++k)
+        {
+            COneMark* mark = t->GetMark(m);
+            figures[k] = wxString::Format(wxS("%d|%d|%.2fCM|%.2f%%"), mark->GetMarkPieceCount(),
+                                          mark->GetLeavePieceCount(), mark->GetMarkLength() * 100,
+                                          mark->GetUseRate() * 100)
+                             .utf8_string();
+        }
+    }
+    ASSERT_EQ(k, 3);
+    // The last marker of the last task is left current.
+    EXPECT_EQ(Task()->GetTaskName(), wxS("Two"));
+    EXPECT_EQ(Task()->GetCurMark(), Task()->GetMark(1));
+
+    std::string expected = "author=Brevanta\nsheets=Sheet1|排料信息|Sheet3\n";
+    const char* const headers[] = {"款号", "排料方案", "面料", "幅宽", "总套数", "配比",
+                                   "已排片", "待排片", "缩水", "长度", "利用率"};
+    struct Row
+    {
+        const char* task;
+        const char* cloth;
+        const char* width;
+        const char* sets;
+        const char* ratio;
+        const char* shrink;
+    };
+    const Row rows[] = {
+        {"Zuro project", Shell, "150.00CM", "3", "M顺:3", "W:2.0% B:0.0%"},
+        {"Two", Shell, "90.00CM", "1", "M顺:1", "W:0.0% B:0.0%"},
+        {"Two", Lining, "90.00CM", "1", "M顺:1", "W:0.0% B:0.0%"},
+    };
+    for (int b = 0; b < 3; ++b)
+    {
+        const std::string header = std::to_string(4 * b + 1), value = std::to_string(4 * b + 2);
+        for (int c = 0; c < 11; ++c)
+            expected += std::string("排料信息!") + char('A' + c) + header + "=" + headers[c] + "\n";
+        std::string f = figures[b];
+        const std::string marked = f.substr(0, f.find('|'));
+        f.erase(0, f.find('|') + 1);
+        const std::string leave = f.substr(0, f.find('|'));
+        f.erase(0, f.find('|') + 1);
+        const std::string length = f.substr(0, f.find('|'));
+        const std::string rate = f.substr(f.find('|') + 1);
+        const std::string values[] = {"jacket", rows[b].task, rows[b].cloth, rows[b].width, rows[b].sets,
+                                      rows[b].ratio, marked, leave, rows[b].shrink, length, rate};
+        for (int c = 0; c < 11; ++c)
+            expected += std::string("排料信息!") + char('A' + c) + value + "=" + values[c] + "\n";
+    }
+    const PythonResult read = RunPython(dir, DumpScript, path.utf8_string());
+    EXPECT_EQ(read.Text(), expected);
+}
+
+TEST_F(MarkExcelTest, CancelWritesNothingAndAnUnwritableFolderIsReported)
+{
+    // The project in a folder that is locked once the workbook beside it
+    // was chosen; root may write into any folder, so as root the folder is
+    // taken away instead (and put back for the project's last save).
+    const std::string folder = dir.File("locked");
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    ASSERT_NE(Open(JacketProject("locked/jacket.tmk")), nullptr);
+    const std::string project = dir.Read("locked/jacket.tmk");
+    auto lock = [&] {
+        if (geteuid() == 0)
+            EXPECT_TRUE(std::filesystem::remove_all(folder) > 0);
+        else
+            EXPECT_EQ(chmod(folder.c_str(), 0555), 0);
+    };
+    auto unlock = [&] {
+        if (geteuid() == 0)
+        {
+            EXPECT_EQ(mkdir(folder.c_str(), 0755), 0);
+            dir.Write("locked/jacket.tmk", project);
+        }
+        else
+            EXPECT_EQ(chmod(folder.c_str(), 0755), 0);
+    };
+    const wxString path = dir.WxFile("locked/jacket.xlsx");
+    {
+        MessageBoxRecorder boxes;
+        Export(wxString());
+        EXPECT_TRUE(boxes.Shown().empty());
+        EXPECT_FALSE(wxFileName::FileExists(path));
+    }
+    {
+        MessageBoxRecorder boxes;
+        Export(path, nullptr, lock);
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].text, wxString::Format(wxS("The excel file \"%s\" could not be written!"), path));
+        EXPECT_FALSE(wxFileName::FileExists(path));
+        unlock();
+    }
+    // Over a file that cannot be replaced: the file stays as it was.
+    if (geteuid() != 0)
+    {
+        dir.Write("locked/jacket.xlsx", "someone's file");
+        MessageBoxRecorder boxes;
+        Export(path, nullptr, lock);
+        EXPECT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(dir.Read("locked/jacket.xlsx"), "someone's file");
+        unlock();
+    }
+}
+} // namespace
