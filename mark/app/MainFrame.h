@@ -85,6 +85,12 @@ public:
     // characters replaced by the extension.
     static wxString ExportName(const wxString& project, const wxString& extension);
 
+    // Writes every marker of every task of the open project with its
+    // figures into a new workbook at the path, making each current in the
+    // panel on the way as a pick there does. False when no project is open
+    // or the file could not be written (a file that was there stays).
+    bool ExportExcel(const wxString& path);
+
     wxBitmapButton* GetPlotStatus() const { return m_plotStatus; }
     CMarkPanel* GetMarkPanel() const { return m_markPanel; }
     CMarkWnd* GetMarkWnd() const;
@@ -104,8 +110,8 @@ private:
     void OnRecentFile(wxCommandEvent& event);
     void OnExportTAC(wxCommandEvent& event);
     void OnExportNC(wxCommandEvent& event);
-    // Writes every marker of every task with its figures into a workbook,
-    // making each current in the panel on the way.
+    // Asks for the workbook's file and writes it (ExportExcel); says so when
+    // it could not be written.
     void OnExportExcel(wxCommandEvent& event);
     // The current marker of the current task; null after "No mark data !".
     COneMark* CurrentMarker();

@@ -248,21 +248,27 @@ void CMainFrame::OnExportExcel(wxCommandEvent&)
 {
     if (!App().IsMarkOpen() || !m_markPanel)
         return;
-    CMarkDataManage& project = App().GetMarkDataManage();
-    const wxString path = AskFile(this, _("Export excel file"), ExportName(project.GetFile(), "xlsx"),
-                                  _("Excel file (*.xlsx)|*.xlsx"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    const wxString path =
+        AskFile(this, _("Export excel file"), ExportName(App().GetMarkDataManage().GetFile(), "xlsx"),
+                _("Excel file (*.xlsx)|*.xlsx"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (path.empty())
         return;
+    if (!ExportExcel(path))
+        ShowMessageBox(wxString::Format(_("The excel file \"%s\" could not be written!"), path), _("Information"),
+                       wxOK | wxICON_ERROR, this);
+}
+
+bool CMainFrame::ExportExcel(const wxString& path)
+{
+    if (!App().IsMarkOpen() || !m_markPanel)
+        return false;
+    CMarkDataManage& project = App().GetMarkDataManage();
     bool existed = false;
     const auto before = WrittenAt(path, existed);
 
     CExcel excel;
     if (!excel.Create(path))
-    {
-        ShowMessageBox(wxString::Format(_("The excel file \"%s\" could not be written!"), path), _("Information"),
-                       wxOK | wxICON_ERROR, this);
-        return;
-    }
+        return false;
     excel.SetAuthor(wxS("Brevanta"));
     excel.LoadSheet(2);
     excel.SetSheetName(wxString::FromUTF8("排料信息"));
@@ -319,9 +325,7 @@ void CMainFrame::OnExportExcel(wxCommandEvent&)
     // failed write leaves no file, or the old one as it was.
     bool exists = false;
     const auto after = WrittenAt(path, exists);
-    if (!exists || (existed && after == before))
-        ShowMessageBox(wxString::Format(_("The excel file \"%s\" could not be written!"), path), _("Information"),
-                       wxOK | wxICON_ERROR, this);
+    return exists && !(existed && after == before);
 }
 
 // ---------------------------------------------------------------- marker
