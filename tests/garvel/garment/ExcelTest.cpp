@@ -16,20 +16,6 @@ wxString U(const char* utf8)
     return wxString::FromUTF8(utf8);
 }
 
-// Author, sheet names and every cell that holds something, one a line.
-const char* const DumpScript = R"PY(
-import sys
-import openpyxl
-wb = openpyxl.load_workbook(sys.argv[1])
-lines = ["author=%s" % wb.properties.creator, "sheets=%s" % "|".join(wb.sheetnames)]
-for ws in wb.worksheets:
-    for row in ws.iter_rows():
-        for cell in row:
-            if cell.value is not None:
-                lines.append("%s!%s=%r" % (ws.title, cell.coordinate, cell.value))
-sys.stdout.buffer.write(("\n".join(lines) + "\n").encode("utf-8"))
-)PY";
-
 // The width of columns A to D of the first sheet, 0 where none is set.
 const char* const WidthScript = R"PY(
 import sys
@@ -194,7 +180,7 @@ TEST(Excel, AnIndependentReaderSeesAuthorSheetNamesAndTexts)
                                  "规格表!C3='66'\n"
                                  "规格表!D3='70.25'\n"
                                  "Marker!A1=' spaced '\n";
-    EXPECT_EQ(RunPython(dir, DumpScript, dir.File("sizes.xlsx")).Text(), expected);
+    EXPECT_EQ(RunPython(dir, WorkbookDumpScript, dir.File("sizes.xlsx")).Text(), expected);
 }
 
 TEST(Excel, WhatWasSetReadsBackAfterDestroyAndOpen)
@@ -315,7 +301,7 @@ TEST(Excel, WorkbooksOfAnotherWriterAreRead)
         ASSERT_TRUE(excel.LoadSheet(2));
         EXPECT_TRUE(excel.SetValue(1, 1, "changed"));
     }
-    EXPECT_NE(RunPython(dir, DumpScript, path).Text().find("Second!A1='changed'"), std::string::npos);
+    EXPECT_NE(RunPython(dir, WorkbookDumpScript, path).Text().find("Second!A1='changed'"), std::string::npos);
 }
 
 TEST(Excel, WhatIsNoWorkbookDoesNotOpen)

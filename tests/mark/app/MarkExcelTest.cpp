@@ -20,19 +20,6 @@ namespace {
 const char* const Shell = "面布";
 const char* const Lining = "里布";
 
-// Author, sheet names and every cell that holds something, one a line.
-const char* const DumpScript = R"PY(
-import sys
-import openpyxl
-wb = openpyxl.load_workbook(sys.argv[1])
-lines = ["author=%s" % wb.properties.creator, "sheets=%s" % "|".join(wb.sheetnames)]
-for ws in wb.worksheets:
-    for row in ws.iter_rows():
-        for cell in row:
-            if cell.value is not None:
-                lines.append("%s!%s=%s" % (ws.title, cell.coordinate, cell.value))
-sys.stdout.buffer.write(("\n".join(lines) + "\n").encode("utf-8"))
-)PY";
 
 class MarkExcelTest : public MarkPanelTest
 {
@@ -158,7 +145,7 @@ TEST_F(MarkExcelTest, EveryMarkerGetsAHeaderAndAValueRowInTheSecondSheet)
     {
         const std::string header = std::to_string(4 * b + 1), value = std::to_string(4 * b + 2);
         for (int c = 0; c < 11; ++c)
-            expected += std::string("排料信息!") + char('A' + c) + header + "=" + headers[c] + "\n";
+            expected += std::string("排料信息!") + char('A' + c) + header + "='" + headers[c] + "'\n";
         std::string f = figures[b];
         const std::string marked = f.substr(0, f.find('|'));
         f.erase(0, f.find('|') + 1);
@@ -169,9 +156,9 @@ TEST_F(MarkExcelTest, EveryMarkerGetsAHeaderAndAValueRowInTheSecondSheet)
         const std::string values[] = {"jacket", rows[b].task, rows[b].cloth, rows[b].width, rows[b].sets,
                                       rows[b].ratio, marked, leave, rows[b].shrink, length, rate};
         for (int c = 0; c < 11; ++c)
-            expected += std::string("排料信息!") + char('A' + c) + value + "=" + values[c] + "\n";
+            expected += std::string("排料信息!") + char('A' + c) + value + "='" + values[c] + "'\n";
     }
-    const PythonResult read = RunPython(dir, DumpScript, path.utf8_string());
+    const PythonResult read = RunPython(dir, WorkbookDumpScript, path.utf8_string());
     EXPECT_EQ(read.Text(), expected);
 }
 

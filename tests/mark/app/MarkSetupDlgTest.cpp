@@ -174,7 +174,7 @@ struct Grid
     float tolerance = 0;
 };
 
-Grid Read(const COneMark* m, int)
+Grid ReadGrid(const COneMark* m)
 {
     Grid g;
     m->GetTableGrid(g.kind, g.a, g.firstHorz, g.b, g.firstVert, g.mirrored, g.tolerance);
@@ -260,7 +260,7 @@ TEST_F(MarkSetupDlgTest, TableGridEnablesWhatTheKindUsesAndStoresItOnOk)
     for (const Case& c : cases)
         expected.push_back(c.ok);
     EXPECT_EQ(allowed, expected);
-    Grid g = Read(Marker(), 0);
+    Grid g = ReadGrid(Marker());
     EXPECT_EQ(g.kind, 1);
     EXPECT_FLOAT_EQ(g.a, 10);
     EXPECT_FLOAT_EQ(g.firstHorz, 2.5f);
@@ -286,7 +286,7 @@ TEST_F(MarkSetupDlgTest, TableGridEnablesWhatTheKindUsesAndStoresItOnOk)
         EXPECT_TRUE(answers.AllAnswered());
     }
     EXPECT_EQ(again, (std::vector<std::string>{"1", "10.000", "0.000", "-5.000"}));
-    const Grid kept = Read(Marker(), 0);
+    const Grid kept = ReadGrid(Marker());
     EXPECT_EQ(kept.kind, 1);
     EXPECT_FLOAT_EQ(kept.a, 10);
     EXPECT_FALSE(kept.mirrored);
@@ -310,9 +310,9 @@ TEST_F(MarkSetupDlgTest, TableGridPicturesAreLoadedFromTheProgramFolder)
 
 std::vector<bool> Flags(const CMarkData* t)
 {
-    return {t->IsShowSew(),  t->IsShowFrame(), t->IsShowInner(),  t->IsFillPiece(),
-            t->IsShowGarment(), t->IsShowMaterial(), t->IsShowName(), t->IsShowSize(),
-            t->IsShowGrain(), t->IsShowShrink(), t->IsShowSizeSN(), t->IsShowSetIndex()};
+    return {t->IsShowSew(),     t->IsShowFrame(),    t->IsShowInner(),  t->IsFillPiece(),
+            t->IsShowGarment(), t->IsShowMaterial(), t->IsShowName(),   t->IsShowSize(),
+            t->IsShowGrain(),   t->IsShowShrink(),   t->IsShowSizeSN(), t->IsShowSetIndex()};
 }
 
 TEST_F(MarkSetupDlgTest, ViewOptionsShowTheTasksFlagsAndRebuildOnlyForOutlines)
