@@ -206,8 +206,7 @@ void CMainFrame::OnExit(wxCommandEvent&)
 
 COneMark* CMainFrame::CurrentMarker()
 {
-    CMarkData* task = App().GetMarkDataManage().GetMarkData();
-    COneMark* marker = task ? task->GetCurMark() : nullptr;
+    COneMark* marker = App().GetCurrentMark();
     if (!marker)
         ShowMessageBox(_("No mark data !"), _("Information"), wxOK | wxICON_INFORMATION, this);
     return marker;
