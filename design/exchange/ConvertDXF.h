@@ -285,6 +285,8 @@ private:
     void ReadEntity(dimeEntity* entity, CAPiece* piece, Reading& reading);
     CAEdge* ReadPointEntity(dimeEntity* entity, CAPiece* piece, UNIT unit);
     static void ReadText(const dimeEntity* entity, CAPiece* piece, Reading& reading);
+    // OrientCutFlags on the flags from that index on.
+    static void OrientCutFlags(CDataManage* store, int first);
     // The edge of these points, stored as inner edge unless the piece has it.
     static CAEdge* StoreEdge(CAPiece* piece, std::vector<EDGEPOINT>& points, bool asOutline);
     // The outline chained from open inner edges, when one closes.

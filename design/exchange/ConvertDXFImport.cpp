@@ -361,6 +361,7 @@ void CConvertDXF::BuildPiece(CAPiece* piece, CGarment* garment, bool smooth, boo
     }
 
     // Notches as cutter marks on the nearest object.
+    const int firstFlag = store->GetFlags().GetCount();
     for (const auto& notch : piece->notches)
     {
         if (notch->points.empty())
@@ -407,7 +408,9 @@ void CConvertDXF::BuildPiece(CAPiece* piece, CGarment* garment, bool smooth, boo
             store->GetFlags().AddFlag(flag);
         }
     }
-    OrientCutFlags(store);
+    // The marks of earlier pieces lie on objects whose points no other
+    // piece shares: they keep their sides.
+    OrientCutFlags(store, firstFlag);
 
     // Grading rules for the points of the base size.
     if (store->GetSize() != history->GetBaseSize() || !history->GetYM())
@@ -525,10 +528,15 @@ CDataObj* CConvertDXF::FindObjectAt(float x, float y, const std::vector<CDataObj
 
 void CConvertDXF::OrientCutFlags(CDataManage* store)
 {
+    OrientCutFlags(store, 0);
+}
+
+void CConvertDXF::OrientCutFlags(CDataManage* store, int first)
+{
     if (!store)
         return;
     CFlagGroup& flags = store->GetFlags();
-    for (int i = 0; i < flags.GetCount(); ++i)
+    for (int i = std::max(first, 0); i < flags.GetCount(); ++i)
     {
         CFlagBase* base = flags.GetFlag(i);
         if (!base || !base->IsCutter())
