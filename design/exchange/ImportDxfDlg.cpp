@@ -14,9 +14,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "design/tools/ToolDialog.h"
 #include "platform/MessageBox.h"
-#include "shell/AppFont.h"
-#include "shell/IconResource.h"
 #include "shell/ShellFrame.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CImportDxfDlg, wxDialog);
@@ -41,12 +40,9 @@ CImportDxfDlg::CImportDxfDlg(wxWindow* parent, wxWindowID id, const wxString& ca
 bool CImportDxfDlg::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                            const wxSize& size, long style)
 {
-    SetFont(CAppFont::Make());
-    SetExtraStyle(wxWS_EX_VALIDATE_RECURSIVELY);
-    if (!wxDialog::Create(parent, id, caption, pos, size, style, wxS("CImportDxfDlg")))
+    if (!CreateToolDialog(*this, parent, id, caption, pos, size, style, [this] { CreateControls(); }))
         return false;
-    CreateControls();
-    FinishDialogLayout(this);
+    SetExtraStyle(GetExtraStyle() | wxWS_EX_VALIDATE_RECURSIVELY);
     return true;
 }
 

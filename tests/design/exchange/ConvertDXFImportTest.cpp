@@ -77,22 +77,23 @@ protected:
         return out;
     }
 
-    static std::vector<CCutFlag*> CutFlags(CDataManage* store)
+    // The flags of one kind of the store.
+    template <class Flag>
+    static std::vector<Flag*> FlagsOf(CDataManage* store, bool (CFlagBase::*isKind)() const)
     {
-        std::vector<CCutFlag*> out;
+        std::vector<Flag*> out;
         for (int i = 0; i < store->GetFlags().GetCount(); ++i)
-            if (store->GetFlags().GetFlag(i)->IsCutter())
-                out.push_back(static_cast<CCutFlag*>(store->GetFlags().GetFlag(i)));
+            if ((store->GetFlags().GetFlag(i)->*isKind)())
+                out.push_back(static_cast<Flag*>(store->GetFlags().GetFlag(i)));
         return out;
     }
-
+    static std::vector<CCutFlag*> CutFlags(CDataManage* store)
+    {
+        return FlagsOf<CCutFlag>(store, &CFlagBase::IsCutter);
+    }
     static std::vector<CLabelFlag*> Labels(CDataManage* store)
     {
-        std::vector<CLabelFlag*> out;
-        for (int i = 0; i < store->GetFlags().GetCount(); ++i)
-            if (store->GetFlags().GetFlag(i)->IsLabel())
-                out.push_back(static_cast<CLabelFlag*>(store->GetFlags().GetFlag(i)));
-        return out;
+        return FlagsOf<CLabelFlag>(store, &CFlagBase::IsLabel);
     }
 
     // The object whose end points are these (graded points come within a
