@@ -536,6 +536,10 @@ void CConvertDXF::OrientCutFlags(CDataManage* store, int first)
     if (!store)
         return;
     CFlagGroup& flags = store->GetFlags();
+    // The marks of one piece come one after the other: its outline is
+    // chained once for all of them.
+    const CPiece* held = nullptr;
+    std::unique_ptr<CPiece::FrameHold> hold;
     for (int i = std::max(first, 0); i < flags.GetCount(); ++i)
     {
         CFlagBase* base = flags.GetFlag(i);
@@ -547,7 +551,15 @@ void CConvertDXF::OrientCutFlags(CDataManage* store, int first)
             continue;
         CPiece* piece = nullptr;
         if (store->IsPieceObj(obj, &piece) && piece)
+        {
+            if (piece != held)
+            {
+                hold.reset();
+                hold.reset(new CPiece::FrameHold(*piece));
+                held = piece;
+            }
             OrientInPiece(flag, obj, piece);
+        }
         else
             OrientOnFreeObject(flag, obj, store);
     }
