@@ -10,7 +10,11 @@
 #include "garvel/foundation/Unit.h"
 #include "garvel/garment/Grid.h"
 
+class CDataManage;
+class CDataObj;
 class CGarment;
+class CPointF;
+class CPointManage;
 class dimeBlock;
 class dimeBlocksSection;
 class dimeEntitiesSection;
@@ -234,6 +238,45 @@ public:
     bool GetRuleDelta(int rule, int column, float& dx, float& dy, float baseX, float baseY) const;
     CGrid* GetRuleTable() { return &m_ruleTable; }
 
+    // ---- the import run
+
+    // Turns the loaded file into the garment (a new document whose size
+    // table holds the base size): free-hand mode, marked as made from DXF,
+    // the sizes and rules of the file, one store per size, a piece per
+    // block, every size regenerated from the base size when the file has
+    // grade rules, and with autoSort the pieces laid out in a grid. False,
+    // with nothing changed, when no file is loaded.
+    bool ImportToGarment(CGarment* garment, bool autoSort, bool smooth, bool autoJoin, bool autoDecrease);
+    // One piece read from the file into the store of its size (or the shown
+    // size's): its edges cut at corners (with autoJoin nearly straight
+    // neighbours joined again, with autoDecrease dense curves thinned) as
+    // lines, splines (only through their points unless smooth) and drill
+    // holes; its notches as cutter marks; the piece with grain line and
+    // labels when it has an outline; grading rules for the points of the
+    // base size that carry a rule of the rule table.
+    void BuildPiece(CAPiece* piece, CGarment* garment, bool smooth, bool autoJoin, bool autoDecrease);
+    // The object within 1.0 of (x, y) nearest to it (the first on equal
+    // distances); null when none is.
+    static CDataObj* FindObjectAt(float x, float y, const std::vector<CDataObj*>& objects);
+    // Every cutter mark of the store on an existing object points into its
+    // piece, or, on a free object, away from the object that shares its end.
+    static void OrientCutFlags(CDataManage* store);
+    // Lays the pieces of every size out in a grid of equal cells (columns
+    // first, rows downwards from (0, 0)), each centred in its cell.
+    static void AutoSort(CGarment* garment);
+
+    // The steps of the edge preparation, on one list of edges in place.
+    // Every point is made a corner in an edge with fewer than two kinds
+    // set (drill-hole markers aside); each edge is then cut at its corners,
+    // parts of one point dropped.
+    static void SplitAtCorners(CAEdgeArray& edges);
+    // Each edge that ends where the next starts, at an angle of 160 degrees
+    // or straighter, takes the next one in, the junction a curve point.
+    static void JoinEdges(CAEdgeArray& edges);
+    // In edges of more than 30 points, a point without rule closer than
+    // length / 29 to both neighbours goes.
+    static void DecreasePoints(CAEdgeArray& edges);
+
 private:
     // What a block (or the ENTITIES section) is read with.
     struct Reading;
@@ -242,6 +285,8 @@ private:
     void ReadEntity(dimeEntity* entity, CAPiece* piece, Reading& reading);
     CAEdge* ReadPointEntity(dimeEntity* entity, CAPiece* piece, UNIT unit);
     static void ReadText(const dimeEntity* entity, CAPiece* piece, Reading& reading);
+    // OrientCutFlags on the flags from that index on.
+    static void OrientCutFlags(CDataManage* store, int first);
     // The edge of these points, stored as inner edge unless the piece has it.
     static CAEdge* StoreEdge(CAPiece* piece, std::vector<EDGEPOINT>& points, bool asOutline);
     // The outline chained from open inner edges, when one closes.
@@ -255,3 +300,8 @@ private:
     std::unique_ptr<dimeModel> m_model;
     CGrid m_ruleTable;
 };
+
+// The first point of the list within tolerance of (x, y) in both x and y;
+// else a new point of the point store at (x, y), appended to the list. The
+// lookup is linear. Used by the DXF and plot imports.
+CPointF* FindOrNewPoint(float x, float y, std::vector<CPointF*>& points, CPointManage* store, float tolerance);

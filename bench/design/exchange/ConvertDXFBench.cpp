@@ -1,12 +1,15 @@
 // The DXF import's reading of a large pattern file: 200 blocks of a closed
 // outline of 500 vertices, each with its vertex record (every tenth a
 // corner with a rule, every fiftieth a notch), a grain line and the piece
-// texts. Loading (the cleaned copy and DIME) and ReadPieces are timed apart.
+// texts. Loading (the cleaned copy and DIME), ReadPieces and the whole
+// import run into a garment (ImportToGarment, whose point, edge and object
+// lookups are linear) are timed apart.
 #include <stdlib.h>
 
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,7 +17,9 @@
 #include <wx/init.h>
 
 #include "design/exchange/ConvertDXF.h"
+#include "garvel/drawing/DataManage.h"
 #include "garvel/garment/Garment.h"
+#include "garvel/history/ActionList.h"
 #include "tests/design/exchange/DxfFixture.h"
 
 namespace {
@@ -107,4 +112,32 @@ void BM_ReadPieces(benchmark::State& state)
     state.counters["vertices"] = Blocks * Vertices;
 }
 BENCHMARK(BM_ReadPieces)->Unit(benchmark::kMillisecond);
+
+void BM_ImportToGarment(benchmark::State& state)
+{
+    CConvertDXF converter;
+    if (!File().Ok() || !converter.LoadFile(File().Path()))
+        return state.SkipWithError("the file did not load");
+    for (auto _ : state)
+    {
+        // A new garment of the base size S, as the import command makes it.
+        state.PauseTiming();
+        auto garment = std::make_unique<CGarment>();
+        CGrid* grid = garment->GetSizeGrid();
+        grid->AddColumn(wxS("S"), 60);
+        grid->AddColumn(wxS("..."), 60);
+        grid->SetPrimary(false, wxS("S"));
+        state.ResumeTiming();
+        if (!converter.ImportToGarment(garment.get(), true, false, true, true))
+            return state.SkipWithError("the import failed");
+        CDataManage* store = garment->GetActionList()->GetDM(wxS("M"));
+        if (!store || store->GetPieceCount() != Blocks)
+            return state.SkipWithError("the pieces were not built");
+        state.PauseTiming();
+        garment.reset();
+        state.ResumeTiming();
+    }
+    state.counters["vertices"] = Blocks * Vertices;
+}
+BENCHMARK(BM_ImportToGarment)->Unit(benchmark::kMillisecond);
 } // namespace

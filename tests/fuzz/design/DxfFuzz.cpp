@@ -1,5 +1,6 @@
-// A DXF file as the import reads it: whatever the bytes, loading and
-// reading pieces and sizes never crash, and what is read keeps its limits.
+// A DXF file as the import reads it: whatever the bytes, loading, reading
+// pieces and sizes, and building the pieces into a garment never crash, and
+// what is read and built keeps its limits.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -7,7 +8,13 @@
 #include <wx/arrstr.h>
 
 #include "design/exchange/ConvertDXF.h"
+#include "garvel/drawing/DataManage.h"
+#include "garvel/garment/Column.h"
 #include "garvel/garment/Garment.h"
+#include "garvel/history/ActionList.h"
+#include "garvel/piece/FlagBase.h"
+#include "garvel/piece/FlagGroup.h"
+#include "garvel/piece/Piece.h"
 #include "platform/ProgramFolder.h"
 #include "tests/fuzz/FuzzSupport.h"
 
@@ -51,5 +58,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     converter.ReadBlockSizes(sizes);
     CConvertDXF::RebuildSizeTable(garment.GetSizeGrid(), sizes, sample);
     Check(sizes.empty() || garment.GetSizeGrid()->GetColumnCount() >= 1, "the sizes gave no column");
+
+    // The import run on those sizes (the companion files aside, which may
+    // ask the user): every piece built with the options of the input's
+    // first byte, rule 1 and 2 graded, then laid out.
+    CGrid* grid = garment.GetSizeGrid();
+    if (grid->GetColumnCount() < 2)
+    {
+        grid->Free();
+        grid->AddColumn(wxS("S"), 60);
+        grid->AddColumn(wxS("..."), 60);
+        grid->SetPrimary(false, wxS("S"));
+    }
+    garment.UseActList(false);
+    CActionList* history = garment.GetActionList();
+    history->GenNewData();
+    converter.ReadRuleTable("RULE: DELTA 1 1,1 2,2 3,3\nRULE: ABSOLUTE 2 0,0 -1,-1 5,5\n",
+                            grid->GetColumnCount() - 1);
+    const uint8_t options = size ? data[0] : 0;
+    for (auto& piece : pieces)
+        converter.BuildPiece(piece.get(), &garment, options & 1, options & 2, options & 4);
+    CConvertDXF::AutoSort(&garment);
+    for (const auto& entry : history->GetSizeData())
+    {
+        CDataManage* store = entry.second;
+        for (const auto& named : store->GetPieces())
+            Check(!named.second->GetFrame().IsEmpty(), "a piece without outline");
+        for (int i = 0; i < store->GetFlags().GetCount(); ++i)
+        {
+            const CFlagBase* flag = store->GetFlags().GetFlag(i);
+            Check(!flag->IsCutter() || store->GetObject(flag->GetEdge()), "a notch on no object");
+        }
+    }
     return 0;
 }

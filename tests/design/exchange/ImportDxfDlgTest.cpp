@@ -1,0 +1,198 @@
+// The DXF import options dialog on the test's display: the file dialogs of
+// the toolkit answered as a user would, the OK button's state, and the
+// question before a garment file is replaced.
+#include <memory>
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/modalhook.h>
+#include <wx/radiobox.h>
+#include <wx/textctrl.h>
+
+#include "design/exchange/ImportDxfDlg.h"
+#include "tests/design/app/AppFixture.h"
+#include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/ModalDialog.h"
+
+namespace {
+bool IsFileDialog(wxDialog* d)
+{
+    return dynamic_cast<wxFileDialog*>(d) != nullptr;
+}
+
+class ImportDxfDlgTest : public AppTest
+{
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        if (!getenv("DISPLAY"))
+            GTEST_SKIP() << "the dialog needs a display";
+        m_dlg = std::make_unique<CImportDxfDlg>(nullptr, CImportDxfDlg::ID, wxS("Import dxf file"));
+        m_dlg->Show();
+        Run(2, [this] { return m_dlg->IsShownOnScreen(); });
+    }
+
+    void TearDown() override
+    {
+        m_dlg.reset();
+        AppTest::TearDown();
+    }
+
+    bool OkEnabled()
+    {
+        m_dlg->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        return m_dlg->FindWindow(wxID_OK)->IsEnabled();
+    }
+
+    // Presses a browse button; the file dialog it opens is noted once on
+    // screen and answered with the path (Cancel for an empty one).
+    void Browse(int button, const wxString& path)
+    {
+        FileDialogAnswer answer(this, path);
+        PressButton(m_dlg.get(), button);
+        EXPECT_TRUE(answer.shown);
+    }
+
+    class FileDialogAnswer : public wxModalDialogHook
+    {
+    public:
+        FileDialogAnswer(ImportDxfDlgTest* test, const wxString& path) : m_test(test), m_path(path) { Register(); }
+        ~FileDialogAnswer() override { Unregister(); }
+
+        int Enter(wxDialog* d) override
+        {
+            auto* files = dynamic_cast<wxFileDialog*>(d);
+            if (!files || shown)
+                return wxID_NONE;
+            shown = true;
+            files->CallAfter([this, files] {
+                Run(0.2);
+                m_test->title = files->GetMessage();
+                m_test->wildcard = files->GetWildcard();
+                m_test->style = files->GetWindowStyleFlag();
+                m_test->offered = files->GetFilename();
+                if (m_path.empty())
+                    return files->EndModal(wxID_CANCEL);
+                files->SetPath(m_path);
+                Run(0.3);
+                files->EndModal(wxID_OK);
+            });
+            return wxID_NONE;
+        }
+        void Exit(wxDialog*) override {}
+
+        bool shown = false;
+
+    private:
+        ImportDxfDlgTest* m_test;
+        wxString m_path;
+    };
+
+    std::unique_ptr<CImportDxfDlg> m_dlg;
+    wxString title, wildcard, offered;
+    long style = 0;
+};
+
+TEST_F(ImportDxfDlgTest, ControlsAndTheirStart)
+{
+    EXPECT_EQ(m_dlg->GetId(), 10039);
+    EXPECT_EQ(m_dlg->GetTitle(), wxS("Import dxf file"));
+    EXPECT_TRUE(m_dlg->GetClassInfo()->IsKindOf(wxCLASSINFO(wxDialog)));
+    EXPECT_STREQ(m_dlg->GetClassInfo()->GetClassName(), L"CImportDxfDlg");
+    EXPECT_EQ(m_dlg->FindWindow(CImportDxfDlg::ID_DXFPATH), m_dlg->m_dxfPath);
+    EXPECT_EQ(m_dlg->FindWindow(CImportDxfDlg::ID_GMTPATH), m_dlg->m_garmentPath);
+    ASSERT_EQ(m_dlg->m_unit->GetCount(), 3u);
+    EXPECT_EQ(wxStripMenuCodes(m_dlg->m_unit->GetString(2)), wxS("Inch"));
+    EXPECT_EQ(m_dlg->m_unit->GetSelection(), 0);
+    EXPECT_EQ(m_dlg->m_autoSort->GetLabelText(), wxS("Auto Sort"));
+    for (wxCheckBox* check : {m_dlg->m_smooth, m_dlg->m_autoJoin, m_dlg->m_autoDecrease, m_dlg->m_autoSort})
+        EXPECT_FALSE(check->GetValue());
+    EXPECT_EQ(m_dlg->GetDefaultItem(), m_dlg->FindWindow(wxID_OK));
+}
+
+TEST_F(ImportDxfDlgTest, BrowsingFillsThePathsAndOkWaitsForBoth)
+{
+    EXPECT_FALSE(OkEnabled());
+    m_dlg->m_dxfPath->ChangeValue(wxS("x.dxf"));
+    EXPECT_FALSE(OkEnabled());
+    m_dlg->m_dxfPath->ChangeValue(wxEmptyString);
+    m_dlg->m_garmentPath->ChangeValue(wxS("x.zid"));
+    EXPECT_FALSE(OkEnabled());
+    m_dlg->m_garmentPath->ChangeValue(wxEmptyString);
+
+    // With both fields empty the garment dialog offers no name.
+    Browse(CImportDxfDlg::ID_GMTBROWSE, wxEmptyString);
+    EXPECT_EQ(offered, wxEmptyString);
+    EXPECT_EQ(title, wxS("New garment file"));
+
+    dir.Write("front.dxf", "0\nEOF\n");
+    Browse(CImportDxfDlg::ID_DXFBROWSE, dir.WxFile("front.dxf"));
+    EXPECT_EQ(title, wxS("Import dxf file"));
+    EXPECT_EQ(wildcard, wxS("DXF File (*.dxf;*.aam)|*.dxf;*.aam|All File (*.*)|*.*"));
+    EXPECT_TRUE(style & wxFD_OPEN);
+    EXPECT_TRUE(style & wxFD_FILE_MUST_EXIST);
+    EXPECT_EQ(m_dlg->m_dxfPath->GetValue(), dir.WxFile("front.dxf"));
+    EXPECT_EQ(m_dlg->m_garmentPath->GetValue(), dir.WxFile("front.zid"));
+    EXPECT_TRUE(OkEnabled());
+
+    // A filled garment field stays as it is.
+    m_dlg->m_garmentPath->ChangeValue(dir.WxFile("other.zid"));
+    Browse(CImportDxfDlg::ID_DXFBROWSE, dir.WxFile("front.dxf"));
+    EXPECT_EQ(m_dlg->m_garmentPath->GetValue(), dir.WxFile("other.zid"));
+
+    // With only the DXF path the garment dialog offers its name.
+    m_dlg->m_garmentPath->ChangeValue(wxEmptyString);
+    Browse(CImportDxfDlg::ID_GMTBROWSE, dir.WxFile("coat"));
+    // (The toolkit shows it with the extension of the filter.)
+    EXPECT_EQ(wxFileName(offered).GetName(), wxS("front"));
+    EXPECT_EQ(wildcard, wxS("Garment file (*.zid)|*.zid"));
+    EXPECT_TRUE(style & wxFD_SAVE);
+    EXPECT_TRUE(style & wxFD_OVERWRITE_PROMPT);
+    EXPECT_EQ(m_dlg->m_garmentPath->GetValue(), dir.WxFile("coat.zid"));
+}
+
+TEST_F(ImportDxfDlgTest, AnExistingGarmentIsReplacedOnlyWhenTheUserSaysSo)
+{
+    m_dlg->Hide();
+    dir.Write("front.zid", "someone's garment");
+    m_dlg->m_dxfPath->ChangeValue(dir.WxFile("front.dxf"));
+    m_dlg->m_garmentPath->ChangeValue(dir.WxFile("front.zid"));
+
+    MessageBoxRecorder boxes(wxNO);
+    bool stillOpen = false;
+    {
+        ModalDialogDriver user([&](wxDialog* d) {
+            PressButton(d, wxID_OK);
+            stillOpen = d->IsModal();
+            boxes.Answer(wxYES);
+            PressButton(d, wxID_OK);
+        });
+        EXPECT_EQ(m_dlg->ShowModal(), wxID_OK);
+    }
+    EXPECT_TRUE(stillOpen);
+    ASSERT_EQ(boxes.Shown().size(), 2u);
+    EXPECT_EQ(boxes.Shown()[0].text,
+              wxString::Format(wxS("File \"%s\" is existed ! Will you overwrite it ?"), dir.WxFile("front.zid")));
+    EXPECT_EQ(boxes.Shown()[0].caption, wxS("Information"));
+    EXPECT_TRUE(boxes.Shown()[0].style & wxYES_NO);
+    // The dialog writes nothing itself.
+    EXPECT_EQ(dir.Read("front.zid"), "someone's garment");
+
+    // A path the garment dialog confirmed (it asked itself), and a path of
+    // no file, end the dialog at once.
+    boxes.Clear();
+    for (const char* name : {"front.zid", "new.zid"})
+    {
+        Browse(CImportDxfDlg::ID_GMTBROWSE, dir.WxFile("front.zid"));
+        m_dlg->m_garmentPath->ChangeValue(dir.WxFile(name));
+        ModalDialogDriver user([&](wxDialog* d) { PressButton(d, wxID_OK); },
+                               [](wxDialog* d) { return !IsFileDialog(d); });
+        EXPECT_EQ(m_dlg->ShowModal(), wxID_OK);
+    }
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+} // namespace
