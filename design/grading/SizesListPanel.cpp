@@ -100,18 +100,24 @@ void CSizesListPanel::Draw(wxDC* dc)
     if (!garment || cells == 0)
         return;
     const CGrid* table = garment->GetSizeGrid();
-    const wxString shown = garment->GetActionList()->GetCurSize();
     for (int i = 0; i < cells; ++i)
     {
         const CColumn* column = table->GetColumn(m_first + i);
         const wxRect cell(CellWidth * i + 1, 1, CellWidth - 1, client.y - 2);
         buffer.SetBrush(wxBrush(wxColour(static_cast<unsigned long>(column->GetColor() & 0xFFFFFF))));
         buffer.DrawRectangle(cell);
-        wxString label = column->IsPrimary() ? _("BaseSize") : column->GetName();
-        if (column->GetName() == shown)
-            label = wxS("●") + label;
-        buffer.DrawLabel(label, cell, wxALIGN_CENTER);
+        buffer.DrawLabel(CellLabel(i), cell, wxALIGN_CENTER);
     }
+}
+
+wxString CSizesListPanel::CellLabel(int i) const
+{
+    CGarment* garment = CDesignApp::GetOpenGarment();
+    if (!garment || i < 0 || i >= CellCount())
+        return wxString();
+    const CColumn* column = garment->GetSizeGrid()->GetColumn(m_first + i);
+    const wxString label = column->IsPrimary() ? _("BaseSize") : column->GetName();
+    return column->GetName() == garment->GetActionList()->GetCurSize() ? wxS("●") + label : label;
 }
 
 wxString CSizesListPanel::SizeAt(int x, int y) const

@@ -36,6 +36,9 @@ public:
     // The name of the size whose cell holds the client point; empty when
     // none does.
     wxString SizeAt(int x, int y) const;
+    // What cell i shows ("BaseSize" for the base, "●" before the shown
+    // size); empty for a cell without a size.
+    wxString CellLabel(int i) const;
 
 private:
     void OnEraseBackground(wxEraseEvent& event);
