@@ -406,15 +406,12 @@ void CSizeGridDlg::OnUpdateOK(wxUpdateUIEvent& event)
     event.Enable(CanApply());
 }
 
-void CSizeGridDlg::OnOK(wxCommandEvent&)
+bool CSizeGridDlg::ApplyToGarment()
 {
     m_grid->EndEdit();
-    // A key can reach a disabled button's command.
-    if (!CanApply())
-        return;
     CGarment* garment = CDesignApp::GetOpenGarment();
-    if (!garment)
-        return;
+    if (!garment || !CanApply())
+        return false;
     if (CDesignApp* app = CDesignApp::Running(); app && app->GetDBM())
     {
         wxArrayString& known = app->GetDBM()->BodyParts;
@@ -435,9 +432,15 @@ void CSizeGridDlg::OnOK(wxCommandEvent&)
         garment->ChangeSizeGrid();
     }
     garment->ChangeUnit(oldUnit, newUnit);
+    return true;
+}
+
+void CSizeGridDlg::OnOK(wxCommandEvent&)
+{
     // The garment's table was written, whatever changed: the caller saves
-    // and reopens the document.
-    EndModal(wxID_OK);
+    // and reopens the document. (A key can reach a disabled button.)
+    if (ApplyToGarment())
+        EndModal(wxID_OK);
 }
 
 void CSizeGridDlg::OnCancel(wxCommandEvent&)

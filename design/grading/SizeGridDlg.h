@@ -65,6 +65,12 @@ public:
     // false (said so) when it cannot be written.
     bool ExportFile(const wxString& path);
 
+    // What OK does before the dialog ends: the known part names, the
+    // garment's table and unit, the history following a changed table.
+    // False, and nothing done, without an open garment, a size, a base
+    // size or a change.
+    bool ApplyToGarment();
+
     CGridWnd* GetGridWnd() const { return m_grid; }
     wxComboBox* GetPartsList() const { return m_partsList; }
     wxChoice* GetBaseSizeChoice() const { return m_baseSize; }
