@@ -27,6 +27,7 @@
 #include "design/canvas/ToolPaste.h"
 #include "design/canvas/ToolRedo.h"
 #include "design/canvas/ToolUndo.h"
+#include "design/grading/SizeGridDlg.h"
 #include "design/grading/SizesListPanel.h"
 #include "design/tools/ToolZoom.h"
 #include "garvel/drawing/DataManage.h"

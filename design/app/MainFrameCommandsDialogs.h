@@ -13,15 +13,6 @@ public:
                     const wxSize& size, long style);
 };
 
-// The size table editor.
-class CSizeGridDlg : public CPlaceholderDlg
-{
-public:
-    CSizeGridDlg(wxWindow* parent, wxWindowID id = 10028, const wxString& caption = _("Size grid dialog"),
-                 const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(400, 300),
-                 long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER);
-};
-
 // The editor of one of the settings database's name lists.
 class CEditStringArrayDlg : public CPlaceholderDlg
 {

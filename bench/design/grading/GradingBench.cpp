@@ -2,8 +2,9 @@
 // grading grid, with 40 sizes each, and of the size table with 40 sizes and
 // 60 rows: at the size their dialogs give them, and wide (tall) enough to
 // show every size (and row). Painted on an off-screen bitmap, as the paint
-// handler paints on its buffer. Medians and 95th percentiles over
-// repetitions.
+// handler paints on its buffer. And OK in the size-table dialog on a
+// parametric garment of 12 sizes and 300 recorded segments, to the canvas
+// drawn again. Medians and 95th percentiles over repetitions.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -12,19 +13,27 @@
 #include <string>
 #include <vector>
 
+#include <GL/gl.h>
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/init.h>
+#include <wx/sizer.h>
+#include <wx/utils.h>
 
 #include "design/app/DesignApp.h"
+#include "design/canvas/DesignWnd.h"
 #include "design/grading/DoubleYardGridWnd.h"
 #include "design/grading/GridWnd.h"
+#include "design/grading/SizeGridDlg.h"
 #include "design/grading/SingleYardGridWnd.h"
+#include "garvel/foundation/MemFile.h"
 #include "garvel/garment/Column.h"
 #include "garvel/garment/Garment.h"
 #include "garvel/history/ActionList.h"
+#include "garvel/piece/PgmFree.h"
+#include "garvel/piece/PtGenMethod.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
 
@@ -82,6 +91,7 @@ public:
     ~GradingScene() { std::filesystem::remove_all(m_folder); }
 
     bool Ok() const { return m_ok; }
+    const std::string& Folder() const { return m_folder; }
     CYardGridWnd* Grid(bool single, bool whole) const
     {
         return single ? static_cast<CYardGridWnd*>(m_single[whole]) : m_double[whole];
@@ -141,6 +151,89 @@ GradingScene& Scene()
     return scene;
 }
 
+CPtGenMethod Free(float x, float y)
+{
+    CPtGenMethod m;
+    pgmFree* p = static_cast<pgmFree*>(m.SetKind(pgmFree::Kind));
+    p->x = x;
+    p->y = y;
+    return m;
+}
+
+// The garment of the OK benchmark, open and shown on a canvas of its own.
+class OkScene
+{
+public:
+    static constexpr int OkSizes = 12;
+    static constexpr int Steps = 300;
+
+    OkScene()
+    {
+        if (!Scene().Ok())
+            return;
+        CDesignApp& app = *static_cast<CDesignApp*>(wxApp::GetInstance());
+        m_path = wxString::FromUTF8(Scene().Folder() + "/ok.zid");
+        CGarment& g = app.GetGarment();
+        if (!g.New(m_path))
+            return;
+        g.UseActList(true);
+        CGrid* table = g.GetSizeGrid();
+        table->Free();
+        for (int i = 0; i < OkSizes; ++i)
+            table->AddColumn(wxString::Format(wxS("%d"), 150 + 5 * i), 60);
+        table->AddColumn(wxS("..."), 60);
+        table->SetPrimary(false, wxS("175"));
+        table->AddRow(wxS("Bust"), 20);
+        for (int i = 0; i < OkSizes; ++i)
+            table->SetAsFloat(0, i, 80 + 4.0f * float(i));
+        CActionList* history = g.GetActionList();
+        history->GenNewData();
+        for (int i = 0; i < Steps; ++i)
+        {
+            CMemFile f;
+            Free(float(i % 50), float(i / 50)).Save(&f);
+            Free(float(i % 50) + 0.5f, float(i / 50) + 3).Save(&f);
+            if (!history->AddRecord(2, f.GetData(), int(f.GetLength())))
+                return;
+        }
+        history->RefreshAllData();
+        if (!g.Save(false, false))
+            return;
+
+        m_frame = new wxFrame(nullptr, wxID_ANY, wxS("ok bench"), wxPoint(0, 0), wxDefaultSize, wxBORDER_NONE);
+        m_frame->SetClientSize(800, 600);
+        m_canvas = new CDesignWnd(m_frame);
+        wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(m_canvas, 1, wxEXPAND);
+        m_frame->SetSizer(sizer);
+        m_frame->Show();
+        for (int i = 0; i < 400 && !m_canvas->IsShownOnScreen(); ++i)
+        {
+            wxTheApp->Yield(true);
+            wxMilliSleep(5);
+        }
+        wxTheApp->Yield(true);
+        m_canvas->InitView();
+        m_ok = m_canvas->HasContext();
+    }
+
+    bool Ok() const { return m_ok; }
+    const wxString& Path() const { return m_path; }
+    CDesignWnd* Canvas() const { return m_canvas; }
+
+private:
+    wxString m_path;
+    wxFrame* m_frame = nullptr;
+    CDesignWnd* m_canvas = nullptr;
+    bool m_ok = false;
+};
+
+OkScene& TheOkScene()
+{
+    static OkScene scene;
+    return scene;
+}
+
 double Percentile95(const std::vector<double>& v)
 {
     std::vector<double> sorted(v);
@@ -180,6 +273,43 @@ static void BM_PaintSizeTable40x60(benchmark::State& state)
     Paint(state, [](bool whole) { return Scene().SizeTable(whole); });
 }
 
+// From OK, with one value of the table changed, to the canvas drawn: the
+// table applied to the garment and its history, the garment saved and
+// opened again with every size replayed (as the main window does after
+// OK), the display list rebuilt and drawn.
+static void BM_SizeTableOkToRedraw(benchmark::State& state)
+{
+    OkScene& scene = TheOkScene();
+    if (!scene.Ok())
+    {
+        state.SkipWithError("the garment or the canvas could not be made (no display?)");
+        return;
+    }
+    CDesignApp& app = *static_cast<CDesignApp*>(wxApp::GetInstance());
+    int round = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        CSizeGridDlg* dialog = new CSizeGridDlg(nullptr);
+        CGridWnd* grid = dialog->GetGridWnd();
+        grid->SetAsFloat(0, 0, 79 + float(round++ % 2));
+        grid->SetModified(true);
+        state.ResumeTiming();
+        const bool applied = dialog->ApplyToGarment();
+        const bool opened = app.OpenGarment(scene.Path(), true);
+        scene.Canvas()->Render(true);
+        glFinish();
+        state.PauseTiming();
+        dialog->Destroy();
+        wxTheApp->Yield(true);
+        if (!applied || !opened)
+            state.SkipWithError("OK or the reopening failed");
+        state.ResumeTiming();
+    }
+    state.counters["steps"] = OkScene::Steps;
+    state.counters["sizes"] = OkScene::OkSizes;
+}
+
 // At the dialog's size and whole; medians and 95th percentiles.
 static void Runs(benchmark::internal::Benchmark* b)
 {
@@ -194,3 +324,8 @@ static void Runs(benchmark::internal::Benchmark* b)
 BENCHMARK(BM_PaintPopup40)->Apply(Runs);
 BENCHMARK(BM_PaintTwoColumn40)->Apply(Runs);
 BENCHMARK(BM_PaintSizeTable40x60)->Apply(Runs);
+BENCHMARK(BM_SizeTableOkToRedraw)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->Repetitions(5)
+    ->ComputeStatistics("p95", Percentile95);
