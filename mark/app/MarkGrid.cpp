@@ -8,6 +8,7 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/filename.h>
+#include <wx/utils.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
@@ -224,9 +225,12 @@ void CMarkGrid::OnScrollWin(wxScrollWinEvent& event)
 
 void CMarkGrid::OnMouseWheel(wxMouseEvent& event)
 {
+    // GTK's overlay scroll bars hand on the wheel in their own coordinates:
+    // the pointer is asked where it is.
+    const wxPoint at = ScreenToClient(wxGetMousePosition());
     const wxSize client = GetClientSize();
-    const int right = std::abs(client.x - 1 - event.GetX());
-    const int bottom = std::abs(client.y - 1 - event.GetY());
+    const int right = std::abs(client.x - 1 - at.x);
+    const int bottom = std::abs(client.y - 1 - at.y);
     ScrollGrid(bottom <= right, event.GetWheelRotation() < 0 ? 1 : 0, 0);
 }
 
