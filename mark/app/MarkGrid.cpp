@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <unordered_map>
 #include <vector>
 
 #include <wx/checkbox.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/filename.h>
+#include <wx/hashmap.h>
 #include <wx/utils.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
@@ -225,13 +227,16 @@ void CMarkGrid::OnScrollWin(wxScrollWinEvent& event)
 
 void CMarkGrid::OnMouseWheel(wxMouseEvent& event)
 {
-    // GTK's overlay scroll bars hand on the wheel in their own coordinates:
-    // the pointer is asked where it is.
+    // A turn over GTK's overlay scroll bars comes from them, in their own
+    // coordinates, and over the horizontal one as a sideways turn (to the
+    // right for a turn towards the user): the pointer is asked where it is.
+    const int rotation = event.GetWheelRotation();
+    const bool forward = event.GetWheelAxis() == wxMOUSE_WHEEL_VERTICAL ? rotation < 0 : rotation > 0;
     const wxPoint at = ScreenToClient(wxGetMousePosition());
     const wxSize client = GetClientSize();
     const int right = std::abs(client.x - 1 - at.x);
     const int bottom = std::abs(client.y - 1 - at.y);
-    ScrollGrid(bottom <= right, event.GetWheelRotation() < 0 ? 1 : 0, 0);
+    ScrollGrid(bottom <= right, forward ? 1 : 0, 0);
 }
 
 void CMarkGrid::OnSize(wxSizeEvent&)
@@ -240,14 +245,37 @@ void CMarkGrid::OnSize(wxSizeEvent&)
     DrawGrid(nullptr);
 }
 
-int CMarkGrid::FirstColumnX() const
+std::vector<CMarkGrid::Span> CMarkGrid::VisibleColumns(int limit) const
 {
-    return CellsX - ColumnWidth * m_scroll[0];
+    std::vector<Span> spans;
+    for (int c = 0, x = CellsX - ColumnWidth * m_scroll[0]; c < GetColumnCount() && x < limit; ++c)
+    {
+        const int w = GetColumn(c)->GetWidth();
+        if (x + w > CellsX)
+            spans.push_back({c, x, w});
+        x += w;
+    }
+    return spans;
 }
 
-int CMarkGrid::FirstRowY() const
+std::vector<CMarkGrid::Span> CMarkGrid::VisibleRows(int limit) const
 {
-    return CellsY - RowHeight * m_scroll[1];
+    std::vector<Span> spans;
+    for (int r = 0, y = CellsY - RowHeight * m_scroll[1]; r < GetRowCount() && y < limit; ++r)
+    {
+        const int h = GetRow(r)->GetHeight();
+        if (y + h > CellsY)
+            spans.push_back({r, y, h});
+        y += h;
+    }
+    return spans;
+}
+
+wxRect CMarkGrid::HalfRect(const Span& column, const Span& row, bool right)
+{
+    const int w = column.length, h = row.length;
+    return right ? wxRect(column.start + w / 2, row.start, w - w / 2 + 1, h + 1)
+                 : wxRect(column.start, row.start, w / 2 + 1, h + 1);
 }
 
 // ---------------------------------------------------------------- painting
@@ -261,16 +289,29 @@ wxString CMarkGrid::GetCornerText() const
     return _("None");
 }
 
+void CMarkGrid::ColumnNames(std::vector<wxString>* files, std::vector<wxString>* pieces) const
+{
+    files->resize(size_t(GetColumnCount()));
+    pieces->resize(size_t(GetColumnCount()));
+    for (int c = 0; c < GetColumnCount(); ++c)
+        SplitColumnName(GetColumn(c)->GetName(), &(*files)[size_t(c)], &(*pieces)[size_t(c)]);
+}
+
 wxString CMarkGrid::GetRowHeaderText(int row) const
+{
+    std::vector<wxString> files, pieces;
+    ColumnNames(&files, &pieces);
+    return RowHeaderText(row, files);
+}
+
+wxString CMarkGrid::RowHeaderText(int row, const std::vector<wxString>& files) const
 {
     const CRow* r = GetRow(row);
     if (!r)
         return wxString();
     std::vector<int> sets;
-    for (int c = 0; c < GetColumnCount(); ++c)
+    for (const wxString& file : files)
     {
-        wxString file, piece;
-        SplitColumnName(GetColumn(c)->GetName(), &file, &piece);
         const int n = m_task ? m_task->GetMarkSet(file, r->GetName()) : 0;
         if (std::find(sets.begin(), sets.end(), n) == sets.end())
             sets.push_back(n);
@@ -319,70 +360,82 @@ void CMarkGrid::DrawGrid(wxDC* target)
     if (m_task)
         dc.DrawLabel(GetCornerText(), wxRect(0, 0, CornerWidth, CornerHeight), wxALIGN_CENTER);
 
-    const int cellsRight = client.x + CellsX - 1;
-    const int cellsBottom = client.y + CellsY - 1;
+    std::vector<wxString> files, pieces;
+    ColumnNames(&files, &pieces);
+    const std::vector<Span> columns = VisibleColumns(client.x + CellsX - 1);
+    const std::vector<Span> rows = VisibleRows(client.y + CellsY - 1);
 
     // Column headers: the piece outlines, one pen per garment in the order
     // met among the columns in view.
     dc.SetClippingRegion(wxRect(CellsX, 0, client.x, CornerHeight));
     dc.SetPen(*wxWHITE_PEN);
-    std::vector<wxString> files;
-    for (int c = 0, x = FirstColumnX(); c < GetColumnCount() && x < cellsRight; ++c)
+    std::vector<wxString> met;
+    for (const Span& c : columns)
     {
-        const int w = GetColumn(c)->GetWidth();
-        if (x + w > CellsX)
-        {
-            wxString file, piece;
-            SplitColumnName(GetColumn(c)->GetName(), &file, &piece);
-            auto met = std::find(files.begin(), files.end(), file);
-            const int colour = int(met - files.begin());
-            if (met == files.end())
-                files.push_back(file);
-            if (CPieceData* preview = m_task ? m_task->GetPreviewPiece(file, piece) : nullptr)
-                preview->Draw(&dc, wxRect(x + 5, 5, w - 9, CornerHeight - 10), nullptr, nullptr, PreviewPen(colour));
-        }
-        x += w;
+        const wxString& file = files[size_t(c.index)];
+        auto seen = std::find(met.begin(), met.end(), file);
+        const int colour = int(seen - met.begin());
+        if (seen == met.end())
+            met.push_back(file);
+        if (CPieceData* preview = m_task ? m_task->GetPreviewPiece(file, pieces[size_t(c.index)]) : nullptr)
+            preview->Draw(&dc, wxRect(c.start + 5, 5, c.length - 9, CornerHeight - 10), nullptr, nullptr,
+                          PreviewPen(colour));
     }
     dc.DestroyClippingRegion();
 
     // Row headers.
     dc.SetClippingRegion(wxRect(0, CellsY, CornerWidth, client.y));
-    for (int r = 0, y = FirstRowY(); r < GetRowCount() && y < cellsBottom; ++r)
-    {
-        const int h = GetRow(r)->GetHeight();
-        if (y + h > CellsY)
-            dc.DrawLabel(GetRowHeaderText(r), wxRect(0, y, CornerWidth, h + 1), wxALIGN_CENTER);
-        y += h;
-    }
+    for (const Span& r : rows)
+        dc.DrawLabel(RowHeaderText(r.index, files), wxRect(0, r.start, CornerWidth, r.length + 1), wxALIGN_CENTER);
     dc.DestroyClippingRegion();
 
-    // Cells: the two halves, the selected one filled.
+    // Cells: the two halves, the selected one filled. The pieces in view
+    // are looked up in one pass over the task's pieces.
+    std::unordered_map<wxString, std::vector<size_t>, wxStringHash, wxStringEqual> byName;
+    for (size_t k = 0; k < columns.size(); ++k)
+        byName[pieces[size_t(columns[k].index)]].push_back(k);
+    std::unordered_map<wxString, size_t, wxStringHash, wxStringEqual> bySize;
+    for (size_t k = 0; k < rows.size(); ++k)
+        bySize.emplace(GetRow(rows[k].index)->GetName(), k);
+    // [row in view][column in view][side]
+    std::vector<const CPieceData*> shown(rows.size() * columns.size() * 2, nullptr);
+    for (int side = 0; side < 2 && m_task; ++side)
+    {
+        const int count = side ? m_task->GetInvPieceCount() : m_task->GetPieceCount();
+        for (int i = 0; i < count; ++i)
+        {
+            const CPieceData* p = side ? m_task->GetInvPieceAt(i) : m_task->GetPieceAt(i);
+            auto name = byName.find(p->GetName());
+            auto size = name == byName.end() ? bySize.end() : bySize.find(p->GetSize());
+            if (size == bySize.end())
+                continue;
+            for (size_t k : name->second)
+            {
+                const CPieceData*& slot = shown[(size->second * columns.size() + k) * 2 + size_t(side)];
+                if (!slot && files[size_t(columns[k].index)] == p->GetFile())
+                    slot = p;
+            }
+        }
+    }
     dc.SetClippingRegion(wxRect(CellsX, CellsY, client.x, client.y));
     dc.SetBrush(*wxGREY_BRUSH);
     dc.SetPen(*wxTRANSPARENT_PEN);
-    for (int r = 0, y = FirstRowY(); r < GetRowCount() && y < cellsBottom; ++r)
+    for (size_t vr = 0; vr < rows.size(); ++vr)
     {
-        const int h = GetRow(r)->GetHeight();
-        if (y + h > CellsY)
+        const Span& r = rows[vr];
+        for (size_t vc = 0; vc < columns.size(); ++vc)
         {
-            for (int c = 0, x = FirstColumnX(); c < GetColumnCount() && x < cellsRight; ++c)
+            const Span& c = columns[vc];
+            for (int side = 0; side < 2; ++side)
             {
-                const int w = GetColumn(c)->GetWidth();
-                if (x + w > CellsX)
-                {
-                    const wxRect halves[2] = {wxRect(x, y, w / 2 + 1, h + 1),
-                                              wxRect(x + w / 2, y, w - w / 2 + 1, h + 1)};
-                    for (int side = 0; side < 2; ++side)
-                    {
-                        if (r == m_selRow && c == m_selColumn && m_selLeft == (side == 0))
-                            dc.DrawRectangle(halves[side]);
-                        dc.DrawLabel(GetHalfText(r, c, side == 1), halves[side], wxALIGN_CENTER);
-                    }
-                }
-                x += w;
+                const wxRect half = HalfRect(c, r, side == 1);
+                if (r.index == m_selRow && c.index == m_selColumn && m_selLeft == (side == 0))
+                    dc.DrawRectangle(half);
+                const CPieceData* p = shown[(vr * columns.size() + vc) * 2 + size_t(side)];
+                if (p)
+                    dc.DrawLabel(wxString::Format("%d", Remaining(p)), half, wxALIGN_CENTER);
             }
         }
-        y += h;
     }
     dc.DestroyClippingRegion();
     dc.SetBrush(wxNullBrush);
@@ -441,35 +494,27 @@ CPieceData* CMarkGrid::HitTestCell(int x, int y, bool force)
     const int cellsBottom = client.y + CellsY - 1;
     if (x < CellsX || x > cellsRight || y < CellsY || y > cellsBottom)
         return nullptr;
-    for (int r = 0, top = FirstRowY(); r < GetRowCount() && top < cellsBottom; ++r)
+    for (const Span& r : VisibleRows(cellsBottom))
     {
-        const int h = GetRow(r)->GetHeight();
-        if (top + h > CellsY)
+        for (const Span& c : VisibleColumns(cellsRight))
         {
-            for (int c = 0, left = FirstColumnX(); c < GetColumnCount() && left < cellsRight; ++c)
+            if (!wxRect(c.start, r.start, c.length + 1, r.length + 1).Contains(x, y))
+                continue;
+            m_selRow = r.index;
+            m_selColumn = c.index;
+            m_selLeft = HalfRect(c, r, false).Contains(x, y);
+            wxString file, piece;
+            SplitColumnName(GetColumn(c.index)->GetName(), &file, &piece);
+            CPieceData* p = m_task->GetPiece(file, piece, GetRow(r.index)->GetName(), !m_selLeft);
+            if (!p)
             {
-                const int w = GetColumn(c)->GetWidth();
-                if (left + w > CellsX && wxRect(left, top, w + 1, h + 1).Contains(x, y))
-                {
-                    m_selRow = r;
-                    m_selColumn = c;
-                    m_selLeft = x < left + w / 2 + 1;
-                    wxString file, piece;
-                    SplitColumnName(GetColumn(c)->GetName(), &file, &piece);
-                    CPieceData* p = m_task->GetPiece(file, piece, GetRow(r)->GetName(), !m_selLeft);
-                    if (!p)
-                    {
-                        m_selRow = m_selColumn = -1;
-                        return nullptr;
-                    }
-                    if (!force && p->GetMarked() + p->GetWillMarked() >= p->GetTotal())
-                        return nullptr;
-                    return p;
-                }
-                left += w;
+                m_selRow = m_selColumn = -1;
+                return nullptr;
             }
+            if (!force && p->GetMarked() + p->GetWillMarked() >= p->GetTotal())
+                return nullptr;
+            return p;
         }
-        top += h;
     }
     return nullptr;
 }
@@ -482,28 +527,24 @@ bool CMarkGrid::HitTestHeader(int x, int y, int* row, int* column)
     const wxSize client = GetClientSize();
     if (x >= 0 && x <= CellsX && y >= CellsY && y <= client.y + CellsY - 1)
     {
-        for (int r = 0, top = FirstRowY(); r < GetRowCount() && top < client.y - 1; ++r)
+        for (const Span& r : VisibleRows(client.y - 1))
         {
-            const int h = GetRow(r)->GetHeight();
-            if (top + h > CellsY && wxRect(0, top, CornerWidth, h + 1).Contains(x, y))
+            if (wxRect(0, r.start, CornerWidth, r.length + 1).Contains(x, y))
             {
-                *row = r;
+                *row = r.index;
                 return true;
             }
-            top += h;
         }
     }
     else if (x >= CellsX && x <= client.x + CellsX - 1 && y >= 0 && y <= CellsY)
     {
-        for (int c = 0, left = FirstColumnX(); c < GetColumnCount() && left < client.x - 1; ++c)
+        for (const Span& c : VisibleColumns(client.x - 1))
         {
-            const int w = GetColumn(c)->GetWidth();
-            if (left + w > CellsX && wxRect(left, 0, w + 1, CornerHeight).Contains(x, y))
+            if (wxRect(c.start, 0, c.length + 1, CornerHeight).Contains(x, y))
             {
-                *column = c;
+                *column = c.index;
                 return true;
             }
-            left += w;
         }
     }
     return false;
@@ -605,41 +646,27 @@ void CMarkGrid::QuickMarkRect(int x1, int y1, int x2, int y2)
         return;
     const wxRect band(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1) + 1, std::abs(y2 - y1) + 1);
     const wxSize client = GetClientSize();
-    const int cellsRight = client.x + CellsX - 1;
-    const int cellsBottom = client.y + CellsY - 1;
     CPieceNumArray list;
-    for (int r = 0, y = FirstRowY(); r < GetRowCount() && y < cellsBottom; ++r)
+    for (const Span& r : VisibleRows(client.y + CellsY - 1))
     {
-        const int h = GetRow(r)->GetHeight();
-        if (y + h > CellsY)
+        for (const Span& c : VisibleColumns(client.x + CellsX - 1))
         {
-            for (int c = 0, x = FirstColumnX(); c < GetColumnCount() && x < cellsRight; ++c)
+            wxString file, piece;
+            SplitColumnName(GetColumn(c.index)->GetName(), &file, &piece);
+            for (bool right : {false, true})
             {
-                const int w = GetColumn(c)->GetWidth();
-                if (x + w > CellsX)
-                {
-                    wxString file, piece;
-                    SplitColumnName(GetColumn(c)->GetName(), &file, &piece);
-                    const wxRect halves[2] = {wxRect(x, y, w / 2 + 1, h + 1),
-                                              wxRect(x + w / 2, y, w - w / 2 + 1, h + 1)};
-                    for (int side = 0; side < 2; ++side)
-                    {
-                        if (!halves[side].Intersects(band))
-                            continue;
-                        CPieceData* p = m_task->GetPiece(file, piece, GetRow(r)->GetName(), side == 1);
-                        if (!p || Remaining(p) <= 0)
-                            continue;
-                        // Parked instances are not taken off: automatic
-                        // marking counts them again afterwards.
-                        const int count = p->GetTotal() - p->GetMarked();
-                        list.Add(Target(p, side == 1, count));
-                        p->SetMarked(p->GetMarked() + count);
-                    }
-                }
-                x += w;
+                if (!HalfRect(c, r, right).Intersects(band))
+                    continue;
+                CPieceData* p = m_task->GetPiece(file, piece, GetRow(r.index)->GetName(), right);
+                if (!p || Remaining(p) <= 0)
+                    continue;
+                // Parked instances are not taken off: automatic marking
+                // counts them again afterwards.
+                const int count = p->GetTotal() - p->GetMarked();
+                list.Add(Target(p, right, count));
+                p->SetMarked(p->GetMarked() + count);
             }
         }
-        y += h;
     }
     if (list.GetCount() != 0)
         RunQuickMark(list);

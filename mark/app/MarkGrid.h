@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <wx/bitmap.h>
 #include <wx/event.h>
 #include <wx/window.h>
@@ -137,9 +139,20 @@ private:
     void CopyToScreen(wxDC& dc);
     // The page of a scroll bar at the present client size.
     int ScrollPage(bool horizontal) const;
-    // The first column's x, the first row's y.
-    int FirstColumnX() const;
-    int FirstRowY() const;
+    // A column or row in view: its index, where it starts and its width
+    // or height.
+    struct Span
+    {
+        int index, start, length;
+    };
+    // From the first on, those in view, up to the first one that starts at
+    // or beyond the limit.
+    std::vector<Span> VisibleColumns(int limit) const;
+    std::vector<Span> VisibleRows(int limit) const;
+    static wxRect HalfRect(const Span& column, const Span& row, bool right);
+    // The garment file and piece name of every column.
+    void ColumnNames(std::vector<wxString>* files, std::vector<wxString>* pieces) const;
+    wxString RowHeaderText(int row, const std::vector<wxString>& files) const;
 
     CMarkData* m_task = nullptr;
     int m_selRow = -1;

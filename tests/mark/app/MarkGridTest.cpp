@@ -21,6 +21,7 @@
 #include "mark/canvas/PieceNumEditDlg.h"
 #include "tests/mark/app/MarkPanelFixture.h"
 #include "tests/mark/output/XInput.h"
+#include "tests/support/Screenshot.h"
 
 namespace {
 const char* const Shell = "面布";
@@ -259,6 +260,7 @@ TEST_F(MarkGridTest, AClickTakesOneInstanceIntoHandAndTheRightButtonGivesItBack)
     EXPECT_EQ(grid->GetSelectedRow(), 0);
     EXPECT_EQ(grid->GetSelectedColumn(), front);
     EXPECT_TRUE(grid->IsLeftSelected());
+    SaveScreenshot(grid, "zuro-piece-grid.png");
 
     RightClick(Half(1, front, false));
     EXPECT_EQ(Hand()->GetCount(), 0u);
@@ -482,7 +484,8 @@ TEST_F(MarkGridTest, TheWheelScrollsByTheNearerEdgeAndAResizeGoesBackToTheStart)
     ASSERT_LT((client.x - 70) / 60, 24) << "the grid shows every column: " << client.x << "x" << client.y;
     ASSERT_LT((client.y - 60) / 20, 12) << "the grid shows every row";
 
-    // Nearer the bottom edge than the right one: columns.
+    // Nearer the bottom edge than the right one: columns. So near the
+    // edges the turns go to the scroll bars laid over the grid.
     Wheel(wxPoint(client.x / 2, client.y - 3), true);
     EXPECT_EQ(grid->GetScrollPosition(true), 1);
     EXPECT_EQ(grid->GetScrollPosition(false), 0);
@@ -493,11 +496,16 @@ TEST_F(MarkGridTest, TheWheelScrollsByTheNearerEdgeAndAResizeGoesBackToTheStart)
     EXPECT_EQ(grid->GetScrollPosition(false), 2);
     Wheel(wxPoint(client.x - 3, client.y / 2), false);
     EXPECT_EQ(grid->GetScrollPosition(false), 1);
+    // Over the cells, away from the bars.
+    Wheel(wxPoint(client.x / 2, client.y - 25), true);
+    Wheel(wxPoint(client.x - 40, client.y / 2), true);
+    EXPECT_EQ(grid->GetScrollPosition(true), 2);
+    EXPECT_EQ(grid->GetScrollPosition(false), 2);
 
-    // The cell under the first visible column and row is now (1, 1).
+    // The cell under the first visible column and row is now (2, 2).
     LeftClick(Half(0, 0, false));
-    EXPECT_EQ(grid->GetSelectedRow(), 1);
-    EXPECT_EQ(grid->GetSelectedColumn(), 1);
+    EXPECT_EQ(grid->GetSelectedRow(), 2);
+    EXPECT_EQ(grid->GetSelectedColumn(), 2);
     Task()->NullCurPieces();
 
     m_frame->SetSize(m_frame->GetSize() + wxSize(40, 40));
