@@ -273,6 +273,16 @@ TEST_F(MarkGridTest, AClickTakesOneInstanceIntoHandAndTheRightButtonGivesItBack)
     EXPECT_EQ(Hand()->GetCount(), 0u);
     ASSERT_EQ(m_runs.size(), 1u);
     EXPECT_EQ(m_runs[0], (std::vector<Sent>{{"Front", "M顺", false, 1}}));
+
+    // Over a column header the tip names its piece; over a row header none.
+    const wxPoint header = Screen(ColumnHeader(front));
+    m_input.MoveTo(header.x, header.y);
+    Run(5, [&] { return grid->GetTipText() == wxS("Front"); });
+    EXPECT_EQ(grid->GetTipText(), wxS("Front"));
+    const wxPoint size = Screen(RowHeader(0));
+    m_input.MoveTo(size.x, size.y);
+    Run(5, [&] { return grid->GetTipText().empty(); });
+    EXPECT_EQ(grid->GetTipText(), wxS(""));
 }
 
 TEST_F(MarkGridTest, ControlTakesOneMoreAndAHalfWithoutAPieceClearsTheSelection)
@@ -555,6 +565,21 @@ TEST_F(MarkGridTest, TheRightButtonOpensThePieceDialogsAndOkSetsTheCounts)
         EXPECT_EQ(deltas.Shown(), 1);
         EXPECT_EQ(none.Shown(), 0);
     }
+
+    // The header's last pixel row is also the first row's top: both
+    // dialogs, the second for the cell below.
+    {
+        DialogAnswers<CPieceEdgeDeltaDlg> deltas({[](CPieceEdgeDeltaDlg* d) { d->EndModal(wxID_CANCEL); }});
+        DialogAnswers<CPieceNumEditDlg> cell({[](CPieceNumEditDlg* d) {
+            EXPECT_EQ(Utf8(d->m_size->GetLabel()), "M顺");
+            d->EndModal(wxID_CANCEL);
+        }});
+        RightClick(wxPoint(ColumnHeader(front).x, 60));
+        Run(5, [&] { return cell.AllAnswered(); });
+        EXPECT_EQ(deltas.Shown(), 1);
+        EXPECT_EQ(cell.Shown(), 1);
+    }
+    EXPECT_EQ(Piece("Front", "M", false)->GetTotal(), 1);
 
     // A cell: the counts of the piece in its size, then 4 and 2 in every
     // size.
