@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -10,10 +11,10 @@
 #include <wx/dcmemory.h>
 #include <wx/filename.h>
 #include <wx/hashmap.h>
-#include <wx/utils.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
+#include <wx/utils.h>
 
 #include "garvel/foundation/MathOp.h"
 #include "garvel/marker/MarkData.h"
@@ -245,30 +246,30 @@ void CMarkGrid::OnSize(wxSizeEvent&)
     DrawGrid(nullptr);
 }
 
-std::vector<CMarkGrid::Span> CMarkGrid::VisibleColumns(int limit) const
+std::vector<CMarkGrid::Span> CMarkGrid::Walk(int count, int start, int edge, int limit,
+                                              const std::function<int(int)>& length)
 {
     std::vector<Span> spans;
-    for (int c = 0, x = CellsX - ColumnWidth * m_scroll[0]; c < GetColumnCount() && x < limit; ++c)
+    for (int k = 0, at = start; k < count && at < limit; ++k)
     {
-        const int w = GetColumn(c)->GetWidth();
-        if (x + w > CellsX)
-            spans.push_back({c, x, w});
-        x += w;
+        const int l = length(k);
+        if (at + l > edge)
+            spans.push_back({k, at, l});
+        at += l;
     }
     return spans;
 }
 
+std::vector<CMarkGrid::Span> CMarkGrid::VisibleColumns(int limit) const
+{
+    return Walk(GetColumnCount(), CellsX - ColumnWidth * m_scroll[0], CellsX, limit,
+                [this](int c) { return GetColumn(c)->GetWidth(); });
+}
+
 std::vector<CMarkGrid::Span> CMarkGrid::VisibleRows(int limit) const
 {
-    std::vector<Span> spans;
-    for (int r = 0, y = CellsY - RowHeight * m_scroll[1]; r < GetRowCount() && y < limit; ++r)
-    {
-        const int h = GetRow(r)->GetHeight();
-        if (y + h > CellsY)
-            spans.push_back({r, y, h});
-        y += h;
-    }
-    return spans;
+    return Walk(GetRowCount(), CellsY - RowHeight * m_scroll[1], CellsY, limit,
+                [this](int r) { return GetRow(r)->GetHeight(); });
 }
 
 wxRect CMarkGrid::HalfRect(const Span& column, const Span& row, bool right)

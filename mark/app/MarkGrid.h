@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include <wx/bitmap.h>
@@ -148,6 +149,9 @@ private:
     // From the first on, those in view, up to the first one that starts at
     // or beyond the limit.
     std::vector<Span> VisibleColumns(int limit) const;
+    // What both walk: count items from start, those whose far edge lies
+    // beyond edge, up to the first one at or beyond limit.
+    static std::vector<Span> Walk(int count, int start, int edge, int limit, const std::function<int(int)>& length);
     std::vector<Span> VisibleRows(int limit) const;
     static wxRect HalfRect(const Span& column, const Span& row, bool right);
     // The garment file and piece name of every column.
