@@ -4,8 +4,11 @@
 
 #include "garvel/marker/MarkData.h"
 #include "garvel/marker/OneMark.h"
+#include "garvel/marker/PieceNum.h"
 #include "mark/app/MainFrame.h"
 #include "mark/app/MarkApp.h"
+#include "mark/app/MarkGrid.h"
+#include "mark/app/MarkPanel.h"
 
 namespace {
 // The canvas ids that become its mode; the others are one-shot actions.
@@ -31,6 +34,12 @@ void TellZoomBox()
     if (CMainFrame* frame = wxTheApp ? dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow()) : nullptr)
         frame->UpdateZoomBox();
 }
+
+CMarkData* CurrentTask()
+{
+    CMarkApp* app = wxTheApp ? dynamic_cast<CMarkApp*>(wxTheApp) : nullptr;
+    return app ? app->GetMarkDataManage().GetMarkData() : nullptr;
+}
 } // namespace
 
 CMarkWnd::CMarkWnd(wxWindow* parent) : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS)
@@ -51,8 +60,7 @@ void CMarkWnd::SetZoom(float zoom)
 float CMarkWnd::PixelsToModel(float pixels) const
 {
     float width = 1.6f;
-    CMarkApp* app = wxTheApp ? dynamic_cast<CMarkApp*>(wxTheApp) : nullptr;
-    CMarkData* task = app ? app->GetMarkDataManage().GetMarkData() : nullptr;
+    CMarkData* task = CurrentTask();
     if (COneMark* mark = task ? task->GetCurMark() : nullptr)
         width = mark->GetWidth();
     return pixels * (width * 100 + 14) / m_zoom / float(GetClientSize().y);
@@ -97,4 +105,29 @@ void CMarkWnd::FocusAndRedraw()
 {
     SetFocus();
     Refresh();
+}
+
+CMarkPanel* CMarkWnd::GetMarkPanel() const
+{
+    wxWindow* up = GetParent();
+    for (int level = 1; up && level < 3; ++level)
+        up = up->GetParent();
+    return dynamic_cast<CMarkPanel*>(up);
+}
+
+void CMarkWnd::RunNester(CPieceNumArray* list, int mode, int minutes)
+{
+    CMarkData* task = CurrentTask();
+    COneMark* mark = task ? task->GetCurMark() : nullptr;
+    if (!list || (list->GetCount() == 0 && mode != 2) || !mark)
+        return;
+    if (m_nestWatcher)
+        m_nestWatcher(*list, mode, minutes);
+    CMarkPanel* panel = GetMarkPanel();
+    if (panel)
+        panel->UpdateMarkInfo();
+    task->SetCurMark(mark);
+    if (panel)
+        panel->GetMarkGrid()->DrawGrid(nullptr);
+    Render(false);
 }

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <functional>
+
 #include <wx/window.h>
+
+class CMarkPanel;
+class CPieceNumArray;
 
 // The marker canvas, as far as the main window and the side panel use it:
 // its mode, its zoom and the commands they forward to it.
@@ -41,6 +46,20 @@ public:
     void Undo() {}
     void Redo() {}
 
+    // The marker panel three parents up, or null.
+    CMarkPanel* GetMarkPanel() const;
+    // Automatic marking of the listed pieces with their counts: mode 1
+    // quick, 2 pack, 3 complete for the minutes. Nothing for a null list,
+    // an empty one (but in mode 2), or without a current marker. A run
+    // then refreshes the panel's figures, recounts the task's pieces from
+    // the marker (making it current again), repaints the grid and the
+    // canvas. The stand-in places nothing: it tells the watcher what it
+    // was handed and refreshes.
+    void RunNester(CPieceNumArray* list, int mode, int minutes);
+    // Told the list, mode and minutes of every run, before the refresh.
+    using NestWatcher = std::function<void(const CPieceNumArray& list, int mode, int minutes)>;
+    void SetNestWatcher(NestWatcher watcher) { m_nestWatcher = std::move(watcher); }
+
     void PlotMark() {}
     void CutDrawMark() {}
     void CutMark(int) {}
@@ -49,4 +68,5 @@ private:
     int m_mode = 0;
     float m_zoom = 1;
     float m_panX = 0;
+    NestWatcher m_nestWatcher;
 };
