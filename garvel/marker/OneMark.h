@@ -260,6 +260,9 @@ protected:
     // Moves the group out of collisions by separation vectors, at most
     // tries tests; with adjust it then settles back towards its start.
     bool FindFirstPos(float W, float left, float right, CPieceDataArray* pieces, int tries, bool adjust);
+    // The settle after a search: the group slides back towards the box
+    // centre (cx0, cy0) it started from, at most 5 cm on either axis.
+    void SettleBack(CPieceDataArray* pieces, float cx0, float cy0, float W, float left, float right);
     // Whether the group can lie where it is; if not, the move that frees it
     // (dx, dy), the depth of the collisions and the ids of what it hit (the
     // cloth border as BorderId).

@@ -284,18 +284,21 @@ bool COneMark::FindFirstPos(float W, float left, float right, CPieceDataArray* p
         }
     }
     if (adjust)
-    {
-        const Box now = GroupBox(*pieces);
-        float vx = 0, vy = 0;
-        CMathOp::GetVector((now.minx + now.maxx) / 2, (now.miny + now.maxy) / 2, cx0, cy0, vx, vy);
-        // Back towards the start, but never past it on either axis.
-        const float tx = cx0 - (now.minx + now.maxx) / 2, ty = cy0 - (now.miny + now.maxy) / 2;
-        const float limit = 5;
-        Slide(pieces, vx, vy, left + m_clothSpace, m_clothSpace, right - m_clothSpace, W - m_clothSpace, true,
-              std::min(0.0f, std::max(tx, -limit)), std::max(0.0f, std::min(tx, limit)),
-              std::min(0.0f, std::max(ty, -limit)), std::max(0.0f, std::min(ty, limit)));
-    }
+        SettleBack(pieces, cx0, cy0, W, left, right);
     return true;
+}
+
+void COneMark::SettleBack(CPieceDataArray* pieces, float cx0, float cy0, float W, float left, float right)
+{
+    const Box now = GroupBox(*pieces);
+    float vx = 0, vy = 0;
+    CMathOp::GetVector((now.minx + now.maxx) / 2, (now.miny + now.maxy) / 2, cx0, cy0, vx, vy);
+    // Back towards the start, but never past it on either axis.
+    const float tx = cx0 - (now.minx + now.maxx) / 2, ty = cy0 - (now.miny + now.maxy) / 2;
+    const float limit = 5;
+    Slide(pieces, vx, vy, left + m_clothSpace, m_clothSpace, right - m_clothSpace, W - m_clothSpace, true,
+          std::min(0.0f, std::max(tx, -limit)), std::max(0.0f, std::min(tx, limit)),
+          std::min(0.0f, std::max(ty, -limit)), std::max(0.0f, std::min(ty, limit)));
 }
 
 bool COneMark::CanDrop(float W, float left, float right, CPieceDataArray* pieces, float& dx, float& dy,
