@@ -192,6 +192,9 @@ public:
     // The cutting outline as one polyline, turned so that its orientation
     // is not positive; dropLast leaves out each polyline's last point.
     static CPolylineFBase GetPiecePoly(const CPieceData* piece, bool dropLast = false);
+    // The polylines of the cutting outline appended to poly as they come,
+    // not turned.
+    static void AppendOutline(const CPieceData* piece, CPolylineFBase& poly, bool dropLast);
     CContour GetPieceContour(CPieceData* piece, int id, bool withDeltas);
     void UpdateCollision();
     // The engine for overlap checks of the whole marker, with the cloth
@@ -296,6 +299,9 @@ private:
                bool nearOnly, float loX, float hiX, float loY, float hiY);
     // Whether the marker's engine collides with the group's (counted).
     bool CollideDrop(const CCollision& group);
+    // CanDrop for a group given by its prepared engine and its box.
+    bool JudgeDrop(const CCollision& group, float minx, float miny, float maxx, float maxy, float W, float left,
+                   float right, float& dx, float& dy, float& depth, wxArrayInt* ids);
     // Each piece in hand takes the centre of its shape, growth taken back,
     // becomes a placement; the task's pieces in hand are emptied.
     void PlaceDropped(CCurMarkPieces& pieces, CPieceDataArray& shapes, bool waiting);

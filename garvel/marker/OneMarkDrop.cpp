@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <deque>
+#include <vector>
 
 #include "garvel/foundation/MathOp.h"
 #include "garvel/marker/MarkAction.h"
@@ -95,6 +97,140 @@ bool PageOf(const CMarkData* task, float x, float& left, float& right)
     right = float((k + 1) * page);
     return true;
 }
+
+// The group of a search as it moves: each piece's cutting outline strung as
+// GetPiecePoly strings it (before it is turned) and the piece's box, moved by
+// the very float sums CPieceData::Offset makes. The contours built from them
+// are then those GetPieceContour builds from the moved pieces, and the box
+// is theirs; the moves themselves are kept and made on the pieces at the
+// end. One is kept from search to search, so that a search allocates
+// nothing once it has seen its largest group.
+class DropGroup
+{
+public:
+    void Load(CPieceDataArray& pieces)
+    {
+        m_count = pieces.GetCount();
+        if (m_outlines.size() < m_count)
+        {
+            m_outlines.resize(m_count);
+            m_savedOutlines.resize(m_count);
+            m_boxes.resize(m_count);
+            m_savedBoxes.resize(m_count);
+        }
+        for (size_t k = 0; k < m_count; ++k)
+        {
+            m_outlines[k].Destroy();
+            COneMark::AppendOutline(&pieces[k], m_outlines[k], false);
+            Box& b = m_boxes[k];
+            pieces[k].GetBoundBox2(b.minx, b.miny, b.maxx, b.maxy);
+        }
+        m_path.clear();
+        m_savedPath.clear();
+    }
+
+    // CPieceData::Offset on every piece.
+    void Offset(float dx, float dy)
+    {
+        if (dx == 0 && dy == 0)
+            return;
+        for (size_t k = 0; k < m_count; ++k)
+        {
+            m_outlines[k].Offset(dx, dy);
+            Box& b = m_boxes[k];
+            b.minx += dx;
+            b.maxx += dx;
+            b.miny += dy;
+            b.maxy += dy;
+        }
+        m_path.emplace_back(dx, dy);
+    }
+
+    void Save()
+    {
+        for (size_t k = 0; k < m_count; ++k)
+        {
+            m_savedOutlines[k] = m_outlines[k];
+            m_savedBoxes[k] = m_boxes[k];
+        }
+        m_savedPath = m_path;
+    }
+
+    void Restore()
+    {
+        for (size_t k = 0; k < m_count; ++k)
+        {
+            m_outlines[k] = m_savedOutlines[k];
+            m_boxes[k] = m_savedBoxes[k];
+        }
+        m_path = m_savedPath;
+    }
+
+    // GroupBox of the moved pieces.
+    Box GetBox() const
+    {
+        Box b = m_boxes[0];
+        for (size_t k = 1; k < m_count; ++k)
+        {
+            const Box& o = m_boxes[k];
+            b = {std::min(b.minx, o.minx), std::min(b.miny, o.miny), std::max(b.maxx, o.maxx),
+                 std::max(b.maxy, o.maxy)};
+        }
+        return b;
+    }
+
+    // The engine DropEngine builds from the moved pieces: one contour a
+    // piece, taken from its outline as GetPieceContour takes it, given its
+    // circle and turned as AddContour does, then prepared.
+    const CCollision& Engine()
+    {
+        std::deque<CContour>& contours = *m_engine.GetContours();
+        if (contours.size() != m_count)
+            contours.resize(m_count);
+        for (size_t k = 0; k < m_count; ++k)
+        {
+            const CPolylineFBase& poly = m_outlines[k];
+            CContour& c = contours[k];
+            c.id = 0;
+            c.noInside = false;
+            c.enabled = true;
+            c.circles.clear();
+            c.vertices.clear();
+            const int n = poly.GetCount();
+            if (n == 0)
+                continue;
+            const bool turned = poly.Orientation() > 0;
+            auto point = [&](int i) {
+                float x = 0, y = 0;
+                poly.GetPoint(turned ? n - 1 - i : i, x, y);
+                return _PointF(x, y);
+            };
+            const _PointF first = point(0), last = point(n - 1);
+            const bool closed = std::fabs(first.x - last.x) < 0.00001f && std::fabs(first.y - last.y) < 0.00001f;
+            for (int i = closed ? 1 : 0; i < n; ++i)
+                c.vertices.push_back(point(i));
+        }
+        // Once as AddContour takes each contour, once as PrepareCollide
+        // takes them all.
+        m_engine.PrepareCollide();
+        m_engine.PrepareCollide();
+        return m_engine;
+    }
+
+    // The moves made since Load, made on the pieces.
+    void MoveAlong(CPieceDataArray& pieces) const
+    {
+        for (const _PointF& d : m_path)
+            OffsetAll(pieces, d.x, d.y);
+    }
+
+private:
+    size_t m_count = 0;
+    std::vector<CPolylineFBase> m_outlines, m_savedOutlines;
+    std::vector<Box> m_boxes, m_savedBoxes;
+    std::vector<_PointF> m_path, m_savedPath;
+    CCollision m_engine;
+};
 } // namespace
 
 long long COneMark::GetDropCollideCount()
@@ -256,20 +392,30 @@ bool COneMark::FindFirstPos(float W, float left, float right, CPieceDataArray* p
     const Box start = GroupBox(*pieces);
     const float cx0 = (start.minx + start.maxx) / 2, cy0 = (start.miny + start.maxy) / 2;
 
+    // The group is moved as a copy of its outlines and boxes, which gives
+    // every try the very contours and box that moving the pieces and
+    // building their engine afresh would; the pieces follow at the end.
+    static thread_local DropGroup group;
+    group.Load(*pieces);
     float best = 0, lastX = 0, lastY = 0, turn = 45;
-    CPieceDataArray saved;
+    bool found = false;
     for (int t = 0;; ++t)
     {
         float dx = 0, dy = 0, depth = 0;
-        if (CanDrop(W, left, right, pieces, dx, dy, depth, nullptr))
+        const Box box = group.GetBox();
+        if (JudgeDrop(group.Engine(), box.minx, box.miny, box.maxx, box.maxy, W, left, right, dx, dy, depth,
+                      nullptr))
+        {
+            found = true;
             break;
+        }
         if (t + 1 >= tries)
-            return false;
+            break;
         if (t == 0 || depth < best)
         {
             best = depth;
-            saved = *pieces;
-            OffsetAll(*pieces, dx, dy);
+            group.Save();
+            group.Offset(dx, dy);
             lastX = dx;
             lastY = dy;
         }
@@ -277,12 +423,15 @@ bool COneMark::FindFirstPos(float W, float left, float right, CPieceDataArray* p
         {
             // The last move made things no better: back, and try it turned.
             best = 999999;
-            *pieces = saved;
+            group.Restore();
             Turn(lastX, lastY, turn);
-            OffsetAll(*pieces, lastX, lastY);
+            group.Offset(lastX, lastY);
             turn = -turn;
         }
     }
+    group.MoveAlong(*pieces);
+    if (!found)
+        return false;
     if (adjust)
         SettleBack(pieces, cx0, cy0, W, left, right);
     return true;
@@ -309,7 +458,17 @@ bool COneMark::CanDrop(float W, float left, float right, CPieceDataArray* pieces
         ids->Empty();
     if (!pieces || pieces->GetCount() == 0)
         return false;
-    CCollision group = DropEngine(*pieces);
+    const Box box = GroupBox(*pieces);
+    return JudgeDrop(DropEngine(*pieces), box.minx, box.miny, box.maxx, box.maxy, W, left, right, dx, dy, depth,
+                     ids);
+}
+
+bool COneMark::JudgeDrop(const CCollision& group, float minx, float miny, float maxx, float maxy, float W,
+                         float left, float right, float& dx, float& dy, float& depth, wxArrayInt* ids)
+{
+    dx = dy = depth = 0;
+    if (ids)
+        ids->Empty();
     CollideDrop(group);
     const std::vector<CCollidingContours>& pairs = *m_collision.GetCollisionInfo();
     for (const CCollidingContours& pair : pairs)
@@ -357,7 +516,7 @@ bool COneMark::CanDrop(float W, float left, float right, CPieceDataArray* pieces
     }
     bool ok = depth < 0.01f;
 
-    const Box box = GroupBox(*pieces);
+    const Box box{minx, miny, maxx, maxy};
     const float s = m_clothSpace;
     float cx = 0, cy = 0;
     if (box.minx < left + s)
