@@ -261,12 +261,10 @@ void TurnClockwise(CContour& contour)
         std::reverse(contour.vertices.begin() + 1, contour.vertices.end());
 }
 
-// Clockwise, with one outline circle around all edges: the bounding disc of
-// the vertices widened once more, so that it reaches half the box diagonal
-// plus 0.02.
-void PrepareContour(CContour& contour)
+// One outline circle around all edges: the bounding disc of the vertices
+// widened once more, so that it reaches half the box diagonal plus 0.02.
+void GiveCircle(CContour& contour)
 {
-    TurnClockwise(contour);
     const CCollision::CCircleF disc = DiscOfBox(BoxOf(contour.vertices), 2 * DiscMargin);
     COutlineCircle circle;
     circle.center = disc.center;
@@ -274,6 +272,13 @@ void PrepareContour(CContour& contour)
     circle.begin = 0;
     circle.end = unsigned(contour.vertices.size());
     contour.circles.assign(1, circle);
+}
+
+// Clockwise, with its outline circle.
+void PrepareContour(CContour& contour)
+{
+    TurnClockwise(contour);
+    GiveCircle(contour);
 }
 
 double Dist(double x1, double y1, double x2, double y2)
@@ -1052,6 +1057,25 @@ void CCollision::EnableContour(int id, bool on)
 void CCollision::PrepareCollide()
 {
     calculate_smallest_enclosing_discs();
+    CalculateRadius();
+}
+
+void CCollision::PrepareAsAdded()
+{
+    m_indexFresh = false;
+    for (CContour& c : m_contours)
+    {
+        // A contour the first turn leaves as it is meets the second one
+        // unchanged; only a turned one is looked at again.
+        if (SignedArea(c.vertices) > 0)
+        {
+            std::reverse(c.vertices.begin() + 1, c.vertices.end());
+            TurnClockwise(c);
+        }
+        GiveCircle(c);
+    }
+    // The bound from the boxes the index measures anyway.
+    Index();
     CalculateRadius();
 }
 

@@ -210,10 +210,7 @@ public:
             for (int i = closed ? 1 : 0; i < n; ++i)
                 c.vertices.push_back(point(i));
         }
-        // Once as AddContour takes each contour, once as PrepareCollide
-        // takes them all.
-        m_engine.PrepareCollide();
-        m_engine.PrepareCollide();
+        m_engine.PrepareAsAdded();
         return m_engine;
     }
 
