@@ -323,6 +323,30 @@ public:
         return dx * dx + dy * dy;
     }
 
+    // More than the distance Squared gives any point of the box, rounding
+    // included: a distance to a line or a point is greatest at a corner of
+    // a box, here bounded from the box's middle and half sides.
+    double Above(const Box& box) const
+    {
+        const double cx = (double(box.minX) + box.maxX) / 2;
+        const double cy = (double(box.minY) + box.maxY) / 2;
+        const double hw = (double(box.maxX) - box.minX) / 2;
+        const double hh = (double(box.maxY) - box.minY) / 2;
+        double far;
+        if (m_point)
+            far = std::hypot(std::fabs(cx - m_x1) + hw, std::fabs(cy - m_y1) + hh);
+        else
+        {
+            const double len = std::sqrt(m_len2);
+            const double nx = -m_dy / len;
+            const double ny = m_dx / len;
+            far = std::fabs(nx * (cx - m_x1) + ny * (cy - m_y1)) + std::fabs(nx) * hw + std::fabs(ny) * hh;
+        }
+        const double size = std::max(std::fabs(m_x1), std::fabs(m_y1)) + std::fabs(m_dx) + std::fabs(m_dy) +
+                            std::max(std::fabs(cx), std::fabs(cy)) + hw + hh;
+        return far * (1 + 1e-9) + 1e-12 * (1 + size);
+    }
+
 private:
     double m_x1;
     double m_y1;
@@ -602,6 +626,16 @@ bool Apart(const ContourExtent& a, const ContourExtent& b)
     return a.regular && b.regular && !a.box.Meets(b.box);
 }
 
+// What the index knows of a record's two contours, and where their runs
+// start.
+struct RecordRuns
+{
+    const ContourExtent* a;
+    const EdgeRun* runsA;
+    const ContourExtent* b;
+    const EdgeRun* runsB;
+};
+
 // Working lists of one test, kept from call to call so that a test
 // allocates nothing once it has seen its longest contour.
 struct Scratch
@@ -609,6 +643,8 @@ struct Scratch
     std::vector<const EdgeRun*> runs;
     std::vector<EdgeBox> edges;
     std::vector<unsigned int> near;
+    // The contours of each record of a test that began empty.
+    std::vector<RecordRuns> records;
 };
 
 // EdgesCross for two regular contours whose circles meet: the same
@@ -737,6 +773,130 @@ bool InsideByRuns(const _PointF& p, const ContourExtent& e, const EdgeRun* runs)
         }
     }
     return inside;
+}
+// Offers the vertices from..to (not to itself, going round) of a contour.
+// The farthest point is the first of those whose distance, as a float, is
+// the greatest; so with the contour's runs, a run that lies wholly in the
+// stretch and holds no point as far as the farthest of the runs' first
+// vertices is passed over: none of its vertices could be that point.
+void OfferStretch(Farthest& far, const std::vector<_PointF>& v, unsigned int from, unsigned int to,
+                  const ChordDistance& chord, const ContourExtent* extent, const EdgeRun* runs)
+{
+    const unsigned int n = unsigned(v.size());
+    if (!extent || !extent->regular || extent->runCount == 0 || !extent->contour ||
+        &extent->contour->vertices != &v)
+        runs = nullptr;
+    auto remaining = [&](unsigned int i) { return to >= i ? to - i : to + n - i; };
+    auto whole = [&](unsigned int i) -> const EdgeRun* {
+        if (!runs || i % RunLength != 0)
+            return nullptr;
+        const EdgeRun& run = runs[i / RunLength];
+        return run.end - run.begin <= remaining(i) ? &run : nullptr;
+    };
+    auto next = [&](unsigned int i) { return i + 1 == n ? 0u : i + 1; };
+    // Below this no vertex comes out as far, as a float, as the farthest of
+    // the first vertices of the whole runs.
+    double below = -1;
+    if (runs)
+    {
+        double seed = -1;
+        for (unsigned int i = from; i != to;)
+        {
+            if (const EdgeRun* run = whole(i))
+            {
+                seed = std::max(seed, chord.Squared(v[i]));
+                i = run->end == n ? 0 : run->end;
+            }
+            else
+                i = next(i);
+        }
+        if (seed >= 0)
+            below = double(std::nextafter(float(std::sqrt(seed)), 0.0f));
+    }
+    for (unsigned int i = from; i != to;)
+    {
+        const EdgeRun* run = whole(i);
+        if (run && chord.Above(run->box) < below)
+        {
+            i = run->end == n ? 0 : run->end;
+            continue;
+        }
+        far.Offer(v[i], chord);
+        i = next(i);
+    }
+}
+
+// Normal, depth and depth points of every record, from its crossings. With
+// the runs of the records' contours (record by record, from the same
+// test) runs that cannot hold a farther point are passed over.
+void Depths(std::vector<CCollidingContours>& records, const std::vector<RecordRuns>* runs)
+{
+    for (size_t r = 0; r < records.size(); ++r)
+    {
+        CCollidingContours& record = records[r];
+        const RecordRuns* known = runs && r < runs->size() ? &(*runs)[r] : nullptr;
+        std::vector<CCollisionPoint>& pts = record.points;
+        if (pts.empty())
+            continue;
+        // The crossings go in pairs, where B enters A and where it leaves;
+        // a touch without its partner gets a mirrored twin.
+        if (pts.size() % 2 == 1)
+        {
+            CCollisionPoint twin = pts.back();
+            twin.orientation = !twin.orientation;
+            pts.push_back(twin);
+        }
+        const size_t n = pts.size();
+        for (size_t k = 0; k < n; k += 2)
+        {
+            if (!pts[k].orientation)
+                std::swap(pts[k], pts[(k + 1) % n]);
+        }
+
+        double sx = 0;
+        double sy = 0;
+        for (size_t k = 0; k < n; k += 2)
+        {
+            const size_t ip = pts[k].orientation ? k : k + 1;
+            const _PointF& p = pts[ip].point;
+            const _PointF& q = pts[(ip + 1) % n].point;
+            sx += double(p.y) - q.y;
+            sy += double(q.x) - p.x;
+        }
+        const double len = std::hypot(sx, sy);
+        // Crossings that cancel leave no direction; nothing reads it then.
+        record.normal = len > 0 ? _PointF(float(sx / len), float(sy / len)) : _PointF();
+        record.depth = 0;
+
+        if (!record.contourA || !record.contourB)
+            continue;
+        const std::vector<_PointF>& va = record.contourA->vertices;
+        const std::vector<_PointF>& vb = record.contourB->vertices;
+        const unsigned int nA = unsigned(va.size());
+        const unsigned int nB = unsigned(vb.size());
+        if (nA == 0 || nB == 0)
+            continue;
+        for (size_t k = 0; k < n; k += 2)
+        {
+            const CCollisionPoint& c1 = pts[k];
+            const CCollisionPoint& c2 = pts[(k + 1) % n];
+            const ChordDistance chord(c1.point, c2.point);
+            Farthest onA;
+            onA.Offer(c1.point, chord);
+            OfferStretch(onA, va, c1.aEnd % nA, c2.aEnd % nA, chord, known ? known->a : nullptr,
+                         known ? known->runsA : nullptr);
+            Farthest onB;
+            onB.Offer(c1.point, chord);
+            OfferStretch(onB, vb, c2.bEnd % nB, c1.bEnd % nB, chord, known ? known->b : nullptr,
+                         known ? known->runsB : nullptr);
+            if (onA.distance + onB.distance > record.depth)
+            {
+                record.depth = onA.distance + onB.distance;
+                record.depthStart = onA.at;
+                record.depthEnd = onB.at;
+            }
+        }
+    }
 }
 } // namespace
 
@@ -1122,6 +1282,9 @@ bool CCollision::Collide(const CCollision& other, bool reset)
     const CIndex& mine = Index();
     const CIndex& theirs = other.Index();
     Scratch& scratch = m_index->scratch;
+    // Which contours each record is of, for the depths.
+    const bool depths = !m_fastCollision && m_calcuDepth && reset;
+    scratch.records.clear();
     bool collided = false;
     // One contour of this engine against every contour of the other; true
     // when a collision in fast mode ends the test.
@@ -1143,6 +1306,12 @@ bool CCollision::Collide(const CCollision& other, bool reset)
                 continue;
             const EdgeRun* runsB = theirs.runs.data() + eb.firstRun;
             const bool byRuns = ea.regular && eb.regular;
+            const size_t before = m_collisionInfo.size();
+            auto noteRecords = [&] {
+                if (depths)
+                    for (size_t k = before; k < m_collisionInfo.size(); ++k)
+                        scratch.records.push_back({&ea, runsA, &eb, runsB});
+            };
             // Contours whose circles all miss have no crossing to look for.
             if (CirclesMeet(a, b) &&
                 (byRuns ? EdgesCrossByRuns(ea, eb, runsA, runsB, options, scratch, m_collisionInfo)
@@ -1151,6 +1320,7 @@ bool CCollision::Collide(const CCollision& other, bool reset)
                 if (m_fastCollision)
                     return true;
                 collided = true;
+                noteRecords();
                 continue;
             }
             if (!insideTest)
@@ -1171,6 +1341,7 @@ bool CCollision::Collide(const CCollision& other, bool reset)
                 m_collisionInfo.emplace_back(&a, &b, true);
                 collided = true;
             }
+            noteRecords();
         }
         return false;
     };
@@ -1194,7 +1365,7 @@ bool CCollision::Collide(const CCollision& other, bool reset)
         }
     }
     if (!m_collisionInfo.empty() && m_calcuDepth && reset)
-        calculate_penetration_depth(m_collisionInfo);
+        Depths(m_collisionInfo, depths && scratch.records.size() == m_collisionInfo.size() ? &scratch.records : nullptr);
     return collided;
 }
 
@@ -1258,70 +1429,7 @@ bool CCollision::line_bounding_box_overlap(const std::vector<_PointF>& va, const
 
 void CCollision::calculate_penetration_depth(std::vector<CCollidingContours>& records)
 {
-    for (CCollidingContours& record : records)
-    {
-        std::vector<CCollisionPoint>& pts = record.points;
-        if (pts.empty())
-            continue;
-        // The crossings go in pairs, where B enters A and where it leaves;
-        // a touch without its partner gets a mirrored twin.
-        if (pts.size() % 2 == 1)
-        {
-            CCollisionPoint twin = pts.back();
-            twin.orientation = !twin.orientation;
-            pts.push_back(twin);
-        }
-        const size_t n = pts.size();
-        for (size_t k = 0; k < n; k += 2)
-        {
-            if (!pts[k].orientation)
-                std::swap(pts[k], pts[(k + 1) % n]);
-        }
-
-        double sx = 0;
-        double sy = 0;
-        for (size_t k = 0; k < n; k += 2)
-        {
-            const size_t ip = pts[k].orientation ? k : k + 1;
-            const _PointF& p = pts[ip].point;
-            const _PointF& q = pts[(ip + 1) % n].point;
-            sx += double(p.y) - q.y;
-            sy += double(q.x) - p.x;
-        }
-        const double len = std::hypot(sx, sy);
-        // Crossings that cancel leave no direction; nothing reads it then.
-        record.normal = len > 0 ? _PointF(float(sx / len), float(sy / len)) : _PointF();
-        record.depth = 0;
-
-        if (!record.contourA || !record.contourB)
-            continue;
-        const std::vector<_PointF>& va = record.contourA->vertices;
-        const std::vector<_PointF>& vb = record.contourB->vertices;
-        const unsigned int nA = unsigned(va.size());
-        const unsigned int nB = unsigned(vb.size());
-        if (nA == 0 || nB == 0)
-            continue;
-        for (size_t k = 0; k < n; k += 2)
-        {
-            const CCollisionPoint& c1 = pts[k];
-            const CCollisionPoint& c2 = pts[(k + 1) % n];
-            const ChordDistance chord(c1.point, c2.point);
-            Farthest onA;
-            onA.Offer(c1.point, chord);
-            for (unsigned int i = c1.aEnd % nA; i != c2.aEnd % nA; i = i + 1 == nA ? 0 : i + 1)
-                onA.Offer(va[i], chord);
-            Farthest onB;
-            onB.Offer(c1.point, chord);
-            for (unsigned int i = c2.bEnd % nB; i != c1.bEnd % nB; i = i + 1 == nB ? 0 : i + 1)
-                onB.Offer(vb[i], chord);
-            if (onA.distance + onB.distance > record.depth)
-            {
-                record.depth = onA.distance + onB.distance;
-                record.depthStart = onA.at;
-                record.depthEnd = onB.at;
-            }
-        }
-    }
+    Depths(records, nullptr);
 }
 
 // ---------------------------------------------------------------- pose
