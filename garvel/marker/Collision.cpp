@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "garvel/foundation/MathOp.h"
@@ -647,6 +648,86 @@ struct Scratch
     std::vector<RecordRuns> records;
 };
 
+// The runs of B that reach into the common box of two contours, by the
+// cells of an 8 x 8 grid over that box that their boxes touch: each cell a
+// bit for every run. A box that meets a run's box shares a cell with it,
+// since the cell of a coordinate never decreases as the coordinate grows.
+// More than 64 runs all go in every cell.
+class RunCells
+{
+public:
+    RunCells(const Box& common, const std::vector<const EdgeRun*>& runs) : m_runs(runs.data())
+    {
+        const double w = double(common.maxX) - common.minX;
+        const double h = double(common.maxY) - common.minY;
+        m_minX = common.minX;
+        m_minY = common.minY;
+        m_scaleX = w > 0 ? Side / w : 0;
+        m_scaleY = h > 0 ? Side / h : 0;
+        if (runs.size() > 64)
+        {
+            m_all = true;
+            m_count = runs.size();
+            return;
+        }
+        for (uint64_t& c : m_cells)
+            c = 0;
+        for (size_t k = 0; k < runs.size(); ++k)
+        {
+            const uint64_t bit = uint64_t(1) << k;
+            Visit(runs[k]->box, [&](int cell) { m_cells[cell] |= bit; });
+        }
+    }
+
+    // The runs that share a cell with the box, one bit each in B's order;
+    // Run gives the run of the lowest bit.
+    uint64_t Near(const Box& box) const
+    {
+        if (m_all)
+            return 0;
+        uint64_t near = 0;
+        Visit(box, [&](int cell) { near |= m_cells[cell]; });
+        return near;
+    }
+    const EdgeRun* Run(uint64_t near) const { return m_runs[__builtin_ctzll(near)]; }
+
+    // Without the grid: every run, in order.
+    bool All() const { return m_all; }
+    size_t Count() const { return m_count; }
+    const EdgeRun* At(size_t k) const { return m_runs[k]; }
+
+private:
+    static constexpr int Side = 8;
+
+    static int Cell(double offset, double scale)
+    {
+        const double v = std::floor(offset * scale);
+        if (!(v > 0))
+            return 0;
+        return v >= Side ? Side - 1 : int(v);
+    }
+
+    template <typename F> void Visit(const Box& box, F&& f) const
+    {
+        const int c0 = Cell(double(box.minX) - m_minX, m_scaleX);
+        const int c1 = Cell(double(box.maxX) - m_minX, m_scaleX);
+        const int r0 = Cell(double(box.minY) - m_minY, m_scaleY);
+        const int r1 = Cell(double(box.maxY) - m_minY, m_scaleY);
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c)
+                f(r * Side + c);
+    }
+
+    const EdgeRun* const* m_runs;
+    uint64_t m_cells[Side * Side];
+    double m_minX = 0;
+    double m_minY = 0;
+    double m_scaleX = 0;
+    double m_scaleY = 0;
+    bool m_all = false;
+    size_t m_count = 0;
+};
+
 // EdgesCross for two regular contours whose circles meet: the same
 // crossings in the same order (along A, and for each edge of A along B).
 // Two edges that meet share a point, which lies in the box common to both
@@ -676,6 +757,10 @@ bool EdgesCrossByRuns(const ContourExtent& ea, const ContourExtent& eb, const Ed
     }
     if (scratch.runs.empty())
         return false;
+    // Up to 64 of them are sorted into the cells of a grid over the common
+    // box, so that a run of A looks only at those that share a cell with
+    // it, still in B's order.
+    const RunCells cells(common, scratch.runs);
 
     CCollidingContours record(ea.contour, eb.contour, false);
     for (size_t r = 0; r < ea.runCount; ++r)
@@ -689,10 +774,9 @@ bool EdgesCrossByRuns(const ContourExtent& ea, const ContourExtent& eb, const Ed
         reach.maxX = std::min(runA.box.maxX, common.maxX);
         reach.maxY = std::min(runA.box.maxY, common.maxY);
         scratch.edges.clear();
-        for (const EdgeRun* runB : scratch.runs)
-        {
+        auto gather = [&](const EdgeRun* runB) {
             if (!runB->box.Meets(reach))
-                continue;
+                return;
             for (unsigned int j = runB->begin; j < runB->end; ++j)
             {
                 EdgeBox e;
@@ -707,7 +791,13 @@ bool EdgesCrossByRuns(const ContourExtent& ea, const ContourExtent& eb, const Ed
                 if (e.Meets(reach))
                     scratch.edges.push_back(e);
             }
-        }
+        };
+        if (cells.All())
+            for (size_t k = 0; k < cells.Count(); ++k)
+                gather(cells.At(k));
+        else
+            for (uint64_t near = cells.Near(reach); near != 0; near &= near - 1)
+                gather(cells.Run(near));
         if (scratch.edges.empty())
             continue;
         const EdgeBox* candidates = scratch.edges.data();
