@@ -256,6 +256,9 @@ public:
     bool HitTest(float x1, float y1, float x2, float y2, CCurMarkPieces& out);
     // How many collision tests the placing code has run, for measuring.
     static long long GetDropCollideCount();
+    // How many places of automatic drops were passed over because their
+    // search had failed from the very same start just before.
+    static long long GetRepeatedStartCount();
 
 protected:
     bool Nest_NoRot(CCurMarkPieces* pieces);

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <deque>
 #include <vector>
 
@@ -97,6 +99,47 @@ bool PageOf(const CMarkData* task, float x, float& left, float& right)
     right = float((k + 1) * page);
     return true;
 }
+
+std::atomic<long long> repeatedStarts{0};
+
+// Where the search of a place starts, bit for bit: the outline, the box and
+// the stretch of the marker.
+class SearchStart
+{
+public:
+    void Take(const CPieceData& piece, float left, float right)
+    {
+        m_bits.clear();
+        m_outline.Destroy();
+        COneMark::AppendOutline(&piece, m_outline, false);
+        float b[4];
+        piece.GetBoundBox2(b[0], b[1], b[2], b[3]);
+        for (float v : {b[0], b[1], b[2], b[3], left, right})
+            Add(v);
+        for (int k = 0; k < m_outline.GetCount(); ++k)
+        {
+            float px = 0, py = 0;
+            m_outline.GetPoint(k, px, py);
+            Add(px);
+            Add(py);
+        }
+        m_taken = true;
+    }
+
+    bool Same(const SearchStart& other) const { return m_taken && other.m_taken && m_bits == other.m_bits; }
+
+private:
+    void Add(float v)
+    {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        m_bits.push_back(bits);
+    }
+
+    CPolylineFBase m_outline;
+    std::vector<uint32_t> m_bits;
+    bool m_taken = false;
+};
 
 // The group of a search as it moves: each piece's cutting outline strung as
 // GetPiecePoly strings it (before it is turned) and the piece's box, moved by
@@ -233,6 +276,11 @@ private:
 long long COneMark::GetDropCollideCount()
 {
     return dropCollides.load();
+}
+
+long long COneMark::GetRepeatedStartCount()
+{
+    return repeatedStarts.load();
 }
 
 bool COneMark::CollideDrop(const CCollision& group)
@@ -707,6 +755,9 @@ bool COneMark::AutoDropPiece(ONEPIECE& id, bool fromStart)
     const long long columns = ScanSteps(R - x, step), rows = ScanSteps(W, step);
     const long long places = (long long)std::min(double(columns) * double(rows), MostDropPlaces);
     long long column = 0, row = 0;
+    // Places that the cloth's edges shift onto the same spot start the
+    // same search: one that failed from a spot fails from it again.
+    SearchStart failed, start;
     for (long long place = 0; x <= R && column < columns && place < places; ++place)
     {
         CPieceDataArray copy;
@@ -717,7 +768,10 @@ bool COneMark::AutoDropPiece(ONEPIECE& id, bool fromStart)
         {
             float left = 0, right = 0;
             GetLREdge((box.minx + box.maxx) / 2, R, left, right);
-            if (FindFirstPos(W, left, right, &copy, tries, fromStart))
+            start.Take(copy[0], left, right);
+            if (start.Same(failed))
+                ++repeatedStarts;
+            else if (FindFirstPos(W, left, right, &copy, tries, fromStart))
             {
                 float a0, b0, a1, b1;
                 copy[0].GetBoundBox2(a0, b0, a1, b1);
@@ -727,6 +781,8 @@ bool COneMark::AutoDropPiece(ONEPIECE& id, bool fromStart)
                 AddMarkInfo(hands);
                 return true;
             }
+            else
+                std::swap(failed, start);
         }
         if (y + step > W || ++row >= rows)
         {
