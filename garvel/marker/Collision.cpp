@@ -648,6 +648,17 @@ struct Scratch
     std::vector<RecordRuns> records;
 };
 
+// The cell of a grid of count cells that an offset from the grid's start
+// falls in, scale cells a unit; never decreasing as the offset grows, and
+// the first or last cell for offsets before or beyond the grid.
+int CellOf(double offset, double scale, int count)
+{
+    const double v = std::floor(offset * scale);
+    if (!(v > 0))
+        return 0;
+    return v >= count ? count - 1 : int(v);
+}
+
 // The runs of B that reach into the common box of two contours, by the
 // cells of an 8 x 8 grid over that box that their boxes touch: each cell a
 // bit for every run. A box that meets a run's box shares a cell with it,
@@ -699,20 +710,12 @@ public:
 private:
     static constexpr int Side = 8;
 
-    static int Cell(double offset, double scale)
-    {
-        const double v = std::floor(offset * scale);
-        if (!(v > 0))
-            return 0;
-        return v >= Side ? Side - 1 : int(v);
-    }
-
     template <typename F> void Visit(const Box& box, F&& f) const
     {
-        const int c0 = Cell(double(box.minX) - m_minX, m_scaleX);
-        const int c1 = Cell(double(box.maxX) - m_minX, m_scaleX);
-        const int r0 = Cell(double(box.minY) - m_minY, m_scaleY);
-        const int r1 = Cell(double(box.maxY) - m_minY, m_scaleY);
+        const int c0 = CellOf(double(box.minX) - m_minX, m_scaleX, Side);
+        const int c1 = CellOf(double(box.maxX) - m_minX, m_scaleX, Side);
+        const int r0 = CellOf(double(box.minY) - m_minY, m_scaleY, Side);
+        const int r1 = CellOf(double(box.maxY) - m_minY, m_scaleY, Side);
         for (int r = r0; r <= r1; ++r)
             for (int c = c0; c <= c1; ++c)
                 f(r * Side + c);
@@ -1065,23 +1068,15 @@ private:
         return int(std::min(256.0, std::max(1.0, std::floor(extent / mean))));
     }
 
-    static int Cell(double offset, double scale, int count)
-    {
-        const double v = std::floor(offset * scale);
-        if (!(v > 0))
-            return 0;
-        return v >= count ? count - 1 : int(v);
-    }
-
     template <typename F>
     void Visit(const Box& box, F&& f) const
     {
         if (box.Empty())
             return;
-        const int c0 = Cell(double(box.minX) - m_all.minX, m_scaleX, m_cols);
-        const int c1 = Cell(double(box.maxX) - m_all.minX, m_scaleX, m_cols);
-        const int r0 = Cell(double(box.minY) - m_all.minY, m_scaleY, m_rows);
-        const int r1 = Cell(double(box.maxY) - m_all.minY, m_scaleY, m_rows);
+        const int c0 = CellOf(double(box.minX) - m_all.minX, m_scaleX, m_cols);
+        const int c1 = CellOf(double(box.maxX) - m_all.minX, m_scaleX, m_cols);
+        const int r0 = CellOf(double(box.minY) - m_all.minY, m_scaleY, m_rows);
+        const int r1 = CellOf(double(box.maxY) - m_all.minY, m_scaleY, m_rows);
         for (int r = r0; r <= r1; ++r)
             for (int c = c0; c <= c1; ++c)
                 f(size_t(r) * size_t(m_cols) + size_t(c));

@@ -18,6 +18,7 @@
 #include "garvel/marker/PieceData.h"
 #include "garvel/marker/PieceDataArray.h"
 #include "tests/garvel/marker/MarkPieces.h"
+#include "tests/garvel/marker/PlacedMark.h"
 
 namespace {
 struct GroupBox
@@ -292,16 +293,8 @@ TEST(AutoDropOracle, EveryPlacementIsThatOfThePlainScan)
         std::uniform_real_distribution<float> along(5, 60), across(3, s.width * 100 - 3);
         for (int n = 0; n < s.placed; ++n)
         {
-            CURMARKPIECE h;
-            CPieceData& p = *pieces[size_t(n % 4)];
-            h.file = p.GetFile();
-            h.size = p.GetSize();
-            h.name = p.GetName();
-            h.piece = &p;
-            h.method.x = along(rng);
-            h.method.y = across(rng);
-            CCurMarkPieces list;
-            list.Add(h);
+            const float x = along(rng), y = across(rng);
+            CCurMarkPieces list = NewInHand(*pieces[size_t(n % 4)], x, y);
             plain.mark.AddMarkInfo(list);
             ours.mark.AddMarkInfo(list);
         }
@@ -348,16 +341,8 @@ TEST(AutoDropOracle, DropSearchMatchesThePlainSearch)
     std::uniform_real_distribution<float> along(5, 60), across(3, 37);
     for (int n = 0; n < 12; ++n)
     {
-        CURMARKPIECE h;
-        CPieceData& p = n % 2 ? blob : rect;
-        h.file = p.GetFile();
-        h.size = p.GetSize();
-        h.name = p.GetName();
-        h.piece = &p;
-        h.method.x = along(rng);
-        h.method.y = across(rng);
-        CCurMarkPieces list;
-        list.Add(h);
+        const float x = along(rng), y = across(rng);
+        CCurMarkPieces list = NewInHand(n % 2 ? blob : rect, x, y);
         mark.AddMarkInfo(list);
     }
     mark.UpdateCollision();
