@@ -653,7 +653,7 @@ struct Scratch
 // the first or last cell for offsets before or beyond the grid.
 int CellOf(double offset, double scale, int count)
 {
-    const double v = std::floor(offset * scale);
+    const double v = offset * scale;
     if (!(v > 0))
         return 0;
     return v >= count ? count - 1 : int(v);
@@ -663,24 +663,23 @@ int CellOf(double offset, double scale, int count)
 // cells of an 8 x 8 grid over that box that their boxes touch: each cell a
 // bit for every run. A box that meets a run's box shares a cell with it,
 // since the cell of a coordinate never decreases as the coordinate grows.
-// More than 64 runs all go in every cell.
+// Few runs are cheaper to look at one by one, and more than 64 do not fit:
+// then there is no grid, and every run is looked at.
 class RunCells
 {
 public:
     RunCells(const Box& common, const std::vector<const EdgeRun*>& runs) : m_runs(runs.data())
     {
+        m_count = runs.size();
+        m_all = m_count < 8 || m_count > 64;
+        if (m_all)
+            return;
         const double w = double(common.maxX) - common.minX;
         const double h = double(common.maxY) - common.minY;
         m_minX = common.minX;
         m_minY = common.minY;
         m_scaleX = w > 0 ? Side / w : 0;
         m_scaleY = h > 0 ? Side / h : 0;
-        if (runs.size() > 64)
-        {
-            m_all = true;
-            m_count = runs.size();
-            return;
-        }
         for (uint64_t& c : m_cells)
             c = 0;
         for (size_t k = 0; k < runs.size(); ++k)
@@ -702,7 +701,7 @@ public:
     }
     const EdgeRun* Run(uint64_t near) const { return m_runs[__builtin_ctzll(near)]; }
 
-    // Without the grid: every run, in order.
+    // Without a grid: every run, in order.
     bool All() const { return m_all; }
     size_t Count() const { return m_count; }
     const EdgeRun* At(size_t k) const { return m_runs[k]; }
