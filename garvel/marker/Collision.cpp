@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "garvel/foundation/MathOp.h"
@@ -261,12 +262,10 @@ void TurnClockwise(CContour& contour)
         std::reverse(contour.vertices.begin() + 1, contour.vertices.end());
 }
 
-// Clockwise, with one outline circle around all edges: the bounding disc of
-// the vertices widened once more, so that it reaches half the box diagonal
-// plus 0.02.
-void PrepareContour(CContour& contour)
+// One outline circle around all edges: the bounding disc of the vertices
+// widened once more, so that it reaches half the box diagonal plus 0.02.
+void GiveCircle(CContour& contour)
 {
-    TurnClockwise(contour);
     const CCollision::CCircleF disc = DiscOfBox(BoxOf(contour.vertices), 2 * DiscMargin);
     COutlineCircle circle;
     circle.center = disc.center;
@@ -274,6 +273,13 @@ void PrepareContour(CContour& contour)
     circle.begin = 0;
     circle.end = unsigned(contour.vertices.size());
     contour.circles.assign(1, circle);
+}
+
+// Clockwise, with its outline circle.
+void PrepareContour(CContour& contour)
+{
+    TurnClockwise(contour);
+    GiveCircle(contour);
 }
 
 double Dist(double x1, double y1, double x2, double y2)
@@ -316,6 +322,30 @@ public:
             dy = m_y1 + t * m_dy - y;
         }
         return dx * dx + dy * dy;
+    }
+
+    // More than the distance Squared gives any point of the box, rounding
+    // included: a distance to a line or a point is greatest at a corner of
+    // a box, here bounded from the box's middle and half sides.
+    double Above(const Box& box) const
+    {
+        const double cx = (double(box.minX) + box.maxX) / 2;
+        const double cy = (double(box.minY) + box.maxY) / 2;
+        const double hw = (double(box.maxX) - box.minX) / 2;
+        const double hh = (double(box.maxY) - box.minY) / 2;
+        double far;
+        if (m_point)
+            far = std::hypot(std::fabs(cx - m_x1) + hw, std::fabs(cy - m_y1) + hh);
+        else
+        {
+            const double len = std::sqrt(m_len2);
+            const double nx = -m_dy / len;
+            const double ny = m_dx / len;
+            far = std::fabs(nx * (cx - m_x1) + ny * (cy - m_y1)) + std::fabs(nx) * hw + std::fabs(ny) * hh;
+        }
+        const double size = std::max(std::fabs(m_x1), std::fabs(m_y1)) + std::fabs(m_dx) + std::fabs(m_dy) +
+                            std::max(std::fabs(cx), std::fabs(cy)) + hw + hh;
+        return far * (1 + 1e-9) + 1e-12 * (1 + size);
     }
 
 private:
@@ -597,6 +627,16 @@ bool Apart(const ContourExtent& a, const ContourExtent& b)
     return a.regular && b.regular && !a.box.Meets(b.box);
 }
 
+// What the index knows of a record's two contours, and where their runs
+// start.
+struct RecordRuns
+{
+    const ContourExtent* a;
+    const EdgeRun* runsA;
+    const ContourExtent* b;
+    const EdgeRun* runsB;
+};
+
 // Working lists of one test, kept from call to call so that a test
 // allocates nothing once it has seen its longest contour.
 struct Scratch
@@ -604,6 +644,90 @@ struct Scratch
     std::vector<const EdgeRun*> runs;
     std::vector<EdgeBox> edges;
     std::vector<unsigned int> near;
+    // The contours of each record of a test that began empty.
+    std::vector<RecordRuns> records;
+};
+
+// The cell of a grid of count cells that an offset from the grid's start
+// falls in, scale cells a unit; never decreasing as the offset grows, and
+// the first or last cell for offsets before or beyond the grid.
+int CellOf(double offset, double scale, int count)
+{
+    const double v = offset * scale;
+    if (!(v > 0))
+        return 0;
+    return v >= count ? count - 1 : int(v);
+}
+
+// The runs of B that reach into the common box of two contours, by the
+// cells of an 8 x 8 grid over that box that their boxes touch: each cell a
+// bit for every run. A box that meets a run's box shares a cell with it,
+// since the cell of a coordinate never decreases as the coordinate grows.
+// Few runs are cheaper to look at one by one, and more than 64 do not fit:
+// then there is no grid, and every run is looked at.
+class RunCells
+{
+public:
+    RunCells(const Box& common, const std::vector<const EdgeRun*>& runs) : m_runs(runs.data())
+    {
+        m_count = runs.size();
+        m_all = m_count < 8 || m_count > 64;
+        if (m_all)
+            return;
+        const double w = double(common.maxX) - common.minX;
+        const double h = double(common.maxY) - common.minY;
+        m_minX = common.minX;
+        m_minY = common.minY;
+        m_scaleX = w > 0 ? Side / w : 0;
+        m_scaleY = h > 0 ? Side / h : 0;
+        for (uint64_t& c : m_cells)
+            c = 0;
+        for (size_t k = 0; k < runs.size(); ++k)
+        {
+            const uint64_t bit = uint64_t(1) << k;
+            Visit(runs[k]->box, [&](int cell) { m_cells[cell] |= bit; });
+        }
+    }
+
+    // The runs that share a cell with the box, one bit each in B's order;
+    // Run gives the run of the lowest bit.
+    uint64_t Near(const Box& box) const
+    {
+        if (m_all)
+            return 0;
+        uint64_t near = 0;
+        Visit(box, [&](int cell) { near |= m_cells[cell]; });
+        return near;
+    }
+    const EdgeRun* Run(uint64_t near) const { return m_runs[__builtin_ctzll(near)]; }
+
+    // Without a grid: every run, in order.
+    bool All() const { return m_all; }
+    size_t Count() const { return m_count; }
+    const EdgeRun* At(size_t k) const { return m_runs[k]; }
+
+private:
+    static constexpr int Side = 8;
+
+    template <typename F> void Visit(const Box& box, F&& f) const
+    {
+        const int c0 = CellOf(double(box.minX) - m_minX, m_scaleX, Side);
+        const int c1 = CellOf(double(box.maxX) - m_minX, m_scaleX, Side);
+        const int r0 = CellOf(double(box.minY) - m_minY, m_scaleY, Side);
+        const int r1 = CellOf(double(box.maxY) - m_minY, m_scaleY, Side);
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c)
+                f(r * Side + c);
+    }
+
+    const EdgeRun* const* m_runs;
+    uint64_t m_cells[Side * Side];
+    double m_minX = 0;
+    double m_minY = 0;
+    double m_scaleX = 0;
+    double m_scaleY = 0;
+    bool m_all = false;
+    size_t m_count = 0;
 };
 
 // EdgesCross for two regular contours whose circles meet: the same
@@ -635,6 +759,10 @@ bool EdgesCrossByRuns(const ContourExtent& ea, const ContourExtent& eb, const Ed
     }
     if (scratch.runs.empty())
         return false;
+    // Up to 64 of them are sorted into the cells of a grid over the common
+    // box, so that a run of A looks only at those that share a cell with
+    // it, still in B's order.
+    const RunCells cells(common, scratch.runs);
 
     CCollidingContours record(ea.contour, eb.contour, false);
     for (size_t r = 0; r < ea.runCount; ++r)
@@ -648,10 +776,9 @@ bool EdgesCrossByRuns(const ContourExtent& ea, const ContourExtent& eb, const Ed
         reach.maxX = std::min(runA.box.maxX, common.maxX);
         reach.maxY = std::min(runA.box.maxY, common.maxY);
         scratch.edges.clear();
-        for (const EdgeRun* runB : scratch.runs)
-        {
+        auto gather = [&](const EdgeRun* runB) {
             if (!runB->box.Meets(reach))
-                continue;
+                return;
             for (unsigned int j = runB->begin; j < runB->end; ++j)
             {
                 EdgeBox e;
@@ -666,7 +793,13 @@ bool EdgesCrossByRuns(const ContourExtent& ea, const ContourExtent& eb, const Ed
                 if (e.Meets(reach))
                     scratch.edges.push_back(e);
             }
-        }
+        };
+        if (cells.All())
+            for (size_t k = 0; k < cells.Count(); ++k)
+                gather(cells.At(k));
+        else
+            for (uint64_t near = cells.Near(reach); near != 0; near &= near - 1)
+                gather(cells.Run(near));
         if (scratch.edges.empty())
             continue;
         const EdgeBox* candidates = scratch.edges.data();
@@ -732,6 +865,130 @@ bool InsideByRuns(const _PointF& p, const ContourExtent& e, const EdgeRun* runs)
         }
     }
     return inside;
+}
+// Offers the vertices from..to (not to itself, going round) of a contour.
+// The farthest point is the first of those whose distance, as a float, is
+// the greatest; so with the contour's runs, a run that lies wholly in the
+// stretch and holds no point as far as the farthest of the runs' first
+// vertices is passed over: none of its vertices could be that point.
+void OfferStretch(Farthest& far, const std::vector<_PointF>& v, unsigned int from, unsigned int to,
+                  const ChordDistance& chord, const ContourExtent* extent, const EdgeRun* runs)
+{
+    const unsigned int n = unsigned(v.size());
+    if (!extent || !extent->regular || extent->runCount == 0 || !extent->contour ||
+        &extent->contour->vertices != &v)
+        runs = nullptr;
+    auto remaining = [&](unsigned int i) { return to >= i ? to - i : to + n - i; };
+    auto whole = [&](unsigned int i) -> const EdgeRun* {
+        if (!runs || i % RunLength != 0)
+            return nullptr;
+        const EdgeRun& run = runs[i / RunLength];
+        return run.end - run.begin <= remaining(i) ? &run : nullptr;
+    };
+    auto next = [&](unsigned int i) { return i + 1 == n ? 0u : i + 1; };
+    // Below this no vertex comes out as far, as a float, as the farthest of
+    // the first vertices of the whole runs.
+    double below = -1;
+    if (runs)
+    {
+        double seed = -1;
+        for (unsigned int i = from; i != to;)
+        {
+            if (const EdgeRun* run = whole(i))
+            {
+                seed = std::max(seed, chord.Squared(v[i]));
+                i = run->end == n ? 0 : run->end;
+            }
+            else
+                i = next(i);
+        }
+        if (seed >= 0)
+            below = double(std::nextafter(float(std::sqrt(seed)), 0.0f));
+    }
+    for (unsigned int i = from; i != to;)
+    {
+        const EdgeRun* run = whole(i);
+        if (run && chord.Above(run->box) < below)
+        {
+            i = run->end == n ? 0 : run->end;
+            continue;
+        }
+        far.Offer(v[i], chord);
+        i = next(i);
+    }
+}
+
+// Normal, depth and depth points of every record, from its crossings. With
+// the runs of the records' contours (record by record, from the same
+// test) runs that cannot hold a farther point are passed over.
+void Depths(std::vector<CCollidingContours>& records, const std::vector<RecordRuns>* runs)
+{
+    for (size_t r = 0; r < records.size(); ++r)
+    {
+        CCollidingContours& record = records[r];
+        const RecordRuns* known = runs && r < runs->size() ? &(*runs)[r] : nullptr;
+        std::vector<CCollisionPoint>& pts = record.points;
+        if (pts.empty())
+            continue;
+        // The crossings go in pairs, where B enters A and where it leaves;
+        // a touch without its partner gets a mirrored twin.
+        if (pts.size() % 2 == 1)
+        {
+            CCollisionPoint twin = pts.back();
+            twin.orientation = !twin.orientation;
+            pts.push_back(twin);
+        }
+        const size_t n = pts.size();
+        for (size_t k = 0; k < n; k += 2)
+        {
+            if (!pts[k].orientation)
+                std::swap(pts[k], pts[(k + 1) % n]);
+        }
+
+        double sx = 0;
+        double sy = 0;
+        for (size_t k = 0; k < n; k += 2)
+        {
+            const size_t ip = pts[k].orientation ? k : k + 1;
+            const _PointF& p = pts[ip].point;
+            const _PointF& q = pts[(ip + 1) % n].point;
+            sx += double(p.y) - q.y;
+            sy += double(q.x) - p.x;
+        }
+        const double len = std::hypot(sx, sy);
+        // Crossings that cancel leave no direction; nothing reads it then.
+        record.normal = len > 0 ? _PointF(float(sx / len), float(sy / len)) : _PointF();
+        record.depth = 0;
+
+        if (!record.contourA || !record.contourB)
+            continue;
+        const std::vector<_PointF>& va = record.contourA->vertices;
+        const std::vector<_PointF>& vb = record.contourB->vertices;
+        const unsigned int nA = unsigned(va.size());
+        const unsigned int nB = unsigned(vb.size());
+        if (nA == 0 || nB == 0)
+            continue;
+        for (size_t k = 0; k < n; k += 2)
+        {
+            const CCollisionPoint& c1 = pts[k];
+            const CCollisionPoint& c2 = pts[(k + 1) % n];
+            const ChordDistance chord(c1.point, c2.point);
+            Farthest onA;
+            onA.Offer(c1.point, chord);
+            OfferStretch(onA, va, c1.aEnd % nA, c2.aEnd % nA, chord, known ? known->a : nullptr,
+                         known ? known->runsA : nullptr);
+            Farthest onB;
+            onB.Offer(c1.point, chord);
+            OfferStretch(onB, vb, c2.bEnd % nB, c1.bEnd % nB, chord, known ? known->b : nullptr,
+                         known ? known->runsB : nullptr);
+            if (onA.distance + onB.distance > record.depth)
+            {
+                record.depth = onA.distance + onB.distance;
+                record.depthStart = onA.at;
+                record.depthEnd = onB.at;
+            }
+        }
+    }
 }
 } // namespace
 
@@ -810,23 +1067,15 @@ private:
         return int(std::min(256.0, std::max(1.0, std::floor(extent / mean))));
     }
 
-    static int Cell(double offset, double scale, int count)
-    {
-        const double v = std::floor(offset * scale);
-        if (!(v > 0))
-            return 0;
-        return v >= count ? count - 1 : int(v);
-    }
-
     template <typename F>
     void Visit(const Box& box, F&& f) const
     {
         if (box.Empty())
             return;
-        const int c0 = Cell(double(box.minX) - m_all.minX, m_scaleX, m_cols);
-        const int c1 = Cell(double(box.maxX) - m_all.minX, m_scaleX, m_cols);
-        const int r0 = Cell(double(box.minY) - m_all.minY, m_scaleY, m_rows);
-        const int r1 = Cell(double(box.maxY) - m_all.minY, m_scaleY, m_rows);
+        const int c0 = CellOf(double(box.minX) - m_all.minX, m_scaleX, m_cols);
+        const int c1 = CellOf(double(box.maxX) - m_all.minX, m_scaleX, m_cols);
+        const int r0 = CellOf(double(box.minY) - m_all.minY, m_scaleY, m_rows);
+        const int r1 = CellOf(double(box.maxY) - m_all.minY, m_scaleY, m_rows);
         for (int r = r0; r <= r1; ++r)
             for (int c = c0; c <= c1; ++c)
                 f(size_t(r) * size_t(m_cols) + size_t(c));
@@ -1055,6 +1304,25 @@ void CCollision::PrepareCollide()
     CalculateRadius();
 }
 
+void CCollision::PrepareAsAdded()
+{
+    m_indexFresh = false;
+    for (CContour& c : m_contours)
+    {
+        // A contour the first turn leaves as it is meets the second one
+        // unchanged; only a turned one is looked at again.
+        if (SignedArea(c.vertices) > 0)
+        {
+            std::reverse(c.vertices.begin() + 1, c.vertices.end());
+            TurnClockwise(c);
+        }
+        GiveCircle(c);
+    }
+    // The bound from the boxes the index measures anyway.
+    Index();
+    CalculateRadius();
+}
+
 void CCollision::calculate_smallest_enclosing_discs()
 {
     m_indexFresh = false;
@@ -1098,6 +1366,9 @@ bool CCollision::Collide(const CCollision& other, bool reset)
     const CIndex& mine = Index();
     const CIndex& theirs = other.Index();
     Scratch& scratch = m_index->scratch;
+    // Which contours each record is of, for the depths.
+    const bool depths = !m_fastCollision && m_calcuDepth && reset;
+    scratch.records.clear();
     bool collided = false;
     // One contour of this engine against every contour of the other; true
     // when a collision in fast mode ends the test.
@@ -1119,6 +1390,12 @@ bool CCollision::Collide(const CCollision& other, bool reset)
                 continue;
             const EdgeRun* runsB = theirs.runs.data() + eb.firstRun;
             const bool byRuns = ea.regular && eb.regular;
+            const size_t before = m_collisionInfo.size();
+            auto noteRecords = [&] {
+                if (depths)
+                    for (size_t k = before; k < m_collisionInfo.size(); ++k)
+                        scratch.records.push_back({&ea, runsA, &eb, runsB});
+            };
             // Contours whose circles all miss have no crossing to look for.
             if (CirclesMeet(a, b) &&
                 (byRuns ? EdgesCrossByRuns(ea, eb, runsA, runsB, options, scratch, m_collisionInfo)
@@ -1127,6 +1404,7 @@ bool CCollision::Collide(const CCollision& other, bool reset)
                 if (m_fastCollision)
                     return true;
                 collided = true;
+                noteRecords();
                 continue;
             }
             if (!insideTest)
@@ -1147,6 +1425,7 @@ bool CCollision::Collide(const CCollision& other, bool reset)
                 m_collisionInfo.emplace_back(&a, &b, true);
                 collided = true;
             }
+            noteRecords();
         }
         return false;
     };
@@ -1170,7 +1449,7 @@ bool CCollision::Collide(const CCollision& other, bool reset)
         }
     }
     if (!m_collisionInfo.empty() && m_calcuDepth && reset)
-        calculate_penetration_depth(m_collisionInfo);
+        Depths(m_collisionInfo, depths && scratch.records.size() == m_collisionInfo.size() ? &scratch.records : nullptr);
     return collided;
 }
 
@@ -1234,70 +1513,7 @@ bool CCollision::line_bounding_box_overlap(const std::vector<_PointF>& va, const
 
 void CCollision::calculate_penetration_depth(std::vector<CCollidingContours>& records)
 {
-    for (CCollidingContours& record : records)
-    {
-        std::vector<CCollisionPoint>& pts = record.points;
-        if (pts.empty())
-            continue;
-        // The crossings go in pairs, where B enters A and where it leaves;
-        // a touch without its partner gets a mirrored twin.
-        if (pts.size() % 2 == 1)
-        {
-            CCollisionPoint twin = pts.back();
-            twin.orientation = !twin.orientation;
-            pts.push_back(twin);
-        }
-        const size_t n = pts.size();
-        for (size_t k = 0; k < n; k += 2)
-        {
-            if (!pts[k].orientation)
-                std::swap(pts[k], pts[(k + 1) % n]);
-        }
-
-        double sx = 0;
-        double sy = 0;
-        for (size_t k = 0; k < n; k += 2)
-        {
-            const size_t ip = pts[k].orientation ? k : k + 1;
-            const _PointF& p = pts[ip].point;
-            const _PointF& q = pts[(ip + 1) % n].point;
-            sx += double(p.y) - q.y;
-            sy += double(q.x) - p.x;
-        }
-        const double len = std::hypot(sx, sy);
-        // Crossings that cancel leave no direction; nothing reads it then.
-        record.normal = len > 0 ? _PointF(float(sx / len), float(sy / len)) : _PointF();
-        record.depth = 0;
-
-        if (!record.contourA || !record.contourB)
-            continue;
-        const std::vector<_PointF>& va = record.contourA->vertices;
-        const std::vector<_PointF>& vb = record.contourB->vertices;
-        const unsigned int nA = unsigned(va.size());
-        const unsigned int nB = unsigned(vb.size());
-        if (nA == 0 || nB == 0)
-            continue;
-        for (size_t k = 0; k < n; k += 2)
-        {
-            const CCollisionPoint& c1 = pts[k];
-            const CCollisionPoint& c2 = pts[(k + 1) % n];
-            const ChordDistance chord(c1.point, c2.point);
-            Farthest onA;
-            onA.Offer(c1.point, chord);
-            for (unsigned int i = c1.aEnd % nA; i != c2.aEnd % nA; i = i + 1 == nA ? 0 : i + 1)
-                onA.Offer(va[i], chord);
-            Farthest onB;
-            onB.Offer(c1.point, chord);
-            for (unsigned int i = c2.bEnd % nB; i != c1.bEnd % nB; i = i + 1 == nB ? 0 : i + 1)
-                onB.Offer(vb[i], chord);
-            if (onA.distance + onB.distance > record.depth)
-            {
-                record.depth = onA.distance + onB.distance;
-                record.depthStart = onA.at;
-                record.depthEnd = onB.at;
-            }
-        }
-    }
+    Depths(records, nullptr);
 }
 
 // ---------------------------------------------------------------- pose

@@ -61,6 +61,10 @@ public:
     // clockwise where needed, gives each a fresh outline circle and renews
     // the bound.
     void PrepareCollide();
+    // After contours were filled in place through GetContours: prepares
+    // them as AddContour of each followed by PrepareCollide would, to the
+    // same vertices, circles and bound.
+    void PrepareAsAdded();
     // True when an enabled contour of this engine collides with an enabled
     // contour of other. reset empties the pair records first; only a reset
     // call computes penetration depths. In fast mode the first collision

@@ -192,6 +192,9 @@ public:
     // The cutting outline as one polyline, turned so that its orientation
     // is not positive; dropLast leaves out each polyline's last point.
     static CPolylineFBase GetPiecePoly(const CPieceData* piece, bool dropLast = false);
+    // The polylines of the cutting outline appended to poly as they come,
+    // not turned.
+    static void AppendOutline(const CPieceData* piece, CPolylineFBase& poly, bool dropLast);
     CContour GetPieceContour(CPieceData* piece, int id, bool withDeltas);
     void UpdateCollision();
     // The engine for overlap checks of the whole marker, with the cloth
@@ -253,6 +256,9 @@ public:
     bool HitTest(float x1, float y1, float x2, float y2, CCurMarkPieces& out);
     // How many collision tests the placing code has run, for measuring.
     static long long GetDropCollideCount();
+    // How many places of automatic drops were passed over because their
+    // search had failed from the very same start just before.
+    static long long GetRepeatedStartCount();
 
 protected:
     bool Nest_NoRot(CCurMarkPieces* pieces);
@@ -260,6 +266,9 @@ protected:
     // Moves the group out of collisions by separation vectors, at most
     // tries tests; with adjust it then settles back towards its start.
     bool FindFirstPos(float W, float left, float right, CPieceDataArray* pieces, int tries, bool adjust);
+    // The settle after a search: the group slides back towards the box
+    // centre (cx0, cy0) it started from, at most 5 cm on either axis.
+    void SettleBack(CPieceDataArray* pieces, float cx0, float cy0, float W, float left, float right);
     // Whether the group can lie where it is; if not, the move that frees it
     // (dx, dy), the depth of the collisions and the ids of what it hit (the
     // cloth border as BorderId).
@@ -293,6 +302,9 @@ private:
                bool nearOnly, float loX, float hiX, float loY, float hiY);
     // Whether the marker's engine collides with the group's (counted).
     bool CollideDrop(const CCollision& group);
+    // CanDrop for a group given by its prepared engine and its box.
+    bool JudgeDrop(const CCollision& group, float minx, float miny, float maxx, float maxy, float W, float left,
+                   float right, float& dx, float& dy, float& depth, wxArrayInt* ids);
     // Each piece in hand takes the centre of its shape, growth taken back,
     // becomes a placement; the task's pieces in hand are emptied.
     void PlaceDropped(CCurMarkPieces& pieces, CPieceDataArray& shapes, bool waiting);

@@ -161,11 +161,10 @@ void COneMark::RefreshViewList()
                                      t.IsShowGrain(), t.IsShowShrink());
 }
 
-CPolylineFBase COneMark::GetPiecePoly(const CPieceData* piece, bool dropLast)
+void COneMark::AppendOutline(const CPieceData* piece, CPolylineFBase& poly, bool dropLast)
 {
-    CPolylineFBase poly;
     if (!piece)
-        return poly;
+        return;
     const CPolylineFArray& outline = piece->GetSew()->GetCount() > 0 ? *piece->GetSew() : *piece->GetFrame();
     for (unsigned k = 0; k < outline.GetCount(); ++k)
     {
@@ -173,6 +172,14 @@ CPolylineFBase COneMark::GetPiecePoly(const CPieceData* piece, bool dropLast)
         if (dropLast && outline[k].GetCount() > 0)
             poly.RemovePoint(poly.GetCount() - 1);
     }
+}
+
+CPolylineFBase COneMark::GetPiecePoly(const CPieceData* piece, bool dropLast)
+{
+    CPolylineFBase poly;
+    if (!piece)
+        return poly;
+    AppendOutline(piece, poly, dropLast);
     if (poly.Orientation() > 0)
         poly.Invert();
     return poly;

@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <vector>
 
 #include "garvel/foundation/MathOp.h"
 #include "garvel/marker/MarkAction.h"
@@ -95,11 +99,188 @@ bool PageOf(const CMarkData* task, float x, float& left, float& right)
     right = float((k + 1) * page);
     return true;
 }
+
+std::atomic<long long> repeatedStarts{0};
+
+// Where the search of a place starts, bit for bit: the outline, the box and
+// the stretch of the marker.
+class SearchStart
+{
+public:
+    void Take(const CPieceData& piece, float left, float right)
+    {
+        m_bits.clear();
+        m_outline.Destroy();
+        COneMark::AppendOutline(&piece, m_outline, false);
+        float b[4];
+        piece.GetBoundBox2(b[0], b[1], b[2], b[3]);
+        for (float v : {b[0], b[1], b[2], b[3], left, right})
+            Add(v);
+        for (int k = 0; k < m_outline.GetCount(); ++k)
+        {
+            float px = 0, py = 0;
+            m_outline.GetPoint(k, px, py);
+            Add(px);
+            Add(py);
+        }
+        m_taken = true;
+    }
+
+    bool Same(const SearchStart& other) const { return m_taken && other.m_taken && m_bits == other.m_bits; }
+
+private:
+    void Add(float v)
+    {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        m_bits.push_back(bits);
+    }
+
+    CPolylineFBase m_outline;
+    std::vector<uint32_t> m_bits;
+    bool m_taken = false;
+};
+
+// The group of a search as it moves: each piece's cutting outline strung as
+// GetPiecePoly strings it (before it is turned) and the piece's box, moved by
+// the very float sums CPieceData::Offset makes. The contours built from them
+// are then those GetPieceContour builds from the moved pieces, and the box
+// is theirs; the moves themselves are kept and made on the pieces at the
+// end. One is kept from search to search, so that a search allocates
+// nothing once it has seen its largest group.
+class DropGroup
+{
+public:
+    void Load(CPieceDataArray& pieces)
+    {
+        m_count = pieces.GetCount();
+        if (m_outlines.size() < m_count)
+        {
+            m_outlines.resize(m_count);
+            m_savedOutlines.resize(m_count);
+            m_boxes.resize(m_count);
+            m_savedBoxes.resize(m_count);
+        }
+        for (size_t k = 0; k < m_count; ++k)
+        {
+            m_outlines[k].Destroy();
+            COneMark::AppendOutline(&pieces[k], m_outlines[k], false);
+            Box& b = m_boxes[k];
+            pieces[k].GetBoundBox2(b.minx, b.miny, b.maxx, b.maxy);
+        }
+        m_path.clear();
+        m_savedPath.clear();
+    }
+
+    // CPieceData::Offset on every piece.
+    void Offset(float dx, float dy)
+    {
+        if (dx == 0 && dy == 0)
+            return;
+        for (size_t k = 0; k < m_count; ++k)
+        {
+            m_outlines[k].Offset(dx, dy);
+            Box& b = m_boxes[k];
+            b.minx += dx;
+            b.maxx += dx;
+            b.miny += dy;
+            b.maxy += dy;
+        }
+        m_path.emplace_back(dx, dy);
+    }
+
+    void Save()
+    {
+        for (size_t k = 0; k < m_count; ++k)
+        {
+            m_savedOutlines[k] = m_outlines[k];
+            m_savedBoxes[k] = m_boxes[k];
+        }
+        m_savedPath = m_path;
+    }
+
+    void Restore()
+    {
+        for (size_t k = 0; k < m_count; ++k)
+        {
+            m_outlines[k] = m_savedOutlines[k];
+            m_boxes[k] = m_savedBoxes[k];
+        }
+        m_path = m_savedPath;
+    }
+
+    // GroupBox of the moved pieces.
+    Box GetBox() const
+    {
+        Box b = m_boxes[0];
+        for (size_t k = 1; k < m_count; ++k)
+        {
+            const Box& o = m_boxes[k];
+            b = {std::min(b.minx, o.minx), std::min(b.miny, o.miny), std::max(b.maxx, o.maxx),
+                 std::max(b.maxy, o.maxy)};
+        }
+        return b;
+    }
+
+    // The engine DropEngine builds from the moved pieces: one contour a
+    // piece, taken from its outline as GetPieceContour takes it, given its
+    // circle and turned as AddContour does, then prepared.
+    const CCollision& Engine()
+    {
+        std::deque<CContour>& contours = *m_engine.GetContours();
+        if (contours.size() != m_count)
+            contours.resize(m_count);
+        for (size_t k = 0; k < m_count; ++k)
+        {
+            const CPolylineFBase& poly = m_outlines[k];
+            CContour& c = contours[k];
+            c.id = 0;
+            c.noInside = false;
+            c.enabled = true;
+            c.circles.clear();
+            c.vertices.clear();
+            const int n = poly.GetCount();
+            if (n == 0)
+                continue;
+            const bool turned = poly.Orientation() > 0;
+            auto point = [&](int i) {
+                float x = 0, y = 0;
+                poly.GetPoint(turned ? n - 1 - i : i, x, y);
+                return _PointF(x, y);
+            };
+            const _PointF first = point(0), last = point(n - 1);
+            const bool closed = std::fabs(first.x - last.x) < 0.00001f && std::fabs(first.y - last.y) < 0.00001f;
+            for (int i = closed ? 1 : 0; i < n; ++i)
+                c.vertices.push_back(point(i));
+        }
+        m_engine.PrepareAsAdded();
+        return m_engine;
+    }
+
+    // The moves made since Load, made on the pieces.
+    void MoveAlong(CPieceDataArray& pieces) const
+    {
+        for (const _PointF& d : m_path)
+            OffsetAll(pieces, d.x, d.y);
+    }
+
+private:
+    size_t m_count = 0;
+    std::vector<CPolylineFBase> m_outlines, m_savedOutlines;
+    std::vector<Box> m_boxes, m_savedBoxes;
+    std::vector<_PointF> m_path, m_savedPath;
+    CCollision m_engine;
+};
 } // namespace
 
 long long COneMark::GetDropCollideCount()
 {
     return dropCollides.load();
+}
+
+long long COneMark::GetRepeatedStartCount()
+{
+    return repeatedStarts.load();
 }
 
 bool COneMark::CollideDrop(const CCollision& group)
@@ -256,20 +437,30 @@ bool COneMark::FindFirstPos(float W, float left, float right, CPieceDataArray* p
     const Box start = GroupBox(*pieces);
     const float cx0 = (start.minx + start.maxx) / 2, cy0 = (start.miny + start.maxy) / 2;
 
+    // The group is moved as a copy of its outlines and boxes, which gives
+    // every try the very contours and box that moving the pieces and
+    // building their engine afresh would; the pieces follow at the end.
+    static thread_local DropGroup group;
+    group.Load(*pieces);
     float best = 0, lastX = 0, lastY = 0, turn = 45;
-    CPieceDataArray saved;
+    bool found = false;
     for (int t = 0;; ++t)
     {
         float dx = 0, dy = 0, depth = 0;
-        if (CanDrop(W, left, right, pieces, dx, dy, depth, nullptr))
+        const Box box = group.GetBox();
+        if (JudgeDrop(group.Engine(), box.minx, box.miny, box.maxx, box.maxy, W, left, right, dx, dy, depth,
+                      nullptr))
+        {
+            found = true;
             break;
+        }
         if (t + 1 >= tries)
-            return false;
+            break;
         if (t == 0 || depth < best)
         {
             best = depth;
-            saved = *pieces;
-            OffsetAll(*pieces, dx, dy);
+            group.Save();
+            group.Offset(dx, dy);
             lastX = dx;
             lastY = dy;
         }
@@ -277,25 +468,31 @@ bool COneMark::FindFirstPos(float W, float left, float right, CPieceDataArray* p
         {
             // The last move made things no better: back, and try it turned.
             best = 999999;
-            *pieces = saved;
+            group.Restore();
             Turn(lastX, lastY, turn);
-            OffsetAll(*pieces, lastX, lastY);
+            group.Offset(lastX, lastY);
             turn = -turn;
         }
     }
+    group.MoveAlong(*pieces);
+    if (!found)
+        return false;
     if (adjust)
-    {
-        const Box now = GroupBox(*pieces);
-        float vx = 0, vy = 0;
-        CMathOp::GetVector((now.minx + now.maxx) / 2, (now.miny + now.maxy) / 2, cx0, cy0, vx, vy);
-        // Back towards the start, but never past it on either axis.
-        const float tx = cx0 - (now.minx + now.maxx) / 2, ty = cy0 - (now.miny + now.maxy) / 2;
-        const float limit = 5;
-        Slide(pieces, vx, vy, left + m_clothSpace, m_clothSpace, right - m_clothSpace, W - m_clothSpace, true,
-              std::min(0.0f, std::max(tx, -limit)), std::max(0.0f, std::min(tx, limit)),
-              std::min(0.0f, std::max(ty, -limit)), std::max(0.0f, std::min(ty, limit)));
-    }
+        SettleBack(pieces, cx0, cy0, W, left, right);
     return true;
+}
+
+void COneMark::SettleBack(CPieceDataArray* pieces, float cx0, float cy0, float W, float left, float right)
+{
+    const Box now = GroupBox(*pieces);
+    float vx = 0, vy = 0;
+    CMathOp::GetVector((now.minx + now.maxx) / 2, (now.miny + now.maxy) / 2, cx0, cy0, vx, vy);
+    // Back towards the start, but never past it on either axis.
+    const float tx = cx0 - (now.minx + now.maxx) / 2, ty = cy0 - (now.miny + now.maxy) / 2;
+    const float limit = 5;
+    Slide(pieces, vx, vy, left + m_clothSpace, m_clothSpace, right - m_clothSpace, W - m_clothSpace, true,
+          std::min(0.0f, std::max(tx, -limit)), std::max(0.0f, std::min(tx, limit)),
+          std::min(0.0f, std::max(ty, -limit)), std::max(0.0f, std::min(ty, limit)));
 }
 
 bool COneMark::CanDrop(float W, float left, float right, CPieceDataArray* pieces, float& dx, float& dy,
@@ -306,7 +503,17 @@ bool COneMark::CanDrop(float W, float left, float right, CPieceDataArray* pieces
         ids->Empty();
     if (!pieces || pieces->GetCount() == 0)
         return false;
-    CCollision group = DropEngine(*pieces);
+    const Box box = GroupBox(*pieces);
+    return JudgeDrop(DropEngine(*pieces), box.minx, box.miny, box.maxx, box.maxy, W, left, right, dx, dy, depth,
+                     ids);
+}
+
+bool COneMark::JudgeDrop(const CCollision& group, float minx, float miny, float maxx, float maxy, float W,
+                         float left, float right, float& dx, float& dy, float& depth, wxArrayInt* ids)
+{
+    dx = dy = depth = 0;
+    if (ids)
+        ids->Empty();
     CollideDrop(group);
     const std::vector<CCollidingContours>& pairs = *m_collision.GetCollisionInfo();
     for (const CCollidingContours& pair : pairs)
@@ -354,7 +561,7 @@ bool COneMark::CanDrop(float W, float left, float right, CPieceDataArray* pieces
     }
     bool ok = depth < 0.01f;
 
-    const Box box = GroupBox(*pieces);
+    const Box box{minx, miny, maxx, maxy};
     const float s = m_clothSpace;
     float cx = 0, cy = 0;
     if (box.minx < left + s)
@@ -548,6 +755,9 @@ bool COneMark::AutoDropPiece(ONEPIECE& id, bool fromStart)
     const long long columns = ScanSteps(R - x, step), rows = ScanSteps(W, step);
     const long long places = (long long)std::min(double(columns) * double(rows), MostDropPlaces);
     long long column = 0, row = 0;
+    // Places that the cloth's edges shift onto the same spot start the
+    // same search: one that failed from a spot fails from it again.
+    SearchStart failed, start;
     for (long long place = 0; x <= R && column < columns && place < places; ++place)
     {
         CPieceDataArray copy;
@@ -558,7 +768,10 @@ bool COneMark::AutoDropPiece(ONEPIECE& id, bool fromStart)
         {
             float left = 0, right = 0;
             GetLREdge((box.minx + box.maxx) / 2, R, left, right);
-            if (FindFirstPos(W, left, right, &copy, tries, fromStart))
+            start.Take(copy[0], left, right);
+            if (start.Same(failed))
+                ++repeatedStarts;
+            else if (FindFirstPos(W, left, right, &copy, tries, fromStart))
             {
                 float a0, b0, a1, b1;
                 copy[0].GetBoundBox2(a0, b0, a1, b1);
@@ -568,6 +781,8 @@ bool COneMark::AutoDropPiece(ONEPIECE& id, bool fromStart)
                 AddMarkInfo(hands);
                 return true;
             }
+            else
+                std::swap(failed, start);
         }
         if (y + step > W || ++row >= rows)
         {

@@ -152,6 +152,44 @@ void Replay500StepsFor10Sizes(benchmark::State& state)
 }
 BENCHMARK(Replay500StepsFor10Sizes)->Unit(benchmark::kMillisecond);
 
+// What the replay above stands against: the same ten sizes read from their
+// stored data, as opening the document reads them.
+void Load10SizesOf500Steps(benchmark::State& state)
+{
+    CGarment garment;
+    MakeSizes(garment, 10);
+    Record(garment, 500);
+    std::vector<std::string> stored;
+    for (const auto& size : garment.GetActionList()->GetSizeData())
+    {
+        CMemFile f;
+        if (!size.second->Save(&f))
+        {
+            state.SkipWithError("a size could not be stored");
+            return;
+        }
+        stored.push_back(Bytes(f));
+    }
+    for (auto _ : state)
+    {
+        for (const std::string& bytes : stored)
+        {
+            CMemFile f;
+            f.Write(bytes.data(), int(bytes.size()));
+            f.SeekToBegin();
+            CDataManage dm(&garment);
+            if (!dm.Load(&f))
+            {
+                state.SkipWithError("a size did not load");
+                return;
+            }
+            benchmark::DoNotOptimize(dm.GetObjectCount());
+        }
+    }
+    state.counters["sizes"] = double(stored.size());
+}
+BENCHMARK(Load10SizesOf500Steps)->Unit(benchmark::kMillisecond);
+
 // An average expansion (slash and spread) of a 1000 x 10 panel between its
 // long edges, each drawn as two lines, with n cuts, replayed in three
 // sizes: every rebuild of the seam asks for every edge on which side the

@@ -9,8 +9,9 @@
 
 // Dropping pieces on a full marker: 200 placed instances of 8 pieces (wavy
 // outlines of 250 points in 25 edges), 25 of each, in rows across a cloth
-// of 1.5 m and columns along 10 m. "collides" is the number of collision
-// tests of the marker's engine per drop.
+// of 1.5 m and columns along 10 m; and on a half-full one, the first 100 of
+// them over 5 m (the second argument 0). "collides" is the number of
+// collision tests of the marker's engine per drop.
 namespace {
 constexpr int Pieces = 8;
 constexpr int PerPiece = 25;
@@ -47,15 +48,16 @@ struct Lay
     COneMark mark{&task};
     std::unique_ptr<CPieceData> pieces[Pieces];
 
-    Lay()
+    explicit Lay(bool full = true)
     {
+        const int perPiece = full ? PerPiece : PerPiece / 2;
         mark.SetWidth(1.5f);
         CCurMarkPieces hands;
         for (int k = 0; k < Pieces; ++k)
         {
             pieces[k] = Piece(k);
             mark.AddTargetPiece(pieces[k].get(), false, PerPiece + 100);
-            for (int i = 0; i < PerPiece; ++i)
+            for (int i = 0; i < perPiece; ++i)
             {
                 CURMARKPIECE h;
                 h.file = "bench.dgn";
@@ -92,15 +94,15 @@ struct Lay
 
 // The instance in the middle of the marker, dropped 8 cm to the right onto
 // its neighbour's spacing (a click) or dragged there from its place.
-void Drop(benchmark::State& state, bool drag)
+void Drop(benchmark::State& state, bool drag, bool full)
 {
-    Lay lay;
+    Lay lay(full);
     const long long before = COneMark::GetDropCollideCount();
     long long drops = 0;
     for (auto _ : state)
     {
         state.PauseTiming();
-        const CURMARKPIECE original = lay.Pick(500, 9.5f + 18.75f * 3);
+        const CURMARKPIECE original = lay.Pick(full ? 500 : 260, 9.5f + 18.75f * 3);
         CCurMarkPieces* hands = lay.task.GetCurPieces();
         (*hands)[0].method.x += 8;
         const float x = (*hands)[0].method.x, y = (*hands)[0].method.y;
@@ -117,21 +119,33 @@ void Drop(benchmark::State& state, bool drag)
 
 void BM_DropClick(benchmark::State& state)
 {
-    Drop(state, false);
+    Drop(state, false, true);
 }
 BENCHMARK(BM_DropClick)->Unit(benchmark::kMillisecond);
 
 void BM_DropDrag(benchmark::State& state)
 {
-    Drop(state, true);
+    Drop(state, true, true);
 }
 BENCHMARK(BM_DropDrag)->Unit(benchmark::kMillisecond);
 
+void BM_DropClickHalfFull(benchmark::State& state)
+{
+    Drop(state, false, false);
+}
+BENCHMARK(BM_DropClickHalfFull)->Unit(benchmark::kMillisecond);
+
+void BM_DropDragHalfFull(benchmark::State& state)
+{
+    Drop(state, true, false);
+}
+BENCHMARK(BM_DropDragHalfFull)->Unit(benchmark::kMillisecond);
+
 // One more instance of a piece, placed by the scan from the marker's end
 // (arg 0) or from its start (arg 1), then taken away again.
-void BM_AutoDropPiece(benchmark::State& state)
+void AutoDrop(benchmark::State& state, bool full)
 {
-    Lay lay;
+    Lay lay(full);
     const bool fromStart = state.range(0) != 0;
     ONEPIECE id;
     id.file = "bench.dgn";
@@ -139,6 +153,7 @@ void BM_AutoDropPiece(benchmark::State& state)
     id.name = "P2";
     id.piece = lay.pieces[2].get();
     const long long before = COneMark::GetDropCollideCount();
+    const long long repeated = COneMark::GetRepeatedStartCount();
     long long drops = 0;
     for (auto _ : state)
     {
@@ -160,6 +175,18 @@ void BM_AutoDropPiece(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["collides"] = double(COneMark::GetDropCollideCount() - before) / double(drops);
+    state.counters["repeated starts"] = double(COneMark::GetRepeatedStartCount() - repeated) / double(drops);
+}
+
+void BM_AutoDropPiece(benchmark::State& state)
+{
+    AutoDrop(state, true);
 }
 BENCHMARK(BM_AutoDropPiece)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_AutoDropPieceHalfFull(benchmark::State& state)
+{
+    AutoDrop(state, false);
+}
+BENCHMARK(BM_AutoDropPieceHalfFull)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 } // namespace

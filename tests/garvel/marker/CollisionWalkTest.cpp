@@ -311,4 +311,63 @@ TEST(CollisionWalk, RecordsAreThoseOfThePlainWalkWhileEnginesChange)
             return;
     }
 }
+// Long wavy outlines at float places, as a marker holds them: the depth rule
+// passes over runs of vertices there, and must still find the very points
+// and depths of the plain walk.
+TEST(CollisionWalk, DepthsOfLongOutlinesAreThoseOfThePlainWalk)
+{
+    std::mt19937 rng(77);
+    std::uniform_real_distribution<float> wobble(-0.04f, 0.04f);
+    auto wavy = [&](float cx, float cy, float rx, float ry, int n, int id) {
+        CContour c;
+        c.id = id;
+        for (int i = 0; i < n; ++i)
+        {
+            const double t = -2 * 3.14159265358979 * i / n;
+            const double r = 1 + 0.12 * std::sin(5 * t) + wobble(rng);
+            c.vertices.emplace_back(float(cx + rx * r * std::cos(t)), float(cy + ry * r * std::sin(t)));
+        }
+        return c;
+    };
+    WalkProbe marker;
+    int id = 1;
+    for (int i = 0; i < 6; ++i)
+    {
+        for (int j = 0; j < 3; ++j)
+        {
+            CContour c = wavy(31.7f * float(i), 17.3f * float(j), 15, 8, 250, id++);
+            marker.AddContour(c);
+        }
+    }
+    marker.EnableInsideTest(true);
+    marker.EnableCalcuDepth(true);
+    marker.EnableCalcuCrossNormal(true);
+    marker.EnableFastCollision(false);
+    WalkProbe held;
+    CContour h = wavy(40, 20, 16, 9, 253, 100);
+    held.AddContour(h);
+    held.EnableInsideTest(true);
+    held.EnableCalcuDepth(true);
+    held.EnableCalcuCrossNormal(true);
+    held.EnableFastCollision(false);
+    std::uniform_real_distribution<float> move(-7.3f, 7.3f);
+    int deep = 0;
+    for (int step = 0; step < 60; ++step)
+    {
+        const std::string what = "step " + std::to_string(step);
+        float cx = 0, cy = 0;
+        held.Contours().front().GetCenter(cx, cy);
+        held.Offset(move(rng) + (cx < 0 ? 8 : (cx > 150 ? -8 : 0)), move(rng) + (cy < 0 ? 8 : (cy > 40 ? -8 : 0)));
+        const std::vector<CCollidingContours> want = Walk(marker, held);
+        EXPECT_EQ(marker.Collide(held, true), !want.empty()) << what;
+        ExpectSameRecords(*marker.GetCollisionInfo(), want, what);
+        ExpectSameRecords(held.Collide(marker, true) ? *held.GetCollisionInfo() : std::vector<CCollidingContours>(),
+                          Walk(held, marker), what + ", held first");
+        for (const CCollidingContours& r : want)
+            deep += r.depth > 1 ? 1 : 0;
+        if (HasFailure())
+            return;
+    }
+    EXPECT_GT(deep, 30);
+}
 } // namespace

@@ -1,0 +1,375 @@
+// The automatic drop must choose exactly the place of the plain scan: every
+// try of the search builds the group's engine afresh from the moved pieces
+// and asks CanDrop, as the scan was first written. Here that scan runs beside
+// the marker's own on a twin marker, drop after drop, and every placement
+// must come out the same to the last bit.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "garvel/foundation/MathOp.h"
+#include "garvel/marker/MarkData.h"
+#include "garvel/marker/OneMark.h"
+#include "garvel/marker/PieceData.h"
+#include "garvel/marker/PieceDataArray.h"
+#include "tests/garvel/marker/MarkPieces.h"
+#include "tests/garvel/marker/PlacedMark.h"
+
+namespace {
+struct GroupBox
+{
+    float minx = 0, miny = 0, maxx = 0, maxy = 0;
+};
+
+GroupBox BoxOf(CPieceDataArray& pieces)
+{
+    GroupBox b;
+    for (size_t k = 0; k < pieces.GetCount(); ++k)
+    {
+        float x0, y0, x1, y1;
+        pieces[k].GetBoundBox2(x0, y0, x1, y1);
+        if (k == 0)
+            b = {x0, y0, x1, y1};
+        else
+            b = {std::min(b.minx, x0), std::min(b.miny, y0), std::max(b.maxx, x1), std::max(b.maxy, y1)};
+    }
+    return b;
+}
+
+void OffsetAll(CPieceDataArray& pieces, float dx, float dy)
+{
+    for (size_t k = 0; k < pieces.GetCount(); ++k)
+        pieces[k].Offset(dx, dy);
+}
+
+void Turn(float& x, float& y, float degrees)
+{
+    const double a = double(degrees) * M_PI / 180;
+    const double c = std::cos(a), s = std::sin(a);
+    const double nx = x * c - y * s, ny = x * s + y * c;
+    x = float(nx);
+    y = float(ny);
+}
+
+long long ScanSteps(float extent, float step)
+{
+    constexpr double MostDropPlaces = 1e7;
+    const double n = std::floor(double(extent) / double(step));
+    if (!(n >= 0))
+        return 2;
+    return (long long)std::min(n + n / 100, MostDropPlaces) + 2;
+}
+
+// The marker with the scan as first written beside its own.
+struct ReferenceMark : COneMark
+{
+    using COneMark::COneMark;
+    using COneMark::FindFirstPos;
+
+    bool PlainFindFirstPos(float W, float left, float right, CPieceDataArray* pieces, int tries, bool adjust)
+    {
+        const GroupBox start = BoxOf(*pieces);
+        const float cx0 = (start.minx + start.maxx) / 2, cy0 = (start.miny + start.maxy) / 2;
+        float best = 0, lastX = 0, lastY = 0, turn = 45;
+        CPieceDataArray saved;
+        for (int t = 0;; ++t)
+        {
+            float dx = 0, dy = 0, depth = 0;
+            if (CanDrop(W, left, right, pieces, dx, dy, depth, nullptr))
+                break;
+            if (t + 1 >= tries)
+                return false;
+            if (t == 0 || depth < best)
+            {
+                best = depth;
+                saved = *pieces;
+                OffsetAll(*pieces, dx, dy);
+                lastX = dx;
+                lastY = dy;
+            }
+            else
+            {
+                best = 999999;
+                *pieces = saved;
+                Turn(lastX, lastY, turn);
+                OffsetAll(*pieces, lastX, lastY);
+                turn = -turn;
+            }
+        }
+        if (adjust)
+            SettleBack(pieces, cx0, cy0, W, left, right);
+        return true;
+    }
+
+    bool PlainAutoDrop(ONEPIECE& id, bool fromStart)
+    {
+        GetMarkLength();
+        const float L = GetMarkLength2() * 100;
+        const float R = L + 500;
+        const float W = GetWidth() * 100;
+        CCurMarkPieces hands;
+        CURMARKPIECE hand;
+        static_cast<ONEPIECE&>(hand) = id;
+        hand.NullMethod();
+        hand.method.x = hand.method.y = 0;
+        hand.index = -1;
+        hands.Add(hand);
+
+        CPieceData shape;
+        shape.CopyFrame(*id.piece);
+        shape.SetShrink(GetWarpwise(), GetBroadwise());
+        shape.DoMethod(GetShrinkType(), hand.method);
+        SetPieceEdgeDelta(&shape, GetPieceSpace(), false);
+        shape.UpdateBox();
+        float x0, y0, x1, y1;
+        shape.GetBoundBox2(x0, y0, x1, y1);
+        const float step = std::max(std::min(x1 - x0, y1 - y0) / 2, 0.1f);
+        CCollision& engine = GetCollisionEngine();
+        engine.EnableInsideTest(true);
+        engine.EnableCalcuCross(true);
+        engine.EnableCalcuMeta(true);
+        engine.EnableCalcuDepth(true);
+        engine.EnableFastCollision(false);
+
+        const int tries = fromStart ? 50 : 10;
+        float x = fromStart ? 0 : L - step, y = 0;
+        const long long columns = ScanSteps(R - x, step), rows = ScanSteps(W, step);
+        const long long places = (long long)std::min(double(columns) * double(rows), 1e7);
+        long long column = 0, row = 0;
+        for (long long place = 0; x <= R && column < columns && place < places; ++place)
+        {
+            CPieceDataArray copy;
+            copy.Add(shape);
+            copy[0].Move(x, y);
+            GroupBox box = BoxOf(copy);
+            if (_MustInCloth(&copy, R, W, box.minx, box.miny, box.maxx, box.maxy))
+            {
+                float left = 0, right = 0;
+                GetLREdge((box.minx + box.maxx) / 2, R, left, right);
+                if (PlainFindFirstPos(W, left, right, &copy, tries, fromStart))
+                {
+                    float a0, b0, a1, b1;
+                    copy[0].GetBoundBox2(a0, b0, a1, b1);
+                    hands[0].method.x = (a0 + a1) / 2 - (x0 + x1) / 2;
+                    hands[0].method.y = (b0 + b1) / 2 - (y0 + y1) / 2;
+                    hands[0].method.waiting = false;
+                    AddMarkInfo(hands);
+                    return true;
+                }
+            }
+            if (y + step > W || ++row >= rows)
+            {
+                x += step;
+                y = 0;
+                ++column;
+                row = 0;
+            }
+            else
+                y += step;
+        }
+        return false;
+    }
+};
+
+// A closed outline of the given corners, as edges of two points.
+void Outline(CPieceData& d, const char* name, const std::vector<std::pair<float, float>>& corners)
+{
+    d.SetFile("g.dgn");
+    d.SetSize("M");
+    d.SetName(name);
+    for (size_t k = 0; k < corners.size(); ++k)
+    {
+        const auto& a = corners[k];
+        const auto& b = corners[(k + 1) % corners.size()];
+        d.GetFrame()->Add(PolylineHelpers::Poly<float>({{a.first, a.second}, {b.first, b.second}}));
+    }
+    *d.GetDir() = PolylineHelpers::Poly<float>({{0, 1}, {4, 1}});
+}
+
+// A wavy blob of 60 points in six edges.
+void Blob(CPieceData& d, float rx, float ry)
+{
+    d.SetFile("g.dgn");
+    d.SetSize("M");
+    d.SetName("Blob");
+    for (int e = 0; e < 6; ++e)
+    {
+        CPolylineFBase edge;
+        for (int i = 0; i <= 10; ++i)
+        {
+            const double t = 2 * M_PI * (e * 10 + i) / 60;
+            const double r = 1 + 0.12 * std::sin(4 * t);
+            edge.AddPoint(float(rx * r * std::cos(t)), float(ry * r * std::sin(t)));
+        }
+        d.GetFrame()->Add(edge);
+    }
+    *d.GetDir() = PolylineHelpers::Poly<float>({{-rx / 2, 0}, {rx / 2, 0}});
+}
+
+struct Lay
+{
+    const char* name;
+    float width;      // m
+    float pieceSpace; // cm
+    float clothSpace; // cm
+    float warp, weft; // shrink, %
+    std::vector<float> edgeLines;
+    bool paged;
+    float page; // m
+    int placed; // pieces laid by hand before the drops
+    int drops;
+};
+
+struct Twin
+{
+    CMarkData task;
+    ReferenceMark mark{&task};
+};
+
+void Apply(const Lay& s, Twin& t, std::vector<std::unique_ptr<CPieceData>>& pieces)
+{
+    t.task.EnableAutoPage(s.paged);
+    t.task.SetPageLength(s.page);
+    t.mark.SetWidth(s.width);
+    t.mark.SetPieceSpace(s.pieceSpace);
+    t.mark.SetClothSpace(s.clothSpace);
+    t.mark.SetWarpwise(s.warp);
+    t.mark.SetBroadwise(s.weft);
+    for (float e : s.edgeLines)
+        t.mark.AddEdgeLine(e);
+    for (auto& p : pieces)
+        t.mark.AddTargetPiece(p.get(), false, 1000);
+}
+
+std::string Placements(COneMark& mark)
+{
+    std::string out;
+    for (int r = 0; r < mark.GetMarkInfoCount(); ++r)
+    {
+        const PIECEMARKINFO* info = mark.GetMarkInfo(r);
+        for (size_t i = 0; i < info->methods.GetCount(); ++i)
+        {
+            const PIECEMARKMETHOD& m = info->methods[i];
+            char line[160];
+            std::snprintf(line, sizeof line, "%s %a %a %d\n", info->name.utf8_str().data(), double(m.x), double(m.y),
+                          int(m.waiting));
+            out += line;
+        }
+    }
+    return out;
+}
+} // namespace
+
+TEST(AutoDropOracle, EveryPlacementIsThatOfThePlainScan)
+{
+    const Lay setups[] = {
+        {"plain", 0.40f, 0.5f, 0, 0, 0, {}, false, 0, 6, 60},
+        {"margins and shrink", 0.35f, 0.3f, 1, 2, -1.5f, {}, false, 0, 4, 50},
+        {"edge lines", 0.45f, 0.4f, 0.5f, 0, 0, {40, 75}, false, 0, 5, 45},
+        {"pages", 0.30f, 0.6f, 0, 0, 0, {}, true, 0.5f, 3, 45},
+    };
+    int total = 0, placedSomewhere = 0, fromStartPlaced = 0;
+    for (const Lay& s : setups)
+    {
+        std::vector<std::unique_ptr<CPieceData>> pieces;
+        for (int k = 0; k < 4; ++k)
+            pieces.push_back(std::make_unique<CPieceData>());
+        MarkPieces::Rectangle(*pieces[0], "g.dgn", "M", "Rect", 8, 5);
+        Outline(*pieces[1], "Tri", {{0, 0}, {9, 0}, {3, 6}});
+        Outline(*pieces[2], "Ell", {{0, 0}, {10, 0}, {10, 3}, {4, 3}, {4, 8}, {0, 8}});
+        Blob(*pieces[3], 6, 3.5f);
+
+        Twin plain, ours;
+        Apply(s, plain, pieces);
+        Apply(s, ours, pieces);
+        // Some pieces laid by hand first, overlapping or not, as a marker
+        // being worked on looks.
+        std::mt19937 rng(1234 + unsigned(total));
+        std::uniform_real_distribution<float> along(5, 60), across(3, s.width * 100 - 3);
+        for (int n = 0; n < s.placed; ++n)
+        {
+            const float x = along(rng), y = across(rng);
+            CCurMarkPieces list = NewInHand(*pieces[size_t(n % 4)], x, y);
+            plain.mark.AddMarkInfo(list);
+            ours.mark.AddMarkInfo(list);
+        }
+        plain.mark.UpdateCollision();
+        ours.mark.UpdateCollision();
+
+        for (int n = 0; n < s.drops; ++n)
+        {
+            CPieceData& p = *pieces[size_t((n * 3 + n / 4) % 4)];
+            ONEPIECE id;
+            id.file = p.GetFile();
+            id.size = p.GetSize();
+            id.name = p.GetName();
+            id.piece = &p;
+            const bool fromStart = n % 3 != 2;
+            const bool want = plain.mark.PlainAutoDrop(id, fromStart);
+            const bool got = ours.mark.AutoDropPiece(id, fromStart);
+            ++total;
+            ASSERT_EQ(got, want) << s.name << ", drop " << n;
+            ASSERT_EQ(Placements(ours.mark), Placements(plain.mark)) << s.name << ", drop " << n;
+            placedSomewhere += got ? 1 : 0;
+            fromStartPlaced += got && fromStart ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(total, 200);
+    // The drops really placed pieces, from the start too (into holes).
+    EXPECT_GT(placedSomewhere, 150);
+    EXPECT_GT(fromStartPlaced, 100);
+}
+
+// A click drop runs the same search: the group lands where the plain search
+// puts it.
+TEST(AutoDropOracle, DropSearchMatchesThePlainSearch)
+{
+    CMarkData task;
+    ReferenceMark mark(&task);
+    mark.SetWidth(0.4f);
+    CPieceData rect, blob;
+    MarkPieces::Rectangle(rect, "g.dgn", "M", "Rect", 8, 5);
+    Blob(blob, 6, 3.5f);
+    mark.AddTargetPiece(&rect, false, 100);
+    mark.AddTargetPiece(&blob, false, 100);
+    std::mt19937 rng(99);
+    std::uniform_real_distribution<float> along(5, 60), across(3, 37);
+    for (int n = 0; n < 12; ++n)
+    {
+        const float x = along(rng), y = across(rng);
+        CCurMarkPieces list = NewInHand(n % 2 ? blob : rect, x, y);
+        mark.AddMarkInfo(list);
+    }
+    mark.UpdateCollision();
+    mark.GetMarkLength();
+    int found = 0;
+    for (int n = 0; n < 40; ++n)
+    {
+        CPieceData shape;
+        shape.CopyFrame(n % 2 ? rect : blob);
+        shape.Move(along(rng), across(rng));
+        mark.SetPieceEdgeDelta(&shape, 0.5f, false);
+        shape.UpdateBox();
+        CPieceDataArray a, b;
+        a.Add(shape);
+        b.Add(shape);
+        const bool adjust = n % 2 == 0;
+        const bool want = mark.PlainFindFirstPos(40, 0, 90, &a, 50, adjust);
+        const bool got = mark.FindFirstPos(40, 0, 90, &b, 50, adjust);
+        ASSERT_EQ(got, want) << n;
+        float a0, a1, a2, a3, b0, b1, b2, b3;
+        a[0].GetBoundBox2(a0, a1, a2, a3);
+        b[0].GetBoundBox2(b0, b1, b2, b3);
+        EXPECT_EQ(b0, a0) << n;
+        EXPECT_EQ(b1, a1) << n;
+        EXPECT_EQ(b2, a2) << n;
+        EXPECT_EQ(b3, a3) << n;
+        found += got ? 1 : 0;
+    }
+    EXPECT_GT(found, 20);
+}
