@@ -235,3 +235,18 @@ TEST_F(ToolBehavioursTest, ARightClickDeletesOnlyALabelFlag)
     EXPECT_EQ(steps[0].data.size(), 4u);
     EXPECT_EQ(steps[0].Read().Int(), index);
 }
+
+TEST_F(ToolBehavioursTest, HeldKeysAreSeenInTheKeyboardState)
+{
+    Open();
+    m_canvas->SetFocus();
+    Settle();
+    for (auto key : {std::make_pair(XK_Shift_L, WXK_SHIFT), std::make_pair(XK_Control_L, WXK_CONTROL)})
+    {
+        SCOPED_TRACE(key.first);
+        Hold(key.first);
+        EXPECT_TRUE(wxGetKeyState(key.second));
+        LetGo(key.first);
+        EXPECT_FALSE(wxGetKeyState(key.second));
+    }
+}
