@@ -9,6 +9,7 @@
 #include <wx/utils.h>
 
 #include "design/canvas/AccComboBox.h"
+#include "tests/design/canvas/ScreenPixels.h"
 
 // Notes the first event of the kind the case waits for: mouse events on
 // the canvas (at the given window position, or anywhere), key events on
@@ -228,6 +229,19 @@ void ToolTest::SetCatchText(const wxString& text)
     wxTextEntry* entry = dynamic_cast<wxTextEntry*>(m_frame->FindWindow(CMainFrame::ID_CATCH_VALUE));
     ASSERT_NE(entry, nullptr);
     entry->ChangeValue(text);
+}
+
+bool ToolTest::ShowsNear(wxPoint p, uint32_t colour, int radius) const
+{
+    const wxPoint corner = m_canvas->ClientToScreen(p - wxPoint(radius, radius));
+    const int side = 2 * radius + 1;
+    const int want[3] = {int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF)};
+    for (const auto& rgb : ScreenPixels(corner.x, corner.y, side, side))
+    {
+        if (std::abs(rgb[0] - want[0]) <= 8 && std::abs(rgb[1] - want[1]) <= 8 && std::abs(rgb[2] - want[2]) <= 8)
+            return true;
+    }
+    return false;
 }
 
 int ToolTest::DialogsShown() const

@@ -119,6 +119,13 @@ protected:
     void SetInputs(const wxString& first, const wxString& second = wxString());
     void SetCatchText(const wxString& text);
 
+    // ---- what the screen shows
+    // Whether a pixel within radius of the window position shows the
+    // colour (0x00BBGGRR), each channel within 8. A tool's temporary marks
+    // last until the next repaint: after a click that moves the keyboard
+    // focus, Settle before the move whose marks are read.
+    bool ShowsNear(wxPoint p, uint32_t colour, int radius = 2) const;
+
     // How many dialogs were shown since the case opened its garment.
     int DialogsShown() const;
 
