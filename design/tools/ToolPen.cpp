@@ -67,13 +67,8 @@ bool KeptInSpline(int kind)
 wxString LengthLabel(float length)
 {
     CGarment* garment = CDesignApp::GetOpenGarment();
-    const UNIT unit = garment ? garment->GetSizeGrid()->GetUnit() : UNIT();
+    const UNIT unit = garment ? garment->GetSizeGrid()->GetUnit() : UNIT_CM;
     return wxString::Format(wxS("%s %s"), CUnit::GetAsString(unit, length), CUnit::GetUnitName(unit));
-}
-
-void Retype(wxMouseEvent& event, wxEventType type)
-{
-    event.SetEventType(type);
 }
 } // namespace
 
@@ -232,7 +227,7 @@ void CToolPen::StrokePoint(wxMouseEvent& event)
         UnmarkObject();
         m_canvas->Render(true);
         ContinueFromLastPoint();
-        Retype(event, wxEVT_MOTION);
+        event.SetEventType(wxEVT_MOTION);
         OnMouseMove(event);
         m_canvas->ClearInputs();
     }
@@ -312,7 +307,7 @@ void CToolPen::OnRButtonDown(wxMouseEvent& event)
         m_canvas->ClearInputs();
         m_canvas->ClearCatchInput();
     }
-    Retype(event, wxEVT_MOTION);
+    event.SetEventType(wxEVT_MOTION);
     OnMouseMove(event);
 }
 

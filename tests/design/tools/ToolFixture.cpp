@@ -146,7 +146,7 @@ wxPoint ToolTest::At(float x, float y) const
     return wxPoint(int(std::lround(x)), int(std::lround(y)));
 }
 
-void ToolTest::Await(const std::function<void()>& send, wxEventType type, int, wxPoint at)
+void ToolTest::Await(const std::function<void()>& send, wxEventType type, wxPoint at)
 {
     m_watch->Expect(type, at);
     send();
@@ -160,7 +160,7 @@ void ToolTest::MoveToPixel(wxPoint p)
     const wxPoint screen = m_canvas->ClientToScreen(p);
     if (wxGetMousePosition() == screen)
         return;
-    Await([&] { m_x->MoveTo(screen.x, screen.y); }, wxEVT_MOTION, 0, p);
+    Await([&] { m_x->MoveTo(screen.x, screen.y); }, wxEVT_MOTION, p);
 }
 
 void ToolTest::Press(int button)
@@ -170,7 +170,7 @@ void ToolTest::Press(int button)
     const wxLongLong since = wxGetLocalTimeMillis() - m_lastPressTime;
     if (std::abs(apart.x) <= DoubleClickPixels && std::abs(apart.y) <= DoubleClickPixels && since < DoubleClickMillis)
         Run((DoubleClickMillis - since.ToLong()) / 1000.0);
-    Await([&] { m_x->Button(button, true); }, button == Left ? wxEVT_LEFT_DOWN : wxEVT_RIGHT_DOWN, button,
+    Await([&] { m_x->Button(button, true); }, button == Left ? wxEVT_LEFT_DOWN : wxEVT_RIGHT_DOWN,
           wxDefaultPosition);
     m_lastPress = at;
     m_lastPressTime = wxGetLocalTimeMillis();
@@ -178,7 +178,7 @@ void ToolTest::Press(int button)
 
 void ToolTest::Release(int button)
 {
-    Await([&] { m_x->Button(button, false); }, button == Left ? wxEVT_LEFT_UP : wxEVT_RIGHT_UP, button,
+    Await([&] { m_x->Button(button, false); }, button == Left ? wxEVT_LEFT_UP : wxEVT_RIGHT_UP,
           wxDefaultPosition);
 }
 
@@ -205,12 +205,12 @@ void ToolTest::Key(unsigned long sym)
 
 void ToolTest::Hold(unsigned long sym)
 {
-    Await([&] { m_x->Key(sym, true); }, wxEVT_KEY_DOWN, 0, wxDefaultPosition);
+    Await([&] { m_x->Key(sym, true); }, wxEVT_KEY_DOWN, wxDefaultPosition);
 }
 
 void ToolTest::LetGo(unsigned long sym)
 {
-    Await([&] { m_x->Key(sym, false); }, wxEVT_KEY_UP, 0, wxDefaultPosition);
+    Await([&] { m_x->Key(sym, false); }, wxEVT_KEY_UP, wxDefaultPosition);
 }
 
 void ToolTest::SetInputs(const wxString& first, const wxString& second)

@@ -146,7 +146,7 @@ protected:
 private:
     class Watch;
     // Sends the X event, then waits until the watch saw what it expects.
-    void Await(const std::function<void()>& send, wxEventType type, int keyOrButton, wxPoint at);
+    void Await(const std::function<void()>& send, wxEventType type, wxPoint at);
 
     std::unique_ptr<XInput> m_x;
     std::unique_ptr<Watch> m_watch;
