@@ -20,6 +20,7 @@
 #include "design/grading/SizesListPanel.h"
 #include "design/piece/PieceListWnd.h"
 #include "design/tools/InchInputHook.h"
+#include "design/tools/ToolBehaviours.h"
 #include "design/tools/ToolZoom.h"
 #include "garvel/drawing/DataManage.h"
 #include "garvel/foundation/Unit.h"
@@ -572,19 +573,9 @@ void CDesignPanel::SetupInputGrids(bool second)
         if (second && m_value2)
             m_value2->Append(name);
     }
-    for (CGrid* grid : {&m_grid1, second ? &m_grid2 : nullptr})
-    {
-        if (!grid)
-            continue;
-        for (int i = 0; i + 1 < sizes->GetColumnCount(); ++i)
-        {
-            const CColumn* size = sizes->GetColumn(i);
-            CColumn* column = grid->AddColumn(size->GetName(), 60);
-            if (size->IsPrimary())
-                column->SetAsPrimary(true);
-        }
-        grid->AddRow(_("Yard data"), 20);
-    }
+    MakeSizeGrid(m_grid1, *sizes);
+    if (second)
+        MakeSizeGrid(m_grid2, *sizes);
 }
 
 void CDesignPanel::ForgetInputs()
@@ -599,16 +590,8 @@ void CDesignPanel::ForgetInputs()
 
 void CDesignPanel::FillFromStep(wxTextCtrl* step, CGrid& grid)
 {
-    if (!step)
-        return;
-    // Without a base size there is nothing to count from.
-    const int base = grid.GetColumnIndex(grid.GetPrimary(false));
-    if (base < 0 || grid.GetRowCount() < 1)
-        return;
-    grid.CleanData();
-    const float value = CUnit::StringToFloat(step->GetValue());
-    for (int i = 0; i < grid.GetColumnCount(); ++i)
-        grid.SetAsFloat(0, i, float(i - base) * value + 0.0f); // no -0
+    if (step)
+        FillStepRamp(grid, CUnit::StringToFloat(step->GetValue()));
 }
 
 void CDesignPanel::OnStep1Changed(wxCommandEvent&)

@@ -395,6 +395,12 @@ void CDesignWnd::BeginOverlayList()
         glNewList(m_overlayList, GL_COMPILE);
 }
 
+void CDesignWnd::EndOverlayList()
+{
+    if (m_overlayList && MakeCurrent())
+        glEndList();
+}
+
 void CDesignWnd::DeleteOverlayList()
 {
     if (MakeCurrent())
@@ -495,45 +501,69 @@ CDataManage* CDesignWnd::GetSizeDM(const wxString& size) const
     return history ? history->GetDM(size) : nullptr;
 }
 
-CDesignPanel* CDesignWnd::Panel() const
+CDesignPanel* CDesignWnd::GetPanel() const
 {
     return dynamic_cast<CDesignPanel*>(GetParent());
 }
 
 int CDesignWnd::GetCatchMode() const
 {
-    const CDesignPanel* panel = Panel();
+    const CDesignPanel* panel = GetPanel();
     return panel ? panel->GetCatchMode() : -1;
 }
 
 wxString CDesignWnd::GetCatchText() const
 {
-    const CDesignPanel* panel = Panel();
+    const CDesignPanel* panel = GetPanel();
     return panel ? panel->GetCatchText() : wxString();
 }
 
 float CDesignWnd::GetCatchValue() const
 {
-    const CDesignPanel* panel = Panel();
+    const CDesignPanel* panel = GetPanel();
     return panel ? panel->GetCatchValue() : 0.0f;
 }
 
 CGrid* CDesignWnd::GetCatchGrid() const
 {
-    CDesignPanel* panel = Panel();
+    CDesignPanel* panel = GetPanel();
     return panel ? panel->GetCatchGrid() : nullptr;
 }
 
 wxString CDesignWnd::GetInputText1() const
 {
-    const CDesignPanel* panel = Panel();
+    const CDesignPanel* panel = GetPanel();
     return panel ? panel->GetInputText1() : wxString();
 }
 
 CGrid* CDesignWnd::GetInputGrid1() const
 {
-    CDesignPanel* panel = Panel();
+    CDesignPanel* panel = GetPanel();
     return panel ? panel->GetInputGrid1() : nullptr;
+}
+
+wxString CDesignWnd::GetInputText2() const
+{
+    const CDesignPanel* panel = GetPanel();
+    return panel ? panel->GetInputText2() : wxString();
+}
+
+CGrid* CDesignWnd::GetInputGrid2() const
+{
+    CDesignPanel* panel = GetPanel();
+    return panel ? panel->GetInputGrid2() : nullptr;
+}
+
+void CDesignWnd::ClearInputs()
+{
+    if (CDesignPanel* panel = GetPanel())
+        panel->ClearInputs();
+}
+
+void CDesignWnd::ClearCatchInput()
+{
+    if (CDesignPanel* panel = GetPanel())
+        panel->ClearCatchInput();
 }
 
 bool CDesignWnd::IsToolBusy() const
@@ -623,7 +653,7 @@ void CDesignWnd::RecordStep(int type, const wxString& name)
 
 void CDesignWnd::UpdatePieceList()
 {
-    if (CDesignPanel* panel = Panel())
+    if (CDesignPanel* panel = GetPanel())
         panel->UpdatePieceList();
 }
 

@@ -58,6 +58,8 @@ public:
     // Opens a new overlay list for compiling (the caller draws and ends
     // it); every render replays it after the garment.
     void BeginOverlayList();
+    // Closes the overlay list that BeginOverlayList opened.
+    void EndOverlayList();
     void DeleteOverlayList();
 
     // Window pixels to model coordinates and back; false, leaving the
@@ -101,15 +103,23 @@ public:
     void Redo();
     void OnToolCommand(wxCommandEvent& event);
     void OnUpdateToolCommand(wxUpdateUIEvent& event);
-    // The main frame's catch strip and the option bar's first input, as the
+    // The tool panel the canvas lies in; null outside one.
+    CDesignPanel* GetPanel() const;
+    // The main frame's catch strip and the option bar's inputs, as the
     // tool panel gives them; without a panel: mode -1, empty texts, 0, no
-    // tables.
+    // tables, and nothing to clear. A table is emptied when its value text
+    // is empty.
     int GetCatchMode() const;
     wxString GetCatchText() const;
     float GetCatchValue() const;
     CGrid* GetCatchGrid() const;
+    void ClearCatchInput();
     wxString GetInputText1() const;
     CGrid* GetInputGrid1() const;
+    wxString GetInputText2() const;
+    CGrid* GetInputGrid2() const;
+    // Both option-bar inputs and their tables emptied.
+    void ClearInputs();
     // The tool class of a command id; null for an id without a tool or a
     // tool class that is not in the program.
     static wxClassInfo* ToolClassOf(int id);
@@ -129,7 +139,6 @@ public:
     void SendReturn();
 
 private:
-    CDesignPanel* Panel() const;
     // Makes the context (once on screen) current; false without one.
     bool MakeCurrent();
     void ClearToBackground();

@@ -114,8 +114,7 @@ void CEqualDivideDlg::RefreshPreview()
         }
     }
     glEnd();
-    if (m_canvas->GetOverlayList())
-        glEndList();
+    m_canvas->EndOverlayList();
     m_canvas->Render(false);
 }
 

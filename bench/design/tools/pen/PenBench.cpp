@@ -1,0 +1,191 @@
+// The pen at 1280 x 1024 over a garment of 2,000 objects: one pointer move
+// while a stroke of 10 points is drawn (the capture under the pointer and
+// the redraw with the stroke's preview), and one rubber-band redraw.
+// Medians and 95th percentiles over repetitions.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <GL/gl.h>
+#include <benchmark/benchmark.h>
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/init.h>
+#include <wx/sizer.h>
+#include <wx/utils.h>
+
+#include "design/app/DesignApp.h"
+#include "design/canvas/CatchPoint.h"
+#include "design/canvas/DesignWnd.h"
+#include "design/canvas/ToolManage.h"
+#include "design/tools/ToolPen.h"
+#include "garvel/drawing/DataManage.h"
+#include "garvel/garment/Garment.h"
+#include "garvel/history/ActionList.h"
+#include "garvel/piece/PointF.h"
+#include "garvel/piece/PointManage.h"
+#include "platform/MessageBox.h"
+#include "platform/ProgramFolder.h"
+
+namespace {
+constexpr int Objects = 2000;
+constexpr int StrokePoints = 10;
+
+class PenScene
+{
+public:
+    PenScene()
+    {
+        char pattern[] = "/tmp/vurovi-pen-bench-XXXXXX";
+        m_folder = mkdtemp(pattern);
+        CProgramFolder::SetOverride(wxString::FromUTF8(m_folder));
+        SetMessageBoxHandler([](const wxString&, const wxString&, long, wxWindow*) { return int(wxOK); });
+        wxApp::SetInstance(new CDesignApp);
+        int argc = 1;
+        char name[] = "VuroviPenBench";
+        char* argv[] = {name, nullptr};
+        if (!getenv("DISPLAY") || !wxEntryStart(argc, argv))
+            return;
+
+        CGarment& g = App().GetGarment();
+        if (!g.New(wxString::FromUTF8(m_folder + "/pen.zid")))
+            return;
+        AddObjects(g.GetActionList()->GetDM());
+
+        m_frame = new wxFrame(nullptr, wxID_ANY, wxS("bench"), wxPoint(0, 0), wxDefaultSize, wxBORDER_NONE);
+        m_frame->SetClientSize(1280, 1024);
+        m_canvas = new CDesignWnd(m_frame);
+        wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(m_canvas, 1, wxEXPAND);
+        m_frame->SetSizer(sizer);
+        m_frame->Show();
+        for (int i = 0; i < 400 && !m_canvas->IsShownOnScreen(); ++i)
+        {
+            wxTheApp->Yield(true);
+            wxMilliSleep(5);
+        }
+        wxTheApp->Yield(true);
+        m_canvas->InitView();
+        m_canvas->SetZoom(0.3f);
+        m_canvas->SetPan(5, 5);
+        m_canvas->GetToolManage()->SetTool(CToolPen::ToolId, CLASSINFO(CToolPen));
+        m_pen = dynamic_cast<CToolPen*>(m_canvas->GetToolManage()->GetTool());
+        m_ok = m_canvas->HasContext() && m_pen;
+        if (!m_ok)
+            return;
+        // The stroke: clicks on a zigzag across the scene.
+        for (int i = 0; i < StrokePoints; ++i)
+        {
+            const wxPoint p(100 + 100 * i, i % 2 ? 300 : 600);
+            Mouse(wxEVT_LEFT_DOWN, p, true);
+            Mouse(wxEVT_LEFT_UP, p, false);
+        }
+        m_ok = m_pen->GetStroke().GetCount() == size_t(StrokePoints);
+    }
+
+    ~PenScene() { std::filesystem::remove_all(m_folder); }
+
+    static CDesignApp& App() { return *static_cast<CDesignApp*>(wxApp::GetInstance()); }
+    bool Ok() const { return m_ok; }
+    CDesignWnd* Canvas() const { return m_canvas; }
+    CToolPen* Pen() const { return m_pen; }
+
+    void Mouse(wxEventType type, wxPoint p, bool left)
+    {
+        wxMouseEvent e(type);
+        e.m_x = p.x;
+        e.m_y = p.y;
+        e.m_leftDown = left;
+        e.SetEventObject(m_canvas);
+        m_canvas->GetEventHandler()->ProcessEvent(e);
+    }
+
+private:
+    // Short lines on a grid.
+    static void AddObjects(CDataManage* data)
+    {
+        CPointManage* points = data->GetPM();
+        for (int i = 0; i < Objects; ++i)
+        {
+            CPointF* a = points->NewPoint();
+            CPointF* b = points->NewPoint();
+            a->x(float(i % 50) * 8);
+            a->y(float(i / 50) * 8);
+            b->x(a->x() + 5);
+            b->y(a->y() + 3);
+            data->AddLine(a, b);
+        }
+    }
+
+    std::string m_folder;
+    wxFrame* m_frame = nullptr;
+    CDesignWnd* m_canvas = nullptr;
+    CToolPen* m_pen = nullptr;
+    bool m_ok = false;
+};
+
+PenScene& Scene()
+{
+    static PenScene scene;
+    return scene;
+}
+
+double Percentile95(const std::vector<double>& v)
+{
+    std::vector<double> sorted(v);
+    std::sort(sorted.begin(), sorted.end());
+    return sorted.empty() ? 0 : sorted[std::min(sorted.size() - 1, size_t(0.95 * double(sorted.size())))];
+}
+
+bool Ready(benchmark::State& state)
+{
+    if (Scene().Ok())
+        return true;
+    state.SkipWithError("the pen's canvas could not be made (no display?)");
+    return false;
+}
+} // namespace
+
+static void BM_PenMouseMove(benchmark::State& state)
+{
+    if (!Ready(state))
+        return;
+    PenScene& scene = Scene();
+    scene.Canvas()->Render(true);
+    int x = 0;
+    for (auto _ : state)
+    {
+        wxMouseEvent move(wxEVT_MOTION);
+        move.m_x = 50 + x;
+        move.m_y = 450;
+        move.SetEventObject(scene.Canvas());
+        scene.Pen()->OnMouseMove(move);
+        glFinish();
+        x = x > 1100 ? 0 : x + 13;
+    }
+}
+
+static void BM_RubberBandRedraw(benchmark::State& state)
+{
+    if (!Ready(state))
+        return;
+    CDesignWnd* canvas = Scene().Canvas();
+    canvas->Render(true);
+    int x = 0;
+    for (auto _ : state)
+    {
+        CCatchPoint::DrawSelectRect(100, 100, 300 + x, 500, canvas);
+        glFinish();
+        x = x > 800 ? 0 : x + 7;
+    }
+}
+
+BENCHMARK(BM_PenMouseMove)->Unit(benchmark::kMillisecond)->Repetitions(15)->ComputeStatistics("p95", Percentile95);
+BENCHMARK(BM_RubberBandRedraw)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(15)
+    ->ComputeStatistics("p95", Percentile95);

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <wx/dynarray.h>
+
+#include "design/canvas/PtGenMethodArray.h"
+#include "design/tools/ToolPressBase.h"
+#include "garvel/drawing/SelObjInfoArray.h"
+#include "garvel/piece/PtGenMethod.h"
+
+class CDesignWnd;
+class CPointF;
+
+// The pen (command 10054), the main drawing tool. Each left click takes a
+// point (through the point capture) into the stroke; a right click ends
+// it: two points record a segment (step 2), more a spline (step 3). A
+// point whose rule fixes the segment (a direction and length, a parallel,
+// a perpendicular, a rotation, or a length typed with the angle catch mode)
+// records the segment at once. A drag with both values of the pen bar
+// typed records a rectangle (step 1). With [Global] AutoNextLine drawing
+// goes on from the end of what was recorded. Enter over an existing point
+// opens the offset dialog; the next click takes the offset point.
+//
+// Picking objects with a rubber band and editing an object (the editing
+// state) are not part of the pen yet: a drag without rectangle input, and
+// the states they would enter, do nothing.
+class CToolPen : public CToolPressBase
+{
+    wxDECLARE_DYNAMIC_CLASS(CToolPen);
+
+public:
+    static constexpr int ToolId = 10054;
+    enum
+    {
+        StepRect = 1,
+        StepSegment = 2,
+        StepSpline = 3
+    };
+
+    void Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar) override;
+    void ShowOptionBar() override;
+    void OnLButtonDown(wxMouseEvent& event) override;
+    void OnLButtonUp(wxMouseEvent& event) override;
+    void OnRButtonDown(wxMouseEvent& event) override;
+    void OnMouseMove(wxMouseEvent& event) override;
+    void OnKeyDown(wxKeyEvent& event) override;
+    void DrawOverlay() override;
+    void Reset() override;
+
+    bool IsEditing() const { return m_editedObject >= 0; }
+    bool IsIdle() const { return m_picked.GetCount() == 0 && !IsEditing(); }
+    bool HasStroke() const { return m_stroke.GetCount() > 0; }
+    // No stroke, idle, and both values of the option bar typed.
+    bool IsRectInput() const;
+
+    const CPtGenMethodArray& GetStroke() const { return m_stroke; }
+    const CPtGenMethod& GetReuseMethod() const { return m_reuse; }
+    int GetMarkedObject() const { return m_markedObject; }
+
+    // Draws the stroke with the moving point: a line for two points, a
+    // curve for more, with the length label and guides.
+    void DrawStroke();
+    // The rectangle from the start corner (the captured press point) with
+    // the typed width and height, towards the pointer at (px, py).
+    void DrawRectPreview(const CPtGenMethod& corner, int px, int py);
+
+private:
+    // A click that adds a point to the stroke.
+    void StrokePoint(wxMouseEvent& event);
+    void RecordRect(wxMouseEvent& event);
+    // The stroke begun anew at the history's last point.
+    void ContinueFromLastPoint();
+    void UnmarkObject();
+    // The offset dialog for the point under the pointer.
+    void InputOffset();
+    // The move handler called at the pointer's position.
+    void MoveAtPointer();
+    // The window position of the pointer.
+    wxPoint PointerPosition() const;
+    void SendF5();
+    // Whether the option bar has a second value input.
+    bool HasSecondInput() const;
+    bool Capture(int px, int py, CPtGenMethod& out);
+    void DrawGuides(uint32_t colour);
+
+    CPtGenMethod m_reuse;
+    CPtGenMethodArray m_stroke;
+    CSelObjInfoArray m_picked;
+    wxArrayInt m_references;
+    int m_markedObject = -1;
+    int m_editedObject = -1;
+    CPointF* m_draggedPoint = nullptr;
+};
+
+// A caught-point method (kind 2) at the history's last point, offsets 0;
+// empty (kind 0) when the history has none.
+CPtGenMethod GetLastPointMethod(CDesignWnd* canvas);
+// Records the stroke as a spline (step 3): the point count, then for each
+// point its position in the shown size and its method (kinds 2 to 6 and 12
+// as they are, every other kind as an empty method). False, recording
+// nothing, for fewer than 3 points.
+bool RecordDrawSpline(const CPtGenMethodArray& stroke, CDesignWnd* canvas);
