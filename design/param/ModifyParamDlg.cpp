@@ -245,11 +245,15 @@ void CModifyParamDlg::WritePayload(RECORD* record, const CStepFields& fields)
     CActionList::ReplacePayload(record, out);
 }
 
-void CModifyParamDlg::EndEditor(RECORD* record, const CStepFields& fields, bool build, bool editable)
+void CModifyParamDlg::EditFields(RECORD* record, bool build, const std::function<bool(CStepFields&)>& rows)
 {
+    CStepFields fields;
+    if (!fields.Read(record))
+        return;
+    const bool result = rows(fields);
     if (build)
-        m_editable = editable;
-    else
+        m_editable = result;
+    else if (result)
         WritePayload(record, fields);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,7 +35,9 @@ struct RECORD;
 // as client data. Writing back takes the controls from the front of the
 // list again, in the same order, and replaces the record's payload. A step
 // without an editor, or whose payload does not read whole, shows its header
-// only and cannot be applied.
+// only and cannot be applied. A value the step cannot take is refused with
+// a message before anything is written, and the dialog stays open on the
+// rows as they were typed.
 //
 // A replay that fails after a change gives the changed step its old
 // payload back, so that the history and the shown size agree again.
@@ -138,8 +141,12 @@ private:
     // The payload written anew from the fields; the old one is kept for
     // ReplayChange.
     void WritePayload(RECORD* record, const CStepFields& fields);
-    // Build: the editable flag; write: the payload written anew.
-    void EndEditor(RECORD* record, const CStepFields& fields, bool build, bool editable = true);
+    // Reads the step's payload and hands its fields to rows, which builds
+    // the rows (build) or takes the controls back into the fields (write).
+    // Build: the editable flag becomes what rows returns; write: the
+    // payload is written anew unless rows returns false (a value refused).
+    // Nothing happens when the payload does not read whole.
+    void EditFields(RECORD* record, bool build, const std::function<bool(CStepFields&)>& rows);
     // The editor of a step made of point definitions alone.
     void BuildPointsEditor(RECORD* record, bool build);
     // The editor of a step with one per-size parameter after its leading

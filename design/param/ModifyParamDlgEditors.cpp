@@ -42,96 +42,90 @@ wxString SideName(int32_t side)
 
 void CModifyParamDlg::BuildPointsEditor(RECORD* record, bool build)
 {
-    CStepFields fields;
-    if (!fields.Read(record))
-        return;
-    bool editable = false;
-    for (CPtGenMethod& method : fields.methods)
-        editable = BuildPointEditor(&method, build) || editable;
-    EndEditor(record, fields, build, editable);
+    EditFields(record, build, [&](CStepFields& fields) {
+        bool editable = false;
+        for (CPtGenMethod& method : fields.methods)
+            editable = BuildPointEditor(&method, build) || editable;
+        return editable;
+    });
 }
 
 void CModifyParamDlg::BuildOneLengthEditor(RECORD* record, bool build, const wxString& label)
 {
-    CStepFields fields;
-    if (!fields.Read(record))
-        return;
-    ParameterRow(label, fields.texts[0], fields.tables[0], build);
-    EndEditor(record, fields, build);
+    EditFields(record, build, [&](CStepFields& fields) {
+        ParameterRow(label, fields.texts[0], fields.tables[0], build);
+        return true;
+    });
 }
 
 void CModifyParamDlg::BuildSideDistanceEditor(RECORD* record, bool build, const wxString& label, int objectField)
 {
-    CStepFields fields;
-    if (!fields.Read(record))
-        return;
-    if (build)
-    {
-        TextRow(_("Object ID"), wxString::Format(wxS("%d"), int(fields.ints[size_t(objectField)])));
-        TextRow(_("Direct"), SideName(fields.ints[size_t(objectField) + 1]));
-    }
-    ParameterRow(label, fields.texts[0], fields.tables[0], build);
-    EndEditor(record, fields, build);
+    EditFields(record, build, [&](CStepFields& fields) {
+        if (build)
+        {
+            TextRow(_("Object ID"), wxString::Format(wxS("%d"), int(fields.ints[size_t(objectField)])));
+            TextRow(_("Direct"), SideName(fields.ints[size_t(objectField) + 1]));
+        }
+        ParameterRow(label, fields.texts[0], fields.tables[0], build);
+        return true;
+    });
 }
 
 void CModifyParamDlg::BuildTransScaleEditor(RECORD* record, bool build)
 {
-    CStepFields fields;
-    if (!fields.Read(record))
-        return;
-    float& scale = fields.floats[0];
-    const float stored = scale;
-    NumberRow(_("Trans scale"), scale, build);
-    // A scale of 0 or 1 stays what it is, and any other cannot become one.
-    if (!build && ScaleClass(scale) != ScaleClass(stored))
-    {
-        RefuseValue();
-        return;
-    }
-    EndEditor(record, fields, build);
+    EditFields(record, build, [&](CStepFields& fields) {
+        float& scale = fields.floats[0];
+        const float stored = scale;
+        NumberRow(_("Trans scale"), scale, build);
+        // A scale of 0 or 1 stays what it is, and any other cannot become one.
+        if (!build && ScaleClass(scale) != ScaleClass(stored))
+        {
+            RefuseValue();
+            return false;
+        }
+        return true;
+    });
 }
 
 void CModifyParamDlg::BuildCutFlagEditor(RECORD* record, bool build)
 {
-    CStepFields fields;
-    if (!fields.Read(record))
-        return;
-    const bool byScale = fields.bools[0];
-    wxString& position = fields.texts[0];
-    wxBoxSizer* row = build ? AddRow(byScale ? _("Scale1") : _("Length1")) : nullptr;
-    if (!byScale)
-    {
-        // The mode cannot change: a length keeps its table.
-        NumericParameter(row, position, fields.tables[0], build, false);
-    }
-    else if (build)
-    {
-        CAccComboBox* box = NewExpressionBox(position);
-        row->Add(box, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-        wxTextCtrl* field = NewTextField(wxString::FromCDouble(double(fields.floats[0]), 3));
-        row->Add(field, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-        m_readBack.push_back(box);
-        m_readBack.push_back(field);
-    }
-    else
-    {
-        TakeText(position);
-        TakeNumber(fields.floats[0]);
-    }
-    EndEditor(record, fields, build);
+    EditFields(record, build, [&](CStepFields& fields) {
+        const bool byScale = fields.bools[0];
+        wxString& position = fields.texts[0];
+        wxBoxSizer* row = build ? AddRow(byScale ? _("Scale1") : _("Length1")) : nullptr;
+        if (!byScale)
+        {
+            // The mode cannot change: a length keeps its table.
+            NumericParameter(row, position, fields.tables[0], build, false);
+        }
+        else if (build)
+        {
+            CAccComboBox* box = NewExpressionBox(position);
+            row->Add(box, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+            wxTextCtrl* field = NewTextField(wxString::FromCDouble(double(fields.floats[0]), 3));
+            row->Add(field, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+            m_readBack.push_back(box);
+            m_readBack.push_back(field);
+        }
+        else
+        {
+            TakeText(position);
+            TakeNumber(fields.floats[0]);
+        }
+        return true;
+    });
 }
 
 // ---------------------------------------------------------------- first family
 
 void CModifyParamDlg::BuildRectangleEditor(RECORD* record, bool build)
 {
-    CStepFields fields;
-    if (!fields.Read(record))
-        return;
-    BuildPointEditor(&fields.methods[0], build);
-    ParameterRow(_("Width1"), fields.texts[0], fields.tables[0], build);
-    ParameterRow(_("Height1"), fields.texts[1], fields.tables[1], build);
-    EndEditor(record, fields, build);
+    EditFields(record, build, [&](CStepFields& fields) {
+        BuildPointEditor(&fields.methods[0], build);
+        ParameterRow(_("Width1"), fields.texts[0], fields.tables[0], build);
+        ParameterRow(_("Height1"), fields.texts[1], fields.tables[1], build);
+        return true;
+    });
 }
 
 void CModifyParamDlg::BuildSegmentEditor(RECORD* record, bool build)
@@ -146,11 +140,10 @@ void CModifyParamDlg::BuildSplineEditor(RECORD* record, bool build)
 
 void CModifyParamDlg::BuildAdjustLengthEditor(RECORD* record, bool build)
 {
-    CStepFields fields;
-    if (!fields.Read(record))
-        return;
-    ExpressionRow(_("Adjust1"), fields.texts[0], build);
-    EndEditor(record, fields, build);
+    EditFields(record, build, [&](CStepFields& fields) {
+        ExpressionRow(_("Adjust1"), fields.texts[0], build);
+        return true;
+    });
 }
 
 void CModifyParamDlg::BuildOffsetPointEditor(RECORD* record, bool build)
@@ -160,11 +153,10 @@ void CModifyParamDlg::BuildOffsetPointEditor(RECORD* record, bool build)
 
 void CModifyParamDlg::BuildInsertPointEditor(RECORD* record, bool build)
 {
-    CStepFields fields;
-    if (!fields.Read(record))
-        return;
-    NumberRow(_("Position"), fields.floats[0], build);
-    EndEditor(record, fields, build);
+    EditFields(record, build, [&](CStepFields& fields) {
+        NumberRow(_("Position"), fields.floats[0], build);
+        return true;
+    });
 }
 
 void CModifyParamDlg::BuildSplineLengthEditor(RECORD* record, bool build)
@@ -179,21 +171,19 @@ void CModifyParamDlg::BuildSplitByPointEditor(RECORD* record, bool build)
 
 void CModifyParamDlg::BuildEdgeSlotEditor(RECORD* record, bool build)
 {
-    CStepFields fields;
-    if (!fields.Read(record))
-        return;
-    NumberRow(_("Edge slot"), fields.floats[0], build);
-    EndEditor(record, fields, build);
+    EditFields(record, build, [&](CStepFields& fields) {
+        NumberRow(_("Edge slot"), fields.floats[0], build);
+        return true;
+    });
 }
 
 void CModifyParamDlg::BuildEdgeSlot2Editor(RECORD* record, bool build)
 {
-    CStepFields fields;
-    if (!fields.Read(record))
-        return;
-    NumberRow(_("Edge A"), fields.floats[0], build);
-    NumberRow(_("Edge B"), fields.floats[1], build);
-    EndEditor(record, fields, build);
+    EditFields(record, build, [&](CStepFields& fields) {
+        NumberRow(_("Edge A"), fields.floats[0], build);
+        NumberRow(_("Edge B"), fields.floats[1], build);
+        return true;
+    });
 }
 
 void CModifyParamDlg::BuildSplineLength2Editor(RECORD* record, bool build)
@@ -208,105 +198,97 @@ void CModifyParamDlg::BuildAdjustLength2Editor(RECORD* record, bool build)
 
 void CModifyParamDlg::BuildDrawPointEditor(RECORD* record, bool build)
 {
-    CStepFields fields;
-    if (!fields.Read(record))
-        return;
-    NumberRow(wxS("X"), fields.floats[0], build);
-    NumberRow(wxS("Y"), fields.floats[1], build);
-    EndEditor(record, fields, build);
+    EditFields(record, build, [&](CStepFields& fields) {
+        NumberRow(wxS("X"), fields.floats[0], build);
+        NumberRow(wxS("Y"), fields.floats[1], build);
+        return true;
+    });
 }
 
 void CModifyParamDlg::BuildStretchEditor(RECORD* record, bool build)
 {
-    CStepFields fields;
-    if (!fields.Read(record))
-        return;
-    NumberRow(_("DX"), fields.floats[0], build);
-    NumberRow(_("DY"), fields.floats[1], build);
-    EndEditor(record, fields, build);
+    EditFields(record, build, [&](CStepFields& fields) {
+        NumberRow(_("DX"), fields.floats[0], build);
+        NumberRow(_("DY"), fields.floats[1], build);
+        return true;
+    });
 }
 
 // ---------------------------------------------------------------- per-size parameters
 
 void CModifyParamDlg::BuildDoubleDividersEditor(RECORD* record, bool build)
 {
-    CStepFields fields;
-    if (!fields.Read(record))
-        return;
-    ParameterRow(_("Radiu A"), fields.texts[0], fields.tables[0], build);
-    ParameterRow(_("Radiu B"), fields.texts[1], fields.tables[1], build);
-    EndEditor(record, fields, build);
+    EditFields(record, build, [&](CStepFields& fields) {
+        ParameterRow(_("Radiu A"), fields.texts[0], fields.tables[0], build);
+        ParameterRow(_("Radiu B"), fields.texts[1], fields.tables[1], build);
+        return true;
+    });
 }
 
 void CModifyParamDlg::BuildAverageExpandEditor(RECORD* record, bool build)
 {
-    CStepFields fields;
-    if (!fields.Read(record))
-        return;
-    if (build)
-    {
-        wxSpinCtrl* count = new wxSpinCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(80, -1),
-                                           wxSP_ARROW_KEYS, 1, 1000, int(fields.ints[0]));
-        ShownRow(_("ExpandNum"), count);
-    }
-    ValueRow(_("Expand A"), fields.floats[0], fields.tables[0], build, true);
-    ValueRow(_("Expand B"), fields.floats[1], fields.tables[1], build, true);
-    EndEditor(record, fields, build);
+    EditFields(record, build, [&](CStepFields& fields) {
+        if (build)
+        {
+            wxSpinCtrl* count = new wxSpinCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(80, -1),
+                                               wxSP_ARROW_KEYS, 1, 1000, int(fields.ints[0]));
+            ShownRow(_("ExpandNum"), count);
+        }
+        ValueRow(_("Expand A"), fields.floats[0], fields.tables[0], build, true);
+        ValueRow(_("Expand B"), fields.floats[1], fields.tables[1], build, true);
+        return true;
+    });
 }
 
 void CModifyParamDlg::BuildFrameDartEditor(RECORD* record, bool build)
 {
-    CStepFields fields;
-    if (!fields.Read(record))
-        return;
-    ValueRow(_("Dart width"), fields.floats[0], fields.tables[0], build);
-    wxArrayString methods;
-    methods.Add(_("Open from center to &both sides"));
-    methods.Add(_("Only open to &left side"));
-    methods.Add(_("Only open to &right side"));
-    ChoiceRow(_("Open method"), methods, fields.ints[2], 0, 80, build);
-    if (!build && fields.floats[0] < 0.1f)
-    {
-        RefuseValue();
-        return;
-    }
-    EndEditor(record, fields, build);
+    EditFields(record, build, [&](CStepFields& fields) {
+        ValueRow(_("Dart width"), fields.floats[0], fields.tables[0], build);
+        wxArrayString methods;
+        methods.Add(_("Open from center to &both sides"));
+        methods.Add(_("Only open to &left side"));
+        methods.Add(_("Only open to &right side"));
+        ChoiceRow(_("Open method"), methods, fields.ints[2], 0, 80, build);
+        if (!build && fields.floats[0] < 0.1f)
+        {
+            RefuseValue();
+            return false;
+        }
+        return true;
+    });
 }
 
 void CModifyParamDlg::BuildInnerDartEditor(RECORD* record, bool build)
 {
-    CStepFields fields;
-    if (!fields.Read(record))
-        return;
-    ValueRow(_("Waist width"), fields.floats[0], fields.tables[0], build);
-    NumberRow(_("Up width"), fields.floats[1], build);
-    NumberRow(_("Down width"), fields.floats[2], build);
-    if (!build && fields.floats[0] < 0.1f)
-    {
-        RefuseValue();
-        return;
-    }
-    EndEditor(record, fields, build);
+    EditFields(record, build, [&](CStepFields& fields) {
+        ValueRow(_("Waist width"), fields.floats[0], fields.tables[0], build);
+        NumberRow(_("Up width"), fields.floats[1], build);
+        NumberRow(_("Down width"), fields.floats[2], build);
+        if (!build && fields.floats[0] < 0.1f)
+        {
+            RefuseValue();
+            return false;
+        }
+        return true;
+    });
 }
 
 void CModifyParamDlg::BuildCircleRadiusEditor(RECORD* record, bool build)
 {
-    CStepFields fields;
-    if (!fields.Read(record))
-        return;
-    BuildPointEditor(&fields.methods[0], build);
-    ParameterRow(_("Radius"), fields.texts[0], fields.tables[0], build);
-    EndEditor(record, fields, build);
+    EditFields(record, build, [&](CStepFields& fields) {
+        BuildPointEditor(&fields.methods[0], build);
+        ParameterRow(_("Radius"), fields.texts[0], fields.tables[0], build);
+        return true;
+    });
 }
 
 void CModifyParamDlg::BuildCirqueEditor(RECORD* record, bool build)
 {
-    CStepFields fields;
-    if (!fields.Read(record))
-        return;
-    ParameterRow(_("Radiu A"), fields.texts[0], fields.tables[0], build);
-    ParameterRow(_("Radiu B"), fields.texts[1], fields.tables[1], build);
-    EndEditor(record, fields, build);
+    EditFields(record, build, [&](CStepFields& fields) {
+        ParameterRow(_("Radiu A"), fields.texts[0], fields.tables[0], build);
+        ParameterRow(_("Radiu B"), fields.texts[1], fields.tables[1], build);
+        return true;
+    });
 }
 
 void CModifyParamDlg::BuildParallelEditor(RECORD* record, bool build)
@@ -321,13 +303,12 @@ void CModifyParamDlg::BuildWeltEditor(RECORD* record, bool build)
 
 void CModifyParamDlg::BuildPlaitEditor(RECORD* record, bool build)
 {
-    CStepFields fields;
-    if (!fields.Read(record))
-        return;
-    ValueRow(_("Length A"), fields.floats[0], fields.tables[0], build, true);
-    ValueRow(_("Length B"), fields.floats[1], fields.tables[1], build, true);
-    ValueRow(_("PlaitDepth"), fields.floats[2], fields.tables[2], build, true);
-    EndEditor(record, fields, build);
+    EditFields(record, build, [&](CStepFields& fields) {
+        ValueRow(_("Length A"), fields.floats[0], fields.tables[0], build, true);
+        ValueRow(_("Length B"), fields.floats[1], fields.tables[1], build, true);
+        ValueRow(_("PlaitDepth"), fields.floats[2], fields.tables[2], build, true);
+        return true;
+    });
 }
 
 void CModifyParamDlg::BuildAddCutFlagEditor(RECORD* record, bool build)
@@ -354,29 +335,29 @@ void CModifyParamDlg::BuildTransDart2Editor(RECORD* record, bool build)
 
 void CModifyParamDlg::BuildShrinkEditor(RECORD* record, bool build)
 {
-    CStepFields fields;
-    if (!fields.Read(record))
-        return;
-    const wxString& name = fields.texts[0];
-    if (build)
-    {
-        // The piece of that name in the size shown, when it has one.
-        CDataManage* store = m_history->GetDM();
-        const CPiece* piece = store ? store->GetPiece(name) : nullptr;
-        TextRow(wxString(), piece ? name + wxS(" : ") + piece->GetMaterial() : name);
-    }
-    ScaledNumberRow(_("Warpwise"), fields.floats[0], 100, wxS("%"), build);
-    ScaledNumberRow(_("Broadwise"), fields.floats[1], 100, wxS("%"), build);
-    if (build)
-    {
-        wxCheckBox* all = new wxCheckBox(this, wxID_ANY, _("Apply the water shrinkage to all piece with this material"));
-        all->SetValue(fields.bools[0]);
-        AddRow(wxString(), all);
-        m_readBack.push_back(all);
-    }
-    else if (wxCheckBox* all = dynamic_cast<wxCheckBox*>(TakeReadBack()))
-        fields.bools[0] = all->GetValue();
-    EndEditor(record, fields, build);
+    EditFields(record, build, [&](CStepFields& fields) {
+        const wxString& name = fields.texts[0];
+        if (build)
+        {
+            // The piece of that name in the size shown, when it has one.
+            CDataManage* store = m_history->GetDM();
+            const CPiece* piece = store ? store->GetPiece(name) : nullptr;
+            TextRow(wxString(), piece ? name + wxS(" : ") + piece->GetMaterial() : name);
+        }
+        ScaledNumberRow(_("Warpwise"), fields.floats[0], 100, wxS("%"), build);
+        ScaledNumberRow(_("Broadwise"), fields.floats[1], 100, wxS("%"), build);
+        if (build)
+        {
+            wxCheckBox* all =
+                new wxCheckBox(this, wxID_ANY, _("Apply the water shrinkage to all piece with this material"));
+            all->SetValue(fields.bools[0]);
+            AddRow(wxString(), all);
+            m_readBack.push_back(all);
+        }
+        else if (wxCheckBox* all = dynamic_cast<wxCheckBox*>(TakeReadBack()))
+            fields.bools[0] = all->GetValue();
+        return true;
+    });
 }
 
 void CModifyParamDlg::BuildCircleTwoPointEditor(RECORD* record, bool build)
@@ -386,66 +367,67 @@ void CModifyParamDlg::BuildCircleTwoPointEditor(RECORD* record, bool build)
 
 void CModifyParamDlg::BuildMovePieceEditor(RECORD* record, bool build)
 {
-    CStepFields fields;
-    if (!fields.Read(record))
-        return;
-    if (build)
-        TextRow(wxString(), fields.texts[0]);
-    NumberRow(_("DX"), fields.floats[0], build);
-    NumberRow(_("DY"), fields.floats[1], build);
-    EndEditor(record, fields, build);
+    EditFields(record, build, [&](CStepFields& fields) {
+        if (build)
+            TextRow(wxString(), fields.texts[0]);
+        NumberRow(_("DX"), fields.floats[0], build);
+        NumberRow(_("DY"), fields.floats[1], build);
+        return true;
+    });
 }
 
 void CModifyParamDlg::BuildSplinePointCountEditor(RECORD* record, bool build)
 {
     // Shown only: the step is never written.
-    CStepFields fields;
-    if (build && fields.Read(record))
-        ShownRow(_("Point count"), NewTextField(wxString::Format(wxS("%d"), int(fields.ints[1]))));
+    EditFields(record, build, [&](CStepFields& fields) {
+        if (build)
+            ShownRow(_("Point count"), NewTextField(wxString::Format(wxS("%d"), int(fields.ints[1]))));
+        return false;
+    });
 }
 
 void CModifyParamDlg::BuildLineTypeEditor(RECORD* record, bool build)
 {
-    CStepFields fields;
-    if (!fields.Read(record))
-        return;
-    wxArrayString types;
-    for (const char* name :
-         {wxTRANSLATE("Solid line"), wxTRANSLATE("Dash line"), wxTRANSLATE("Dot-Dash line"), wxTRANSLATE("Chain line"),
-          wxTRANSLATE("Wave line"), wxTRANSLATE("Wall line"), wxTRANSLATE("Double solid line"),
-          wxTRANSLATE("Double dash line"), wxTRANSLATE("Solid-Dash line")})
-        types.Add(wxGetTranslation(name));
-    ChoiceRow(_("Line type"), types, fields.ints[0], 1, -1, build);
-    EndEditor(record, fields, build);
+    EditFields(record, build, [&](CStepFields& fields) {
+        wxArrayString types;
+        for (const char* name : {wxTRANSLATE("Solid line"), wxTRANSLATE("Dash line"), wxTRANSLATE("Dot-Dash line"),
+                                 wxTRANSLATE("Chain line"), wxTRANSLATE("Wave line"), wxTRANSLATE("Wall line"),
+                                 wxTRANSLATE("Double solid line"), wxTRANSLATE("Double dash line"),
+                                 wxTRANSLATE("Solid-Dash line")})
+            types.Add(wxGetTranslation(name));
+        ChoiceRow(_("Line type"), types, fields.ints[0], 1, -1, build);
+        return true;
+    });
 }
 
 void CModifyParamDlg::BuildEqualDivideEditor(RECORD* record, bool build)
 {
     // Shown only: the step is never written.
-    CStepFields fields;
-    if (build && fields.Read(record))
-        ShownRow(_("Divide num"), new wxSpinCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
-                                                 wxSP_ARROW_KEYS, 2, 1000, int(fields.ints[0])));
+    EditFields(record, build, [&](CStepFields& fields) {
+        if (build)
+            ShownRow(_("Divide num"), new wxSpinCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
+                                                     wxSP_ARROW_KEYS, 2, 1000, int(fields.ints[0])));
+        return false;
+    });
 }
 
 void CModifyParamDlg::BuildLineColorEditor(RECORD* record, bool build)
 {
-    CStepFields fields;
-    if (!fields.Read(record))
-        return;
-    // Red in the lowest byte, then green, then blue.
-    uint32_t& colour = reinterpret_cast<uint32_t&>(fields.ints[0]);
-    if (build)
-    {
-        wxColourPickerCtrl* picker = new wxColourPickerCtrl(
-            this, wxID_ANY, wxColour(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
-        AddRow(_("Line color"), picker);
-        m_readBack.push_back(picker);
-    }
-    else if (wxColourPickerCtrl* picker = dynamic_cast<wxColourPickerCtrl*>(TakeReadBack()))
-    {
-        const wxColour c = picker->GetColour();
-        colour = uint32_t(c.Red()) | uint32_t(c.Green()) << 8 | uint32_t(c.Blue()) << 16;
-    }
-    EndEditor(record, fields, build);
+    EditFields(record, build, [&](CStepFields& fields) {
+        // Red in the lowest byte, then green, then blue.
+        uint32_t& colour = reinterpret_cast<uint32_t&>(fields.ints[0]);
+        if (build)
+        {
+            wxColourPickerCtrl* picker = new wxColourPickerCtrl(
+                this, wxID_ANY, wxColour(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
+            AddRow(_("Line color"), picker);
+            m_readBack.push_back(picker);
+        }
+        else if (wxColourPickerCtrl* picker = dynamic_cast<wxColourPickerCtrl*>(TakeReadBack()))
+        {
+            const wxColour c = picker->GetColour();
+            colour = uint32_t(c.Red()) | uint32_t(c.Green()) << 8 | uint32_t(c.Blue()) << 16;
+        }
+        return true;
+    });
 }
