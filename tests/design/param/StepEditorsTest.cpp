@@ -576,3 +576,42 @@ TEST_F(StepEditorsTest, NumbersAreShownAndReadWithADecimalPointWhateverTheLocale
     std::setlocale(LC_NUMERIC, before.c_str());
     EXPECT_EQ(Stored(1).floats, (std::vector<float>{2.5f, 1.25f, 0.75f}));
 }
+
+TEST_F(StepEditorsTest, AnEditedRectangleAndParallelAreReplayed)
+{
+    if (IsSkipped())
+        return;
+    Record({{1, Steps::Rect(0, 0, wxS("10"), wxS("5"))}});
+    EXPECT_EQ(Edit(0,
+                   [&](CModifyParamDlg* dlg) {
+                       Put(After(dlg, wxS("Width1")), wxS("20"));
+                       PressButton(dlg, wxID_OK);
+                   }),
+              wxID_OK);
+    EXPECT_NE(History()->GetDM()->HitPoint(true, 20, 5, 0.001f), nullptr);
+    EXPECT_EQ(History()->GetDM()->HitPoint(true, 10, 5, 0.001f), nullptr);
+
+    // A parallel two to the left of a line, then three.
+    Record({{2, Steps::Line(0, 0, 10, 0)}});
+    unsigned long cursor = 0;
+    const int line = History()->GetDM()->GetFirstObject(cursor)->GetID();
+    const std::string parallel = Fields().I(line).I(1).S(wxS("2")).T(Steps::SizeValues(0, 0, 0)).I(1).Bytes();
+    ASSERT_TRUE(History()->AddRecord(48, parallel.data(), int(parallel.size())));
+    const int before = History()->GetDM()->GetObjectCount();
+    EXPECT_EQ(Edit(1,
+                   [&](CModifyParamDlg* dlg) {
+                       const std::vector<std::string> shown = Shown(dlg);
+                       EXPECT_EQ(std::vector<std::string>(shown.begin() + 2, shown.begin() + 7),
+                                 (std::vector<std::string>{"Object ID", std::to_string(line), "Direct", "Left",
+                                                           "Distance"}));
+                       Put(After(dlg, wxS("Distance")), wxS("3"));
+                       PressButton(dlg, wxID_OK);
+                   }),
+              wxID_OK);
+    EXPECT_EQ(History()->GetDM()->GetObjectCount(), before);
+    CDataManage* store = History()->GetDM();
+    auto at = [&](float y) { return store->HitPoint(true, 10, y, 0.001f) || store->HitPoint(true, 10, -y, 0.001f); };
+    EXPECT_TRUE(at(3));
+    EXPECT_FALSE(at(2));
+    EXPECT_EQ(Payload(1), Fields().I(line).I(1).S(wxS("3")).T(Steps::SizeValues(0, 0, 0)).I(1).Bytes());
+}
