@@ -1,6 +1,7 @@
 #include "design/param/ModifyParamDlg.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include <wx/bmpbuttn.h>
@@ -424,10 +425,14 @@ wxTextCtrl* CModifyParamDlg::NewTextField(const wxString& text)
     return new wxTextCtrl(this, wxID_ANY, text, wxDefaultPosition, wxSize(40, -1));
 }
 
-wxTextCtrl* CModifyParamDlg::NewNumberField(float value)
+wxTextCtrl* CModifyParamDlg::NewNumberField(float value, int decimals)
 {
-    // "%f", whatever the locale.
-    return NewTextField(wxString::FromCDouble(double(value), 6));
+    // As "%f" writes it in the C locale: the toolkit's own C formatting
+    // follows the process's numeric locale.
+    char text[400];
+    const std::to_chars_result end =
+        std::to_chars(text, text + sizeof text, double(value), std::chars_format::fixed, decimals);
+    return NewTextField(end.ec == std::errc() ? wxString::FromAscii(text, size_t(end.ptr - text)) : wxString());
 }
 
 CAccComboBox* CModifyParamDlg::NewExpressionBox(const wxString& text)

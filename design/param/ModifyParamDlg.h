@@ -200,7 +200,9 @@ private:
     // sizer for the row's controls, returned.
     void AddRow(const wxString& label, wxWindow* control);
     wxBoxSizer* AddRow(const wxString& label);
-    wxTextCtrl* NewNumberField(float value);
+    // A text field 40 pixels wide with the number as "%f" (or with that
+    // many decimals) writes it, with a decimal point in every locale.
+    wxTextCtrl* NewNumberField(float value, int decimals = 6);
     // A text field 40 pixels wide with the text.
     wxTextCtrl* NewTextField(const wxString& text);
     // An expression box with the part names and the text, no client data.

@@ -102,7 +102,7 @@ void CModifyParamDlg::BuildCutFlagEditor(RECORD* record, bool build)
         {
             CAccComboBox* box = NewExpressionBox(position);
             row->Add(box, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-            wxTextCtrl* field = NewTextField(wxString::FromCDouble(double(fields.floats[0]), 3));
+            wxTextCtrl* field = NewNumberField(fields.floats[0], 3);
             row->Add(field, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
             m_readBack.push_back(box);
             m_readBack.push_back(field);

@@ -2,6 +2,8 @@
 // stored, damaged ones show the header only and are never written, and the
 // particular rows, checks and refusals of the editors.
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
 
 #include <wx/spinctrl.h>
 
@@ -12,6 +14,7 @@
 #include "garvel/piece/PgmFree.h"
 #include "tests/design/param/ParamFixture.h"
 #include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 const std::vector<std::string> kSizes = {"XS", "S", "M", "L", "XL"};
@@ -558,13 +561,34 @@ TEST_F(StepEditorsTest, NumbersAreShownAndReadWithADecimalPointWhateverTheLocale
 {
     if (IsSkipped())
         return;
-    // A locale that writes a decimal comma, when the machine has one.
-    const char* const commas[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8", "nl_NL.UTF-8"};
+    // A locale that writes a decimal comma: the machine's, or one made in a
+    // folder of the test's own.
+    TempDir dir;
     const std::string before = std::setlocale(LC_NUMERIC, nullptr);
-    for (const char* name : commas)
-        if (std::setlocale(LC_NUMERIC, name))
-            break;
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+    {
+        std::string source;
+        for (const char* category : {"LC_CTYPE", "LC_COLLATE", "LC_MONETARY", "LC_TIME", "LC_MESSAGES"})
+            source += category + std::string("\ncopy \"POSIX\"\nEND ") + category + "\n";
+        source += "LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \".\"\ngrouping 3;3\nEND LC_NUMERIC\n";
+        dir.Write("comma.def", source);
+        std::system(("localedef -c -i '" + dir.File("comma.def") + "' -f ANSI_X3.4-1968 '" + dir.File("comma") +
+                     "' >/dev/null 2>&1")
+                        .c_str());
+        setenv("LOCPATH", dir.Path().c_str(), 1);
+        std::setlocale(LC_NUMERIC, "comma");
+    }
+    char written[16];
+    std::snprintf(written, sizeof written, "%.1f", 0.5);
+    const bool comma = std::string(written) == "0,5";
+
     Store(1, 30, Fields().I(1).I(2).F(2.5f).T(Table(1)).F(0.5f).F(0.75f).B(true).Bytes());
+    Store(2, 90, Fields().B(true).B(false).S(wxS("0.5")).F(0.25f).N(0).Bytes());
+    std::vector<std::string> scale;
+    Edit(2, [&](CModifyParamDlg* dlg) {
+        scale = Shown(dlg);
+        PressButton(dlg, wxID_CANCEL);
+    });
     Edit(
         1,
         [&](CModifyParamDlg* dlg) {
@@ -574,7 +598,10 @@ TEST_F(StepEditorsTest, NumbersAreShownAndReadWithADecimalPointWhateverTheLocale
         },
         false);
     std::setlocale(LC_NUMERIC, before.c_str());
+    unsetenv("LOCPATH");
+    EXPECT_TRUE(comma) << "no locale with a decimal comma: the case ran in " << before;
     EXPECT_EQ(Stored(1).floats, (std::vector<float>{2.5f, 1.25f, 0.75f}));
+    EXPECT_EQ(scale.back(), "[0.250]");
 }
 
 TEST_F(StepEditorsTest, AnEditedRectangleAndParallelAreReplayed)
