@@ -152,8 +152,9 @@ private:
     // The editor of a step with one per-size parameter after its leading
     // fields.
     void BuildOneLengthEditor(RECORD* record, bool build, const wxString& label);
-    // The editor of types 48 and 58: an object, its side and a distance.
-    void BuildSideDistanceEditor(RECORD* record, bool build, const wxString& label, int objectField);
+    // The editor of types 48 and 58: the object (its id the payload's int
+    // at objectField), its side (the int after it) and the distance.
+    void BuildSideDistanceEditor(RECORD* record, bool build, int objectField);
     // The editor of types 31 and 32.
     void BuildTransScaleEditor(RECORD* record, bool build);
     // The editor of types 90 and 91.

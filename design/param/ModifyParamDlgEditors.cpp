@@ -58,7 +58,7 @@ void CModifyParamDlg::BuildOneLengthEditor(RECORD* record, bool build, const wxS
     });
 }
 
-void CModifyParamDlg::BuildSideDistanceEditor(RECORD* record, bool build, const wxString& label, int objectField)
+void CModifyParamDlg::BuildSideDistanceEditor(RECORD* record, bool build, int objectField)
 {
     EditFields(record, build, [&](CStepFields& fields) {
         if (build)
@@ -66,7 +66,7 @@ void CModifyParamDlg::BuildSideDistanceEditor(RECORD* record, bool build, const 
             TextRow(_("Object ID"), wxString::Format(wxS("%d"), int(fields.ints[size_t(objectField)])));
             TextRow(_("Direct"), SideName(fields.ints[size_t(objectField) + 1]));
         }
-        ParameterRow(label, fields.texts[0], fields.tables[0], build);
+        ParameterRow(_("Distance"), fields.texts[0], fields.tables[0], build);
         return true;
     });
 }
@@ -293,12 +293,12 @@ void CModifyParamDlg::BuildCirqueEditor(RECORD* record, bool build)
 
 void CModifyParamDlg::BuildParallelEditor(RECORD* record, bool build)
 {
-    BuildSideDistanceEditor(record, build, _("Distance"), 0);
+    BuildSideDistanceEditor(record, build, 0);
 }
 
 void CModifyParamDlg::BuildWeltEditor(RECORD* record, bool build)
 {
-    BuildSideDistanceEditor(record, build, _("Width1"), 2);
+    BuildSideDistanceEditor(record, build, 2);
 }
 
 void CModifyParamDlg::BuildPlaitEditor(RECORD* record, bool build)
