@@ -1,9 +1,12 @@
 #include "design/param/ModifyParamDlg.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
+#include <wx/choice.h>
 #include <wx/sizer.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
@@ -162,8 +165,41 @@ CModifyParamDlg::Editor CModifyParamDlg::EditorOf(int type)
         int type;
         Editor editor;
     } editors[] = {
+        {1, &CModifyParamDlg::BuildRectangleEditor},
         {2, &CModifyParamDlg::BuildSegmentEditor},
+        {3, &CModifyParamDlg::BuildSplineEditor},
+        {8, &CModifyParamDlg::BuildAdjustLengthEditor},
+        {9, &CModifyParamDlg::BuildOffsetPointEditor},
+        {12, &CModifyParamDlg::BuildInsertPointEditor},
+        {13, &CModifyParamDlg::BuildSplineLengthEditor},
+        {15, &CModifyParamDlg::BuildSplitByPointEditor},
+        {17, &CModifyParamDlg::BuildEdgeSlotEditor},
+        {18, &CModifyParamDlg::BuildEdgeSlot2Editor},
+        {24, &CModifyParamDlg::BuildDoubleDividersEditor},
+        {27, &CModifyParamDlg::BuildAverageExpandEditor},
+        {28, &CModifyParamDlg::BuildFrameDartEditor},
+        {30, &CModifyParamDlg::BuildInnerDartEditor},
+        {31, &CModifyParamDlg::BuildTransDartEditor},
+        {32, &CModifyParamDlg::BuildTransDart2Editor},
+        {35, &CModifyParamDlg::BuildShrinkEditor},
+        {40, &CModifyParamDlg::BuildCircleTwoPointEditor},
+        {41, &CModifyParamDlg::BuildCircleRadiusEditor},
+        {42, &CModifyParamDlg::BuildCirqueEditor},
+        {43, &CModifyParamDlg::BuildMovePieceEditor},
+        {44, &CModifyParamDlg::BuildSplinePointCountEditor},
+        {45, &CModifyParamDlg::BuildSplineLength2Editor},
+        {47, &CModifyParamDlg::BuildAdjustLength2Editor},
+        {48, &CModifyParamDlg::BuildParallelEditor},
+        {57, &CModifyParamDlg::BuildLineTypeEditor},
+        {58, &CModifyParamDlg::BuildWeltEditor},
         {61, &CModifyParamDlg::BuildDrawPointEditor},
+        {63, &CModifyParamDlg::BuildStretchEditor},
+        {75, &CModifyParamDlg::BuildPlaitEditor},
+        {76, &CModifyParamDlg::BuildEqualDivideEditor},
+        {77, &CModifyParamDlg::BuildSplineEditor},
+        {80, &CModifyParamDlg::BuildLineColorEditor},
+        {90, &CModifyParamDlg::BuildAddCutFlagEditor},
+        {91, &CModifyParamDlg::BuildModifyCutFlagEditor},
     };
     for (const auto& entry : editors)
         if (entry.type == type)
@@ -208,6 +244,36 @@ void CModifyParamDlg::WritePayload(RECORD* record, const CStepFields& fields)
     m_oldPayload.assign(record->data ? record->data : "", size_t(record->data ? record->size : 0));
     m_changed = m_index;
     CActionList::ReplacePayload(record, out);
+}
+
+void CModifyParamDlg::EditFields(RECORD* record, bool build, const std::function<bool(CStepFields&)>& rows)
+{
+    CStepFields fields;
+    if (!fields.Read(record))
+        return;
+    const bool result = rows(fields);
+    if (build)
+        m_editable = result;
+    else if (result)
+        WritePayload(record, fields);
+}
+
+void CModifyParamDlg::RefuseValue()
+{
+    m_refused = true;
+    ShowMessageBox(_("Can not modify this value!"), _("Information"), wxOK | wxICON_INFORMATION, this);
+}
+
+bool CModifyParamDlg::WriteBack()
+{
+    // The controls stay on the list for another try when a value is refused.
+    const std::deque<wxWindow*> rows = m_readBack;
+    m_refused = false;
+    BuildEditor(false);
+    if (!m_refused)
+        return true;
+    m_readBack = rows;
+    return false;
 }
 
 bool CModifyParamDlg::ReplayChange()
@@ -271,7 +337,8 @@ void CModifyParamDlg::OnApply(wxCommandEvent&)
         return;
     // The file keeps the state from before the change.
     SaveOpenGarment();
-    BuildEditor(false);
+    if (!WriteBack())
+        return;
     LeaveEditor();
     ReplayChange();
     m_history->SaveUndo();
@@ -290,9 +357,8 @@ void CModifyParamDlg::OnUpdateApply(wxUpdateUIEvent& event)
 
 void CModifyParamDlg::OnOK(wxCommandEvent&)
 {
-    if (!m_editable)
+    if (!m_editable || !WriteBack())
         return;
-    BuildEditor(false);
     LeaveEditor();
     EndModal(wxID_OK);
 }
@@ -335,15 +401,38 @@ void CModifyParamDlg::OnGradingStepText(wxCommandEvent& event)
 
 // ---------------------------------------------------------------- rows
 
+void CModifyParamDlg::AddRow(const wxString& label, wxWindow* control)
+{
+    m_grid->Add(new wxStaticText(this, wxID_STATIC, label), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    m_grid->Add(control, 1, wxEXPAND | wxALL, 5);
+}
+
+wxBoxSizer* CModifyParamDlg::AddRow(const wxString& label)
+{
+    m_grid->Add(new wxStaticText(this, wxID_STATIC, label), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    wxBoxSizer* row = new wxBoxSizer(wxHORIZONTAL);
+    m_grid->Add(row, 1, wxEXPAND);
+    return row;
+}
+
 void CModifyParamDlg::AddLabel(wxSizer* row, const wxString& label)
 {
     row->Add(new wxStaticText(this, wxID_STATIC, label), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
 }
 
-wxTextCtrl* CModifyParamDlg::NewNumberField(float value)
+wxTextCtrl* CModifyParamDlg::NewTextField(const wxString& text)
 {
-    return new wxTextCtrl(this, wxID_ANY, wxString::FromCDouble(double(value), 6), wxDefaultPosition,
-                          wxSize(40, -1));
+    return new wxTextCtrl(this, wxID_ANY, text, wxDefaultPosition, wxSize(40, -1));
+}
+
+wxTextCtrl* CModifyParamDlg::NewNumberField(float value, int decimals)
+{
+    // As "%f" writes it in the C locale: the toolkit's own C formatting
+    // follows the process's numeric locale.
+    char text[400];
+    const std::to_chars_result end =
+        std::to_chars(text, text + sizeof text, double(value), std::chars_format::fixed, decimals);
+    return NewTextField(end.ec == std::errc() ? wxString::FromAscii(text, size_t(end.ptr - text)) : wxString());
 }
 
 CAccComboBox* CModifyParamDlg::NewExpressionBox(const wxString& text)
@@ -355,24 +444,48 @@ CAccComboBox* CModifyParamDlg::NewExpressionBox(const wxString& text)
     return box;
 }
 
-CAccComboBox* CModifyParamDlg::AddNumericParameter(wxSizer* row, const wxString& text, const CGrid& table)
+void CModifyParamDlg::AddTableControls(wxSizer* row, wxWindow* first, const CGrid& table, bool label, bool enabled)
 {
     m_tables.emplace_back(new CGrid(table));
     CGrid* copy = m_tables.back().get();
     // Every control has its text before it gets the table, so that no text
     // set here reaches the grading-step fill.
-    CAccComboBox* box = NewExpressionBox(text);
-    row->Add(box, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    AddLabel(row, _("Yard data"));
+    row->Add(first, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    if (label)
+        AddLabel(row, _("Yard data"));
     wxTextCtrl* step = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(40, -1));
     row->Add(step, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     wxBitmapButton* button = new wxBitmapButton(this, wxID_ANY, EditYardBitmap(), wxDefaultPosition,
                                                 wxDefaultSize, wxBU_AUTODRAW);
     row->Add(button, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    box->SetClientData(copy);
-    step->SetClientData(copy);
-    button->SetClientData(copy);
+    for (wxWindow* control : {first, static_cast<wxWindow*>(step), static_cast<wxWindow*>(button)})
+    {
+        control->SetClientData(copy);
+        control->Enable(enabled);
+    }
+}
+
+CAccComboBox* CModifyParamDlg::AddNumericParameter(wxSizer* row, const wxString& text, const CGrid& table,
+                                                   bool label)
+{
+    CAccComboBox* box = NewExpressionBox(text);
+    AddTableControls(row, box, table, label);
     return box;
+}
+
+void CModifyParamDlg::NumericParameter(wxSizer* row, wxString& text, CGrid& table, bool build, bool label)
+{
+    if (build)
+    {
+        m_readBack.push_back(AddNumericParameter(row, text, table, label));
+        return;
+    }
+    if (wxWindow* box = TakeReadBack())
+    {
+        text = TextOf(box);
+        if (const CGrid* copy = static_cast<const CGrid*>(box->GetClientData()))
+            table = *copy;
+    }
 }
 
 wxWindow* CModifyParamDlg::TakeReadBack()
@@ -384,6 +497,23 @@ wxWindow* CModifyParamDlg::TakeReadBack()
     return control;
 }
 
+bool CModifyParamDlg::TakeText(wxString& text)
+{
+    wxWindow* control = TakeReadBack();
+    if (control)
+        text = TextOf(control);
+    return control != nullptr;
+}
+
+bool CModifyParamDlg::TakeNumber(float& value)
+{
+    wxString text;
+    if (!TakeText(text))
+        return false;
+    value = CUnit::StringToFloat(text);
+    return true;
+}
+
 bool CModifyParamDlg::IsReadBack(int id) const
 {
     return std::any_of(m_readBack.begin(), m_readBack.end(), [id](wxWindow* w) { return w->GetId() == id; });
@@ -393,13 +523,11 @@ void CModifyParamDlg::NumberRow(const wxString& label, float& value, bool build)
 {
     if (!build)
     {
-        if (wxWindow* field = TakeReadBack())
-            value = CUnit::StringToFloat(TextOf(field));
+        TakeNumber(value);
         return;
     }
-    m_grid->Add(new wxStaticText(this, wxID_STATIC, label), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     wxTextCtrl* field = NewNumberField(value);
-    m_grid->Add(field, 1, wxEXPAND | wxALL, 5);
+    AddRow(label, field);
     m_readBack.push_back(field);
 }
 
@@ -408,8 +536,7 @@ void CModifyParamDlg::PointNumber(wxSizer* row, const wxString& label, float& va
     if (!build)
     {
         if (enabled)
-            if (wxWindow* field = TakeReadBack())
-                value = CUnit::StringToFloat(TextOf(field));
+            TakeNumber(value);
         return;
     }
     AddLabel(row, label);
@@ -423,30 +550,109 @@ void CModifyParamDlg::PointNumber(wxSizer* row, const wxString& label, float& va
 
 void CModifyParamDlg::PointLength(wxSizer* row, wxString& text, CGrid& table, bool build)
 {
-    if (!build)
-    {
-        if (wxWindow* box = TakeReadBack())
-        {
-            text = TextOf(box);
-            if (const CGrid* copy = static_cast<const CGrid*>(box->GetClientData()))
-                table = *copy;
-        }
-        return;
-    }
-    AddLabel(row, _("Length1"));
-    m_readBack.push_back(AddNumericParameter(row, text, table));
+    if (build)
+        AddLabel(row, _("Length1"));
+    NumericParameter(row, text, table, build);
 }
 
 void CModifyParamDlg::PointAngleText(wxSizer* row, wxString& text, bool build)
 {
     if (!build)
     {
-        if (wxWindow* box = TakeReadBack())
-            text = TextOf(box);
+        TakeText(text);
         return;
     }
     AddLabel(row, _("Angle1"));
     CAccComboBox* box = NewExpressionBox(text);
     row->Add(box, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     m_readBack.push_back(box);
+}
+
+// ---------------------------------------------------------------- editor rows
+
+void CModifyParamDlg::ScaledNumberRow(const wxString& label, float& value, float scale, const wxString& unit,
+                                      bool build)
+{
+    if (!build)
+    {
+        if (TakeNumber(value))
+            value *= 1 / scale;
+        return;
+    }
+    wxBoxSizer* row = AddRow(label);
+    wxTextCtrl* field = NewNumberField(value * scale);
+    row->Add(field, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    AddLabel(row, unit);
+    m_readBack.push_back(field);
+}
+
+void CModifyParamDlg::ShownRow(const wxString& label, wxWindow* control)
+{
+    AddRow(label, control);
+    control->Disable();
+}
+
+void CModifyParamDlg::TextRow(const wxString& label, const wxString& text)
+{
+    AddRow(label, new wxStaticText(this, wxID_STATIC, text));
+}
+
+void CModifyParamDlg::ExpressionRow(const wxString& label, wxString& text, bool build)
+{
+    if (!build)
+    {
+        TakeText(text);
+        return;
+    }
+    CAccComboBox* box = NewExpressionBox(text);
+    AddRow(label, box);
+    m_readBack.push_back(box);
+}
+
+void CModifyParamDlg::ParameterRow(const wxString& label, wxString& text, CGrid& table, bool build)
+{
+    NumericParameter(build ? AddRow(label) : nullptr, text, table, build);
+}
+
+void CModifyParamDlg::ValueRow(const wxString& label, float& value, CGrid& table, bool build, bool keepZero)
+{
+    // Below this a value counts as zero.
+    constexpr float zero = 0.00001f;
+    if (!build)
+    {
+        wxWindow* field = TakeReadBack();
+        if (!field)
+            return;
+        if (const CGrid* copy = static_cast<const CGrid*>(field->GetClientData()))
+            table = *copy;
+        const float typed = CUnit::StringToFloat(TextOf(field));
+        if (keepZero && field->IsEnabled() && std::fabs(typed) < zero)
+            ShowMessageBox(_("Can not modify this value to zero!"), _("Information"), wxOK | wxICON_INFORMATION,
+                           this);
+        else
+            value = typed;
+        return;
+    }
+    wxBoxSizer* row = AddRow(label);
+    wxTextCtrl* field = NewNumberField(value);
+    AddTableControls(row, field, table, true, !(keepZero && std::fabs(value) < zero));
+    m_readBack.push_back(field);
+}
+
+void CModifyParamDlg::ChoiceRow(const wxString& label, const wxArrayString& items, int32_t& value, int first,
+                                int width, bool build)
+{
+    if (!build)
+    {
+        // A stored value outside the items stays as it was.
+        wxChoice* choice = dynamic_cast<wxChoice*>(TakeReadBack());
+        if (choice && choice->GetSelection() != wxNOT_FOUND)
+            value = choice->GetSelection() + first;
+        return;
+    }
+    wxChoice* choice = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxSize(width, -1), items);
+    if (int64_t(value) - first >= 0 && int64_t(value) - first < int64_t(items.size()))
+        choice->SetSelection(int(value - first));
+    AddRow(label, choice);
+    m_readBack.push_back(choice);
 }

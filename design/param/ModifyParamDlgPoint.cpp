@@ -74,14 +74,7 @@ bool CModifyParamDlg::BuildPointEditor(CPtGenMethod* method, bool build)
 
     // Build: the title in the label cell, the fields side by side in the
     // value cell. Write: no row (the helpers take their controls instead).
-    wxBoxSizer* row = nullptr;
-    if (build)
-    {
-        m_grid->Add(new wxStaticText(this, wxID_STATIC, wxGetTranslation(title)), 0,
-                    wxALIGN_CENTER_VERTICAL | wxALL, 5);
-        row = new wxBoxSizer(wxHORIZONTAL);
-        m_grid->Add(row, 1, wxEXPAND);
-    }
+    wxBoxSizer* row = build ? AddRow(wxGetTranslation(title)) : nullptr;
     auto offsets = [&](bool enabled) {
         PointNumber(row, _("DX"), param->dx, build, enabled);
         PointNumber(row, _("DY"), param->dy, build, enabled);

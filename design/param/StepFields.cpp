@@ -1,5 +1,6 @@
 #include "design/param/StepFields.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "garvel/foundation/MemFile.h"
@@ -14,8 +15,41 @@ struct LAYOUT
     const char* fields;
 };
 const LAYOUT kLayouts[] = {
+    {1, "msstt"}, // "Draw rectangle": corner; width, height; their tables
     {2, "mm"}, // "Draw segment": the start, the end
+    {3, "n(ffm)"}, // "Draw spline": points {x, y, definition}
+    {8, "ibs"}, // "Adjust object length": object, at its start, change
+    {9, "iim"}, // "Offset point": object, point, new place
+    {12, "iif"}, // "Inser a point on spline": object, index, position
+    {13, "iiffst"}, // "Adjust spline length ...": object, index, x, y, length
+    {15, "im"}, // "Split object by specify point": object, split point
+    {17, "bfn(i)"}, // "Set edge slot": corners, width, objects
+    {18, "bffn(ib)"}, // "Set edge slot": corners, widths A and B, objects
+    {24, "iiisstt"}, // "Double dividers": points, side; radii A, B; tables
+    {27, "iftftbbbbbn(i)n(i)"}, // "Average expand": count; A, B; options; runs
+    {28, "iifti"}, // "Add frame dart": edge, dart line, width, open method
+    {30, "iiftffb"}, // "Add inner dart": objects, waist, up, down, option
+    {31, "iiifn(i)"}, // "Translate dart and cut": objects, scale, objects
+    {32, "iiifin(i)"}, // "Translate dart": objects, scale, option, objects
+    {35, "sffb"}, // "Water shrinkage": piece, warp, broad, all of the material
+    {40, "mm"}, // "Draw circle": two points
+    {41, "mst"}, // "Draw circle": centre, radius
+    {42, "ibstibst"}, // "Draw cirque": per object: id, at its end, radius
+    {43, "sff"}, // "Move piece": piece, dx, dy
+    {44, "ii"}, // "Reset spline point count": spline, count
+    {45, "ist"}, // "Adjust spline length ...": object, length
+    {47, "ibst"}, // "Adjust object length": object, at its start, length
+    {48, "iisto"}, // "Draw parallel line/spline": object, side, distance, copies
+    {57, "in(i)"}, // "Set line type": type, objects
+    {58, "iiiist"}, // "Welt": ends, base line, side, width
     {61, "ff"}, // "Draw point": x, y
+    {63, "ffn(i)n(i)"}, // "Stretch object": dx, dy, points, objects
+    {75, "ftftiftibbbbbsn(ib)"}, // "Gererate plait": A, B, option, depth, count, options, piece, edges
+    {76, "in(i)"}, // "Equal divide": parts, objects
+    {77, "n(ffm)"}, // "Draw spline", as type 3
+    {80, "in(i)"}, // "Set line color": colour, objects
+    {90, "bbs?0(f)(t)n(ib)"}, // "Add cut flag": by scale, option, position, scale or table, edges
+    {91, "ibbs?0(f)(t)"}, // "Modify cut flag": flag, by scale, option, position, scale or table
 };
 
 // The bracket that closes the group opening at p (just past its "("); null
@@ -32,8 +66,22 @@ const char* GroupEnd(const char* p)
     return nullptr;
 }
 
+// A choice "?k(then)(else)" with p just past its "?": the two groups'
+// closing brackets; false for a layout without them.
+bool Branches(const char* p, const char*& thenClose, const char*& elseClose)
+{
+    if (p[0] < '0' || p[0] > '9' || p[1] != '(')
+        return false;
+    thenClose = GroupEnd(p + 2);
+    if (!thenClose || thenClose[1] != '(')
+        return false;
+    elseClose = GroupEnd(thenClose + 2);
+    return elseClose != nullptr;
+}
+
 // The least bytes the fields from begin to end take (an inner group counts
-// with its count alone: it may be empty).
+// with its count alone: it may be empty; a choice with its shorter branch;
+// a field older records lack with nothing).
 int64_t LeastBytes(const char* begin, const char* end)
 {
     int64_t least = 0;
@@ -47,7 +95,15 @@ int64_t LeastBytes(const char* begin, const char* end)
                 return 0;
             p = close;
         }
-        else
+        else if (*p == '?')
+        {
+            const char *thenClose = nullptr, *elseClose = nullptr;
+            if (!Branches(p + 1, thenClose, elseClose))
+                return 0;
+            least += std::min(LeastBytes(p + 3, thenClose), LeastBytes(thenClose + 2, elseClose));
+            p = elseClose;
+        }
+        else if (*p != 'o')
             least += *p == 'b' ? 1 : 4;
     }
     return least;
@@ -56,12 +112,24 @@ int64_t LeastBytes(const char* begin, const char* end)
 // Walks the fields from p to end: each field letter goes to
 // visitor.Field(letter); a group follows visitor.Count(first, close) times,
 // with first and close the group's letters (a count below 0 stops the
-// walk). False as soon as a step fails.
+// walk); a choice walks its first group when visitor.Choice(k) gives 1, its
+// second when 0 (below 0 stops the walk). False as soon as a step fails.
 template <class Visitor> bool WalkLayout(const char* p, const char* end, Visitor& visitor)
 {
     while (p < end)
     {
         const char c = *p++;
+        if (c == '?')
+        {
+            const char *thenClose = nullptr, *elseClose = nullptr;
+            const int choice = Branches(p, thenClose, elseClose) ? visitor.Choice(p[0] - '0') : -1;
+            if (choice < 0)
+                return false;
+            if (choice ? !WalkLayout(p + 2, thenClose, visitor) : !WalkLayout(thenClose + 2, elseClose, visitor))
+                return false;
+            p = elseClose + 1;
+            continue;
+        }
         if (c != 'n')
         {
             if (!visitor.Field(c))
@@ -78,6 +146,13 @@ template <class Visitor> bool WalkLayout(const char* p, const char* end, Visitor
         p = close + 1;
     }
     return true;
+}
+
+// The branch a choice takes: 1 when the payload's kth bool is set, 0 when
+// not, -1 when the payload has no such bool (yet).
+int ChoiceOf(const std::vector<bool>& bools, int k)
+{
+    return size_t(k) < bools.size() ? int(bools[size_t(k)]) : -1;
 }
 } // namespace
 
@@ -111,6 +186,8 @@ public:
         return count;
     }
 
+    int Choice(int k) const { return ChoiceOf(m_fields.bools, k); }
+
     bool Whole(const char* layout)
     {
         return m_attached && WalkLayout(layout, layout + strlen(layout), *this) && m_file.IsEOF();
@@ -123,6 +200,10 @@ public:
         case 'i':
             m_fields.ints.push_back(0);
             return m_file.Read(m_fields.ints.back());
+        case 'o':
+            // Older records end before it: one.
+            m_fields.ints.push_back(1);
+            return Remaining(m_file) == 0 || m_file.Read(m_fields.ints.back());
         case 'f':
             m_fields.floats.push_back(0);
             return m_file.Read(m_fields.floats.back());
@@ -223,11 +304,14 @@ public:
         return m_out.Write(count) ? count : -1;
     }
 
+    int Choice(int k) const { return ChoiceOf(m_fields.bools, k); }
+
     bool Field(char c)
     {
         switch (c)
         {
         case 'i':
+        case 'o':
             return Has(m_fields.ints, m_int) && m_out.Write(m_fields.ints[m_int++]);
         case 'f':
             return Has(m_fields.floats, m_float) && m_out.Write(m_fields.floats[m_float++]);

@@ -15,8 +15,11 @@ struct RECORD;
 // editors read and write them; nothing here needs a window.
 //
 // A layout names the fields one letter each: i int32, f float32, b bool,
-// s text, t per-size table, m point definition, and n(...) an int32 count
-// followed by that many of the group in brackets. Read puts every field
+// s text, t per-size table, m point definition, o an int32 that older
+// records end before (read as 1 when missing, always written), n(...) an
+// int32 count followed by that many of the group in brackets, and
+// ?k(...)(...) the first group when the payload's kth bool (k a digit,
+// counted from 0) is set, else the second. Read puts every field
 // into the list of its sort, in stored order (the counts into counts); an
 // editor changes the fields it offers and Write puts them all back in the
 // same order, so a field without a control is written exactly as read.

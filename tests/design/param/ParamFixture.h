@@ -7,12 +7,28 @@
 #include <vector>
 
 #include <wx/bmpbuttn.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/clrpicker.h>
 #include <wx/combobox.h>
 #include <wx/sizer.h>
+#include <wx/spinctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include "design/param/ModifyParamDlg.h"
+#include "garvel/piece/PgmAngleLen.h"
+#include "garvel/piece/PgmAngleLen2.h"
+#include "garvel/piece/PgmApeak.h"
+#include "garvel/piece/PgmApeakFoot.h"
+#include "garvel/piece/PgmCapObjLen.h"
+#include "garvel/piece/PgmCapObjLenCross.h"
+#include "garvel/piece/PgmDirLen.h"
+#include "garvel/piece/PgmDivider.h"
+#include "garvel/piece/PgmDividerApeak.h"
+#include "garvel/piece/PgmParallelFree.h"
+#include "garvel/piece/PgmRotate.h"
+#include "garvel/piece/PgmRotate2.h"
 #include "garvel/foundation/MemFile.h"
 #include "garvel/history/ActionList.h"
 #include "tests/design/grading/GradingFixture.h"
@@ -49,6 +65,65 @@ protected:
         }
         EXPECT_TRUE(History()->Run());
         return History();
+    }
+
+    // A method of the kind with a length text (where it has one) of "1.5",
+    // an angle text of "30" and, with end, an end object.
+    static CPtGenMethod Method(int kind, bool end = false, const wxString& length = wxS("1.5"))
+    {
+        CPtGenMethod m;
+        pgmParam* p = m.SetKind(kind);
+        const CGrid table = Steps::SizeValues(0, 0, 0);
+        auto number = [&](wxString& text, CGrid& grid) {
+            text = length;
+            grid = table;
+        };
+        switch (kind)
+        {
+        case pgmCapObjLen::Kind:
+            number(static_cast<pgmCapObjLen*>(p)->lenText, static_cast<pgmCapObjLen*>(p)->lenTable);
+            break;
+        case pgmCapObjLenCross::Kind:
+            number(static_cast<pgmCapObjLenCross*>(p)->lenText, static_cast<pgmCapObjLenCross*>(p)->lenTable);
+            break;
+        case pgmDirLen::Kind:
+            number(static_cast<pgmDirLen*>(p)->lenText, static_cast<pgmDirLen*>(p)->lenTable);
+            break;
+        case pgmParallelFree::Kind:
+            number(static_cast<pgmParallelFree*>(p)->distText, static_cast<pgmParallelFree*>(p)->distTable);
+            break;
+        case pgmAngleLen::Kind:
+            number(static_cast<pgmAngleLen*>(p)->lenText, static_cast<pgmAngleLen*>(p)->lenTable);
+            static_cast<pgmAngleLen*>(p)->targetId = end ? 4 : -1;
+            break;
+        case pgmRotate::Kind:
+            number(static_cast<pgmRotate*>(p)->lenText, static_cast<pgmRotate*>(p)->lenTable);
+            static_cast<pgmRotate*>(p)->targetId = end ? 4 : -1;
+            break;
+        case pgmDivider::Kind:
+            number(static_cast<pgmDivider*>(p)->distText, static_cast<pgmDivider*>(p)->distTable);
+            break;
+        case pgmDividerApeak::Kind:
+            number(static_cast<pgmDividerApeak*>(p)->distText, static_cast<pgmDividerApeak*>(p)->distTable);
+            break;
+        case pgmApeakFoot::Kind:
+            number(static_cast<pgmApeakFoot*>(p)->lenText, static_cast<pgmApeakFoot*>(p)->lenTable);
+            break;
+        case pgmApeak::Kind:
+            number(static_cast<pgmApeak*>(p)->lenText, static_cast<pgmApeak*>(p)->lenTable);
+            break;
+        case pgmAngleLen2::Kind:
+            number(static_cast<pgmAngleLen2*>(p)->lenText, static_cast<pgmAngleLen2*>(p)->lenTable);
+            static_cast<pgmAngleLen2*>(p)->angleText = wxS("30");
+            static_cast<pgmAngleLen2*>(p)->targetId = end ? 4 : -1;
+            break;
+        case pgmRotate2::Kind:
+            number(static_cast<pgmRotate2*>(p)->lenText, static_cast<pgmRotate2*>(p)->lenTable);
+            static_cast<pgmRotate2*>(p)->angleText = wxS("30");
+            static_cast<pgmRotate2*>(p)->targetId = end ? 4 : -1;
+            break;
+        }
+        return m;
     }
 
     std::string Payload(int step)
@@ -113,8 +188,10 @@ protected:
         return out;
     }
     // The grid as the user reads it: labels as they stand, fields as
-    // "[text]" ("[-text]" when disabled), expression boxes as "{text}" and
-    // table buttons as "#".
+    // "[text]" ("[-text]" when disabled), expression boxes as "{text}",
+    // choices as "<item>", spin controls as "(n)" ("(-n)" disabled), check
+    // boxes as "[x] label", colour pickers as "#RRGGBB" and table buttons
+    // as "#".
     static std::vector<std::string> Shown(CModifyParamDlg* dlg)
     {
         std::vector<std::string> out;
@@ -124,6 +201,14 @@ protected:
                 out.push_back(label->GetLabel().utf8_string());
             else if (wxComboBox* box = dynamic_cast<wxComboBox*>(w))
                 out.push_back("{" + box->GetValue().utf8_string() + "}");
+            else if (wxChoice* choice = dynamic_cast<wxChoice*>(w))
+                out.push_back("<" + choice->GetStringSelection().utf8_string() + ">");
+            else if (wxSpinCtrl* spin = dynamic_cast<wxSpinCtrl*>(w))
+                out.push_back("(" + std::string(spin->IsEnabled() ? "" : "-") + std::to_string(spin->GetValue()) + ")");
+            else if (wxCheckBox* check = dynamic_cast<wxCheckBox*>(w))
+                out.push_back(std::string(check->GetValue() ? "[x] " : "[ ] ") + check->GetLabel().utf8_string());
+            else if (wxColourPickerCtrl* picker = dynamic_cast<wxColourPickerCtrl*>(w))
+                out.push_back(picker->GetColour().GetAsString(wxC2S_HTML_SYNTAX).utf8_string());
             else if (wxTextCtrl* field = dynamic_cast<wxTextCtrl*>(w))
                 out.push_back("[" + std::string(field->IsEnabled() ? "" : "-") + field->GetValue().utf8_string() +
                               "]");

@@ -1,83 +1,12 @@
 // The row of a point definition for each kind: its title, labels and
 // fields, which of them are read back (and in which order), and whether
 // the row has something to edit.
-#include "garvel/piece/PgmAngleLen.h"
-#include "garvel/piece/PgmAngleLen2.h"
-#include "garvel/piece/PgmApeak.h"
-#include "garvel/piece/PgmApeakFoot.h"
-#include "garvel/piece/PgmCapObjLen.h"
-#include "garvel/piece/PgmCapObjLenCross.h"
-#include "garvel/piece/PgmDirLen.h"
-#include "garvel/piece/PgmDivider.h"
-#include "garvel/piece/PgmDividerApeak.h"
-#include "garvel/piece/PgmParallelFree.h"
-#include "garvel/piece/PgmRotate.h"
-#include "garvel/piece/PgmRotate2.h"
 #include "tests/design/param/ParamFixture.h"
 
 namespace {
 class PointEditorTest : public ParamTest
 {
 protected:
-    // A method of the kind with a length text (where it has one) of "1.5",
-    // an angle text of "30" and, with end, an end object.
-    static CPtGenMethod Method(int kind, bool end = false, const wxString& length = wxS("1.5"))
-    {
-        CPtGenMethod m;
-        pgmParam* p = m.SetKind(kind);
-        const CGrid table = Steps::SizeValues(0, 0, 0);
-        auto number = [&](wxString& text, CGrid& grid) {
-            text = length;
-            grid = table;
-        };
-        switch (kind)
-        {
-        case pgmCapObjLen::Kind:
-            number(static_cast<pgmCapObjLen*>(p)->lenText, static_cast<pgmCapObjLen*>(p)->lenTable);
-            break;
-        case pgmCapObjLenCross::Kind:
-            number(static_cast<pgmCapObjLenCross*>(p)->lenText, static_cast<pgmCapObjLenCross*>(p)->lenTable);
-            break;
-        case pgmDirLen::Kind:
-            number(static_cast<pgmDirLen*>(p)->lenText, static_cast<pgmDirLen*>(p)->lenTable);
-            break;
-        case pgmParallelFree::Kind:
-            number(static_cast<pgmParallelFree*>(p)->distText, static_cast<pgmParallelFree*>(p)->distTable);
-            break;
-        case pgmAngleLen::Kind:
-            number(static_cast<pgmAngleLen*>(p)->lenText, static_cast<pgmAngleLen*>(p)->lenTable);
-            static_cast<pgmAngleLen*>(p)->targetId = end ? 4 : -1;
-            break;
-        case pgmRotate::Kind:
-            number(static_cast<pgmRotate*>(p)->lenText, static_cast<pgmRotate*>(p)->lenTable);
-            static_cast<pgmRotate*>(p)->targetId = end ? 4 : -1;
-            break;
-        case pgmDivider::Kind:
-            number(static_cast<pgmDivider*>(p)->distText, static_cast<pgmDivider*>(p)->distTable);
-            break;
-        case pgmDividerApeak::Kind:
-            number(static_cast<pgmDividerApeak*>(p)->distText, static_cast<pgmDividerApeak*>(p)->distTable);
-            break;
-        case pgmApeakFoot::Kind:
-            number(static_cast<pgmApeakFoot*>(p)->lenText, static_cast<pgmApeakFoot*>(p)->lenTable);
-            break;
-        case pgmApeak::Kind:
-            number(static_cast<pgmApeak*>(p)->lenText, static_cast<pgmApeak*>(p)->lenTable);
-            break;
-        case pgmAngleLen2::Kind:
-            number(static_cast<pgmAngleLen2*>(p)->lenText, static_cast<pgmAngleLen2*>(p)->lenTable);
-            static_cast<pgmAngleLen2*>(p)->angleText = wxS("30");
-            static_cast<pgmAngleLen2*>(p)->targetId = end ? 4 : -1;
-            break;
-        case pgmRotate2::Kind:
-            number(static_cast<pgmRotate2*>(p)->lenText, static_cast<pgmRotate2*>(p)->lenTable);
-            static_cast<pgmRotate2*>(p)->angleText = wxS("30");
-            static_cast<pgmRotate2*>(p)->targetId = end ? 4 : -1;
-            break;
-        }
-        return m;
-    }
-
     // What the grid shows after the row of the segment's free start.
     static std::string EndRow(CModifyParamDlg* dlg)
     {

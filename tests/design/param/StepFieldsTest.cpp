@@ -177,3 +177,51 @@ TEST_F(ProgramBitmapTest, PicturesComeFromTheProgramFolder)
     EXPECT_EQ(bitmap.GetWidth(), 3);
     EXPECT_EQ(bitmap.GetHeight(), 2);
 }
+
+TEST(StepFieldsTest, AChoiceFollowsItsBoolAndAFieldOlderRecordsLackIsWrittenAsOne)
+{
+    // By scale: a float; by length: a table.
+    CMemFile scale;
+    scale.Write(true);
+    scale.Write(wxString(wxS("0.5")));
+    scale.Write(0.25f);
+    OwnedRecord byScale(0, Steps::Bytes(scale));
+    CStepFields fields;
+    ASSERT_TRUE(fields.Read(&byScale.record, "bs?0(f)(t)"));
+    EXPECT_EQ(fields.floats, (std::vector<float>{0.25f}));
+    EXPECT_TRUE(fields.tables.empty());
+    EXPECT_EQ(Written(fields), byScale.Bytes());
+
+    CMemFile length;
+    length.Write(false);
+    length.Write(wxString(wxS("3")));
+    Steps::SizeValues(-1, 0, 1).Save(&length);
+    OwnedRecord byLength(0, Steps::Bytes(length));
+    ASSERT_TRUE(fields.Read(&byLength.record, "bs?0(f)(t)"));
+    EXPECT_TRUE(fields.floats.empty());
+    EXPECT_EQ(fields.tables.size(), 1u);
+    EXPECT_EQ(Written(fields), byLength.Bytes());
+    // A table where a float stands does not read whole.
+    EXPECT_FALSE(fields.Read(&byScale.record, "bs?0(t)(f)"));
+    // A choice before its bool is read.
+    EXPECT_FALSE(fields.Read(&byScale.record, "?0(b)(b)sf"));
+
+    // Type 48 with and without its number of copies.
+    CMemFile parallel;
+    parallel.Write(int32_t(9));
+    parallel.Write(int32_t(1));
+    parallel.Write(wxString(wxS("2")));
+    Steps::SizeValues(-1, 0, 1).Save(&parallel);
+    const std::string withoutCount = Steps::Bytes(parallel);
+    OwnedRecord without(48, withoutCount);
+    ASSERT_TRUE(fields.Read(&without.record));
+    EXPECT_EQ(fields.ints, (std::vector<int32_t>{9, 1, 1}));
+    EXPECT_EQ(Written(fields), withoutCount + Ints({1}));
+    OwnedRecord with(48, withoutCount + Ints({3}));
+    ASSERT_TRUE(fields.Read(&with.record));
+    EXPECT_EQ(fields.ints, (std::vector<int32_t>{9, 1, 3}));
+    EXPECT_EQ(Written(fields), with.Bytes());
+    // Two bytes of a count are no count.
+    OwnedRecord broken(48, withoutCount + std::string("\x01\0", 2));
+    EXPECT_FALSE(fields.Read(&broken.record));
+}
