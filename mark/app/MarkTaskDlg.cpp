@@ -150,10 +150,7 @@ bool CMarkTaskDlg::Create(wxWindow* parent, wxWindowID id, const wxString& capti
     if (!wxDialog::Create(parent, id, caption, pos, size, style))
         return false;
     CreateControls();
-    SetIcon(GetIconResource(wxS("GARMENTICON")));
-    if (GetSizer())
-        GetSizer()->SetSizeHints(this);
-    Centre(wxBOTH);
+    FinishDialogLayout(this);
     return true;
 }
 

@@ -6,7 +6,7 @@
 #include <wx/statbox.h>
 #include <wx/statline.h>
 
-#include "mark/app/MarkTaskDlg.h"
+#include "shell/IconResource.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CPieceViewOptionDlg, wxDialog);
 
@@ -53,10 +53,7 @@ bool CPieceViewOptionDlg::Create(wxWindow* parent, wxWindowID id, const wxString
     if (!wxDialog::Create(parent, id, caption, pos, size, style))
         return false;
     CreateControls();
-    SetIcon(CMarkTaskDlg::GetIconResource(wxS("GARMENTICON")));
-    if (GetSizer())
-        GetSizer()->SetSizeHints(this);
-    Centre(wxBOTH);
+    FinishDialogLayout(this);
     return true;
 }
 

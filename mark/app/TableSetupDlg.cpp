@@ -13,8 +13,8 @@
 #include "garvel/foundation/Unit.h"
 #include "garvel/marker/OneMark.h"
 #include "mark/app/MarkApp.h"
-#include "mark/app/MarkTaskDlg.h"
 #include "shell/AppFont.h"
+#include "shell/IconResource.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CTableSetupDlg, wxDialog);
 
@@ -68,10 +68,7 @@ bool CTableSetupDlg::Create(wxWindow* parent, wxWindowID id, const wxString& cap
     if (!wxDialog::Create(parent, id, caption, pos, size, style))
         return false;
     CreateControls();
-    SetIcon(CMarkTaskDlg::GetIconResource(wxS("GARMENTICON")));
-    if (GetSizer())
-        GetSizer()->SetSizeHints(this);
-    Centre(wxBOTH);
+    FinishDialogLayout(this);
 
     const COneMark* mark = wxGetApp().GetCurrentMark();
     if (!mark)
