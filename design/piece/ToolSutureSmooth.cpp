@@ -1,0 +1,301 @@
+#include "design/piece/ToolSutureSmooth.h"
+
+#include <map>
+
+#include "design/canvas/CatchPoint.h"
+#include "design/canvas/DesignWnd.h"
+#include "design/tools/ToolBehaviours.h"
+#include "garvel/drawing/Circle.h"
+#include "garvel/drawing/DataManage.h"
+#include "garvel/drawing/DataObj.h"
+#include "garvel/drawing/Line.h"
+#include "garvel/drawing/Spline.h"
+#include "garvel/piece/Piece.h"
+#include "garvel/piece/PointF.h"
+#include "garvel/piece/PointManage.h"
+#include "platform/MessageBox.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(CToolSutureSmooth, CToolPressBase);
+
+namespace {
+void Tell(CDesignWnd* canvas, const char* message)
+{
+    ShowMessageBox(wxGetTranslation(message), wxS("Information"), wxOK | wxICON_EXCLAMATION, canvas);
+}
+
+bool Listed(const CSelObjInfoArray& list, int id)
+{
+    for (unsigned i = 0; i < list.GetCount(); ++i)
+        if (list.Item(i).id == id)
+            return true;
+    return false;
+}
+} // namespace
+
+CToolSutureSmooth::CToolSutureSmooth() = default;
+
+CToolSutureSmooth::~CToolSutureSmooth()
+{
+    // The preview copies never outlive the tool.
+    if (CDataManage* data = m_copies.empty() ? nullptr : Data())
+        for (const PreviewCopy& copy : m_copies)
+            if (data->GetObject(copy.id) == copy.object)
+                data->DeleteObject(copy.id);
+}
+
+void CToolSutureSmooth::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
+{
+    CToolBase::Setup(id, canvas, optionBar);
+    if (canvas)
+    {
+        SetToolCursor(wxS("Suture.cur"));
+        SetHelpText(wxS("Suture and Smooth tool tip"));
+    }
+    m_state = PickSuture;
+    m_pickedPoint = -1;
+    m_joints.clear();
+    m_copies.clear();
+}
+
+CDataManage* CToolSutureSmooth::Data() const
+{
+    return m_canvas ? m_canvas->GetDM() : nullptr;
+}
+
+std::vector<int> CToolSutureSmooth::GetPreviewIds() const
+{
+    std::vector<int> ids;
+    for (const PreviewCopy& copy : m_copies)
+        ids.push_back(copy.id);
+    return ids;
+}
+
+int CToolSutureSmooth::CopyOf(int id) const
+{
+    for (const PreviewCopy& copy : m_copies)
+        if (copy.source == id)
+            return copy.id;
+    return -1;
+}
+
+void CToolSutureSmooth::OnLButtonDown(wxMouseEvent& event)
+{
+    RememberPressPoint(event);
+}
+
+wxArrayInt CToolSutureSmooth::Picked(CDataManage* data, int x, int y) const
+{
+    wxArrayInt ids;
+    const bool all = m_canvas->IsShowBase();
+    if (IsBoxPick(m_pressX, m_pressY, x, y))
+    {
+        float x1 = float(m_pressX), y1 = float(m_pressY), x2 = float(x), y2 = float(y);
+        if (m_canvas->ScreenToModel(x1, y1) && m_canvas->ScreenToModel(x2, y2))
+            data->Select(all, x1, y1, x2, y2, ids);
+        return ids;
+    }
+    float mx = float(x), my = float(y);
+    if (!m_canvas->ScreenToModel(mx, my))
+        return ids;
+    if (CDataObj* obj = data->HitTest(all, mx, my, CCatchPoint::GetCatchDist(m_canvas)))
+        ids.Add(obj->GetID());
+    return ids;
+}
+
+void CToolSutureSmooth::OnLButtonUp(wxMouseEvent& event)
+{
+    CDataManage* data = Data();
+    if (!data || (m_state != PickSuture && m_state != PickSmooth))
+        return;
+    int appended = 0;
+    for (int id : Picked(data, event.GetX(), event.GetY()))
+    {
+        CDataObj* obj = data->GetObject(id);
+        if (!obj)
+            continue;
+        if (m_state == PickSuture && !Listed(m_sutures, id))
+        {
+            m_sutures.Add({true, id});
+            obj->Select(true, false);
+            ++appended;
+        }
+        else if (m_state == PickSmooth && m_smooths.Index(id) == wxNOT_FOUND)
+        {
+            m_smooths.Add(id);
+            obj->Select(true, true);
+            ++appended;
+        }
+    }
+    if (appended)
+        m_busy = true;
+    m_canvas->Render(appended > 0);
+}
+
+void CToolSutureSmooth::OnMouseMove(wxMouseEvent& event)
+{
+    if (m_state == PickSuture || m_state == PickSmooth)
+        DrawRubberBand(event);
+}
+
+void CToolSutureSmooth::OnKeyDown(wxKeyEvent& event)
+{
+    ResetOnEscape(*this, event);
+}
+
+void CToolSutureSmooth::OnRButtonDown(wxMouseEvent& WXUNUSED(event))
+{
+    if (!m_canvas)
+        return;
+    if (m_state == PickSuture)
+    {
+        if (m_sutures.GetCount() == 0)
+            return;
+        m_state = PickSmooth;
+        SetToolCursor(wxS("Suture2.cur"));
+        return;
+    }
+    if (m_state == PickSmooth)
+    {
+        if (m_smooths.empty())
+            return;
+        m_state = EditPreview;
+        SetToolCursor(wxS("Modify.cur"));
+        if (CheckPairs() && BuildSuturePreview())
+            m_canvas->Render(true);
+        return;
+    }
+    // Recording the edited preview comes with the joint and shape editing.
+    Reset();
+}
+
+bool CToolSutureSmooth::CheckPairs()
+{
+    CDataManage* data = Data();
+    if (m_sutures.GetCount() % 2 != 0)
+    {
+        Tell(m_canvas, "You selected suture edges is not collectted!");
+        Reset();
+        return false;
+    }
+    // Each suture edge's partner: the first smooth edge sharing an end with it.
+    std::vector<bool> partner(m_smooths.size(), false);
+    for (unsigned i = 0; i < m_sutures.GetCount(); ++i)
+    {
+        CDataObj* suture = data ? data->GetObject(m_sutures.Item(i).id) : nullptr;
+        bool found = false;
+        for (size_t k = 0; suture && !found && k < m_smooths.size(); ++k)
+            if (suture->IsConnect(data->GetObject(m_smooths[k])))
+                found = partner[k] = true;
+        if (!found)
+        {
+            Tell(m_canvas, "The suture edges is not collectted to smooth edges!");
+            Reset();
+            return false;
+        }
+    }
+    // Smooth edges that meet no suture edge take no part.
+    for (size_t k = m_smooths.size(); k-- > 0;)
+        if (!partner[k])
+        {
+            if (CDataObj* obj = data->GetObject(m_smooths[k]))
+                obj->Select(false, false);
+            m_smooths.RemoveAt(k);
+        }
+    return true;
+}
+
+bool CToolSutureSmooth::BuildSuturePreview()
+{
+    CDataManage* data = Data();
+    if (!data)
+    {
+        Reset();
+        return false;
+    }
+    wxArrayInt edges;
+    for (unsigned i = 0; i < m_sutures.GetCount(); ++i)
+        edges.Add(m_sutures.Item(i).id);
+    for (int id : m_smooths)
+        edges.Add(id);
+
+    // Every point of the edges copied once.
+    wxArrayInt pointIds;
+    data->GetObjsPts(edges, &pointIds);
+    std::map<int, CPointF*> copied;
+    for (int id : pointIds)
+        if (const CPointF* from = data->GetPoint(id))
+        {
+            CPointF* to = data->GetPM()->NewPoint();
+            to->CopyData(from);
+            copied[id] = to;
+        }
+    auto copyOfPoint = [&copied](const CPointF* p) { return p ? copied[p->GetID()] : nullptr; };
+
+    for (size_t e = 0; e < edges.size(); ++e)
+    {
+        CDataObj* from = data->GetObject(edges[e]);
+        if (!from)
+            continue;
+        CDataObj* made = nullptr;
+        if (from->IsLine())
+            made = data->AddLine(copyOfPoint(from->Point(0)), copyOfPoint(from->Point(1)));
+        else if (from->IsSpline())
+        {
+            CSpline* spline = data->AddSpline();
+            for (int i = 0; spline && i < from->NumPoints(); ++i)
+                spline->AddPoint(copyOfPoint(from->Point(i)));
+            made = spline;
+        }
+        else if (from->IsCircle())
+            made = data->AddCircle(copyOfPoint(from->Point(0)), static_cast<CCircle*>(from)->GetR());
+        if (!made)
+            continue;
+        made->SetPieceObj(from->IsPieceObj());
+        CPiece* piece = nullptr;
+        if (data->IsPieceObj(from, &piece) && piece)
+            piece->AddObject(3, made);
+        m_copies.push_back({from->GetID(), made->GetID(), made});
+        from->Select(false, false);
+        made->Select(true, e >= m_sutures.GetCount());
+    }
+
+    // The suture list now names the smooth edges' copies, none mirrored.
+    CSelObjInfoArray copies;
+    for (int id : m_smooths)
+        copies.Add({false, CopyOf(id)});
+    m_sutures = copies;
+    return true;
+}
+
+void CToolSutureSmooth::Reset()
+{
+    CToolBase::Reset();
+    CDataManage* data = Data();
+    int changed = 0;
+    auto deselect = [&](int id) {
+        if (CDataObj* obj = data ? data->GetObject(id) : nullptr)
+        {
+            obj->Select(false, false);
+            ++changed;
+        }
+    };
+    for (unsigned i = 0; i < m_sutures.GetCount(); ++i)
+        deselect(m_sutures.Item(i).id);
+    for (int id : m_smooths)
+        deselect(id);
+    m_sutures.Clear();
+    m_smooths.clear();
+    // Only the objects this tool made, even where an id was given out again.
+    for (const PreviewCopy& copy : m_copies)
+        if (data && data->GetObject(copy.id) == copy.object && data->DeleteObject(copy.id))
+            ++changed;
+    m_copies.clear();
+    m_joints.clear();
+    m_state = PickSuture;
+    m_pickedPoint = -1;
+    m_busy = false;
+    if (!m_canvas || !m_canvas->GetToolManage())
+        return;
+    SetToolCursor(wxS("Suture.cur"));
+    m_canvas->Render(changed > 0);
+}
