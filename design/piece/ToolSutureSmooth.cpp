@@ -1,6 +1,11 @@
 #include "design/piece/ToolSutureSmooth.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
+#include <set>
+
+#include <wx/utils.h>
 
 #include "design/canvas/CatchPoint.h"
 #include "design/canvas/DesignWnd.h"
@@ -10,6 +15,7 @@
 #include "garvel/drawing/DataObj.h"
 #include "garvel/drawing/Line.h"
 #include "garvel/drawing/Spline.h"
+#include "garvel/foundation/MathOp.h"
 #include "garvel/piece/Piece.h"
 #include "garvel/piece/PointF.h"
 #include "garvel/piece/PointManage.h"
@@ -21,6 +27,39 @@ namespace {
 void Tell(CDesignWnd* canvas, const char* message)
 {
     ShowMessageBox(wxGetTranslation(message), wxS("Information"), wxOK | wxICON_EXCLAMATION, canvas);
+}
+
+// The end of the edge that the other edge also uses; null when none.
+CPointF* SharedEnd(CDataObj* edge, CDataObj* other)
+{
+    if (!edge || !other || edge->NumPoints() < 2)
+        return nullptr;
+    CPointF* ends[2] = {edge->Point(0), edge->Point(edge->NumPoints() - 1)};
+    for (CPointF* end : ends)
+        for (int i = 0; end && i < other->NumPoints(); i += std::max(1, other->NumPoints() - 1))
+            if (other->Point(i) == end)
+                return end;
+    return nullptr;
+}
+
+// The edge's direction at its end point, pointing into the edge.
+void DirectionInto(CDataObj* edge, const CPointF* end, float& dx, float& dy)
+{
+    float t = 0;
+    if (edge->IsSpline())
+        t = static_cast<CSpline*>(edge)->FindKnot(end->x(), end->y());
+    else
+    {
+        float x = end->x(), y = end->y();
+        edge->GetNearestPt(x, y, t);
+    }
+    dx = dy = 0;
+    edge->GetTangent(t, dx, dy);
+    if (std::fabs(t - 1) < SamePointTolerance)
+    {
+        dx = -dx;
+        dy = -dy;
+    }
 }
 
 bool Listed(const CSelObjInfoArray& list, int id)
@@ -179,13 +218,17 @@ bool CToolSutureSmooth::CheckPairs()
     }
     // Each suture edge's partner: the first smooth edge sharing an end with it.
     std::vector<bool> partner(m_smooths.size(), false);
+    m_partners.assign(m_sutures.GetCount(), -1);
     for (unsigned i = 0; i < m_sutures.GetCount(); ++i)
     {
         CDataObj* suture = data ? data->GetObject(m_sutures.Item(i).id) : nullptr;
         bool found = false;
         for (size_t k = 0; suture && !found && k < m_smooths.size(); ++k)
             if (suture->IsConnect(data->GetObject(m_smooths[k])))
+            {
                 found = partner[k] = true;
+                m_partners[i] = m_smooths[k];
+            }
         if (!found)
         {
             Tell(m_canvas, "The suture edges is not collectted to smooth edges!");
@@ -259,11 +302,87 @@ bool CToolSutureSmooth::BuildSuturePreview()
         made->Select(true, e >= m_sutures.GetCount());
     }
 
-    // The suture list now names the smooth edges' copies, none mirrored.
+    std::vector<bool> mirrored(m_smooths.size(), false);
+    for (unsigned d = 0; d + 1 < m_sutures.GetCount(); d += 2)
+        if (!JoinPair(data, d, mirrored))
+        {
+            Reset();
+            return false;
+        }
+
+    // The suture list now names the smooth edges' copies.
     CSelObjInfoArray copies;
-    for (int id : m_smooths)
-        copies.Add({false, CopyOf(id)});
+    for (size_t k = 0; k < m_smooths.size(); ++k)
+        copies.Add({mirrored[k], CopyOf(m_smooths[k])});
     m_sutures = copies;
+    return true;
+}
+
+bool CToolSutureSmooth::JoinPair(CDataManage* data, unsigned index, std::vector<bool>& mirrored)
+{
+    const unsigned count = m_sutures.GetCount();
+    auto copy = [&](int realId) { return data->GetObject(CopyOf(realId)); };
+    CDataObj* a = copy(m_sutures.Item(index).id);
+    CDataObj* b = copy(m_sutures.Item(index + 1).id);
+    if (!a || !b || !(a->IsLine() || a->IsSpline()) || !(b->IsLine() || b->IsSpline()))
+        return false;
+    CPointF* t = SharedEnd(a, copy(m_partners[index]));
+    CPointF* u = SharedEnd(b, copy(m_partners[index + 1]));
+    if (!t || !u)
+        return false;
+    const bool aStart = t == a->Point(0);
+    const bool bStart = u == b->Point(0);
+    CPointF* l = bStart ? b->Point(b->NumPoints() - 1) : b->Point(0);
+
+    // B and every later pair's edges with their smooth edges move together.
+    std::set<CPointF*> moving;
+    std::set<int> movingSmooths;
+    for (unsigned e = index + 1; e < count; ++e)
+    {
+        movingSmooths.insert(m_partners[e]);
+        for (CDataObj* obj : {copy(m_sutures.Item(e).id), copy(m_partners[e])})
+            for (int i = 0; obj && i < obj->NumPoints(); ++i)
+                moving.insert(obj->Point(i));
+    }
+
+    if (wxGetKeyState(WXK_SHIFT))
+    {
+        for (CPointF* p : moving)
+            if (p != u && p != l)
+            {
+                float x = p->x(), y = p->y();
+                CMathOp::SymmetryPt(x, y, u->x(), u->y(), l->x(), l->y());
+                p->x(x);
+                p->y(y);
+            }
+        for (size_t k = 0; k < m_smooths.size(); ++k)
+            if (movingSmooths.count(m_smooths[k]))
+                mirrored[k] = !mirrored[k];
+    }
+
+    float ax = 0, ay = 0, bx = 0, by = 0;
+    DirectionInto(a, t, ax, ay);
+    DirectionInto(b, u, bx, by);
+    const float angle = CMathOp::SegSegAngle(0, 0, ax, ay, 0, 0, bx, by, false);
+    if (std::fabs(angle) >= SamePointTolerance)
+        for (CPointF* p : moving)
+            if (p != u)
+            {
+                float x = p->x(), y = p->y();
+                CMathOp::Rotate(x, y, angle, u->x(), u->y());
+                p->x(x);
+                p->y(y);
+            }
+    const float dx = t->x() - u->x(), dy = t->y() - u->y();
+    for (CPointF* p : moving)
+        if (p != u)
+            p->Offset(dx, dy);
+    const int uId = u->GetID();
+    b->ReplacePt(uId, t->GetID());
+    copy(m_partners[index + 1])->ReplacePt(uId, t->GetID());
+
+    m_joints.push_back({m_sutures.Item(index).id, a->GetID(), aStart, m_sutures.Item(index + 1).id, b->GetID(),
+                        bStart, t->GetID(), 0.0f});
     return true;
 }
 

@@ -77,11 +77,17 @@ private:
     bool CheckPairs();
     // The copy of a real edge in the preview; -1 when it has none.
     int CopyOf(int id) const;
+    // Turns and moves the copies of pair index's second edge and of all
+    // later pairs so that both suture copies leave one joint point in one
+    // direction; false when the pair cannot be joined.
+    bool JoinPair(CDataManage* data, unsigned index, std::vector<bool>& mirrored);
 
     int m_state = PickSuture;
     int m_pickedPoint = -1;
     wxArrayInt m_smooths;
     CSelObjInfoArray m_sutures;
+    // Each suture edge's smooth edge (the real ids), in suture-list order.
+    std::vector<int> m_partners;
     std::vector<SUTUREJOINT> m_joints;
     // The preview copies: each real edge's id with its copy, and the copies
     // themselves, so that Reset deletes only objects it made even when an

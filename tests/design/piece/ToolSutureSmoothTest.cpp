@@ -125,3 +125,85 @@ TEST_F(ToolSutureSmoothTest, PickingAgainChangesNothingAndALoneSmoothEdgeIsDropp
     EXPECT_EQ(Saved(), before);
     EXPECT_TRUE(StepsSinceMark().empty());
 }
+
+namespace {
+class SuturePreviewTest : public ToolSutureSmoothTest
+{
+protected:
+    // The shoulders and their necklines picked, the preview built; Shift
+    // held at the last right click when asked.
+    void BuildPreview(bool shift)
+    {
+        OpenShoulders();
+        Pick(1);
+        Pick(3);
+        Click(8, 14, Right);
+        Pick(2);
+        Pick(4);
+        if (shift)
+            Hold(XK_Shift_L);
+        Click(8, 14, Right);
+        if (shift)
+            LetGo(XK_Shift_L);
+        ASSERT_TRUE(messages->Shown().empty());
+        ASSERT_EQ(tool->GetState(), CToolSutureSmooth::EditPreview);
+    }
+
+    CDataObj* CopyOf(int realId) const
+    {
+        const std::vector<int> ids = tool->GetPreviewIds();
+        // Made in the order suture edges, then smooth edges.
+        static const int order[4] = {0, 2, 1, 3};
+        return m_canvas->GetDM()->GetObject(ids.at(size_t(order[realId - 1])));
+    }
+};
+} // namespace
+
+TEST_F(SuturePreviewTest, TheSecondShoulderIsLaidOnTheFirstAndBothNecklinesMeetInTheJoint)
+{
+    BuildPreview(false);
+    ASSERT_EQ(tool->GetJoints().size(), 1u);
+    const SUTUREJOINT& joint = tool->GetJoints()[0];
+    EXPECT_EQ(joint.sutureA, 1);
+    EXPECT_EQ(joint.sutureB, 3);
+    EXPECT_TRUE(joint.aJointAtStart);
+    EXPECT_TRUE(joint.bJointAtStart);
+    EXPECT_FLOAT_EQ(joint.offset, 0.0f);
+    CDataObj* a = CopyOf(1);
+    CDataObj* b = CopyOf(3);
+    CDataObj* neckA = CopyOf(2);
+    CDataObj* neckB = CopyOf(4);
+    ASSERT_TRUE(a && b && neckA && neckB);
+    EXPECT_EQ(joint.copyA, a->GetID());
+    EXPECT_EQ(joint.copyB, b->GetID());
+    EXPECT_EQ(a->Point(0)->GetID(), joint.jointPoint);
+    EXPECT_EQ(b->Point(0), a->Point(0));
+    EXPECT_EQ(neckA->Point(0), a->Point(0));
+    EXPECT_EQ(neckB->Point(0), a->Point(0));
+    EXPECT_NEAR(b->Point(1)->x(), 6, 1e-4);
+    EXPECT_NEAR(b->Point(1)->y(), 11, 1e-4);
+    EXPECT_NEAR(neckB->Point(1)->x(), 3, 1e-4);
+    EXPECT_NEAR(neckB->Point(1)->y(), 6, 1e-4);
+    // The real edges stay where they were.
+    EXPECT_NEAR(m_canvas->GetDM()->GetObject(4)->Point(1)->x(), 13, 1e-6);
+    const CSelObjInfoArray& smooths = tool->GetSutureList();
+    ASSERT_EQ(smooths.GetCount(), 2u);
+    EXPECT_EQ(smooths.Item(0).id, neckA->GetID());
+    EXPECT_EQ(smooths.Item(1).id, neckB->GetID());
+    EXPECT_FALSE(smooths.Item(0).nearStart);
+    EXPECT_FALSE(smooths.Item(1).nearStart);
+}
+
+TEST_F(SuturePreviewTest, ShiftMirrorsTheSecondSideOnly)
+{
+    BuildPreview(true);
+    const CSelObjInfoArray& smooths = tool->GetSutureList();
+    ASSERT_EQ(smooths.GetCount(), 2u);
+    EXPECT_FALSE(smooths.Item(0).nearStart) << "A's neckline is not mirrored";
+    EXPECT_TRUE(smooths.Item(1).nearStart) << "B's neckline is mirrored";
+    // B's neckline now leaves the joint on the other side of the shoulder.
+    CDataObj* neckB = CopyOf(4);
+    ASSERT_NE(neckB, nullptr);
+    const float side = (6 - 2) * (neckB->Point(1)->y() - 10) - (11 - 10) * (neckB->Point(1)->x() - 2);
+    EXPECT_GT(side, 0);
+}
