@@ -9,6 +9,8 @@
 
 #include "design/canvas/CatchPoint.h"
 #include "design/canvas/DesignWnd.h"
+#include "design/app/DesignApp.h"
+#include "design/tools/StepPayload.h"
 #include "design/tools/ToolBehaviours.h"
 #include "garvel/drawing/Circle.h"
 #include "garvel/drawing/DataManage.h"
@@ -117,9 +119,99 @@ int CToolSutureSmooth::CopyOf(int id) const
     return -1;
 }
 
+bool CToolSutureSmooth::ToModel(int x, int y, float& mx, float& my) const
+{
+    mx = float(x);
+    my = float(y);
+    return m_canvas && m_canvas->ScreenToModel(mx, my);
+}
+
+void CToolSutureSmooth::CopyReplaced(CDataObj* now)
+{
+    for (PreviewCopy& copy : m_copies)
+        if (copy.id == now->GetID())
+            copy.object = now;
+}
+
 void CToolSutureSmooth::OnLButtonDown(wxMouseEvent& event)
 {
     RememberPressPoint(event);
+    CDataManage* data = Data();
+    float mx = 0, my = 0;
+    if (m_state != EditPreview || !data || !ToModel(event.GetX(), event.GetY(), mx, my))
+        return;
+    const float tol = CCatchPoint::GetCatchDist(m_canvas);
+    if (event.ControlDown())
+    {
+        if (EditShapeAt(data, mx, my, tol))
+            m_canvas->Render(true);
+        return;
+    }
+    // A point that can be dragged: an interior spline point or a joint.
+    m_pickedPoint = -1;
+    for (unsigned k = 0; k < m_sutures.GetCount() && m_pickedPoint < 0; ++k)
+    {
+        CDataObj* obj = data->GetObject(m_sutures.Item(k).id);
+        CPointF* p = obj ? obj->HitPoint(mx, my, tol) : nullptr;
+        if (!p)
+            continue;
+        const bool end = p == obj->Point(0) || p == obj->Point(obj->NumPoints() - 1);
+        if ((obj->IsSpline() && !end) || (end && p->GetRefCount() >= 2))
+            m_pickedPoint = p->GetID();
+    }
+}
+
+bool CToolSutureSmooth::EditShapeAt(CDataManage* data, float x, float y, float tol)
+{
+    for (unsigned k = 0; k < m_sutures.GetCount(); ++k)
+    {
+        CDataObj* obj = data->GetObject(m_sutures.Item(k).id);
+        if (!obj)
+            continue;
+        if (CPointF* p = obj->HitPoint(x, y, tol))
+        {
+            const int last = obj->NumPoints() - 1;
+            if (!obj->IsSpline() || p == obj->Point(0) || p == obj->Point(last))
+                continue; // an end point: the next copy may act
+            CSpline* spline = static_cast<CSpline*>(obj);
+            for (int i = 1; i < last; ++i)
+                if (spline->GetPoint(i) == p)
+                {
+                    spline->DeletePoint(i);
+                    break;
+                }
+            if (spline->GetPointCount() == 2)
+                if (CLine* line = spline->ConvertToLine())
+                    CopyReplaced(line);
+            return true;
+        }
+        if (!(obj->IsLine() || obj->IsSpline()) || !obj->HitTest(x, y, tol, nullptr))
+            continue;
+        float nx = x, ny = y, t = 0;
+        obj->GetNearestPt(nx, ny, t);
+        if (t <= 0 || t >= 1)
+            continue;
+        float px = 0, py = 0;
+        obj->GetPtByPercent(t, px, py);
+        CPointF* added = data->GetPM()->NewPoint();
+        added->x(px);
+        added->y(py);
+        if (obj->IsLine())
+        {
+            CSpline* spline = static_cast<CLine*>(obj)->ConvertToSpline();
+            if (!spline)
+                return false;
+            CopyReplaced(spline);
+            spline->InsertPoint(1, added);
+        }
+        else
+        {
+            CSpline* spline = static_cast<CSpline*>(obj);
+            spline->InsertPoint(spline->FindInsertPos(px, py), added);
+        }
+        return true;
+    }
+    return false;
 }
 
 wxArrayInt CToolSutureSmooth::Picked(CDataManage* data, int x, int y) const
@@ -144,7 +236,14 @@ wxArrayInt CToolSutureSmooth::Picked(CDataManage* data, int x, int y) const
 void CToolSutureSmooth::OnLButtonUp(wxMouseEvent& event)
 {
     CDataManage* data = Data();
-    if (!data || (m_state != PickSuture && m_state != PickSmooth))
+    if (m_state == EditPreview)
+    {
+        if (data && m_pickedPoint >= 0 && data->GetPoint(m_pickedPoint))
+            m_canvas->Render(true);
+        m_pickedPoint = -1;
+        return;
+    }
+    if (!data)
         return;
     int appended = 0;
     for (int id : Picked(data, event.GetX(), event.GetY()))
@@ -173,7 +272,54 @@ void CToolSutureSmooth::OnLButtonUp(wxMouseEvent& event)
 void CToolSutureSmooth::OnMouseMove(wxMouseEvent& event)
 {
     if (m_state == PickSuture || m_state == PickSmooth)
+    {
         DrawRubberBand(event);
+        return;
+    }
+    CDataManage* data = Data();
+    CPointF* point = data && m_pickedPoint >= 0 ? data->GetPoint(m_pickedPoint) : nullptr;
+    if (!point || !event.LeftIsDown() || (event.GetX() == m_pressX && event.GetY() == m_pressY))
+        return;
+    float ox = 0, oy = 0, nx = 0, ny = 0;
+    if (!ToModel(m_pressX, m_pressY, ox, oy) || !ToModel(event.GetX(), event.GetY(), nx, ny))
+        return;
+    for (SUTUREJOINT& joint : m_joints)
+    {
+        if (joint.jointPoint != m_pickedPoint)
+            continue;
+        // How far the pointer went along A, out of A at the joint.
+        CDataObj* a = data->GetObject(joint.copyA);
+        float dx = 0, dy = 0;
+        if (a)
+            a->GetTangent(joint.aJointAtStart ? 0.0f : 1.0f, dx, dy);
+        if (joint.aJointAtStart)
+        {
+            dx = -dx;
+            dy = -dy;
+        }
+        const float x1 = point->x(), y1 = point->y();
+        float f1x = 0, f1y = 0, f2x = 0, f2y = 0, t1 = 0, t2 = 0;
+        CMathOp::PtToLineApeak(ox, oy, x1, y1, x1 + dx, y1 + dy, f1x, f1y, &t1);
+        CMathOp::PtToLineApeak(nx, ny, x1, y1, x1 + dx, y1 + dy, f2x, f2y, &t2);
+        const float moved = std::hypot(f2x - f1x, f2y - f1y);
+        joint.offset += t2 >= t1 ? moved : -moved;
+        break;
+    }
+    point->Offset(nx - ox, ny - oy);
+
+    CDesignApp* app = CDesignApp::Running();
+    m_canvas->BeginTempDraw();
+    for (unsigned k = 0; k < m_sutures.GetCount(); ++k)
+        if (CDataObj* obj = data->GetObject(m_sutures.Item(k).id))
+            for (int i = 0; i < obj->NumPoints(); ++i)
+                if (obj->Point(i) == point)
+                {
+                    obj->Draw(app && app->ShowLength, app ? uint32_t(app->ZidSlotColor) : 0);
+                    break;
+                }
+    m_canvas->EndTempDraw();
+    m_pressX = event.GetX();
+    m_pressY = event.GetY();
 }
 
 void CToolSutureSmooth::OnKeyDown(wxKeyEvent& event)
@@ -203,8 +349,41 @@ void CToolSutureSmooth::OnRButtonDown(wxMouseEvent& WXUNUSED(event))
             m_canvas->Render(true);
         return;
     }
-    // Recording the edited preview comes with the joint and shape editing.
+    // The step is written from the preview, which goes before it runs.
+    CStepPayload payload;
+    if (CDataManage* data = Data())
+        WriteSutureStep(data, payload);
     Reset();
+    payload.Record(m_canvas, 74);
+    m_canvas->Render(true);
+}
+
+void CToolSutureSmooth::WriteSutureStep(CDataManage* data, CStepPayload& payload) const
+{
+    int32_t moved = 0;
+    for (const SUTUREJOINT& joint : m_joints)
+        moved += std::fabs(joint.offset) >= SamePointTolerance ? 1 : 0;
+    payload.Int(moved);
+    for (const SUTUREJOINT& joint : m_joints)
+        if (std::fabs(joint.offset) >= SamePointTolerance)
+            payload.Int(joint.sutureA)
+                .Bool(joint.aJointAtStart)
+                .Int(joint.sutureB)
+                .Bool(joint.bJointAtStart)
+                .Float(joint.offset);
+    payload.Int(int32_t(m_smooths.size()));
+    for (size_t k = 0; k < m_smooths.size(); ++k)
+    {
+        payload.Int(m_smooths[k]);
+        const CDataObj* copy = k < m_sutures.GetCount() ? data->GetObject(m_sutures.Item(unsigned(k)).id) : nullptr;
+        const bool straight = !copy || !copy->IsSpline();
+        payload.Bool(straight);
+        if (straight)
+            continue;
+        payload.Bool(m_sutures.Item(unsigned(k)).nearStart).Int(copy->NumPoints());
+        for (int i = 0; i < copy->NumPoints(); ++i)
+            payload.Float(copy->Point(i)->x()).Float(copy->Point(i)->y());
+    }
 }
 
 bool CToolSutureSmooth::CheckPairs()

@@ -8,6 +8,8 @@
 #include "garvel/drawing/SelObjInfoArray.h"
 
 class CDataManage;
+class CDataObj;
+class CStepPayload;
 
 // One pair of suture edges in the preview: the real edges, their copies,
 // which end of each meets its smooth edge, the preview point in which both
@@ -77,6 +79,17 @@ private:
     bool CheckPairs();
     // The copy of a real edge in the preview; -1 when it has none.
     int CopyOf(int id) const;
+    // The model position of a window position; false off the view.
+    bool ToModel(int x, int y, float& mx, float& my) const;
+    // A Ctrl-click in the preview: an interior spline point of a smooth
+    // copy deleted, or a point inserted into one; false when none acted.
+    bool EditShapeAt(CDataManage* data, float x, float y, float tol);
+    // The copy with that id has become another object (a line turned
+    // spline or back).
+    void CopyReplaced(CDataObj* now);
+    // The step of the edited preview: the joints moved and the smooth
+    // edges' new shapes.
+    void WriteSutureStep(CDataManage* data, CStepPayload& payload) const;
     // Turns and moves the copies of pair index's second edge and of all
     // later pairs so that both suture copies leave one joint point in one
     // direction; false when the pair cannot be joined.

@@ -2,6 +2,7 @@
 // checks before the preview, and the preview copies that Esc takes away.
 #include "design/piece/ToolSutureSmooth.h"
 
+#include <cmath>
 #include <string>
 
 #include "garvel/drawing/DataManage.h"
@@ -206,4 +207,83 @@ TEST_F(SuturePreviewTest, ShiftMirrorsTheSecondSideOnly)
     ASSERT_NE(neckB, nullptr);
     const float side = (6 - 2) * (neckB->Point(1)->y() - 10) - (11 - 10) * (neckB->Point(1)->x() - 2);
     EXPECT_GT(side, 0);
+}
+
+TEST_F(SuturePreviewTest, AnUndraggedJointIsLeftOutOfTheStep)
+{
+    BuildPreview(false);
+    Mark();
+    Click(8, 14, Right);
+    EXPECT_EQ(tool->GetState(), CToolSutureSmooth::PickSuture);
+    EXPECT_TRUE(tool->GetPreviewIds().empty());
+    const std::vector<Step> steps = StepsSinceMark();
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_EQ(steps[0].type, 74);
+    EXPECT_TRUE(messages->Shown().empty());
+    StepReader r = steps[0].Read();
+    EXPECT_EQ(r.Int(), 0);
+    EXPECT_EQ(r.Int(), 2);
+    EXPECT_EQ(r.Int(), 2);
+    EXPECT_TRUE(r.Bool());
+    EXPECT_EQ(r.Int(), 4);
+    EXPECT_TRUE(r.Bool());
+    EXPECT_TRUE(r.AtEnd());
+}
+
+TEST_F(SuturePreviewTest, TheJointDraggedOutAlongAAndPartlyBackRecordsTheDifference)
+{
+    BuildPreview(false);
+    const float len = std::sqrt(17.0f);
+    const float ox = -4 / len, oy = -1 / len; // out of A at the joint (2, 10)
+    MoveTo(2, 10);
+    Press();
+    MoveTo(2 + ox, 10 + oy);
+    MoveTo(2 + 0.6f * ox, 10 + 0.6f * oy);
+    Release();
+    ASSERT_EQ(tool->GetJoints().size(), 1u);
+    Mark();
+    Click(8, 14, Right);
+    const std::vector<Step> steps = StepsSinceMark();
+    ASSERT_EQ(steps.size(), 1u);
+    StepReader r = steps[0].Read();
+    EXPECT_EQ(r.Int(), 1);
+    EXPECT_EQ(r.Int(), 1);
+    EXPECT_TRUE(r.Bool());
+    EXPECT_EQ(r.Int(), 3);
+    EXPECT_TRUE(r.Bool());
+    // Pixels: about 0.05 cm each at this zoom.
+    EXPECT_NEAR(r.Float(), 0.6f, 0.08f);
+    EXPECT_EQ(r.Int(), 2);
+}
+
+TEST_F(SuturePreviewTest, ACtrlClickOnALineCopyMakesItASplineOfThreePoints)
+{
+    BuildPreview(false);
+    // On A's neckline copy, away from its ends.
+    Hold(XK_Control_L);
+    Click(1.5f, 8);
+    LetGo(XK_Control_L);
+    Mark();
+    Click(8, 14, Right);
+    const std::vector<Step> steps = StepsSinceMark();
+    ASSERT_EQ(steps.size(), 1u);
+    StepReader r = steps[0].Read();
+    EXPECT_EQ(r.Int(), 0);
+    EXPECT_EQ(r.Int(), 2);
+    EXPECT_EQ(r.Int(), 2);
+    EXPECT_FALSE(r.Bool()) << "no longer straight";
+    EXPECT_FALSE(r.Bool()) << "not mirrored";
+    ASSERT_EQ(r.Int(), 3);
+    const float x0 = r.Float(), y0 = r.Float();
+    const float x1 = r.Float(), y1 = r.Float();
+    const float x2 = r.Float(), y2 = r.Float();
+    EXPECT_NEAR(x0, 2, 1e-4);
+    EXPECT_NEAR(y0, 10, 1e-4);
+    EXPECT_NEAR(x1, 1.5f, 0.1f);
+    EXPECT_NEAR(y1, 8, 0.3f);
+    EXPECT_NEAR(x2, 1, 1e-4);
+    EXPECT_NEAR(y2, 6, 1e-4);
+    EXPECT_EQ(r.Int(), 4);
+    EXPECT_TRUE(r.Bool());
+    EXPECT_TRUE(r.AtEnd());
 }
