@@ -4,6 +4,9 @@
 
 #include "design/app/DBM.h"
 #include "design/app/MainFrame.h"
+#include "design/canvas/DesignWnd.h"
+#include "design/canvas/ToolBase.h"
+#include "design/canvas/ToolManage.h"
 #include "garvel/foundation/Setting.h"
 #include "garvel/history/ActionList.h"
 #include "platform/MessageBox.h"
@@ -188,6 +191,13 @@ bool CDesignApp::SaveGarment(bool regenerate)
         return true;
     if (m_saving)
         return false;
+    // A tool's preview objects never reach the file: the tool lets go of
+    // them first.
+    CMainFrame* frame = Frame();
+    CDesignWnd* canvas = frame ? frame->GetCanvas() : nullptr;
+    CToolManage* tools = canvas ? canvas->GetToolManage() : nullptr;
+    if (tools && tools->GetTool() && tools->GetTool()->HoldsPreviewObjects())
+        tools->ResetTool();
     m_saving = true;
     bool written = false;
     try

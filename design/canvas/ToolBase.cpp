@@ -115,6 +115,11 @@ bool CToolBase::IsBusy()
     return m_busy;
 }
 
+bool CToolBase::HoldsPreviewObjects() const
+{
+    return false;
+}
+
 bool CToolBase::IsCommand()
 {
     return false;

@@ -48,6 +48,9 @@ public:
     // the stock arrow.
     virtual void SetToolCursor(const wxString& file);
     virtual bool IsBusy();
+    // Whether the tool has put objects of its own into the shown size for
+    // the moment (a preview); they must not be saved with the document.
+    virtual bool HoldsPreviewObjects() const;
     // One-shot command tools answer true and do their work in Execute.
     virtual bool IsCommand();
     virtual void Execute();

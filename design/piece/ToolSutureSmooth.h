@@ -57,6 +57,7 @@ public:
     void OnMouseMove(wxMouseEvent& event) override;
     void OnKeyDown(wxKeyEvent& event) override;
     void Reset() override;
+    bool HoldsPreviewObjects() const override { return !m_copies.empty(); }
     void Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar) override;
 
     // The preview of the picked edges; false, the tool reset, when a pair

@@ -8,6 +8,8 @@
 #include "garvel/drawing/DataManage.h"
 #include "garvel/drawing/DataObj.h"
 #include "garvel/foundation/MemFile.h"
+#include "garvel/garment/Garment.h"
+#include "garvel/history/ActionList.h"
 #include "tests/design/tools/ToolFixture.h"
 
 namespace {
@@ -286,4 +288,25 @@ TEST_F(SuturePreviewTest, ACtrlClickOnALineCopyMakesItASplineOfThreePoints)
     EXPECT_EQ(r.Int(), 4);
     EXPECT_TRUE(r.Bool());
     EXPECT_TRUE(r.AtEnd());
+}
+
+TEST_F(SuturePreviewTest, SavingLetsGoOfThePreviewFirst)
+{
+    BuildPreview(false);
+    const std::vector<int> copies = tool->GetPreviewIds();
+    ASSERT_FALSE(copies.empty());
+    Hold(XK_Control_L);
+    Key(XK_s);
+    LetGo(XK_Control_L);
+    EXPECT_EQ(tool->GetState(), CToolSutureSmooth::PickSuture);
+    EXPECT_TRUE(tool->GetPreviewIds().empty());
+    // The saved garment, opened again, has the drawing's five lines only.
+    CGarment copy;
+    ASSERT_TRUE(copy.Load(m_app->GetGarment().GetFile()));
+    CActionList* history = copy.GetActionList();
+    CDataManage* base = history->GetDM(history->GetBaseSize());
+    ASSERT_NE(base, nullptr);
+    EXPECT_EQ(base->GetObjectCount(), 5);
+    for (int id : copies)
+        EXPECT_EQ(base->GetObject(id), nullptr) << id;
 }
