@@ -79,9 +79,21 @@ CToolSutureSmooth::~CToolSutureSmooth()
 {
     // The preview copies never outlive the tool.
     if (CDataManage* data = m_copies.empty() ? nullptr : Data())
+        DeleteCopies(data);
+}
+
+int CToolSutureSmooth::DeleteCopies(CDataManage* data)
+{
+    // Only the objects this tool made: in the data it made them in, and
+    // the very objects, not others that were given their ids since.
+    int deleted = 0;
+    if (data && data == m_previewData)
         for (const PreviewCopy& copy : m_copies)
-            if (data->GetObject(copy.id) == copy.object)
-                data->DeleteObject(copy.id);
+            if (data->GetObject(copy.id) == copy.object && data->DeleteObject(copy.id))
+                ++deleted;
+    m_copies.clear();
+    m_previewData = nullptr;
+    return deleted;
 }
 
 void CToolSutureSmooth::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
@@ -440,6 +452,7 @@ bool CToolSutureSmooth::BuildSuturePreview()
     for (int id : m_smooths)
         edges.Add(id);
 
+    m_previewData = data;
     // Every point of the edges copied once.
     wxArrayInt pointIds;
     data->GetObjsPts(edges, &pointIds);
@@ -583,11 +596,7 @@ void CToolSutureSmooth::Reset()
         deselect(id);
     m_sutures.Clear();
     m_smooths.clear();
-    // Only the objects this tool made, even where an id was given out again.
-    for (const PreviewCopy& copy : m_copies)
-        if (data && data->GetObject(copy.id) == copy.object && data->DeleteObject(copy.id))
-            ++changed;
-    m_copies.clear();
+    changed += DeleteCopies(data);
     m_joints.clear();
     m_state = PickSuture;
     m_pickedPoint = -1;

@@ -80,6 +80,8 @@ private:
     bool CheckPairs();
     // The copy of a real edge in the preview; -1 when it has none.
     int CopyOf(int id) const;
+    // Deletes the preview copies; how many were deleted.
+    int DeleteCopies(CDataManage* data);
     // The model position of a window position; false off the view.
     bool ToModel(int x, int y, float& mx, float& my) const;
     // A Ctrl-click in the preview: an interior spline point of a smooth
@@ -113,4 +115,6 @@ private:
         const void* object = nullptr;
     };
     std::vector<PreviewCopy> m_copies;
+    // The size's data the copies were made in (not owned; compared only).
+    const CDataManage* m_previewData = nullptr;
 };

@@ -8,6 +8,8 @@
 #include "garvel/drawing/DataManage.h"
 #include "garvel/drawing/DataObj.h"
 #include "garvel/foundation/MemFile.h"
+#include "garvel/piece/PointF.h"
+#include "garvel/piece/PointManage.h"
 #include "garvel/garment/Garment.h"
 #include "garvel/history/ActionList.h"
 #include "tests/design/tools/ToolFixture.h"
@@ -309,4 +311,59 @@ TEST_F(SuturePreviewTest, SavingLetsGoOfThePreviewFirst)
     EXPECT_EQ(base->GetObjectCount(), 5);
     for (int id : copies)
         EXPECT_EQ(base->GetObject(id), nullptr) << id;
+}
+
+TEST_F(SuturePreviewTest, ResetDeletesNothingOfAnotherSizeUnderTheCopiesIds)
+{
+    BuildPreview(false);
+    CActionList* history = m_app->GetGarment().GetActionList();
+    CDataManage* small = history->GetDM(wxS("S"));
+    ASSERT_NE(small, nullptr);
+    // Objects of that size under the ids of the copies.
+    for (size_t i = 0; i < tool->GetPreviewIds().size(); ++i)
+    {
+        CPointF* a = small->GetPM()->NewPoint();
+        CPointF* b = small->GetPM()->NewPoint();
+        b->x(1);
+        small->AddLine(a, b);
+    }
+    for (int id : tool->GetPreviewIds())
+        ASSERT_NE(small->GetObject(id), nullptr) << id;
+    const int before = small->GetObjectCount();
+    // The shown size changed behind the tool's back.
+    history->ShowSize(wxS("S"));
+    Key(XK_Escape);
+    EXPECT_EQ(small->GetObjectCount(), before);
+    EXPECT_TRUE(tool->GetPreviewIds().empty());
+}
+
+TEST_F(SuturePreviewTest, DeletingTheInteriorPointsOfASplineCopyMakesItStraightAgain)
+{
+    BuildPreview(false);
+    Hold(XK_Control_L);
+    Click(1.5f, 8); // a point inserted into A's neckline copy
+    LetGo(XK_Control_L);
+    ASSERT_EQ(tool->GetPreviewIds().size(), 4u);
+    CDataObj* neck = CopyOf(2);
+    ASSERT_TRUE(neck && neck->IsSpline() && neck->NumPoints() == 3);
+    const CPointF* inserted = neck->Point(1);
+    const wxPoint at = At(inserted->x(), inserted->y());
+    // Ctrl on an end point deletes nothing.
+    Hold(XK_Control_L);
+    Click(1, 6);
+    EXPECT_EQ(CopyOf(2)->NumPoints(), 3);
+    ClickPixel(at);
+    LetGo(XK_Control_L);
+    EXPECT_TRUE(CopyOf(2)->IsLine());
+    Mark();
+    Click(8, 14, Right);
+    const std::vector<Step> steps = StepsSinceMark();
+    ASSERT_EQ(steps.size(), 1u);
+    StepReader r = steps[0].Read();
+    EXPECT_EQ(r.Int(), 0);
+    EXPECT_EQ(r.Int(), 2);
+    EXPECT_EQ(r.Int(), 2);
+    EXPECT_TRUE(r.Bool()) << "straight again";
+    // And the converted copies went with the preview.
+    EXPECT_EQ(m_canvas->GetDM()->GetObjectCount(), 5);
 }
