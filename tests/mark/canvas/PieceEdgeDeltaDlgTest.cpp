@@ -1,19 +1,25 @@
 // The edge delta dialog driven by its buttons' events: stepping through the
 // edges, the delta shown, and the marker's records after Add, Delete and
 // Delete All.
+#include <array>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/evtloop.h>
 #include <wx/textctrl.h>
+#include <wx/time.h>
+#include <wx/timer.h>
 
 #include "garvel/marker/MarkData.h"
 #include "garvel/marker/OneMark.h"
 #include "garvel/marker/PieceData.h"
 #include "mark/canvas/PieceEdgeDeltaDlg.h"
+#include "tests/design/canvas/ScreenPixels.h"
 #include "tests/support/CommaLocale.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/PolylineHelpers.h"
@@ -33,6 +39,29 @@ void Hexagon(CPieceData& d, const char* file, const char* name)
         d.GetFrame()->Add(PolylineHelpers::Poly<float>(
             {{float(10 * std::cos(a)), float(10 * std::sin(a))}, {float(10 * std::cos(b)), float(10 * std::sin(b))}}));
     }
+}
+
+// Runs the event loop for the time, or until done says so.
+void RunLoop(double seconds, const std::function<bool()>& done = nullptr)
+{
+    wxEventLoop loop;
+    wxTimer timer;
+    const wxLongLong until = wxGetLocalTimeMillis() + wxLongLong(long(seconds * 1000));
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (wxGetLocalTimeMillis() >= until || (done && done()))
+            loop.ScheduleExit();
+    });
+    timer.Start(20);
+    loop.Run();
+}
+
+bool Green(const std::array<int, 3>& c)
+{
+    return c[0] < 60 && c[1] > 200 && c[2] < 60;
+}
+bool Red(const std::array<int, 3>& c)
+{
+    return c[0] > 200 && c[1] < 60 && c[2] < 60;
 }
 
 class PieceEdgeDeltaDlgTest : public ::testing::Test
@@ -241,4 +270,49 @@ TEST_F(PieceEdgeDeltaDlgTest, QuitAndClosingEndWithCancelAndKeepTheChanges)
         EXPECT_EQ(m_dialog->ShowModal(), wxID_CANCEL);
         EXPECT_EQ(Records(), (std::vector<Record>{{"g.dgn", "Front", 0, 1.0f}}));
     }
+}
+
+TEST_F(PieceEdgeDeltaDlgTest, ThePictureDrawsTheOutlineInRedAndTheCurrentEdgeAgainInGreen)
+{
+    Open();
+    m_dialog->SetSize(wxSize(400, 400));
+    m_dialog->Show();
+    m_dialog->Raise();
+    wxWindow* preview = m_dialog->GetPreview();
+    RunLoop(5, [&] { return preview->IsShownOnScreen(); });
+    RunLoop(0.5);
+    const wxSize size = preview->GetClientSize();
+    const wxPoint at = preview->ClientToScreen(wxPoint(0, 0));
+    auto shot = [&] {
+        preview->Refresh(false);
+        preview->Update();
+        RunLoop(0.3);
+        return ScreenPixels(at.x, at.y, size.x, size.y);
+    };
+    auto count = [](const std::vector<std::array<int, 3>>& pixels, bool (*colour)(const std::array<int, 3>&)) {
+        int n = 0;
+        for (const auto& c : pixels)
+            n += colour(c) ? 1 : 0;
+        return n;
+    };
+
+    std::vector<std::array<int, 3>> pixels = shot();
+    ASSERT_EQ(pixels.size(), size_t(size.x) * size_t(size.y));
+    EXPECT_GT(count(pixels, Red), 100);
+    EXPECT_EQ(count(pixels, Green), 0);
+    // The corners outside the 10 pixel margin stay black.
+    EXPECT_EQ(pixels[0], (std::array<int, 3>{0, 0, 0}));
+
+    // Edge 1 is the hexagon's horizontal edge at one end of the picture:
+    // 3 green pixels deep in the middle column, nothing green elsewhere in
+    // the other half.
+    Press(CPieceEdgeDeltaDlg::ID_FORWARD);
+    Press(CPieceEdgeDeltaDlg::ID_FORWARD);
+    pixels = shot();
+    int deep = 0;
+    for (int y = 0; y < size.y; ++y)
+        deep += Green(pixels[size_t(y) * size.x + size.x / 2]) ? 1 : 0;
+    EXPECT_EQ(deep, 3);
+    EXPECT_GT(count(pixels, Green), 50);
+    EXPECT_GT(count(pixels, Red), 100);
 }
