@@ -624,3 +624,89 @@ TEST_F(MarkGridTest, TheRightButtonOpensThePieceDialogsAndOkSetsTheCounts)
     EXPECT_EQ(Piece("Back", "L", false)->GetTotal(), 2);
     EXPECT_EQ(grid->GetHalfText(1, front, true), "2");
 }
+
+TEST_F(MarkGridTest, TheCountDialogListsTheClickedSizeAndPieceAndSkipsPiecesWithoutATarget)
+{
+    ASSERT_NE(OpenShirt(), nullptr);
+    COneMark* mark = Task()->GetCurMark();
+    auto target = [&](CPieceData* p) -> PIECENUM* {
+        const ONEPIECE id = Task()->GetPieceInfo(p);
+        for (int t = 0; t < mark->GetPiecesNum(); ++t)
+            if (*mark->GetPieceInfo(t) == id)
+                return mark->GetPieceInfo(t);
+        return nullptr;
+    };
+    // Left and right totals of a piece in a size, and its target counts.
+    auto counts = [&](const char* name, const char* size) {
+        std::vector<int> out;
+        for (bool mirrored : {false, true})
+        {
+            CPieceData* p = Piece(name, size, mirrored);
+            out.push_back(p ? p->GetTotal() : -1);
+            PIECENUM* t = p ? target(p) : nullptr;
+            out.push_back(t ? t->count : -1);
+        }
+        return out;
+    };
+
+    // Without a mirrored twin the right count is 0; Cancel changes nothing.
+    {
+        DialogAnswers<CPieceNumEditDlg> cancel({[&](CPieceNumEditDlg* d) {
+            EXPECT_EQ(d->GetTitle(), wxS("CPieceNumEditDlg"));
+            EXPECT_EQ(d->m_pieceName->GetLabel(), wxS("Collar"));
+            EXPECT_EQ(d->m_leftPiece->GetLabel(), wxS("2"));
+            EXPECT_EQ(d->m_rightPiece->GetLabel(), wxS("0"));
+            EXPECT_EQ(d->m_rightSpin->GetValue(), 0);
+            EXPECT_EQ(d->m_leftSpin->GetMin(), 0);
+            EXPECT_EQ(d->m_leftSpin->GetMax(), 1000);
+            EXPECT_EQ(d->m_rightSpin->GetMax(), 1000);
+            d->m_leftSpin->SetValue(9);
+            d->m_allSizes->SetValue(true);
+            ClickToEnd(d->FindWindow(wxID_CANCEL));
+        }});
+        RightClick(Half(1, Column("Collar"), false));
+        Run(5, [&] { return cancel.AllAnswered(); });
+        EXPECT_EQ(cancel.Shown(), 1);
+        EXPECT_EQ(counts("Collar", "L"), (std::vector<int>{2, 2, -1, -1}));
+        EXPECT_EQ(counts("Collar", "M"), (std::vector<int>{1, 1, -1, -1}));
+    }
+
+    // Both boxes: the clicked piece in every size and every piece in the
+    // clicked size, not every piece in every size.
+    {
+        DialogAnswers<CPieceNumEditDlg> both({[&](CPieceNumEditDlg* d) {
+            EXPECT_EQ(d->m_pieceName->GetLabel(), wxS("Back"));
+            d->m_leftSpin->SetValue(3);
+            d->m_rightSpin->SetValue(2);
+            d->m_allSizes->SetValue(true);
+            d->m_allPieces->SetValue(true);
+            ClickToEnd(d->FindWindow(wxID_OK));
+        }});
+        RightClick(Half(1, Column("Back"), false));
+        Run(5, [&] { return both.AllAnswered(); });
+        Run(0.2);
+        EXPECT_EQ(counts("Back", "L"), (std::vector<int>{3, 3, -1, -1}));
+        EXPECT_EQ(counts("Back", "M"), (std::vector<int>{3, 3, -1, -1}));
+        EXPECT_EQ(counts("Collar", "L"), (std::vector<int>{3, 3, -1, -1}));
+        EXPECT_EQ(counts("Front", "L"), (std::vector<int>{3, 3, 2, 2}));
+        EXPECT_EQ(counts("Collar", "M"), (std::vector<int>{1, 1, -1, -1}));
+        EXPECT_EQ(counts("Front", "M"), (std::vector<int>{1, 1, 1, 1}));
+        EXPECT_EQ(m_grid->GetHalfText(1, Column("Front"), true), "2");
+    }
+
+    // OK without changes writes the shown counts back to the targets; a
+    // listed piece whose target the marker lacks keeps its total.
+    target(Piece("Front", "M", false))->count = 7;
+    target(Piece("Front", "M", true))->name = wxS("Gone");
+    {
+        DialogAnswers<CPieceNumEditDlg> back({[&](CPieceNumEditDlg* d) {
+            EXPECT_EQ(d->m_leftSpin->GetValue(), 1);
+            d->m_rightSpin->SetValue(5);
+            ClickToEnd(d->FindWindow(wxID_OK));
+        }});
+        RightClick(Half(0, Column("Front"), true));
+        Run(5, [&] { return back.AllAnswered(); });
+        Run(0.2);
+        EXPECT_EQ(counts("Front", "M"), (std::vector<int>{1, 1, 1, -1}));
+    }
+}
