@@ -4,6 +4,7 @@
 // dialogs.
 #include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "mark/canvas/PieceNumEditDlg.h"
 #include "tests/mark/app/MarkPanelFixture.h"
 #include "tests/mark/output/XInput.h"
+#include "tests/support/ModalDialog.h"
 #include "tests/support/Screenshot.h"
 
 namespace {
@@ -709,4 +711,46 @@ TEST_F(MarkGridTest, TheCountDialogListsTheClickedSizeAndPieceAndSkipsPiecesWith
         Run(0.2);
         EXPECT_EQ(counts("Front", "M"), (std::vector<int>{1, 1, 1, -1}));
     }
+}
+
+TEST_F(MarkGridTest, EdgeDeltasSetOnAColumnHeadingAreSavedWithTheMarker)
+{
+    ASSERT_NE(OpenShirt(), nullptr);
+    const int front = Column("Front");
+    COneMark* mark = Task()->GetCurMark();
+    mark->SetPieceEdgeDelta(m_shirt, wxS("Back"), 0, 0.75f);
+    int edges = 0;
+    DialogAnswers<CPieceEdgeDeltaDlg> deltas({[&](CPieceEdgeDeltaDlg* d) {
+        edges = int(d->GetPiece()->GetFrame()->GetCount());
+        for (int k = 0; k < 3; ++k)
+            PressButton(d, CPieceEdgeDeltaDlg::ID_FORWARD);
+        d->GetDeltaBox()->ChangeValue(wxS("1.5"));
+        PressButton(d, CPieceEdgeDeltaDlg::ID_ADD);
+        PressButton(d, CPieceEdgeDeltaDlg::ID_FORWARD);
+        d->GetDeltaBox()->ChangeValue(wxS("0.5"));
+        PressButton(d, CPieceEdgeDeltaDlg::ID_ADD);
+        PressButton(d, CPieceEdgeDeltaDlg::ID_BACK);
+        EXPECT_EQ(d->GetDeltaBox()->GetValue(), wxS("1.50"));
+        PressButton(d, CPieceEdgeDeltaDlg::ID_QUIT);
+    }});
+    RightClick(ColumnHeader(front));
+    Run(5, [&] { return deltas.AllAnswered(); });
+    ASSERT_GE(edges, 4);
+
+    ASSERT_TRUE(m_app->SaveMarkFile());
+    CMarkDataManage check;
+    ASSERT_TRUE(check.Load(Project().GetFile()));
+    CMarkData* task = check.GetMarkData();
+    ASSERT_NE(task, nullptr);
+    ASSERT_GE(task->GetMarkCount(), 1);
+    std::vector<std::tuple<wxString, wxString, int, float>> saved;
+    for (int m = 0; m < task->GetMarkCount(); ++m)
+    {
+        const CPieceEdgeDeltaArray& records = task->GetMark(m)->GetEdgeDeltas();
+        for (size_t k = 0; k < records.GetCount(); ++k)
+            saved.emplace_back(records[k].file, records[k].name, records[k].edge, records[k].delta);
+    }
+    EXPECT_EQ(saved, (std::vector<std::tuple<wxString, wxString, int, float>>{
+                         {m_shirt, wxS("Back"), 0, 0.75f}, {m_shirt, wxS("Front"), 2, 1.5f},
+                         {m_shirt, wxS("Front"), 3, 0.5f}}));
 }
