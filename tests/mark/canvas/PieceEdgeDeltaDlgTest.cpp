@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/bmpbuttn.h>
 #include <wx/evtloop.h>
 #include <wx/textctrl.h>
 #include <wx/time.h>
@@ -20,9 +21,12 @@
 #include "garvel/marker/PieceData.h"
 #include "mark/canvas/PieceEdgeDeltaDlg.h"
 #include "tests/design/canvas/ScreenPixels.h"
+#include "platform/SupportFiles.h"
+#include "tests/support/BuiltPictures.h"
 #include "tests/support/CommaLocale.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/PolylineHelpers.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 using Record = std::tuple<std::string, std::string, int, float>;
@@ -64,7 +68,7 @@ bool Red(const std::array<int, 3>& c)
     return c[0] > 200 && c[1] < 60 && c[2] < 60;
 }
 
-class PieceEdgeDeltaDlgTest : public ::testing::Test
+class PieceEdgeDeltaDlgTest : public TempFolderTest
 {
 protected:
     PieceEdgeDeltaDlgTest()
@@ -315,4 +319,21 @@ TEST_F(PieceEdgeDeltaDlgTest, ThePictureDrawsTheOutlineInRedAndTheCurrentEdgeAga
     EXPECT_EQ(deep, 3);
     EXPECT_GT(count(pixels, Green), 50);
     EXPECT_GT(count(pixels, Red), 100);
+}
+
+TEST_F(PieceEdgeDeltaDlgTest, TheStepButtonsShowTheBuiltPictures)
+{
+    LinkBuiltPictures(dir);
+    CSupportFiles::Forget();
+    Open();
+    for (int id : {CPieceEdgeDeltaDlg::ID_BACK, CPieceEdgeDeltaDlg::ID_FORWARD})
+    {
+        auto* button = dynamic_cast<wxBitmapButton*>(m_dialog->FindWindow(id));
+        ASSERT_NE(button, nullptr) << id;
+        EXPECT_TRUE(button->GetBitmapLabel().IsOk()) << id;
+    }
+    const std::vector<std::string> asked = Utf8Names(CSupportFiles::Asked());
+    EXPECT_EQ(Utf8Names(CSupportFiles::Missing()), std::vector<std::string>());
+    CSupportFiles::Forget();
+    EXPECT_EQ(asked, (std::vector<std::string>{"XPM/back.xpm", "XPM/forward.xpm"}));
 }
