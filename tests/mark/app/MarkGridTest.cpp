@@ -754,3 +754,18 @@ TEST_F(MarkGridTest, EdgeDeltasSetOnAColumnHeadingAreSavedWithTheMarker)
                          {m_shirt, wxS("Back"), 0, 0.75f}, {m_shirt, wxS("Front"), 2, 1.5f},
                          {m_shirt, wxS("Front"), 3, 0.5f}}));
 }
+
+TEST_F(MarkGridTest, AColumnWhosePreviewTheTaskNoLongerHasOpensNoDialog)
+{
+    CMarkGrid* grid = OpenShirt();
+    ASSERT_NE(grid, nullptr);
+    const int front = Column("Front");
+    // The column of a garment the task has lost.
+    grid->GetColumn(front)->SetName(dir.WxFile("gone.zid") + wxS("\nFront"));
+    DialogAnswers<CPieceEdgeDeltaDlg> deltas({});
+    DialogAnswers<CPieceNumEditDlg> counts({});
+    RightClick(ColumnHeader(front));
+    Run(0.5);
+    EXPECT_EQ(deltas.Shown(), 0);
+    EXPECT_EQ(counts.Shown(), 0);
+}
