@@ -2,6 +2,7 @@
 // keyboard: picking into hand, bands and double clicks handed to quick
 // automatic marking, giving back, the headers, scrolling and the piece
 // dialogs.
+#include <algorithm>
 #include <map>
 #include <string>
 #include <tuple>
@@ -14,6 +15,7 @@
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 
+#include "garvel/marker/Contour.h"
 #include "garvel/marker/PieceMarkInfo.h"
 #include "garvel/marker/PieceNum.h"
 #include "mark/app/MarkGrid.h"
@@ -713,7 +715,7 @@ TEST_F(MarkGridTest, TheCountDialogListsTheClickedSizeAndPieceAndSkipsPiecesWith
     }
 }
 
-TEST_F(MarkGridTest, EdgeDeltasSetOnAColumnHeadingAreSavedWithTheMarker)
+TEST_F(MarkGridTest, EdgeDeltasSetOnAColumnHeadingGrowTheCollisionContourAndAreSaved)
 {
     ASSERT_NE(OpenShirt(), nullptr);
     const int front = Column("Front");
@@ -736,6 +738,27 @@ TEST_F(MarkGridTest, EdgeDeltasSetOnAColumnHeadingAreSavedWithTheMarker)
     RightClick(ColumnHeader(front));
     Run(5, [&] { return deltas.AllAnswered(); });
     ASSERT_GE(edges, 4);
+
+    // The collision contour the marker builds for the piece afterwards
+    // stands out 1.5 beyond edge 2 and 0.5 beyond edge 3, two sides of the
+    // rectangle.
+    CPieceData* preview = Task()->GetPreviewPiece(m_shirt, wxS("Front"));
+    ASSERT_NE(preview, nullptr);
+    auto extent = [&](bool withDeltas) {
+        const CContour c = mark->GetPieceContour(preview, 1, withDeltas);
+        float x1 = 1e9f, y1 = 1e9f, x2 = -1e9f, y2 = -1e9f;
+        for (const _PointF& v : c.vertices)
+        {
+            x1 = std::min(x1, v.x), y1 = std::min(y1, v.y);
+            x2 = std::max(x2, v.x), y2 = std::max(y2, v.y);
+        }
+        return std::make_pair(x2 - x1, y2 - y1);
+    };
+    const auto plain = extent(false), grown = extent(true);
+    std::vector<float> growth{grown.first - plain.first, grown.second - plain.second};
+    std::sort(growth.begin(), growth.end());
+    EXPECT_NEAR(growth[0], 0.5f, 1e-3);
+    EXPECT_NEAR(growth[1], 1.5f, 1e-3);
 
     ASSERT_TRUE(m_app->SaveMarkFile());
     CMarkDataManage check;
