@@ -3,6 +3,8 @@
 // automatic marking, giving back, the headers, scrolling and the piece
 // dialogs.
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <map>
 #include <string>
 #include <tuple>
@@ -791,4 +793,81 @@ TEST_F(MarkGridTest, AColumnWhosePreviewTheTaskNoLongerHasOpensNoDialog)
     Run(0.5);
     EXPECT_EQ(deltas.Shown(), 0);
     EXPECT_EQ(counts.Shown(), 0);
+}
+
+TEST_F(MarkGridTest, APieceDroppedAgainstAnEdgeWithADeltaSettlesThatMuchFurtherAway)
+{
+    ASSERT_NE(OpenShirt(), nullptr);
+    COneMark* mark = Task()->GetCurMark();
+    CPieceData* front = Piece("Front", "M", false);
+    CPieceData* back = Piece("Back", "M", false);
+    ASSERT_TRUE(front && back);
+    auto hand = [&](CPieceData* p, float x, float y) {
+        CURMARKPIECE h;
+        static_cast<ONEPIECE&>(h) = Task()->GetPieceInfo(p);
+        h.piece = p;
+        h.method.x = x;
+        h.method.y = y;
+        return h;
+    };
+    auto box = [](const CPieceData* p) {
+        std::array<float, 4> b{};
+        p->GetBoundBox(b[0], b[1], b[2], b[3]);
+        return b;
+    };
+    const float y = mark->GetWidth() / 2;
+    const std::array<float, 4> backBox = box(back);
+    // Front at x 30; Back dropped overlapping its right side by 1 cm. The
+    // gap left between the two, and the edge of Front's right side.
+    auto drop = [&](int* rightEdge) {
+        mark->Clear(false);
+        CCurMarkPieces placed;
+        placed.Add(hand(front, 30, y));
+        mark->AddMarkInfo(placed);
+        mark->UpdateCollision();
+        mark->GetMarkLength();
+        CPieceData* f = mark->GetPieceData(0, 0, true);
+        EXPECT_NE(f, nullptr);
+        if (!f)
+            return 0.0f;
+        const std::array<float, 4> fb = box(f);
+        if (rightEdge)
+        {
+            // The cutting outline: the seam lines when there are any.
+            const CPolylineFArray* outline = f->GetSew()->GetCount() ? f->GetSew() : f->GetFrame();
+            *rightEdge = -1;
+            for (size_t k = 0; k < outline->GetCount() && *rightEdge < 0; ++k)
+            {
+                const CPolylineFBase& edge = (*outline)[k];
+                bool right = edge.GetCount() > 0;
+                for (int i = 0; i < edge.GetCount(); ++i)
+                {
+                    float px = 0, py = 0;
+                    edge.GetPoint(i, px, py);
+                    right = right && std::fabs(px - fb[2]) < 1e-3f;
+                }
+                if (right)
+                    *rightEdge = int(k);
+            }
+        }
+        const float x = fb[2] + (backBox[2] - backBox[0]) / 2 - 1;
+        CCurMarkPieces hands;
+        hands.Add(hand(back, x, y));
+        Task()->SetCurPieces(hands);
+        EXPECT_TRUE(mark->DropPiece(Task()->GetCurPieces(), x, y, x, y));
+        Task()->NullCurPieces();
+        CPieceData* b = nullptr;
+        for (int r = 0; r < mark->GetMarkInfoCount(); ++r)
+            if (mark->GetMarkInfo(r)->piece == back)
+                b = mark->GetPieceData(r, 0, true);
+        EXPECT_NE(b, nullptr);
+        return b ? box(b)[0] - fb[2] : 0.0f;
+    };
+    int right = -1;
+    const float plain = drop(&right);
+    ASSERT_GE(right, 0);
+    mark->SetPieceEdgeDelta(m_shirt, wxS("Front"), right, 1.5f);
+    const float grown = drop(nullptr);
+    EXPECT_NEAR(plain, mark->GetPieceSpace(), 0.05);
+    EXPECT_NEAR(grown - plain, 1.5f, 0.05);
 }
