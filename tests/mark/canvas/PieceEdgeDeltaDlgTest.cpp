@@ -11,10 +11,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/bmpbuttn.h>
-#include <wx/evtloop.h>
 #include <wx/textctrl.h>
-#include <wx/time.h>
-#include <wx/timer.h>
 
 #include "garvel/marker/MarkData.h"
 #include "garvel/marker/OneMark.h"
@@ -24,6 +21,7 @@
 #include "platform/SupportFiles.h"
 #include "tests/support/BuiltPictures.h"
 #include "tests/support/CommaLocale.h"
+#include "tests/support/EventLoop.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/PolylineHelpers.h"
 #include "tests/support/TempDir.h"
@@ -43,20 +41,6 @@ void Hexagon(CPieceData& d, const char* file, const char* name)
         d.GetFrame()->Add(PolylineHelpers::Poly<float>(
             {{float(10 * std::cos(a)), float(10 * std::sin(a))}, {float(10 * std::cos(b)), float(10 * std::sin(b))}}));
     }
-}
-
-// Runs the event loop for the time, or until done says so.
-void RunLoop(double seconds, const std::function<bool()>& done = nullptr)
-{
-    wxEventLoop loop;
-    wxTimer timer;
-    const wxLongLong until = wxGetLocalTimeMillis() + wxLongLong(long(seconds * 1000));
-    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (wxGetLocalTimeMillis() >= until || (done && done()))
-            loop.ScheduleExit();
-    });
-    timer.Start(20);
-    loop.Run();
 }
 
 bool Green(const std::array<int, 3>& c)
@@ -283,14 +267,14 @@ TEST_F(PieceEdgeDeltaDlgTest, ThePictureDrawsTheOutlineInRedAndTheCurrentEdgeAga
     m_dialog->Show();
     m_dialog->Raise();
     wxWindow* preview = m_dialog->GetPreview();
-    RunLoop(5, [&] { return preview->IsShownOnScreen(); });
-    RunLoop(0.5);
+    RunEventLoop(5, [&] { return preview->IsShownOnScreen(); });
+    RunEventLoop(0.5);
     const wxSize size = preview->GetClientSize();
     const wxPoint at = preview->ClientToScreen(wxPoint(0, 0));
     auto shot = [&] {
         preview->Refresh(false);
         preview->Update();
-        RunLoop(0.3);
+        RunEventLoop(0.3);
         return ScreenPixels(at.x, at.y, size.x, size.y);
     };
     auto count = [](const std::vector<std::array<int, 3>>& pixels, bool (*colour)(const std::array<int, 3>&)) {
