@@ -367,3 +367,83 @@ TEST_F(SuturePreviewTest, DeletingTheInteriorPointsOfASplineCopyMakesItStraightA
     // And the converted copies went with the preview.
     EXPECT_EQ(m_canvas->GetDM()->GetObjectCount(), 5);
 }
+
+TEST_F(SuturePreviewTest, SwitchingToAnotherToolTakesThePreviewAway)
+{
+    BuildPreview(false);
+    ASSERT_EQ(m_canvas->GetDM()->GetObjectCount(), 9);
+    Mark();
+    SelectTool(10054);
+    EXPECT_EQ(m_canvas->GetDM()->GetObjectCount(), 5);
+    EXPECT_TRUE(StepsSinceMark().empty());
+}
+
+TEST_F(ToolSutureSmoothTest, TwoPairsOfSplinesAndLinesEachLeaveTheirJointInOneDirection)
+{
+    // The shoulders of OpenShoulders, then a second pair of spline edges
+    // (5 and 7), each with a straight edge (6 and 8) from its first point.
+    using Steps::TemplateEntry;
+    Open({{2, Steps::Line(2, 10, 6, 11)},
+          {2, Steps::Line(Caught(1), Free(1, 6))},
+          {2, Steps::Line(12, 10, 16, 11)},
+          {2, Steps::Line(Caught(4), Free(13, 6))},
+          {3, Steps::Template({{20, 14, {}}, {22, 15, {}}, {24, 14, {}}})},
+          {2, Steps::Line(Caught(7), Free(20, 17))},
+          {3, Steps::Template({{4, 15, {}}, {6, 14, {}}, {8, 15, {}}})},
+          {2, Steps::Line(Caught(11), Free(3, 17))}});
+    CDataManage* data = m_canvas->GetDM();
+    ASSERT_EQ(data->GetObjectCount(), 8);
+    ASSERT_TRUE(data->GetObject(5)->IsSpline() && data->GetObject(7)->IsSpline());
+    ASSERT_TRUE(data->GetObject(5)->IsConnect(data->GetObject(6)));
+    ASSERT_TRUE(data->GetObject(7)->IsConnect(data->GetObject(8)));
+    tool = dynamic_cast<CToolSutureSmooth*>(SelectTool(CToolSutureSmooth::ToolId));
+    ASSERT_NE(tool, nullptr);
+    auto pick = [&](int id) {
+        float x = 0, y = 0;
+        data->GetObject(id)->GetPtByPercent(0.5f, x, y);
+        Click(x, y);
+    };
+    for (int id : {1, 3, 5, 7})
+        pick(id);
+    Click(10, 1, Right);
+    for (int id : {2, 4, 6, 8})
+        pick(id);
+    Click(10, 1, Right);
+    ASSERT_TRUE(messages->Shown().empty());
+    ASSERT_EQ(tool->GetState(), CToolSutureSmooth::EditPreview);
+    ASSERT_EQ(tool->GetJoints().size(), 2u);
+    EXPECT_EQ(tool->GetSmoothList().size(), 4u);
+
+    const SUTUREJOINT& second = tool->GetJoints()[1];
+    EXPECT_EQ(second.sutureA, 5);
+    EXPECT_EQ(second.sutureB, 7);
+    for (const SUTUREJOINT& joint : tool->GetJoints())
+    {
+        CDataObj* a = data->GetObject(joint.copyA);
+        CDataObj* b = data->GetObject(joint.copyB);
+        ASSERT_TRUE(a && b);
+        ASSERT_EQ(a->Point(0)->GetID(), joint.jointPoint);
+        ASSERT_EQ(b->Point(0), a->Point(0)) << joint.sutureA;
+        // Both copies leave the joint in one direction.
+        float ax = 0, ay = 0, bx = 0, by = 0;
+        a->GetTangent(0, ax, ay);
+        b->GetTangent(0, bx, by);
+        EXPECT_NEAR(ax * by - ay * bx, 0, 1e-3) << joint.sutureA;
+        EXPECT_GT(ax * bx + ay * by, 0) << joint.sutureA;
+    }
+    // Every smooth edge's copy meets its pair's joint.
+    const CSelObjInfoArray& smooths = tool->GetSutureList();
+    ASSERT_EQ(smooths.GetCount(), 4u);
+    for (unsigned k = 0; k < 4; ++k)
+    {
+        CDataObj* copy = data->GetObject(smooths.Item(k).id);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->Point(0)->GetID(), tool->GetJoints()[k / 2].jointPoint) << k;
+    }
+    // The real edges stay where they were.
+    EXPECT_NEAR(data->GetObject(7)->Point(0)->x(), 4, 1e-6);
+    EXPECT_NEAR(data->GetObject(8)->Point(1)->y(), 17, 1e-6);
+
+    Key(XK_Escape);
+    EXPECT_EQ(data->GetObjectCount(), 8);
+}
