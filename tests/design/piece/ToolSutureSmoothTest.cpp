@@ -154,6 +154,20 @@ protected:
         ASSERT_EQ(tool->GetState(), CToolSutureSmooth::EditPreview);
     }
 
+    // The right click that ends the preview: the one step it recorded, a
+    // step 74.
+    Step Finish()
+    {
+        Mark();
+        Click(8, 14, Right);
+        const std::vector<Step> steps = StepsSinceMark();
+        EXPECT_EQ(steps.size(), 1u);
+        if (steps.size() != 1)
+            return Step();
+        EXPECT_EQ(steps[0].type, 74);
+        return steps[0];
+    }
+
     CDataObj* CopyOf(int realId) const
     {
         const std::vector<int> ids = tool->GetPreviewIds();
@@ -216,15 +230,10 @@ TEST_F(SuturePreviewTest, ShiftMirrorsTheSecondSideOnly)
 TEST_F(SuturePreviewTest, AnUndraggedJointIsLeftOutOfTheStep)
 {
     BuildPreview(false);
-    Mark();
-    Click(8, 14, Right);
+    StepReader r = Finish().Read();
     EXPECT_EQ(tool->GetState(), CToolSutureSmooth::PickSuture);
     EXPECT_TRUE(tool->GetPreviewIds().empty());
-    const std::vector<Step> steps = StepsSinceMark();
-    ASSERT_EQ(steps.size(), 1u);
-    EXPECT_EQ(steps[0].type, 74);
     EXPECT_TRUE(messages->Shown().empty());
-    StepReader r = steps[0].Read();
     EXPECT_EQ(r.Int(), 0);
     EXPECT_EQ(r.Int(), 2);
     EXPECT_EQ(r.Int(), 2);
@@ -245,11 +254,7 @@ TEST_F(SuturePreviewTest, TheJointDraggedOutAlongAAndPartlyBackRecordsTheDiffere
     MoveTo(2 + 0.6f * ox, 10 + 0.6f * oy);
     Release();
     ASSERT_EQ(tool->GetJoints().size(), 1u);
-    Mark();
-    Click(8, 14, Right);
-    const std::vector<Step> steps = StepsSinceMark();
-    ASSERT_EQ(steps.size(), 1u);
-    StepReader r = steps[0].Read();
+    StepReader r = Finish().Read();
     EXPECT_EQ(r.Int(), 1);
     EXPECT_EQ(r.Int(), 1);
     EXPECT_TRUE(r.Bool());
@@ -267,11 +272,7 @@ TEST_F(SuturePreviewTest, ACtrlClickOnALineCopyMakesItASplineOfThreePoints)
     Hold(XK_Control_L);
     Click(1.5f, 8);
     LetGo(XK_Control_L);
-    Mark();
-    Click(8, 14, Right);
-    const std::vector<Step> steps = StepsSinceMark();
-    ASSERT_EQ(steps.size(), 1u);
-    StepReader r = steps[0].Read();
+    StepReader r = Finish().Read();
     EXPECT_EQ(r.Int(), 0);
     EXPECT_EQ(r.Int(), 2);
     EXPECT_EQ(r.Int(), 2);
@@ -355,11 +356,7 @@ TEST_F(SuturePreviewTest, DeletingTheInteriorPointsOfASplineCopyMakesItStraightA
     ClickPixel(at);
     LetGo(XK_Control_L);
     EXPECT_TRUE(CopyOf(2)->IsLine());
-    Mark();
-    Click(8, 14, Right);
-    const std::vector<Step> steps = StepsSinceMark();
-    ASSERT_EQ(steps.size(), 1u);
-    StepReader r = steps[0].Read();
+    StepReader r = Finish().Read();
     EXPECT_EQ(r.Int(), 0);
     EXPECT_EQ(r.Int(), 2);
     EXPECT_EQ(r.Int(), 2);
