@@ -1,0 +1,141 @@
+// The get-piece tools as the user works them: picks by rubber band or one
+// by one, the right click that makes the piece through the piece
+// information dialog, and step 16 carrying exactly the new piece's stream.
+#include <string>
+
+#include <wx/combobox.h>
+#include <wx/textctrl.h>
+
+#include "design/piece/PieceInfoDlg.h"
+#include "design/piece/ToolGetPiece.h"
+#include "design/piece/ToolGetPiece2.h"
+#include "garvel/drawing/DataManage.h"
+#include "garvel/drawing/DataObj.h"
+#include "garvel/foundation/MemFile.h"
+#include "garvel/piece/Piece.h"
+#include "garvel/piece/PointF.h"
+#include "tests/design/tools/ToolFixture.h"
+
+namespace {
+class ToolGetPieceTest : public ToolTest
+{
+protected:
+    // The dialog answered with a name and a material, then OK.
+    static void Answer(wxDialog* d, const char* name, const char* material)
+    {
+        dynamic_cast<wxComboBox*>(d->FindWindow(CPieceInfoDlg::ID_NAME))->SetValue(wxString::FromUTF8(name));
+        dynamic_cast<wxTextCtrl*>(d->FindWindow(CPieceInfoDlg::ID_MATERIAL))->SetValue(wxString::FromUTF8(material));
+        PressButton(d, wxID_OK);
+    }
+
+    // The id of the line from (x1, y1) to (x2, y2) in the shown size.
+    int LineAt(float x1, float y1, float x2, float y2) const
+    {
+        CDataManage* store = m_canvas->GetDM();
+        unsigned long cursor = 0;
+        for (CDataObj* obj = store->GetFirstObject(cursor); obj; obj = store->GetNextObject(cursor))
+        {
+            CPointF* a = obj->Point(0);
+            CPointF* b = obj->Point(obj->NumPoints() - 1);
+            if (obj->IsLine() && a && b && a->x() == x1 && a->y() == y1 && b->x() == x2 && b->y() == y2)
+                return obj->GetID();
+        }
+        return -1;
+    }
+};
+} // namespace
+
+TEST_F(ToolGetPieceTest, ClosedLoopAndAnOuterLineMakeOnePiece)
+{
+    Open({{1, Steps::Rect(0, 0, "10", "8")}, {2, Steps::Line(12, 0, 15, 0)}});
+    SelectTool(50000);
+    ASSERT_NE(Tool<CToolGetPiece>(), nullptr);
+    Click(16, -3); // a click without a drag picks nothing
+    EXPECT_TRUE(Tool<CToolGetPiece>()->GetPicks().IsEmpty());
+    Drag(-3, -3, 17, 10);
+    ASSERT_EQ(Tool<CToolGetPiece>()->GetPicks().GetCount(), 5u);
+
+    Mark();
+    {
+        ModalDialogDriver user([](wxDialog* d) { Answer(d, "P1", "Cloth"); });
+        Click(16, -3, Right);
+    }
+    const std::vector<Step> steps = StepsSinceMark();
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_EQ(steps[0].type, 16);
+    CMemFile file;
+    file.Write(steps[0].data.data(), int(steps[0].data.size()));
+    file.SeekToBegin();
+    CPiece piece(m_canvas->GetDM());
+    ASSERT_TRUE(piece.Load(&file));
+    EXPECT_EQ(piece.GetName(), "P1");
+    EXPECT_EQ(piece.GetMaterial(), "Cloth");
+    EXPECT_TRUE(piece.IsResetEdge());
+    EXPECT_EQ(piece.GetFrame().GetCount(), 4u);
+    EXPECT_EQ(piece.GetHole().GetCount(), 0u);
+    ASSERT_EQ(piece.GetInner().GetCount(), 1u);
+    EXPECT_EQ(piece.GetInner()[0], LineAt(12, 0, 15, 0));
+    EXPECT_TRUE(piece.IsSaveOldObj());
+    CMemFile again;
+    ASSERT_TRUE(piece.Save(&again));
+    // The tool's payload is the piece stream alone; the step's command has
+    // appended the placement of the piece's own copies (two floats) when it
+    // first ran.
+    EXPECT_EQ(file.GetPos(), again.GetLength());
+    ASSERT_EQ(steps[0].data.size(), size_t(again.GetLength()) + 8);
+    EXPECT_EQ(std::string(again.GetData(), size_t(again.GetLength())), steps[0].data.substr(0, again.GetLength()));
+    const std::string tag("\xBB\xAA\x78\x52", 4);
+    EXPECT_NE(steps[0].data.find(tag), std::string::npos);
+    EXPECT_NE(m_canvas->GetDM()->GetPiece(wxS("P1")), nullptr);
+    EXPECT_TRUE(Tool<CToolGetPiece>()->GetPicks().IsEmpty());
+}
+
+TEST_F(ToolGetPieceTest, CancelRecordsNothing)
+{
+    Open({{1, Steps::Rect(0, 0, "10", "8")}});
+    SelectTool(50000);
+    Drag(-3, -3, 17, 10);
+    Mark();
+    {
+        ModalDialogDriver user([](wxDialog* d) { PressButton(d, wxID_CANCEL); });
+        Click(16, -3, Right);
+    }
+    EXPECT_TRUE(StepsSinceMark().empty());
+    EXPECT_TRUE(Tool<CToolGetPiece>()->GetPicks().IsEmpty());
+}
+
+TEST_F(ToolGetPieceTest, Method2StagesAndAnOpenOutline)
+{
+    Open({{2, Steps::Line(0, 0, 10, 0)}, {2, Steps::Line(10, 0, 10, 8)}, {2, Steps::Line(10, 8, 0, 8)}});
+    SelectTool(50009);
+    CToolGetPiece2* tool = Tool<CToolGetPiece2>();
+    ASSERT_NE(tool, nullptr);
+    // One line is no outline: the right click resets.
+    Click(5, 0);
+    ASSERT_EQ(tool->GetOutline().GetCount(), 1u);
+    Click(16, -3, Right);
+    EXPECT_EQ(tool->GetStage(), 0);
+    EXPECT_EQ(tool->GetOutline().GetCount(), 0u);
+
+    // A band in stage 0 takes only the first object it finds.
+    Drag(-3, -3, 13, 10);
+    EXPECT_EQ(tool->GetOutline().GetCount(), 1u);
+    Click(10, 4);
+    Click(5, 8);
+    ASSERT_EQ(tool->GetOutline().GetCount(), 3u);
+    Click(16, -3, Right);
+    EXPECT_EQ(tool->GetStage(), 1);
+    // In stage 1 a band toggles everything it finds.
+    Drag(-3, -3, 13, 10);
+    EXPECT_EQ(tool->GetInnerLines().GetCount(), 3u);
+
+    // Three lines that do not close: a message, no dialog, nothing recorded.
+    Mark();
+    const int dialogs = DialogsShown();
+    Click(16, -3, Right);
+    ASSERT_EQ(messages->Shown().size(), 1u);
+    EXPECT_EQ(messages->Shown()[0].caption, "Information");
+    EXPECT_EQ(DialogsShown(), dialogs);
+    EXPECT_TRUE(StepsSinceMark().empty());
+    EXPECT_EQ(tool->GetStage(), 0);
+}
