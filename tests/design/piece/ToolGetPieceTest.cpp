@@ -139,3 +139,55 @@ TEST_F(ToolGetPieceTest, Method2StagesAndAnOpenOutline)
     EXPECT_TRUE(StepsSinceMark().empty());
     EXPECT_EQ(tool->GetStage(), 0);
 }
+
+namespace {
+// Step 16 of a piece on the rectangle's four lines (ids 1 to 4).
+std::string FrontPiece()
+{
+    CPiece piece(nullptr);
+    piece.SetName(wxS("Front"));
+    piece.SetMaterial(wxS("Cloth"));
+    for (int id = 1; id <= 4; ++id)
+        piece.GetFrame().Add(id);
+    piece.SaveOldObj(true);
+    CMemFile file;
+    piece.Save(&file);
+    return std::string(file.GetData(), size_t(file.GetLength()));
+}
+} // namespace
+
+TEST_F(ToolGetPieceTest, EditingAPieceRecordsItsOldNameAndTheEditedCopy)
+{
+    Open({{1, Steps::Rect(0, 0, "10", "8")}, {16, FrontPiece()}});
+    CPiece* front = m_canvas->GetDM()->GetPiece(wxS("Front"));
+    ASSERT_NE(front, nullptr);
+
+    Mark();
+    {
+        ModalDialogDriver user([](wxDialog* d) { PressButton(d, wxID_OK); });
+        m_canvas->EditPieceProperty(front);
+    }
+    EXPECT_TRUE(StepsSinceMark().empty());
+
+    {
+        ModalDialogDriver user([](wxDialog* d) {
+            dynamic_cast<wxComboBox*>(d->FindWindow(CPieceInfoDlg::ID_NAME))->SetValue(wxS("Back"));
+            PressButton(d, wxID_OK);
+        });
+        m_canvas->EditPieceProperty(front);
+    }
+    const std::vector<Step> steps = StepsSinceMark();
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_EQ(steps[0].type, 33);
+    CMemFile file;
+    file.Write(steps[0].data.data(), int(steps[0].data.size()));
+    file.SeekToBegin();
+    wxString oldName;
+    ASSERT_TRUE(file.Read(oldName));
+    EXPECT_EQ(oldName, "Front");
+    CPiece copy(m_canvas->GetDM());
+    ASSERT_TRUE(copy.Load(&file));
+    EXPECT_EQ(copy.GetName(), "Back");
+    EXPECT_EQ(copy.GetMaterial(), "Cloth");
+    EXPECT_NE(m_canvas->GetDM()->GetPiece(wxS("Back")), nullptr);
+}
