@@ -191,3 +191,30 @@ TEST_F(ToolGetPieceTest, EditingAPieceRecordsItsOldNameAndTheEditedCopy)
     EXPECT_EQ(copy.GetMaterial(), "Cloth");
     EXPECT_NE(m_canvas->GetDM()->GetPiece(wxS("Back")), nullptr);
 }
+
+TEST_F(ToolGetPieceTest, SecondBandDropsThePicksAndARightClickOnAPieceOpensIt)
+{
+    Open({{1, Steps::Rect(0, 0, "10", "8")}, {16, FrontPiece()}});
+    SelectTool(50000);
+    // The piece's own copies of its lines lie 10 below the drawing.
+    Drag(-3, -1, 13, 10);
+    EXPECT_EQ(Tool<CToolGetPiece>()->GetPicks().GetCount(), 4u);
+    Drag(-3, -1, 13, 10);
+    EXPECT_TRUE(Tool<CToolGetPiece>()->GetPicks().IsEmpty());
+
+    Mark();
+    const int dialogs = DialogsShown();
+    Click(16, -3, Right); // empty canvas: nothing
+    EXPECT_EQ(DialogsShown(), dialogs);
+    wxString caption;
+    {
+        ModalDialogDriver user([&caption](wxDialog* d) {
+            caption = d->GetTitle();
+            PressButton(d, wxID_CANCEL);
+        });
+        Click(5, -6, Right);
+    }
+    EXPECT_EQ(DialogsShown(), dialogs + 1);
+    EXPECT_EQ(caption, "Piece information");
+    EXPECT_TRUE(StepsSinceMark().empty());
+}
