@@ -218,3 +218,34 @@ TEST_F(ToolGetPieceTest, SecondBandDropsThePicksAndARightClickOnAPieceOpensIt)
     EXPECT_EQ(caption, "Piece information");
     EXPECT_TRUE(StepsSinceMark().empty());
 }
+
+TEST_F(ToolGetPieceTest, Method2TakesOneSplineOnToTheInnerLines)
+{
+    Open({{3, Steps::Template({{0, 0, {}}, {5, 3, {}}, {10, 0, {}}})}});
+    SelectTool(50009);
+    CToolGetPiece2* tool = Tool<CToolGetPiece2>();
+    ASSERT_NE(tool, nullptr);
+    Drag(-3, -1, 13, 6);
+    ASSERT_EQ(tool->GetOutline().GetCount(), 1u);
+    Click(16, -3, Right);
+    EXPECT_EQ(tool->GetStage(), 1);
+    EXPECT_EQ(tool->GetOutline().GetCount(), 1u);
+    Key(XK_Escape);
+    EXPECT_EQ(tool->GetStage(), 0);
+    EXPECT_EQ(tool->GetOutline().GetCount(), 0u);
+}
+
+TEST_F(ToolGetPieceTest, OneObjectAloneMakesNoPiece)
+{
+    Open({{3, Steps::Template({{0, 0, {}}, {5, 3, {}}, {10, 0, {}}})}});
+    SelectTool(50000);
+    Drag(-3, -1, 13, 6);
+    ASSERT_EQ(Tool<CToolGetPiece>()->GetPicks().GetCount(), 1u);
+    Mark();
+    const int dialogs = DialogsShown();
+    Click(16, -3, Right);
+    EXPECT_EQ(DialogsShown(), dialogs);
+    EXPECT_TRUE(messages->Shown().empty());
+    EXPECT_TRUE(StepsSinceMark().empty());
+    EXPECT_TRUE(Tool<CToolGetPiece>()->GetPicks().IsEmpty());
+}
