@@ -2,13 +2,13 @@
 
 #include <wx/intl.h>
 
+#include "design/app/DesignApp.h"
 #include "design/canvas/DesignWnd.h"
 #include "design/canvas/MakePiece.h"
 #include "design/tools/ToolBehaviours.h"
 #include "garvel/drawing/DataManage.h"
 #include "garvel/garment/Garment.h"
 #include "garvel/piece/Piece.h"
-#include "design/app/DesignApp.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CToolGetPiece, CToolGetPieceBase);
 
@@ -55,9 +55,11 @@ void CToolGetPiece::OnRButtonDown(wxMouseEvent& event)
         return;
     }
     CDesignApp* app = CDesignApp::Running();
-    CMakePiece maker(app ? &app->GetGarment() : nullptr);
+    if (!app)
+        return;
+    CMakePiece maker(&app->GetGarment());
     maker.AddObjects(m_picks);
-    if (!app || !maker.Make(false))
+    if (!maker.Make(false))
     {
         Reset();
         return;

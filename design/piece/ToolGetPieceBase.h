@@ -28,6 +28,6 @@ protected:
     // Right click with nothing picked: the properties of the piece under
     // the pointer, if any.
     void EditPieceAt(const wxMouseEvent& event);
-    // Toggles the selection of the object.
+    // Selects the object (alternate: in the pick colour) or deselects it.
     void Pick(int id, bool selected, bool alternate);
 };
