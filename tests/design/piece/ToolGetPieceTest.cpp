@@ -2,6 +2,8 @@
 // by one, the right click that makes the piece through the piece
 // information dialog, and step 16 carrying exactly the new piece's stream.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <wx/combobox.h>
 #include <wx/textctrl.h>
@@ -248,4 +250,39 @@ TEST_F(ToolGetPieceTest, OneObjectAloneMakesNoPiece)
     EXPECT_TRUE(messages->Shown().empty());
     EXPECT_TRUE(StepsSinceMark().empty());
     EXPECT_TRUE(Tool<CToolGetPiece>()->GetPicks().IsEmpty());
+}
+
+TEST_F(ToolGetPieceTest, Method2MakesAClosedOutlineInPickOrder)
+{
+    Open({{1, Steps::Rect(0, 0, "10", "8")}});
+    SelectTool(50009);
+    CToolGetPiece2* tool = Tool<CToolGetPiece2>();
+    ASSERT_NE(tool, nullptr);
+    for (auto at : {std::make_pair(5.f, 0.f), std::make_pair(10.f, 4.f), std::make_pair(5.f, 8.f),
+                    std::make_pair(0.f, 4.f)})
+        Click(at.first, at.second);
+    ASSERT_EQ(tool->GetOutline().GetCount(), 4u);
+    std::vector<int> picked;
+    for (unsigned i = 0; i < 4; ++i)
+        picked.push_back(tool->GetOutline().Item(i).id);
+    Click(16, -3, Right);
+    ASSERT_EQ(tool->GetStage(), 1);
+    Mark();
+    {
+        ModalDialogDriver user([](wxDialog* d) { Answer(d, "P2", "Cloth"); });
+        Click(16, -3, Right);
+    }
+    EXPECT_TRUE(messages->Shown().empty());
+    const std::vector<Step> steps = StepsSinceMark();
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_EQ(steps[0].type, 16);
+    CMemFile file;
+    file.Write(steps[0].data.data(), int(steps[0].data.size()));
+    file.SeekToBegin();
+    CPiece piece(m_canvas->GetDM());
+    ASSERT_TRUE(piece.Load(&file));
+    EXPECT_EQ(piece.GetName(), "P2");
+    EXPECT_EQ(std::vector<int>(piece.GetFrame().begin(), piece.GetFrame().end()), picked);
+    EXPECT_TRUE(piece.GetInner().IsEmpty());
+    EXPECT_EQ(tool->GetStage(), 0);
 }
