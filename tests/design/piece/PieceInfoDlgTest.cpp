@@ -212,3 +212,24 @@ TEST_F(PieceInfoDlgTest, NewPieceTextHeightIsKeptInCentimetres)
     EXPECT_FLOAT_EQ(piece->GetTextHeight(), 12.0f);
     EXPECT_FLOAT_EQ(CSetting::GetPieceTextHeight(), 1.2f);
 }
+
+TEST_F(PieceInfoDlgTest, ExistingPieceTakesTheEdgeWidthOnlyWithResetEdge)
+{
+    m_canvas->GetDM()->AddPiece(wxS("Front"));
+    piece->SetName(wxS("Front"));
+    piece->SetMaterial(wxS("Cloth"));
+    piece->SetEdgeData(1.0f);
+    EXPECT_EQ(Edit([](CPieceInfoDlg* d) {
+                  // Its own name keeps OK enabled.
+                  EXPECT_TRUE(OkEnabled(d));
+                  EXPECT_FALSE(d->FindWindow(CPieceInfoDlg::ID_EDGE_WIDTH)->IsEnabled());
+                  Check(d, CPieceInfoDlg::ID_RESET_EDGE, true);
+                  d->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+                  EXPECT_TRUE(d->FindWindow(CPieceInfoDlg::ID_EDGE_WIDTH)->IsEnabled());
+                  TypeInto(d, CPieceInfoDlg::ID_EDGE_WIDTH, "2.5");
+                  PressButton(d, wxID_OK);
+              }),
+              wxID_OK);
+    EXPECT_TRUE(piece->IsResetEdge());
+    EXPECT_FLOAT_EQ(piece->GetEdgeData(), 2.5f);
+}
