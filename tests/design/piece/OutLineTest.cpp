@@ -57,6 +57,8 @@ TEST_F(OutLine, NothingAndOneLine)
     EXPECT_TRUE(Points(chain).empty());
 }
 
+// A-B-C joined end to end: added from an end, or from the middle (the search
+// then starts again from the object that continues the chain backwards).
 TEST_F(OutLine, ChainFoundWhateverTheOrderAdded)
 {
     CPointF* p = Pt(0, 0);
@@ -66,25 +68,52 @@ TEST_F(OutLine, ChainFoundWhateverTheOrderAdded)
     CLine* a = store.AddLine(p, q);
     CLine* b = store.AddLine(r, q);
     CLine* c = store.AddLine(r, s);
-    COutLine chain(&store);
-    for (CLine* l : {c, a, b})
-        chain.AddObject(l->GetID());
-    ASSERT_TRUE(chain.Build());
-    std::vector<int> ids = Ids(chain.GetObjects());
-    ASSERT_EQ(ids.size(), 3u);
-    std::vector<int> sorted = ids;
-    std::sort(sorted.begin(), sorted.end());
     std::vector<int> added{a->GetID(), b->GetID(), c->GetID()};
     std::sort(added.begin(), added.end());
-    EXPECT_EQ(sorted, added);
-    for (size_t i = 1; i < ids.size(); ++i)
-        EXPECT_TRUE(store.GetObject(ids[i - 1])->IsConnect(store.GetObject(ids[i])));
-    // Every object walked on from where the one before ended.
-    ASSERT_EQ(chain.GetReversed().GetCount(), 3u);
+    for (const std::vector<CLine*>& order :
+         {std::vector<CLine*>{c, a, b}, std::vector<CLine*>{b, a, c}, std::vector<CLine*>{b, c, a}})
+    {
+        SCOPED_TRACE(::testing::Message() << order[0]->GetID() << order[1]->GetID() << order[2]->GetID());
+        COutLine chain(&store);
+        for (CLine* l : order)
+            chain.AddObject(l->GetID());
+        ASSERT_TRUE(chain.Build());
+        std::vector<int> ids = Ids(chain.GetObjects());
+        ASSERT_EQ(ids.size(), 3u);
+        std::vector<int> sorted = ids;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(sorted, added);
+        for (size_t i = 1; i < ids.size(); ++i)
+            EXPECT_TRUE(store.GetObject(ids[i - 1])->IsConnect(store.GetObject(ids[i])));
+        // Every object walked on from where the one before ended.
+        ASSERT_EQ(chain.GetReversed().GetCount(), 3u);
+        const Pts pts = Points(chain);
+        ASSERT_EQ(pts.size(), 4u);
+        EXPECT_TRUE((pts.front() == Pts::value_type{0, 0} && pts.back() == Pts::value_type{0, 1})
+                    || (pts.front() == Pts::value_type{0, 1} && pts.back() == Pts::value_type{0, 0}));
+    }
+}
+
+// A closed loop of four lines, added out of order and drawn in mixed
+// directions, is walked round once and ends where it began.
+TEST_F(OutLine, ClosedLoopWalkedRoundOnce)
+{
+    CPointF* p = Pt(0, 0);
+    CPointF* q = Pt(4, 0);
+    CPointF* r = Pt(4, 3);
+    CPointF* s = Pt(0, 3);
+    CLine* sides[] = {store.AddLine(p, q), store.AddLine(r, q), store.AddLine(r, s), store.AddLine(p, s)};
+    COutLine chain(&store);
+    for (int k : {2, 0, 3, 1})
+        chain.AddObject(sides[k]->GetID());
+    ASSERT_TRUE(chain.Build());
+    ASSERT_EQ(chain.GetObjects().GetCount(), 4u);
+    ASSERT_EQ(chain.GetReversed().GetCount(), 4u);
     const Pts pts = Points(chain);
-    ASSERT_EQ(pts.size(), 4u);
-    EXPECT_TRUE((pts.front() == Pts::value_type{0, 0} && pts.back() == Pts::value_type{0, 1})
-                || (pts.front() == Pts::value_type{0, 1} && pts.back() == Pts::value_type{0, 0}));
+    ASSERT_EQ(pts.size(), 5u);
+    EXPECT_EQ(pts.front(), pts.back());
+    for (size_t i = 1; i < pts.size(); ++i)
+        EXPECT_NE(pts[i - 1], pts[i]);
 }
 
 TEST_F(OutLine, DirectionsFromSharedEnds)

@@ -9,8 +9,10 @@
 
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
+#include <wx/listbox.h>
 #include <wx/radiobut.h>
 #include <wx/spinctrl.h>
+#include <wx/uiaction.h>
 
 #include "design/app/DBM.h"
 #include "garvel/foundation/Setting.h"
@@ -232,4 +234,53 @@ TEST_F(PieceInfoDlgTest, ExistingPieceTakesTheEdgeWidthOnlyWithResetEdge)
               wxID_OK);
     EXPECT_TRUE(piece->IsResetEdge());
     EXPECT_FLOAT_EQ(piece->GetEdgeData(), 2.5f);
+}
+
+// The material list in order whatever the stored order, a pick copying the
+// name into the material field; the grain pictures choose their grain type
+// when clicked; the angle field takes input only with "Specify Angle".
+TEST_F(PieceInfoDlgTest, MaterialListAndGrainPictures)
+{
+    piece->SetName(wxS("P"));
+    piece->SetMaterial(wxS("Cloth"));
+    piece->SetGrainType(3);
+    m_app->GetDBM()->MatNames = wxArrayString();
+    for (const char* name : {"Lining", "Cloth", "Interlining"})
+        m_app->GetDBM()->MatNames.Add(name);
+    EXPECT_EQ(Edit([this](CPieceInfoDlg* d) {
+                  wxListBox* list = Control<wxListBox>(d, CPieceInfoDlg::ID_MATERIALS);
+                  ASSERT_EQ(list->GetCount(), 3u);
+                  EXPECT_EQ(list->GetString(0), "Cloth");
+                  EXPECT_EQ(list->GetString(1), "Interlining");
+                  EXPECT_EQ(list->GetString(2), "Lining");
+                  list->SetSelection(2);
+                  wxCommandEvent picked(wxEVT_LISTBOX, CPieceInfoDlg::ID_MATERIALS);
+                  picked.SetEventObject(list);
+                  picked.SetInt(2);
+                  picked.SetString(list->GetString(2));
+                  list->GetEventHandler()->ProcessEvent(picked);
+                  EXPECT_EQ(Text(d, CPieceInfoDlg::ID_MATERIAL), "Lining");
+
+                  EXPECT_TRUE(Control<wxRadioButton>(d, CPieceInfoDlg::ID_GRAIN_TYPE3)->GetValue());
+                  wxWindow* picture = d->FindWindow(CPieceInfoDlg::ID_GRAIN_BUTTON1);
+                  ASSERT_NE(picture, nullptr);
+                  wxUIActionSimulator user;
+                  user.MouseMove(picture->GetScreenRect().GetPosition() + picture->GetSize() / 2);
+                  Settle();
+                  user.MouseClick();
+                  Settle();
+                  EXPECT_TRUE(Control<wxRadioButton>(d, CPieceInfoDlg::ID_GRAIN_TYPE1)->GetValue());
+
+                  d->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+                  EXPECT_FALSE(d->FindWindow(CPieceInfoDlg::ID_ANGLE)->IsEnabled());
+                  Control<wxRadioButton>(d, CPieceInfoDlg::ID_SPECIFY_ANGLE)->SetValue(true);
+                  d->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+                  EXPECT_TRUE(d->FindWindow(CPieceInfoDlg::ID_ANGLE)->IsEnabled());
+                  TypeInto(d, CPieceInfoDlg::ID_ANGLE, "30");
+                  PressButton(d, wxID_OK);
+              }),
+              wxID_OK);
+    EXPECT_EQ(piece->GetMaterial(), "Lining");
+    EXPECT_EQ(piece->GetGrainType(), 1);
+    EXPECT_FLOAT_EQ(piece->GetGrainAngle(), 30.0f);
 }

@@ -70,10 +70,20 @@ TEST_F(ToolGetPieceTest, ClosedLoopAndAnOuterLineMakeOnePiece)
     file.SeekToBegin();
     CPiece piece(m_canvas->GetDM());
     ASSERT_TRUE(piece.Load(&file));
+    EXPECT_TRUE(piece.IsVisible());
+    EXPECT_FALSE(piece.IsSelect());
     EXPECT_EQ(piece.GetName(), "P1");
     EXPECT_EQ(piece.GetMaterial(), "Cloth");
     EXPECT_TRUE(piece.IsResetEdge());
-    EXPECT_EQ(piece.GetFrame().GetCount(), 4u);
+    ASSERT_EQ(piece.GetFrame().GetCount(), 4u);
+    // The frame in chain order: each object joins the next, the last the first.
+    for (size_t i = 0; i < 4; ++i)
+    {
+        CDataObj* obj = m_canvas->GetDM()->GetObject(piece.GetFrame()[i]);
+        CDataObj* next = m_canvas->GetDM()->GetObject(piece.GetFrame()[(i + 1) % 4]);
+        ASSERT_TRUE(obj && next);
+        EXPECT_TRUE(obj->IsConnect(next)) << i;
+    }
     EXPECT_EQ(piece.GetHole().GetCount(), 0u);
     ASSERT_EQ(piece.GetInner().GetCount(), 1u);
     EXPECT_EQ(piece.GetInner()[0], LineAt(12, 0, 15, 0));
@@ -250,6 +260,22 @@ TEST_F(ToolGetPieceTest, OneObjectAloneMakesNoPiece)
     EXPECT_TRUE(messages->Shown().empty());
     EXPECT_TRUE(StepsSinceMark().empty());
     EXPECT_TRUE(Tool<CToolGetPiece>()->GetPicks().IsEmpty());
+}
+
+TEST_F(ToolGetPieceTest, OneClosedSplineAloneMakesNoPiece)
+{
+    Open({{3, Steps::Template({{0, 0, {}}, {8, 0, {}}, {8, 6, {}}, {0, 6, {}}, {0, 0, {}}})}});
+    SelectTool(50000);
+    Drag(-3, -2, 13, 9);
+    ASSERT_EQ(Tool<CToolGetPiece>()->GetPicks().GetCount(), 1u);
+    Mark();
+    const int dialogs = DialogsShown();
+    Click(16, -3, Right);
+    EXPECT_EQ(DialogsShown(), dialogs);
+    EXPECT_TRUE(messages->Shown().empty());
+    EXPECT_TRUE(StepsSinceMark().empty());
+    EXPECT_TRUE(Tool<CToolGetPiece>()->GetPicks().IsEmpty());
+    EXPECT_EQ(m_canvas->GetDM()->GetPieceCount(), 0);
 }
 
 TEST_F(ToolGetPieceTest, Method2MakesAClosedOutlineInPickOrder)
