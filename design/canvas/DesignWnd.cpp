@@ -653,7 +653,12 @@ void CDesignWnd::EditPieceProperty(CPiece* piece)
         return;
     DrawPieceHighlighted(piece);
     if (!piece->IsPiece())
-        return; // sewing templates have a dialog of their own
+    {
+        // Sewing templates are edited in a dialog of their own, which is
+        // not there yet: nothing is edited and the highlight goes again.
+        Render(false);
+        return;
+    }
     CPiece copy(GetDM());
     copy.SetName(piece->GetName());
     copy.SetMaterial(piece->GetMaterial());
