@@ -30,6 +30,23 @@ protected:
         PressButton(d, wxID_OK);
     }
 
+    // Get piece on the one object a band over the drawing picks: the right
+    // click drops the pick silently, with no dialog and no step.
+    void ExpectNoPieceFromTheBand(float x1, float y1, float x2, float y2)
+    {
+        SelectTool(50000);
+        Drag(x1, y1, x2, y2);
+        ASSERT_EQ(Tool<CToolGetPiece>()->GetPicks().GetCount(), 1u);
+        Mark();
+        const int dialogs = DialogsShown();
+        Click(16, -3, Right);
+        EXPECT_EQ(DialogsShown(), dialogs);
+        EXPECT_TRUE(messages->Shown().empty());
+        EXPECT_TRUE(StepsSinceMark().empty());
+        EXPECT_TRUE(Tool<CToolGetPiece>()->GetPicks().IsEmpty());
+        EXPECT_EQ(m_canvas->GetDM()->GetPieceCount(), 0);
+    }
+
     // The id of the line from (x1, y1) to (x2, y2) in the shown size.
     int LineAt(float x1, float y1, float x2, float y2) const
     {
@@ -250,32 +267,13 @@ TEST_F(ToolGetPieceTest, Method2TakesOneSplineOnToTheInnerLines)
 TEST_F(ToolGetPieceTest, OneObjectAloneMakesNoPiece)
 {
     Open({{3, Steps::Template({{0, 0, {}}, {5, 3, {}}, {10, 0, {}}})}});
-    SelectTool(50000);
-    Drag(-3, -1, 13, 6);
-    ASSERT_EQ(Tool<CToolGetPiece>()->GetPicks().GetCount(), 1u);
-    Mark();
-    const int dialogs = DialogsShown();
-    Click(16, -3, Right);
-    EXPECT_EQ(DialogsShown(), dialogs);
-    EXPECT_TRUE(messages->Shown().empty());
-    EXPECT_TRUE(StepsSinceMark().empty());
-    EXPECT_TRUE(Tool<CToolGetPiece>()->GetPicks().IsEmpty());
+    ExpectNoPieceFromTheBand(-3, -1, 13, 6);
 }
 
 TEST_F(ToolGetPieceTest, OneClosedSplineAloneMakesNoPiece)
 {
     Open({{3, Steps::Template({{0, 0, {}}, {8, 0, {}}, {8, 6, {}}, {0, 6, {}}, {0, 0, {}}})}});
-    SelectTool(50000);
-    Drag(-3, -2, 13, 9);
-    ASSERT_EQ(Tool<CToolGetPiece>()->GetPicks().GetCount(), 1u);
-    Mark();
-    const int dialogs = DialogsShown();
-    Click(16, -3, Right);
-    EXPECT_EQ(DialogsShown(), dialogs);
-    EXPECT_TRUE(messages->Shown().empty());
-    EXPECT_TRUE(StepsSinceMark().empty());
-    EXPECT_TRUE(Tool<CToolGetPiece>()->GetPicks().IsEmpty());
-    EXPECT_EQ(m_canvas->GetDM()->GetPieceCount(), 0);
+    ExpectNoPieceFromTheBand(-3, -2, 13, 9);
 }
 
 TEST_F(ToolGetPieceTest, Method2MakesAClosedOutlineInPickOrder)
