@@ -23,6 +23,7 @@
 #include "garvel/foundation/MemFile.h"
 #include "garvel/history/ActionList.h"
 #include "garvel/piece/Piece.h"
+#include "design/piece/PieceInfoDlg.h"
 #include "garvel/piece/PointF.h"
 #include "output/GlCanvas.h"
 #include "output/StringPolys.h"
@@ -628,6 +629,11 @@ void CDesignWnd::ShowPiece(CPiece* piece)
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     if (piece->GetBoundBox(x1, y1, x2, y2))
         CToolZoom::ZoomWindow(x1 - 5, y1 - 5, x2 + 5, y2 + 5, true, this);
+    DrawPieceHighlighted(piece);
+}
+
+void CDesignWnd::DrawPieceHighlighted(CPiece* piece)
+{
     CDesignApp* app = CDesignApp::Running();
     if (!app)
         return;
@@ -639,6 +645,55 @@ void CDesignWnd::ShowPiece(CPiece* piece)
                 static_cast<uint32_t>(app->ZidSlotColor));
     piece->Select(false);
     EndTempDraw();
+}
+
+void CDesignWnd::EditPieceProperty(CPiece* piece)
+{
+    if (!piece)
+        return;
+    DrawPieceHighlighted(piece);
+    if (!piece->IsPiece())
+    {
+        // Sewing templates are edited in a dialog of their own, which is
+        // not there yet: nothing is edited and the highlight goes again.
+        Render(false);
+        return;
+    }
+    CPiece copy(GetDM());
+    copy.SetName(piece->GetName());
+    copy.SetMaterial(piece->GetMaterial());
+    copy.SetEdgeData(piece->GetEdgeData());
+    copy.MakeOrgPiece(piece->IsMakeOrgPiece());
+    copy.MakeMirrorPiece(piece->IsMakeMirrorPiece());
+    copy.SetPieceNum(piece->GetPieceNum());
+    copy.SetGrainType(piece->GetGrainType());
+    copy.SetGrainAngle(piece->GetGrainAngle());
+    copy.SetTextHeight(piece->GetTextHeight());
+    copy.SetTextAngle(piece->GetTextAngle());
+    CPieceInfoDlg dialog(this, CPieceInfoDlg::ID_PIECEINFODLG, _("Piece information"), wxDefaultPosition,
+                         wxSize(400, 300), wxDEFAULT_DIALOG_STYLE | wxWANTS_CHARS);
+    dialog.SetPiece(&copy);
+    const bool changed = dialog.ShowModal() == wxID_OK
+                         && (copy.GetName() != piece->GetName() || copy.GetMaterial() != piece->GetMaterial()
+                             || copy.IsResetEdge() || copy.IsMakeOrgPiece() != piece->IsMakeOrgPiece()
+                             || copy.IsMakeMirrorPiece() != piece->IsMakeMirrorPiece()
+                             || copy.GetPieceNum() != piece->GetPieceNum()
+                             || copy.GetGrainType() != piece->GetGrainType()
+                             || copy.GetGrainAngle() != piece->GetGrainAngle()
+                             || copy.GetTextHeight() != piece->GetTextHeight()
+                             || copy.GetTextAngle() != piece->GetTextAngle());
+    CActionList* history = GetActionList();
+    if (!changed || !history)
+    {
+        Render(false);
+        return;
+    }
+    CMemFile payload;
+    payload.Write(piece->GetName());
+    if (copy.Save(&payload))
+        history->AddRecord(33, payload.GetData(), payload.GetLength());
+    UpdatePieceList();
+    Render(true);
 }
 
 void CDesignWnd::RecordStep(int type, const wxString& name)

@@ -128,6 +128,9 @@ public:
 
     // ---- piece commands
     void ShowPiece(CPiece* piece);
+    // The piece's properties edited in the piece information dialog on a
+    // copy; a change is recorded as step 33 (the old name, then the copy).
+    void EditPieceProperty(CPiece* piece);
     void CopyPiece(CPiece* piece);
     void DeletePiece(CPiece* piece);
     void DeleteAllPieces(const wxString& material);
@@ -146,6 +149,8 @@ private:
     void DrawIds(CDataManage* data);
     void SendEscape();
     void RecordStep(int type, const wxString& name);
+    // The piece drawn selected over the canvas until the next repaint.
+    void DrawPieceHighlighted(CPiece* piece);
     void DropToolManage();
 
     void OnCloseWindow(wxCloseEvent& event);

@@ -550,6 +550,16 @@ void CSetting::SetPieceGrainAngle(float angle)
     SetIniFloat(wxS("PieceInfo"), wxS("GrainAngle"), angle);
 }
 
+float CSetting::GetPieceTextHeight()
+{
+    return GetIniFloat(wxS("PieceInfo"), wxS("TextHeight"), 0.7f);
+}
+
+void CSetting::SetPieceTextHeight(float height)
+{
+    SetIniFloat(wxS("PieceInfo"), wxS("TextHeight"), height);
+}
+
 int CSetting::GetAutoSaveTimer()
 {
     return GetIniInt(wxS("AutoSave"), wxS("Timer"), 60);

@@ -98,6 +98,10 @@ public:
     static void SetPieceGrainType(int type);
     static float GetPieceGrainAngle();
     static void SetPieceGrainAngle(float angle);
+    // The text height of a new piece's labels, in centimetres like SewEdge
+    // (callers convert from and to the garment unit).
+    static float GetPieceTextHeight();
+    static void SetPieceTextHeight(float height);
 
     // The print and cut server: [Server].
     static wxString GetServerAddress();

@@ -42,10 +42,11 @@ public:
 
 protected:
     void AppendPoints(int id, bool reversed, wxArrayDouble& x, wxArrayDouble& y, bool withFirst) const;
+    // Walks the chain deciding each object's direction; false at a break,
+    // with the objects before the break left in order.
+    bool Walk(bool firstReversed, std::list<std::pair<int, bool>>& order) const;
 
 private:
-    // Walks the chain deciding each object's direction; false at a break.
-    bool Walk(bool firstReversed, std::list<std::pair<int, bool>>& order) const;
 
     CDataManage* m_store;
     std::list<int> m_chain;

@@ -238,6 +238,8 @@ TEST_F(SettingTest, NamedSettingsHaveTheirKeysAndDefaults)
          [] { CSetting::SetPieceGrainType(2); }, "1", "2", "2"},
         {"PieceInfo", "GrainAngle", [] { return Show(CSetting::GetPieceGrainAngle()); },
          [] { CSetting::SetPieceGrainAngle(90.0f); }, "0", "90", "90.000000"},
+        {"PieceInfo", "TextHeight", [] { return Show(CSetting::GetPieceTextHeight()); },
+         [] { CSetting::SetPieceTextHeight(1.5f); }, "0.7", "1.5", "1.500000"},
         {"Server", "Address", [] { return Show(CSetting::GetServerAddress()); },
          [] { CSetting::SetServerAddress("10.0.0.2"); }, "", "10.0.0.2", "10.0.0.2"},
         {"AutoSave", "Timer", [] { return Show(CSetting::GetAutoSaveTimer()); },
