@@ -1,5 +1,6 @@
 // One save of a large garment document as the program makes it (the Save
-// command and the auto-save: the piece data kept from the file on disk).
+// command and the auto-save: the piece data kept from the file on disk), and
+// one opening of the same document as the Open command makes it.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -63,6 +64,7 @@ public:
         std::filesystem::remove_all(m_folder);
     }
 
+    const std::string& Folder() const { return m_folder; }
     static CDesignApp& App() { return *static_cast<CDesignApp*>(wxApp::GetInstance()); }
     bool Ok() const { return m_ok; }
     uintmax_t Bytes() const { return m_bytes; }
@@ -87,11 +89,18 @@ private:
     bool m_ok = false;
     uintmax_t m_bytes = 0;
 };
+
+// Both benches work on the one document: the application starts once.
+LargeDocument& Document()
+{
+    static LargeDocument document;
+    return document;
+}
 } // namespace
 
 static void BM_SaveGarment(benchmark::State& state)
 {
-    static LargeDocument document;
+    LargeDocument& document = Document();
     if (!document.Ok())
     {
         state.SkipWithError("the document could not be made (no display?)");
@@ -106,3 +115,27 @@ static void BM_SaveGarment(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(document.Bytes()));
 }
 BENCHMARK(BM_SaveGarment)->Unit(benchmark::kMillisecond);
+
+static void BM_OpenGarment(benchmark::State& state)
+{
+    LargeDocument& document = Document();
+    if (!document.Ok())
+    {
+        state.SkipWithError("the document could not be made (no display?)");
+        return;
+    }
+    const wxString path = wxString::FromUTF8(document.Folder() + "/large.zid");
+    bool ok = true;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        LargeDocument::App().CloseGarment();
+        state.ResumeTiming();
+        ok = LargeDocument::App().OpenGarment(path, false) && ok;
+    }
+    if (!ok)
+        state.SkipWithError("an opening was refused");
+    state.counters["MB"] = double(document.Bytes()) / (1 << 20);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(document.Bytes()));
+}
+BENCHMARK(BM_OpenGarment)->Unit(benchmark::kMillisecond);
