@@ -29,6 +29,7 @@
 #include "garvel/piece/PgmDirLen.h"
 #include "garvel/piece/PgmDivider.h"
 #include "garvel/piece/PgmDividerApeak.h"
+#include "garvel/piece/Piece.h"
 #include "garvel/piece/PointF.h"
 #include "garvel/piece/PointManage.h"
 
@@ -36,7 +37,8 @@ wxIMPLEMENT_DYNAMIC_CLASS(CToolPen, CToolPressBase);
 
 namespace {
 const wxString PenCursor = wxS("Pen.cur");
-const wxString CatchCursor = wxS("pen.cur");
+const wxString ModifyCursor = wxS("Modify.cur");
+const wxString ModifyCatchCursor = wxS("modify.cur");
 
 // Kinds whose rule fixes the segment: the stroke ends with them at once.
 bool EndsSegment(int kind)
@@ -135,10 +137,10 @@ bool CToolPen::HasSecondInput() const
     return panel && panel->m_value2;
 }
 
-bool CToolPen::Capture(int px, int py, CPtGenMethod& out)
+bool CToolPen::Capture(int px, int py, CPtGenMethod& out, const wxString& cursor)
 {
     CCatchPoint::CatchAtPixel(px, py, &out, m_canvas, m_reuse.GetKind() ? &m_reuse : nullptr, &m_stroke,
-                              m_draggedPoint, m_editedObject, m_markedObject, CatchCursor);
+                              m_draggedPoint, m_editedObject, m_markedObject, cursor);
     return out.GetKind() != 0;
 }
 
@@ -198,10 +200,273 @@ void CToolPen::OnLButtonUp(wxMouseEvent& event)
     {
         if (IsRectInput())
             RecordRect(event);
+        else
+            PickBox(event);
         return;
     }
     if (IsIdle())
         StrokePoint(event);
+    else if (m_picked.GetCount() > 0 && !HasStroke())
+        ClickPicked(event);
+}
+
+void CToolPen::PickBox(wxMouseEvent& event)
+{
+    CDataManage* data = m_canvas->GetDM();
+    float x1 = float(m_pressX), y1 = float(m_pressY);
+    float x2 = float(event.GetX()), y2 = float(event.GetY());
+    CSelObjInfoArray found;
+    if (data && m_canvas->ScreenToModel(x1, y1) && m_canvas->ScreenToModel(x2, y2))
+        data->Select(m_canvas->IsShowBase(), x1, y1, x2, y2, found);
+    if (found.GetCount() == 0)
+    {
+        m_canvas->Render(false);
+        return;
+    }
+    for (unsigned i = 0; i < found.GetCount(); ++i)
+    {
+        const stSELOBJINFO& entry = found.Item(i);
+        CDataObj* object = data->GetObject(entry.id);
+        if (!object)
+            continue;
+        const int at = m_picked.Find(entry.id);
+        if (at >= 0)
+        {
+            object->Select(false);
+            m_picked.RemoveAt(unsigned(at));
+        }
+        else if (m_references.Index(entry.id) == wxNOT_FOUND)
+        {
+            object->Select(true, true);
+            m_picked.Add(entry);
+        }
+    }
+    if (m_picked.GetCount() > 0)
+    {
+        if (!m_busy)
+        {
+            HideOptionBar();
+            if (CDesignPanel* panel = CDesignPanel::Of(GetOptionBar()))
+                panel->ShowPenAdjustBar(false);
+        }
+        m_busy = true;
+        SetToolCursor(ModifyCursor);
+    }
+    else
+    {
+        for (int id : m_references)
+            if (CDataObj* reference = data->GetObject(id))
+                reference->Select(false);
+        m_references.Clear();
+        BackToPenBar();
+    }
+    m_canvas->Render(true);
+}
+
+void CToolPen::ClickPicked(wxMouseEvent& event)
+{
+    CDataManage* data = m_canvas->GetDM();
+    float x = float(event.GetX()), y = float(event.GetY());
+    CDataObj* hit = nullptr;
+    if (data && m_canvas->ScreenToModel(x, y))
+        hit = data->HitTest(m_canvas->IsShowBase(), x, y, CCatchPoint::GetCatchDist(m_canvas));
+    if (!hit)
+        return;
+    const int id = hit->GetID();
+    if (m_references.IsEmpty())
+    {
+        if (m_picked.GetCount() == 1 && m_picked.Item(0).id == id)
+        {
+            if (SplitAtPoint(hit, event))
+                return;
+            SetToolCursor(ModifyCursor);
+        }
+        else if (m_picked.GetCount() == 2 && m_picked.Find(id) >= 0 && SplitByCrossing(hit))
+            return;
+    }
+    if (m_picked.Find(id) < 0)
+    {
+        const int at = m_references.Index(id);
+        if (at != wxNOT_FOUND)
+        {
+            hit->Select(false);
+            m_references.RemoveAt(size_t(at));
+        }
+        else
+        {
+            m_references.Add(id);
+            hit->Select(true, false);
+        }
+    }
+    m_canvas->Render(true);
+}
+
+bool CToolPen::SplitAtPoint(CDataObj* object, wxMouseEvent& event)
+{
+    CPtGenMethod method;
+    if (!Capture(event.GetX(), event.GetY(), method, ModifyCatchCursor))
+        return false;
+    m_canvas->ClearCatchInput();
+    float x = 0, y = 0, t = 0;
+    if (!CCatchPoint::CalcPoint(&method, &x, &y, m_canvas, &m_stroke))
+        return false;
+    object->GetNearestPt(x, y, t);
+    if (t <= 0 || t >= 1)
+        return false;
+    HideOptionBar();
+    ShowOptionBar();
+    CStepPayload payload;
+    payload.Int(int32_t(object->GetID())).Method(method);
+    payload.Record(m_canvas, StepSplitAtPoint);
+    if (CDataObj* still = m_canvas->GetDM()->GetObject(object->GetID()))
+        still->Select(false);
+    m_busy = false;
+    m_picked.Clear();
+    m_canvas->Render(true);
+    SetToolCursor(PenCursor);
+    return true;
+}
+
+bool CToolPen::SplitByCrossing(CDataObj* object)
+{
+    CDataManage* data = m_canvas->GetDM();
+    const int id = object->GetID();
+    const int otherId = m_picked.Item(0).id == id ? m_picked.Item(1).id : m_picked.Item(0).id;
+    CDataObj* other = data->GetObject(otherId);
+    float x = 0, y = 0, t = 0;
+    if (!other || object->Cross(other, x, y, false) <= 0)
+        return false;
+    object->GetNearestPt(x, y, t);
+    if (t <= 0 || t >= 1)
+        return false;
+    HideOptionBar();
+    ShowOptionBar();
+    object->Select(false);
+    other->Select(false);
+    CStepPayload payload;
+    payload.Int(int32_t(id)).Int(int32_t(otherId));
+    payload.Record(m_canvas, StepSplitByObject);
+    m_busy = false;
+    m_picked.Clear();
+    m_canvas->Render(true);
+    return true;
+}
+
+bool CToolPen::ApplyPickCommand()
+{
+    CDataManage* data = m_canvas ? m_canvas->GetDM() : nullptr;
+    const unsigned n = m_picked.GetCount();
+    if (!data || n == 0)
+        return false;
+    CStepPayload payload;
+    switch (m_references.size())
+    {
+    case 0:
+        if (n == 1)
+        {
+            const stSELOBJINFO& picked = m_picked.Item(0);
+            payload.Int(int32_t(picked.id)).Bool(picked.nearStart);
+            if (!m_canvas->GetInputText1().empty())
+            {
+                payload.Text(m_canvas->GetInputText1());
+                return payload.Record(m_canvas, StepAdjustLength);
+            }
+            if (!m_canvas->GetInputText2().empty())
+            {
+                payload.Text(m_canvas->GetInputText2()).Grid(m_canvas->GetInputGrid2());
+                return payload.Record(m_canvas, StepSetLength);
+            }
+            return false;
+        }
+        if (n == 2)
+        {
+            CDataObj* a = data->GetObject(m_picked.Item(0).id);
+            CDataObj* b = data->GetObject(m_picked.Item(1).id);
+            auto drawn = [](const CDataObj* o) { return o && (o->IsLine() || o->IsSpline()); };
+            if (!drawn(a) || !drawn(b))
+                return false;
+            for (unsigned i = 0; i < 2; ++i)
+                payload.Int(int32_t(m_picked.Item(i).id)).Bool(m_picked.Item(i).nearStart);
+            return payload.Record(m_canvas, a->IsConnect(b) ? StepJoin : StepConnect);
+        }
+        return false;
+    case 1:
+        payload.Int(int32_t(m_references[0])).Int(int32_t(n));
+        for (unsigned i = 0; i < n; ++i)
+            payload.Int(int32_t(m_picked.Item(i).id)).Bool(m_picked.Item(i).nearStart);
+        return payload.Record(m_canvas, StepExtend);
+    case 2:
+        payload.Int(int32_t(m_references[0])).Int(int32_t(m_references[1])).Int(int32_t(n));
+        for (unsigned i = 0; i < n; ++i)
+            payload.Int(int32_t(m_picked.Item(i).id));
+        return payload.Record(m_canvas, StepCutBetween);
+    default:
+        return false;
+    }
+}
+
+void CToolPen::EndPick()
+{
+    CDataManage* data = m_canvas->GetDM();
+    auto deselect = [data](int id) {
+        if (CDataObj* object = data ? data->GetObject(id) : nullptr)
+            object->Select(false);
+    };
+    for (unsigned i = 0; i < m_picked.GetCount(); ++i)
+        deselect(m_picked.Item(i).id);
+    for (int id : m_references)
+        deselect(id);
+    m_canvas->ClearCatchInput();
+    m_canvas->ClearInputs();
+    m_picked.Clear();
+    m_references.Clear();
+    m_canvas->Render(true);
+    BackToPenBar();
+}
+
+void CToolPen::BackToPenBar()
+{
+    m_busy = false;
+    HideOptionBar();
+    ShowOptionBar();
+    SetToolCursor(PenCursor);
+}
+
+void CToolPen::DeleteObjects()
+{
+    CDataManage* data = m_canvas ? m_canvas->GetDM() : nullptr;
+    if (!data)
+        return;
+    wxArrayInt ids;
+    for (unsigned i = 0; i < m_picked.GetCount(); ++i)
+        ids.Add(m_picked.Item(i).id);
+    for (int id : m_references)
+        ids.Add(id);
+    if (IsEditing())
+        ids.Add(m_editedObject);
+    CDesignApp* app = CDesignApp::Running();
+    const bool outlines = app && app->FrameLine;
+    wxArrayInt kept;
+    for (int id : ids)
+    {
+        CDataObj* object = data->GetObject(id);
+        if (!object)
+            continue;
+        CPiece* piece = nullptr;
+        if (!outlines && object->IsPieceObj() && data->IsPieceObj(object, &piece) && piece &&
+            !piece->IsInnerObj(object))
+            continue;
+        kept.Add(id);
+    }
+    if (kept.empty())
+        return;
+    CStepPayload payload;
+    payload.Int(int32_t(kept.size()));
+    for (int id : kept)
+        payload.Int(int32_t(id));
+    payload.Record(m_canvas, StepDelete);
+    Reset();
+    m_canvas->UpdatePieceList();
 }
 
 void CToolPen::StrokePoint(wxMouseEvent& event)
@@ -261,8 +526,18 @@ void CToolPen::RecordRect(wxMouseEvent& event)
 
 void CToolPen::OnRButtonDown(wxMouseEvent& event)
 {
-    if (!m_canvas || IsEditing() || !HasStroke())
+    if (!m_canvas || IsEditing())
         return;
+    if (!HasStroke())
+    {
+        if (m_picked.GetCount() > 0)
+        {
+            if (HasSecondInput())
+                ApplyPickCommand();
+            EndPick();
+        }
+        return;
+    }
     CDataManage* data = m_canvas->GetDM();
     float x = float(event.GetX()), y = float(event.GetY());
     CDataObj* under = nullptr;
@@ -365,6 +640,9 @@ void CToolPen::OnKeyDown(wxKeyEvent& event)
         break;
     case WXK_ESCAPE:
         Reset();
+        break;
+    case WXK_DELETE:
+        DeleteObjects();
         break;
     case WXK_BACK:
         if (IsIdle() && m_stroke.GetCount() >= 2)

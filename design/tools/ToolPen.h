@@ -7,6 +7,7 @@
 #include "garvel/drawing/SelObjInfoArray.h"
 #include "garvel/piece/PtGenMethod.h"
 
+class CDataObj;
 class CDesignWnd;
 class CPointF;
 
@@ -20,9 +21,14 @@ class CPointF;
 // goes on from the end of what was recorded. Enter over an existing point
 // opens the offset dialog; the next click takes the offset point.
 //
-// Picking objects with a rubber band and editing an object (the editing
-// state) are not part of the pen yet: a drag without rectangle input, and
-// the states they would enter, do nothing.
+// A drag without rectangle input picks objects (a band over a picked one
+// lets it go); with objects picked, a click splits the picked object at
+// the point or at its crossing with the other picked one, or takes the
+// clicked object as a reference; the right press applies the command the
+// picks and references make (ApplyPickCommand) and ends the pick. Delete
+// records the deletion of what is picked or edited.
+//
+// Editing an object (the editing state) is not part of the pen yet.
 class CToolPen : public CToolPressBase
 {
     wxDECLARE_DYNAMIC_CLASS(CToolPen);
@@ -33,7 +39,16 @@ public:
     {
         StepRect = 1,
         StepSegment = 2,
-        StepSpline = 3
+        StepSpline = 3,
+        StepDelete = 4,
+        StepCutBetween = 5,
+        StepConnect = 6,
+        StepExtend = 7,
+        StepAdjustLength = 8,
+        StepJoin = 10,
+        StepSplitByObject = 14,
+        StepSplitAtPoint = 15,
+        StepSetLength = 47
     };
 
     void Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar) override;
@@ -53,6 +68,8 @@ public:
     bool IsRectInput() const;
 
     const CPtGenMethodArray& GetStroke() const { return m_stroke; }
+    const CSelObjInfoArray& GetPicked() const { return m_picked; }
+    const wxArrayInt& GetReferences() const { return m_references; }
     const CPtGenMethod& GetReuseMethod() const { return m_reuse; }
     int GetMarkedObject() const { return m_markedObject; }
 
@@ -64,6 +81,24 @@ public:
     void DrawRectPreview(const CPtGenMethod& corner, int px, int py);
 
 private:
+    // Records the step the picked and reference objects make with the
+    // option bar's values; false when they make none.
+    bool ApplyPickCommand();
+    // A rubber band from the press point to the release: objects toggle in
+    // the pick.
+    void PickBox(wxMouseEvent& event);
+    // A click while objects are picked: a split, or a reference toggled.
+    void ClickPicked(wxMouseEvent& event);
+    bool SplitAtPoint(CDataObj* object, wxMouseEvent& event);
+    bool SplitByCrossing(CDataObj* object);
+    // Every picked and reference object let go, the lists emptied, the pen
+    // bar back.
+    void EndPick();
+    // The pen bar in place of the tool's other bars, not busy.
+    void BackToPenBar();
+    // Delete: records the deletion of the picked, reference and edited
+    // objects that may go.
+    void DeleteObjects();
     // A click that adds a point to the stroke.
     void StrokePoint(wxMouseEvent& event);
     void RecordRect(wxMouseEvent& event);
@@ -79,7 +114,7 @@ private:
     void SendF5();
     // Whether the option bar has a second value input.
     bool HasSecondInput() const;
-    bool Capture(int px, int py, CPtGenMethod& out);
+    bool Capture(int px, int py, CPtGenMethod& out, const wxString& cursor = wxS("pen.cur"));
     void DrawGuides(uint32_t colour);
 
     CPtGenMethod m_reuse;
