@@ -1,9 +1,12 @@
 #include "design/tools/ToolPen.h"
 
 #include <cmath>
+#include <memory>
 
 #include <GL/gl.h>
 #include <wx/app.h>
+#include <wx/spinctrl.h>
+#include <wx/textctrl.h>
 #include <wx/utils.h>
 
 #include "bspline/BSpline.h"
@@ -11,6 +14,7 @@
 #include "design/canvas/CatchPoint.h"
 #include "design/canvas/DesignPanel.h"
 #include "design/canvas/DesignWnd.h"
+#include "design/tools/EqualDivideDlg.h"
 #include "design/tools/InputOffsetDlg.h"
 #include "design/tools/StepPayload.h"
 #include "design/tools/ToolBehaviours.h"
@@ -64,6 +68,38 @@ bool EndsSegment(int kind)
 bool KeptInSpline(int kind)
 {
     return (kind >= 2 && kind <= 6) || kind == 12;
+}
+
+// Where a parallel of the object goes for the pointer at (px, py): the
+// nearest point (nx, ny) on the object and the pointer's side of it.
+void ParallelSide(CDataObj* object, float px, float py, float& nx, float& ny, int& side)
+{
+    nx = px;
+    ny = py;
+    float t = 0;
+    object->GetNearestPt(nx, ny, t);
+    if (object->IsSpline())
+        t = static_cast<CSpline*>(object)->FindKnot(nx, ny);
+    float tx = 0, ty = 0;
+    object->GetTangent(t, tx, ty);
+    side = -CMathOp::PtToLineDirect(px, py, nx, ny, nx + tx, ny + ty, true);
+}
+
+// The parallel of a curve at that offset drawn in the colour; nothing when
+// the curve has none.
+void DrawParallel(const CBSpline& curve, float offset, uint32_t colour)
+{
+    std::unique_ptr<CBSpline> copy;
+    try
+    {
+        copy.reset(curve.Parallel(offset, 0));
+    }
+    catch (...)
+    {
+        return;
+    }
+    if (copy)
+        copy->Draw(colour, 10.0f);
 }
 
 wxString LengthLabel(float length)
@@ -195,7 +231,10 @@ void CToolPen::OnLButtonUp(wxMouseEvent& event)
     if (!m_canvas || IsEditing())
         return;
     if (m_picked.GetCount() == 1 && m_references.IsEmpty() && !HasSecondInput())
+    {
+        RecordParallel(event);
         return;
+    }
     if (!HasStroke() && IsBoxPick(m_pressX, m_pressY, event.GetX(), event.GetY()) && HasSecondInput())
     {
         if (IsRectInput())
@@ -432,6 +471,127 @@ void CToolPen::BackToPenBar()
     SetToolCursor(PenCursor);
 }
 
+void CToolPen::ShowParallelBar()
+{
+    HideOptionBar();
+    if (CDesignPanel* panel = CDesignPanel::Of(GetOptionBar()))
+        panel->ShowParallelBar();
+    FocusFirstInput(m_canvas);
+}
+
+int CToolPen::ParallelCount() const
+{
+    CDesignPanel* panel = m_canvas ? m_canvas->GetPanel() : nullptr;
+    const int count = panel && panel->m_step2 ? wxAtoi(panel->m_step2->GetValue()) : 1;
+    return count < 1 ? 1 : count;
+}
+
+void CToolPen::DrawParallelPreview(int px, int py)
+{
+    CDataManage* data = m_canvas->GetDM();
+    CDataObj* object = data && m_picked.GetCount() > 0 ? data->GetObject(m_picked.Item(0).id) : nullptr;
+    float x = float(px), y = float(py);
+    if (!object || !(object->IsLine() || object->IsSpline()) || !m_canvas->ScreenToModel(x, y))
+        return;
+    const int count = ParallelCount();
+    float nx = 0, ny = 0;
+    int side = 0;
+    ParallelSide(object, x, y, nx, ny, side);
+    const wxString text = m_canvas->GetInputText1();
+    const float distance =
+        text.empty() ? CMathOp::Dist(nx, ny, x, y) : SizeValue(m_canvas, text, m_canvas->GetInputGrid1());
+    const float step = distance * float(side);
+    const uint32_t colour = data->GetColor();
+    m_canvas->BeginTempDraw();
+    if (!m_canvas->HasContext())
+        return;
+    CBSpline line;
+    bool lineReady = false;
+    if (object->IsLine() && object->NumPoints() >= 2)
+    {
+        line.AddPoint(object->Point(0)->x(), object->Point(0)->y());
+        line.AddPoint(object->Point(1)->x(), object->Point(1)->y());
+        try
+        {
+            lineReady = line.Generate();
+        }
+        catch (...)
+        {
+            lineReady = false;
+        }
+    }
+    for (int i = 1; i <= count; ++i)
+    {
+        const float offset = float(i) * step;
+        if (std::fabs(offset) < SamePointTolerance)
+            continue;
+        if (object->IsLine())
+        {
+            if (lineReady)
+                DrawParallel(line, offset, colour);
+            continue;
+        }
+        const CBSpline* curve = static_cast<CSpline*>(object)->GetBSpline();
+        if (!curve)
+            break;
+        DrawParallel(*curve, offset, colour);
+    }
+    m_canvas->EndTempDraw();
+}
+
+void CToolPen::RecordParallel(wxMouseEvent& event)
+{
+    CDataManage* data = m_canvas->GetDM();
+    CDataObj* object = data ? data->GetObject(m_picked.Item(0).id) : nullptr;
+    float x = float(event.GetX()), y = float(event.GetY());
+    if (!object || !(object->IsLine() || object->IsSpline()) || !m_canvas->ScreenToModel(x, y))
+    {
+        Reset();
+        return;
+    }
+    const int count = ParallelCount();
+    float nx = 0, ny = 0;
+    int side = 0;
+    ParallelSide(object, x, y, nx, ny, side);
+    wxString text = m_canvas->GetInputText1();
+    CGrid* grid = m_canvas->GetInputGrid1();
+    if (text.empty())
+    {
+        text = wxString::Format(wxS("%.4f"), CMathOp::Dist(nx, ny, x, y));
+        if (grid)
+            grid->CleanData();
+    }
+    const float value = data->GetPM() ? data->GetPM()->Expression(text, false) : 0.0f;
+    if (std::fabs(value) >= SamePointTolerance)
+    {
+        CStepPayload payload;
+        payload.Int(int32_t(object->GetID())).Int(int32_t(side)).Text(text).Grid(grid).Int(int32_t(count));
+        payload.Record(m_canvas, StepParallel);
+    }
+    Reset();
+}
+
+void CToolPen::EqualDivide()
+{
+    CEqualDivideDlg dialog(m_canvas, 10499, _("CEqualDivideDlg"), wxDefaultPosition, wxSize(400, 300),
+                           wxDEFAULT_DIALOG_STYLE);
+    dialog.SetTarget(m_canvas, &m_picked);
+    const bool ok = dialog.ShowModal() == wxID_OK;
+    m_canvas->DeleteOverlayList();
+    if (!ok)
+    {
+        Reset();
+        return;
+    }
+    CStepPayload payload;
+    payload.Int(int32_t(dialog.GetDivideNumCtrl()->GetValue())).Int(int32_t(m_picked.GetCount()));
+    for (unsigned i = 0; i < m_picked.GetCount(); ++i)
+        payload.Int(int32_t(m_picked.Item(i).id));
+    Reset();
+    payload.Record(m_canvas, StepEqualDivide);
+    m_canvas->Render(true);
+}
+
 void CToolPen::DeleteObjects()
 {
     CDataManage* data = m_canvas ? m_canvas->GetDM() : nullptr;
@@ -591,7 +751,10 @@ void CToolPen::OnMouseMove(wxMouseEvent& event)
     if (!m_canvas || IsEditing())
         return;
     if (m_picked.GetCount() > 0 && m_references.IsEmpty() && !HasSecondInput())
+    {
+        DrawParallelPreview(event.GetX(), event.GetY());
         return;
+    }
     if (event.ButtonIsDown(wxMOUSE_BTN_LEFT) && !HasStroke() &&
         IsBoxPick(m_pressX, m_pressY, event.GetX(), event.GetY()))
     {
@@ -630,6 +793,12 @@ void CToolPen::OnKeyDown(wxKeyEvent& event)
             return;
         if (IsIdle())
             InputOffset();
+        else if (m_picked.GetCount() > 0 && HasSecondInput())
+            EqualDivide();
+        break;
+    case WXK_SHIFT:
+        if (!IsEditing() && m_picked.GetCount() == 1 && m_references.IsEmpty())
+            ShowParallelBar();
         break;
     case WXK_CONTROL:
         if (IsIdle())

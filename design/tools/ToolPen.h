@@ -48,7 +48,9 @@ public:
         StepJoin = 10,
         StepSplitByObject = 14,
         StepSplitAtPoint = 15,
-        StepSetLength = 47
+        StepSetLength = 47,
+        StepParallel = 48,
+        StepEqualDivide = 76
     };
 
     void Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar) override;
@@ -99,6 +101,18 @@ private:
     // Delete: records the deletion of the picked, reference and edited
     // objects that may go.
     void DeleteObjects();
+    // Shift with one object picked: the parallel bar in place of the
+    // adjust bar.
+    void ShowParallelBar();
+    // The parallels of the picked object towards the pointer at (px, py),
+    // drawn over the canvas.
+    void DrawParallelPreview(int px, int py);
+    // A release with the parallel bar: step 48, then Reset.
+    void RecordParallel(wxMouseEvent& event);
+    // Enter with objects picked: the equal divide dialog, step 76.
+    void EqualDivide();
+    // The parallel bar's count, at least 1.
+    int ParallelCount() const;
     // A click that adds a point to the stroke.
     void StrokePoint(wxMouseEvent& event);
     void RecordRect(wxMouseEvent& event);

@@ -1,7 +1,11 @@
 // The pen with objects picked by a rubber band: split clicks, references,
 // the right press's commands and Delete, with the real pointer and keys.
+#include <wx/spinctrl.h>
+#include <wx/textctrl.h>
+
 #include "design/app/DesignApp.h"
 #include "design/canvas/CatchPoint.h"
+#include "design/tools/EqualDivideDlg.h"
 #include "design/tools/ToolPen.h"
 #include "garvel/drawing/DataManage.h"
 #include "garvel/drawing/DataObj.h"
@@ -313,5 +317,95 @@ TEST_F(ToolPenDeleteTest, WithFrameLineTheOutlineLineGoesToo)
     const std::vector<int> both{outline, inner};
     EXPECT_EQ(Delete(), both);
     CDesignApp::Running()->FrameLine = false;
+}
+} // namespace
+
+namespace {
+TEST_F(ToolPenPickTest, AParallelReleaseWithNoDistanceRecordsTheMeasuredOneAndOnTheLineNothing)
+{
+    Open({{2, Steps::Line(0, 0, 10, 0)}});
+    Pen();
+    const int id = IdAt(5, 0);
+    Drag(-1, -1, 11, 1);
+    Key(XK_Shift_L);
+    ASSERT_NE(m_panel->m_step2, nullptr) << "the parallel bar shows its count";
+    EXPECT_EQ(m_panel->m_value2, nullptr);
+    Mark();
+    Click(5, 2.5f);
+    std::vector<Step> steps = StepsSinceMark();
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_EQ(steps[0].type, CToolPen::StepParallel);
+    StepReader r = steps[0].Read();
+    EXPECT_EQ(r.Int(), id);
+    const int side = r.Int();
+    EXPECT_TRUE(side == 1 || side == -1) << side;
+    const wxString distance = r.Text();
+    double d = 0;
+    EXPECT_TRUE(distance.ToCDouble(&d));
+    EXPECT_NEAR(d, 2.5, 0.06);
+    EXPECT_EQ(distance.AfterFirst('.').length(), 4u) << distance;
+    r.Grid();
+    EXPECT_EQ(r.Int(), 1);
+    EXPECT_TRUE(r.AtEnd());
+    EXPECT_TRUE(Tool<CToolPen>()->IsIdle());
+
+    // A release below the line takes the other side; a distance of 0
+    // records nothing and ends the pick.
+    Drag(-1, -1, 11, 1);
+    Key(XK_Shift_L);
+    Mark();
+    Click(5, -2.5f);
+    steps = StepsSinceMark();
+    ASSERT_EQ(steps.size(), 1u);
+    StepReader below = steps[0].Read();
+    below.Int();
+    EXPECT_EQ(below.Int(), -side);
+
+    Drag(-1, -1, 11, 1);
+    Key(XK_Shift_L);
+    SetInputs(wxS("0"));
+    Mark();
+    Click(5, 2.5f);
+    EXPECT_TRUE(StepsSinceMark().empty());
+    EXPECT_TRUE(Tool<CToolPen>()->IsIdle());
+}
+
+TEST_F(ToolPenPickTest, EnterDividesThePickedObjectsEquallyAndCancelOnlyResets)
+{
+    Open({{2, Steps::Line(0, 0, 10, 0)}, {2, Steps::Line(0, 5, 10, 5)}});
+    Pen();
+    Drag(-1, -1, 11, 6);
+    ASSERT_EQ(Tool<CToolPen>()->GetPicked().GetCount(), 2u);
+    const CSelObjInfoArray picked = Tool<CToolPen>()->GetPicked();
+    Mark();
+    {
+        ModalDialogDriver user([](wxDialog* d) {
+            EXPECT_EQ(d->GetId(), 10499);
+            static_cast<CEqualDivideDlg*>(d)->GetDivideNumCtrl()->SetValue(4);
+            PressButton(d, wxID_OK);
+        });
+        Key(XK_Return);
+    }
+    std::vector<Step> steps = StepsSinceMark();
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_EQ(steps[0].type, CToolPen::StepEqualDivide);
+    StepReader r = steps[0].Read();
+    EXPECT_EQ(r.Int(), 4);
+    EXPECT_EQ(r.Int(), 2);
+    EXPECT_EQ(r.Int(), picked.Item(0).id);
+    EXPECT_EQ(r.Int(), picked.Item(1).id);
+    EXPECT_TRUE(r.AtEnd());
+    EXPECT_EQ(m_canvas->GetOverlayList(), 0u);
+    EXPECT_TRUE(Tool<CToolPen>()->IsIdle());
+
+    Drag(-1, -1, 11, 6);
+    Mark();
+    {
+        ModalDialogDriver user([](wxDialog* d) { PressButton(d, wxID_CANCEL); });
+        Key(XK_Return);
+    }
+    EXPECT_TRUE(StepsSinceMark().empty());
+    EXPECT_EQ(m_canvas->GetOverlayList(), 0u);
+    EXPECT_TRUE(Tool<CToolPen>()->IsIdle());
 }
 } // namespace
