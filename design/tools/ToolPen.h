@@ -9,6 +9,7 @@
 
 class CDataObj;
 class CDesignWnd;
+class CGrid;
 class CPointF;
 
 // The pen (command 10054), the main drawing tool. Each left click takes a
@@ -28,7 +29,11 @@ class CPointF;
 // picks and references make (ApplyPickCommand) and ends the pick. Delete
 // records the deletion of what is picked or edited.
 //
-// Editing an object (the editing state) is not part of the pen yet.
+// A right press on an object, with nothing picked or drawn, edits it: its
+// points are dragged (onto a caught point, or by the typed length), offset
+// through the offset dialog (right press on a point), inserted and removed
+// with Ctrl, and a spline's length and point count set. A right press away
+// from it ends the editing.
 class CToolPen : public CToolPressBase
 {
     wxDECLARE_DYNAMIC_CLASS(CToolPen);
@@ -45,9 +50,15 @@ public:
         StepConnect = 6,
         StepExtend = 7,
         StepAdjustLength = 8,
+        StepOffsetPoint = 9,
         StepJoin = 10,
+        StepRemovePoint = 11,
+        StepInsertPoint = 12,
+        StepDropAtLength = 13,
         StepSplitByObject = 14,
         StepSplitAtPoint = 15,
+        StepPointCount = 44,
+        StepSplineLength = 45,
         StepSetLength = 47,
         StepParallel = 48,
         StepEqualDivide = 76
@@ -74,6 +85,14 @@ public:
     const wxArrayInt& GetReferences() const { return m_references; }
     const CPtGenMethod& GetReuseMethod() const { return m_reuse; }
     int GetMarkedObject() const { return m_markedObject; }
+    int GetEditedObject() const { return m_editedObject; }
+
+    // Shows the object with its point moved by (dx, dy) and the length the
+    // text (plus the shown size's value of the grid) gives; the object is
+    // as it was afterwards. False when the text is empty or the point is
+    // not one the object's length can be set from.
+    bool DragToLength(CDataObj* object, CPointF* point, float dx, float dy, const wxString& text,
+                      const CGrid* grid);
 
     // Draws the stroke with the moving point: a line for two points, a
     // curve for more, with the length label and guides.
@@ -113,6 +132,20 @@ private:
     void EqualDivide();
     // The parallel bar's count, at least 1.
     int ParallelCount() const;
+    // The right press that makes the object under the pointer the edited
+    // one.
+    void EnterEditing(wxMouseEvent& event);
+    void LeaveEditing();
+    void EditPress(wxMouseEvent& event);
+    void EditRelease(wxMouseEvent& event);
+    void EditRightPress(wxMouseEvent& event);
+    // The dragged point shown at the pointer with the objects it moves; the
+    // model as it was afterwards.
+    void DrawDragPreview(int px, int py);
+    // Enter while editing a spline: its point count.
+    void EditPointCount();
+    // Step 12 or 11 for a Ctrl press at (x, y) on the edited object.
+    void InsertOrRemovePoint(CDataObj* object, CPointF* hit, float x, float y);
     // A click that adds a point to the stroke.
     void StrokePoint(wxMouseEvent& event);
     void RecordRect(wxMouseEvent& event);
