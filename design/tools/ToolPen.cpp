@@ -860,6 +860,36 @@ void CToolPen::DrawDragPreview(int px, int py)
     m_canvas->EndTempDraw();
 }
 
+void CToolPen::DrawLengthLabel(int id)
+{
+    CDataObj* object = m_canvas->GetDM() ? m_canvas->GetDM()->GetObject(id) : nullptr;
+    if (!object)
+        return;
+    CPtGenMethod middle;
+    pgmCapObjScale* half = static_cast<pgmCapObjScale*>(middle.SetKind(pgmCapObjScale::Kind));
+    half->objId = id;
+    half->ratio = 0.5f;
+    half->addition = 0;
+    float x = 0, y = 0;
+    if (CCatchPoint::CalcPoint(&middle, &x, &y, m_canvas, &m_stroke))
+        m_canvas->DrawText(x, y, LengthLabel(object->GetLength()), false);
+}
+
+void CToolPen::DrawSplitPreview(int px, int py)
+{
+    CDataObj* object = m_canvas->GetDM() ? m_canvas->GetDM()->GetObject(m_picked.Item(0).id) : nullptr;
+    if (!object || !(object->IsLine() || object->IsSpline()))
+        return;
+    CPtGenMethod method;
+    float x = 0, y = 0, t = 0;
+    if (!Capture(px, py, method, ModifyCatchCursor) || !CCatchPoint::CalcPoint(&method, &x, &y, m_canvas, &m_stroke) ||
+        !object->PtOnObject(x, y))
+        return;
+    object->GetNearestPt(x, y, t);
+    if (t > 0 && t < 1)
+        CCatchPoint::DrawCatchMarker(&method, true, m_canvas, &m_stroke);
+}
+
 void CToolPen::EditPointCount()
 {
     CDataManage* data = m_canvas ? m_canvas->GetDM() : nullptr;
@@ -1093,6 +1123,11 @@ void CToolPen::OnMouseMove(wxMouseEvent& event)
             CCatchPoint::DrawSelectRect(m_pressX, m_pressY, event.GetX(), event.GetY(), m_canvas);
         return;
     }
+    if (m_picked.GetCount() == 1 && m_references.IsEmpty() && !HasStroke())
+    {
+        DrawSplitPreview(event.GetX(), event.GetY());
+        return;
+    }
     if (!IsIdle())
         return;
     CPtGenMethod method;
@@ -1248,6 +1283,10 @@ void CToolPen::DrawOverlay()
     if (!m_canvas)
         return;
     DrawStroke();
+    if (IsEditing())
+        DrawLengthLabel(m_editedObject);
+    if (m_picked.GetCount() == 1 && m_references.IsEmpty())
+        DrawLengthLabel(m_picked.Item(0).id);
     float x = 0, y = 0;
     CDataManage* data = m_canvas->GetDM();
     if (data && m_reuse.GetKind() != 0 && CCatchPoint::CalcPoint(&m_reuse, &x, &y, m_canvas, &m_stroke))

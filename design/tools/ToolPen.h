@@ -142,6 +142,11 @@ private:
     // The dragged point shown at the pointer with the objects it moves; the
     // model as it was afterwards.
     void DrawDragPreview(int px, int py);
+    // The object's length at its middle.
+    void DrawLengthLabel(int id);
+    // One picked line or spline: the catch marker where a click would
+    // split it.
+    void DrawSplitPreview(int px, int py);
     // Enter while editing a spline: its point count.
     void EditPointCount();
     // Step 12 or 11 for a Ctrl press at (x, y) on the edited object.
