@@ -155,4 +155,117 @@ TEST_F(ToolPenEditTest, ARightPressOnAPointOffsetsItAndAwayFromTheObjectEndsEdit
     EXPECT_FALSE(m_canvas->IsToolBusy());
     EXPECT_FALSE(m_canvas->GetDM()->GetObject(edited->GetID())->IsSelected());
 }
+
+TEST_F(ToolPenEditTest, ADropWithATypedLengthRecordsTheMoveAndThePreviewLeavesThePointWhereItWas)
+{
+    OpenEdited();
+    const int id = edited->GetID();
+    CPointF* end = edited->Point(1);
+    SetInputs(wxS("12"));
+    MoveTo(10, 0);
+    Press();
+    MoveTo(12, 1);
+    // The preview showed the line at its new length and put it back.
+    EXPECT_FLOAT_EQ(end->x(), 10);
+    EXPECT_FLOAT_EQ(end->y(), 0);
+    Mark();
+    MoveTo(13, 2);
+    Release();
+    std::vector<Step> steps = StepsSinceMark();
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_EQ(steps[0].type, CToolPen::StepDropAtLength);
+    StepReader r = steps[0].Read();
+    EXPECT_EQ(r.Int(), id);
+    EXPECT_EQ(r.Int(), 1);
+    EXPECT_NEAR(r.Float(), 3, 0.1);
+    EXPECT_NEAR(r.Float(), 2, 0.1);
+    EXPECT_EQ(r.Text(), wxS("12"));
+    r.Grid();
+    EXPECT_TRUE(r.AtEnd());
+    EXPECT_TRUE(Tool<CToolPen>()->IsEditing());
+}
+
+TEST_F(ToolPenEditTest, ADragPreviewPutsThePointBackAndAFreeDropIsAnOffsetOfThePointItself)
+{
+    OpenEdited();
+    CPointF* end = edited->Point(1);
+    const int endId = end->GetID();
+    MoveTo(10, 0);
+    Press();
+    MoveTo(14, -3);
+    EXPECT_FLOAT_EQ(end->x(), 10);
+    EXPECT_FLOAT_EQ(end->y(), 0);
+    Mark();
+    Release();
+    std::vector<Step> steps = StepsSinceMark();
+    ASSERT_EQ(steps.size(), 1u);
+    StepReader r = steps[0].Read();
+    EXPECT_EQ(r.Int(), -1);
+    EXPECT_EQ(r.Int(), endId);
+    const CPtGenMethod to = r.Method();
+    ASSERT_EQ(to.GetKind(), pgmCapPt::Kind);
+    EXPECT_EQ(static_cast<const pgmCapPt*>(to.GetParam())->ptId, endId);
+    EXPECT_NEAR(to.GetParam()->dx, 4, 0.1);
+    EXPECT_NEAR(to.GetParam()->dy, -3, 0.1);
+}
+
+class ToolPenSplineEditTest : public ToolTest
+{
+protected:
+    // A four-point spline edited.
+    void OpenSpline()
+    {
+        Open({{3, Steps::Template({{0, 0, {}}, {5, 3, {}}, {10, 3, {}}, {15, 0, {}}})}});
+        ASSERT_NE(dynamic_cast<CToolPen*>(SelectTool(CToolPen::ToolId)), nullptr);
+        spline = m_canvas->GetDM()->HitTest(true, 0, 0, 0.5f);
+        ASSERT_NE(spline, nullptr);
+        ASSERT_TRUE(spline->IsSpline());
+        Click(0, 0, Right);
+        ASSERT_TRUE(Tool<CToolPen>()->IsEditing());
+    }
+
+    CDataObj* spline = nullptr;
+};
+
+TEST_F(ToolPenSplineEditTest, ARightPressOnTheCurveWithALengthSetsIt)
+{
+    OpenSpline();
+    const int id = spline->GetID();
+    float x = 7.5f, y = 3;
+    float t = 0;
+    spline->GetNearestPt(x, y, t);
+    SetInputs(wxS("30"));
+    Mark();
+    Click(x, y, Right);
+    std::vector<Step> steps = StepsSinceMark();
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_EQ(steps[0].type, CToolPen::StepSplineLength);
+    StepReader r = steps[0].Read();
+    EXPECT_EQ(r.Int(), id);
+    EXPECT_EQ(r.Text(), wxS("30"));
+    r.Grid();
+    EXPECT_TRUE(r.AtEnd());
+    EXPECT_TRUE(Tool<CToolPen>()->IsEditing());
+}
+
+TEST_F(ToolPenSplineEditTest, CtrlOnAMiddlePointRemovesItAndOnAnEndNothing)
+{
+    OpenSpline();
+    const int id = spline->GetID();
+    const CPointF* second = spline->Point(1);
+    const int secondId = second->GetID();
+    Hold(XK_Control_L);
+    Mark();
+    Click(0, 0);
+    EXPECT_TRUE(StepsSinceMark().empty());
+    Click(second->x(), second->y());
+    LetGo(XK_Control_L);
+    std::vector<Step> steps = StepsSinceMark();
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_EQ(steps[0].type, CToolPen::StepRemovePoint);
+    StepReader r = steps[0].Read();
+    EXPECT_EQ(r.Int(), id);
+    EXPECT_EQ(r.Int(), secondId);
+    EXPECT_TRUE(r.AtEnd());
+}
 } // namespace
