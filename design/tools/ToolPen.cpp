@@ -495,14 +495,12 @@ int CToolPen::ParallelCount() const
     return count < 1 ? 1 : count;
 }
 
-void CToolPen::DrawParallelPreview(int px, int py)
+void CToolPen::DrawParallelPreview(CDataObj* object, int px, int py, int count)
 {
-    CDataManage* data = m_canvas->GetDM();
-    CDataObj* object = data && m_picked.GetCount() > 0 ? data->GetObject(m_picked.Item(0).id) : nullptr;
+    CDataManage* data = m_canvas ? m_canvas->GetDM() : nullptr;
     float x = float(px), y = float(py);
-    if (!object || !(object->IsLine() || object->IsSpline()) || !m_canvas->ScreenToModel(x, y))
+    if (!data || !object || !(object->IsLine() || object->IsSpline()) || !m_canvas->ScreenToModel(x, y))
         return;
-    const int count = ParallelCount();
     float nx = 0, ny = 0;
     int side = 0;
     ParallelSide(object, x, y, nx, ny, side);
@@ -1107,7 +1105,9 @@ void CToolPen::OnMouseMove(wxMouseEvent& event)
     }
     if (m_picked.GetCount() > 0 && m_references.IsEmpty() && !HasSecondInput())
     {
-        DrawParallelPreview(event.GetX(), event.GetY());
+        CDataManage* data = m_canvas->GetDM();
+        DrawParallelPreview(data ? data->GetObject(m_picked.Item(0).id) : nullptr, event.GetX(), event.GetY(),
+                            ParallelCount());
         return;
     }
     if (event.ButtonIsDown(wxMOUSE_BTN_LEFT) && !HasStroke() &&

@@ -94,6 +94,10 @@ public:
     bool DragToLength(CDataObj* object, CPointF* point, float dx, float dy, const wxString& text,
                       const CGrid* grid);
 
+    // The count parallels of the line or spline towards the pointer at
+    // (px, py) (the option bar's distance, else the pointer's), drawn over
+    // the canvas; nothing for another object.
+    void DrawParallelPreview(CDataObj* object, int px, int py, int count);
     // Draws the stroke with the moving point: a line for two points, a
     // curve for more, with the length label and guides.
     void DrawStroke();
@@ -123,9 +127,6 @@ private:
     // Shift with one object picked: the parallel bar in place of the
     // adjust bar.
     void ShowParallelBar();
-    // The parallels of the picked object towards the pointer at (px, py),
-    // drawn over the canvas.
-    void DrawParallelPreview(int px, int py);
     // A release with the parallel bar: step 48, then Reset.
     void RecordParallel(wxMouseEvent& event);
     // Enter with objects picked: the equal divide dialog, step 76.
