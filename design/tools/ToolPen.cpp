@@ -453,9 +453,9 @@ bool CToolPen::ApplyPickCommand()
     }
 }
 
-void CToolPen::EndPick()
+void CToolPen::DeselectPicks()
 {
-    CDataManage* data = m_canvas->GetDM();
+    CDataManage* data = m_canvas ? m_canvas->GetDM() : nullptr;
     auto deselect = [data](int id) {
         if (CDataObj* object = data ? data->GetObject(id) : nullptr)
             object->Select(false);
@@ -464,6 +464,13 @@ void CToolPen::EndPick()
         deselect(m_picked.Item(i).id);
     for (int id : m_references)
         deselect(id);
+    if (IsEditing())
+        deselect(m_editedObject);
+}
+
+void CToolPen::EndPick()
+{
+    DeselectPicks();
     m_canvas->ClearCatchInput();
     m_canvas->ClearInputs();
     m_picked.Clear();
@@ -1239,24 +1246,14 @@ void CToolPen::InputOffset()
 
 void CToolPen::Reset()
 {
-    CDataManage* data = m_canvas ? m_canvas->GetDM() : nullptr;
     const bool picked = m_picked.GetCount() > 0 || !m_references.IsEmpty();
     const bool anything = picked || IsEditing() || m_markedObject >= 0 || HasStroke();
-    auto deselect = [data](int id) {
-        if (CDataObj* object = data ? data->GetObject(id) : nullptr)
-            object->Select(false);
-    };
-    for (unsigned i = 0; i < m_picked.GetCount(); ++i)
-        deselect(m_picked.Item(i).id);
-    for (int id : m_references)
-        deselect(id);
+    DeselectPicks();
     if (picked || IsEditing())
     {
         HideOptionBar();
         ShowOptionBar();
     }
-    if (IsEditing())
-        deselect(m_editedObject);
     UnmarkObject();
     m_reuse.Free();
     m_stroke.DoEmpty();

@@ -116,6 +116,8 @@ private:
     void ClickPicked(wxMouseEvent& event);
     bool SplitAtPoint(CDataObj* object, wxMouseEvent& event);
     bool SplitByCrossing(CDataObj* object);
+    // The picked, reference and edited objects shown unselected.
+    void DeselectPicks();
     // Every picked and reference object let go, the lists emptied, the pen
     // bar back.
     void EndPick();
