@@ -74,6 +74,29 @@ TEST_F(ToolPenEditTest, WithShiftTheDropNamesTheEditedObject)
     ExpectDropOntoPoint(true);
 }
 
+TEST_F(ToolPenEditTest, AnEndDroppedBackOnItselfStillRecordsTheOffset)
+{
+    OpenEdited();
+    const int end = edited->Point(1)->GetID();
+    Mark();
+    MoveTo(10, 0);
+    Press(Left);
+    Release(Left);
+    std::vector<Step> steps = StepsSinceMark();
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_EQ(steps[0].type, CToolPen::StepOffsetPoint);
+    StepReader r = steps[0].Read();
+    EXPECT_EQ(r.Int(), -1);
+    EXPECT_EQ(r.Int(), end);
+    const CPtGenMethod to = r.Method();
+    ASSERT_EQ(to.GetKind(), pgmCapPt::Kind);
+    const pgmCapPt* onto = static_cast<const pgmCapPt*>(to.GetParam());
+    EXPECT_EQ(onto->ptId, end);
+    EXPECT_FLOAT_EQ(onto->dx, 0);
+    EXPECT_FLOAT_EQ(onto->dy, 0);
+    EXPECT_TRUE(r.AtEnd());
+}
+
 TEST_F(ToolPenEditTest, CtrlOnTheLineInsertsAPointAndEnterOnALineOpensNothing)
 {
     OpenEdited();

@@ -101,6 +101,52 @@ TEST_F(ToolPenPickTest, AClickInsideThePickedLineSplitsItThereAndAtItsEndKeepsTh
     EXPECT_NEAR(y, 0, 0.01);
 }
 
+TEST_F(ToolPenPickTest, WithOneLinePickedTheMarkerShowsWhereAClickWouldSplitIt)
+{
+    Open({{2, Steps::Line(0, 0, 10, 0)}});
+    Pen();
+    Drag(-1, -1, 11, 1);
+    ASSERT_EQ(Tool<CToolPen>()->GetPicked().GetCount(), 1u);
+    // Two pixels above the line: lit only by the marker's dot.
+    const uint32_t colour = m_canvas->GetDM()->GetColor();
+    // Caught at the middle (a ratio away from it shows no dot).
+    const wxPoint at = At(5, 0), above(at.x, at.y - 2);
+    Settle();
+    ASSERT_FALSE(ShowsNear(above, colour, 0));
+    MoveTo(5, 0);
+    EXPECT_TRUE(ShowsNear(above, colour, 0));
+
+    // At an end a click would not split: no marker there.
+    const wxPoint end = At(10, 0), overEnd(end.x, end.y - 2);
+    m_canvas->Render(false);
+    Settle();
+    ASSERT_FALSE(ShowsNear(overEnd, colour, 0));
+    MoveTo(10, 0);
+    EXPECT_FALSE(ShowsNear(overEnd, colour, 0));
+}
+
+TEST_F(ToolPenPickTest, TheLengthOfOnePickedObjectShowsBelowItsMiddleAndGoesWithThePick)
+{
+    Open({{2, Steps::Line(0, 0, 10, 0)}, {2, Steps::Line(0, 8, 10, 8)}});
+    Pen();
+    // The label hangs below and to the right of the middle.
+    const uint32_t colour = m_canvas->GetDM()->GetColor();
+    const wxPoint label = At(5, 0) + wxPoint(12, 10);
+    Settle();
+    ASSERT_FALSE(ShowsNear(label, colour, 8));
+    Drag(-1, -1, 11, 1);
+    Settle();
+    EXPECT_TRUE(ShowsNear(label, colour, 8));
+
+    // Two picked: no label.
+    Drag(-1, 7, 11, 9);
+    Settle();
+    EXPECT_FALSE(ShowsNear(label, colour, 8));
+    Key(XK_Escape);
+    Settle();
+    EXPECT_FALSE(ShowsNear(label, colour, 8));
+}
+
 TEST_F(ToolPenPickTest, TwoCrossingPickedLinesSplitAtTheCrossingAndTwoApartDoNot)
 {
     Open({{2, Steps::Line(0, 0, 10, 0)}, {2, Steps::Line(5, -5, 5, 5)}, {2, Steps::Line(20, 0, 30, 0)},
