@@ -620,6 +620,25 @@ int LengthPointIndex(CDataObj* object, const CPointF* point)
         return static_cast<CSpline*>(object)->GetPointIndex(point);
     return -1;
 }
+
+// Loads back what was saved into the file when it goes out of scope,
+// whatever happened meanwhile: a preview never leaves the model changed.
+template <class Load> class RestoreOnExit
+{
+public:
+    RestoreOnExit(CMemFile& saved, Load load) : m_saved(saved), m_load(load) {}
+    ~RestoreOnExit()
+    {
+        m_saved.SeekToBegin();
+        m_load(&m_saved);
+    }
+    RestoreOnExit(const RestoreOnExit&) = delete;
+    RestoreOnExit& operator=(const RestoreOnExit&) = delete;
+
+private:
+    CMemFile& m_saved;
+    Load m_load;
+};
 } // namespace
 
 void CToolPen::EnterEditing(wxMouseEvent& event)
@@ -823,17 +842,7 @@ void CToolPen::DrawDragPreview(int px, int py)
     {
         CMemFile saved;
         point->Save(&saved);
-        // Whatever happens while it is shown, the point goes back.
-        struct Restore
-        {
-            CPointF* point;
-            CMemFile& saved;
-            ~Restore()
-            {
-                saved.SeekToBegin();
-                point->Load(&saved);
-            }
-        } restore{point, saved};
+        RestoreOnExit restore(saved, [point](CMemFile* file) { point->Load(file); });
         point->Offset(dx, dy);
         CDesignApp* app = CDesignApp::Running();
         const bool lengths = app && app->ShowLength;
@@ -922,17 +931,7 @@ bool CToolPen::DragToLength(CDataObj* object, CPointF* point, float dx, float dy
         return false;
     CMemFile saved;
     object->SavePts(&saved);
-    // Whatever happens while it is shown, the object gets its points back.
-    struct Restore
-    {
-        CDataObj* object;
-        CMemFile& saved;
-        ~Restore()
-        {
-            saved.SeekToBegin();
-            object->LoadPts(&saved);
-        }
-    } restore{object, saved};
+    RestoreOnExit restore(saved, [object](CMemFile* file) { object->LoadPts(file); });
     const float length = std::fabs(SizeValue(m_canvas, text, nullptr)) + SizeValue(m_canvas, wxString(), grid);
     object->MovePoint(index, dx, dy, length);
     m_canvas->Render(true);
