@@ -22,13 +22,6 @@ protected:
         Open({{2, Steps::Line(0, 0, 10, 0)}, {2, Steps::Line(0, 5, 10, 5)}, {2, Steps::Line(0, 10, 10, 10)}});
     }
 
-    int IdAt(float x, float y) const
-    {
-        CDataObj* hit = m_canvas->GetDM()->HitTest(true, x, y, 0.5f);
-        EXPECT_NE(hit, nullptr);
-        return hit ? hit->GetID() : -1;
-    }
-
     // The three lines clicked from the bottom up; their ids in that order.
     std::vector<int> PickThree()
     {

@@ -24,13 +24,6 @@ protected:
         return pen;
     }
 
-    int IdAt(float x, float y) const
-    {
-        CDataObj* hit = m_canvas->GetDM()->HitTest(true, x, y, 0.5f);
-        EXPECT_NE(hit, nullptr);
-        return hit ? hit->GetID() : -1;
-    }
-
     // The flag the pick gave the object of that id.
     bool NearStartOf(int id) const
     {
