@@ -17,6 +17,7 @@
 #include "design/canvas/DesignPanel.h"
 #include "design/canvas/ToolBase.h"
 #include "design/canvas/ToolManage.h"
+#include "design/tools/ToolLineType.h"
 #include "design/tools/ToolZoom.h"
 #include "garvel/drawing/DataManage.h"
 #include "garvel/drawing/DataObj.h"
@@ -609,7 +610,9 @@ void CDesignWnd::OnToolCommand(wxCommandEvent& event)
 {
     if (!m_tools)
         return;
-    // The line mode goes to the line-type tool once it is in the program.
+    // A line-type command sets its mode before the tool is made.
+    if (const int mode = LineModeOf(event.GetId()))
+        CToolLineType::SetLineMode(mode);
     m_tools->SetTool(event.GetId(), ToolClassOf(event.GetId()));
 }
 

@@ -7,7 +7,9 @@
 #include "garvel/drawing/SelObjInfoArray.h"
 #include "garvel/piece/PtGenMethod.h"
 
+class CDataObj;
 class CDesignWnd;
+class CGrid;
 class CPointF;
 
 // The pen (command 10054), the main drawing tool. Each left click takes a
@@ -20,9 +22,18 @@ class CPointF;
 // goes on from the end of what was recorded. Enter over an existing point
 // opens the offset dialog; the next click takes the offset point.
 //
-// Picking objects with a rubber band and editing an object (the editing
-// state) are not part of the pen yet: a drag without rectangle input, and
-// the states they would enter, do nothing.
+// A drag without rectangle input picks objects (a band over a picked one
+// lets it go); with objects picked, a click splits the picked object at
+// the point or at its crossing with the other picked one, or takes the
+// clicked object as a reference; the right press applies the command the
+// picks and references make (ApplyPickCommand) and ends the pick. Delete
+// records the deletion of what is picked or edited.
+//
+// A right press on an object, with nothing picked or drawn, edits it: its
+// points are dragged (onto a caught point, or by the typed length), offset
+// through the offset dialog (right press on a point), inserted and removed
+// with Ctrl, and a spline's length and point count set. A right press away
+// from it ends the editing.
 class CToolPen : public CToolPressBase
 {
     wxDECLARE_DYNAMIC_CLASS(CToolPen);
@@ -33,7 +44,24 @@ public:
     {
         StepRect = 1,
         StepSegment = 2,
-        StepSpline = 3
+        StepSpline = 3,
+        StepDelete = 4,
+        StepCutBetween = 5,
+        StepConnect = 6,
+        StepExtend = 7,
+        StepAdjustLength = 8,
+        StepOffsetPoint = 9,
+        StepJoin = 10,
+        StepRemovePoint = 11,
+        StepInsertPoint = 12,
+        StepDropAtLength = 13,
+        StepSplitByObject = 14,
+        StepSplitAtPoint = 15,
+        StepPointCount = 44,
+        StepSplineLength = 45,
+        StepSetLength = 47,
+        StepParallel = 48,
+        StepEqualDivide = 76
     };
 
     void Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar) override;
@@ -53,9 +81,23 @@ public:
     bool IsRectInput() const;
 
     const CPtGenMethodArray& GetStroke() const { return m_stroke; }
+    const CSelObjInfoArray& GetPicked() const { return m_picked; }
+    const wxArrayInt& GetReferences() const { return m_references; }
     const CPtGenMethod& GetReuseMethod() const { return m_reuse; }
     int GetMarkedObject() const { return m_markedObject; }
+    int GetEditedObject() const { return m_editedObject; }
 
+    // Shows the object with its point moved by (dx, dy) and the length the
+    // text (plus the shown size's value of the grid) gives; the object is
+    // as it was afterwards. False when the text is empty or the point is
+    // not one the object's length can be set from.
+    bool DragToLength(CDataObj* object, CPointF* point, float dx, float dy, const wxString& text,
+                      const CGrid* grid);
+
+    // The count parallels of the line or spline towards the pointer at
+    // (px, py) (the option bar's distance, else the pointer's), drawn over
+    // the canvas; nothing for another object.
+    void DrawParallelPreview(CDataObj* object, int px, int py, int count);
     // Draws the stroke with the moving point: a line for two points, a
     // curve for more, with the length label and guides.
     void DrawStroke();
@@ -64,6 +106,54 @@ public:
     void DrawRectPreview(const CPtGenMethod& corner, int px, int py);
 
 private:
+    // Records the step the picked and reference objects make with the
+    // option bar's values; false when they make none.
+    bool ApplyPickCommand();
+    // A rubber band from the press point to the release: objects toggle in
+    // the pick.
+    void PickBox(wxMouseEvent& event);
+    // A click while objects are picked: a split, or a reference toggled.
+    void ClickPicked(wxMouseEvent& event);
+    bool SplitAtPoint(CDataObj* object, wxMouseEvent& event);
+    bool SplitByCrossing(CDataObj* object);
+    // The picked, reference and edited objects shown unselected.
+    void DeselectPicks();
+    // Every picked and reference object let go, the lists emptied, the pen
+    // bar back.
+    void EndPick();
+    // The pen bar in place of the tool's other bars, not busy.
+    void BackToPenBar();
+    // Delete: records the deletion of the picked, reference and edited
+    // objects that may go.
+    void DeleteObjects();
+    // Shift with one object picked: the parallel bar in place of the
+    // adjust bar.
+    void ShowParallelBar();
+    // A release with the parallel bar: step 48, then Reset.
+    void RecordParallel(wxMouseEvent& event);
+    // Enter with objects picked: the equal divide dialog, step 76.
+    void EqualDivide();
+    // The parallel bar's count, at least 1.
+    int ParallelCount() const;
+    // The right press that makes the object under the pointer the edited
+    // one.
+    void EnterEditing(wxMouseEvent& event);
+    void LeaveEditing();
+    void EditPress(wxMouseEvent& event);
+    void EditRelease(wxMouseEvent& event);
+    void EditRightPress(wxMouseEvent& event);
+    // The dragged point shown at the pointer with the objects it moves; the
+    // model as it was afterwards.
+    void DrawDragPreview(int px, int py);
+    // The object's length at its middle.
+    void DrawLengthLabel(int id);
+    // One picked line or spline: the catch marker where a click would
+    // split it.
+    void DrawSplitPreview(int px, int py);
+    // Enter while editing a spline: its point count.
+    void EditPointCount();
+    // Step 12 or 11 for a Ctrl press at (x, y) on the edited object.
+    void InsertOrRemovePoint(CDataObj* object, CPointF* hit, float x, float y);
     // A click that adds a point to the stroke.
     void StrokePoint(wxMouseEvent& event);
     void RecordRect(wxMouseEvent& event);
@@ -79,7 +169,7 @@ private:
     void SendF5();
     // Whether the option bar has a second value input.
     bool HasSecondInput() const;
-    bool Capture(int px, int py, CPtGenMethod& out);
+    bool Capture(int px, int py, CPtGenMethod& out, const wxString& cursor = wxS("pen.cur"));
     void DrawGuides(uint32_t colour);
 
     CPtGenMethod m_reuse;

@@ -20,6 +20,15 @@ public:
     void Clear() { m_items.clear(); }
     void Add(const stSELOBJINFO& info, unsigned count = 1) { m_items.insert(m_items.end(), count, info); }
     unsigned GetCount() const { return unsigned(m_items.size()); }
+    void RemoveAt(unsigned i) { m_items.erase(m_items.begin() + i); }
+    // The index of the entry of that id; -1 when there is none.
+    int Find(int id) const
+    {
+        for (size_t i = 0; i < m_items.size(); ++i)
+            if (m_items[i].id == id)
+                return int(i);
+        return -1;
+    }
     stSELOBJINFO& Item(unsigned i) { return m_items[i]; }
     const stSELOBJINFO& Item(unsigned i) const { return m_items[i]; }
 

@@ -9,6 +9,8 @@
 #include <wx/utils.h>
 
 #include "design/canvas/AccComboBox.h"
+#include "garvel/drawing/DataManage.h"
+#include "garvel/drawing/DataObj.h"
 #include "tests/design/canvas/ScreenPixels.h"
 
 // Notes the first event of the kind the case waits for: mouse events on
@@ -138,6 +140,13 @@ CToolBase* ToolTest::SelectTool(int id)
     m_panel->OnToolCommand(command);
     Settle();
     return m_canvas->GetToolManage()->GetTool();
+}
+
+int ToolTest::IdAt(float x, float y) const
+{
+    CDataObj* hit = m_canvas->GetDM()->HitTest(true, x, y, 0.5f);
+    EXPECT_NE(hit, nullptr);
+    return hit ? hit->GetID() : -1;
 }
 
 wxPoint ToolTest::At(float x, float y) const

@@ -96,6 +96,9 @@ protected:
     {
         return dynamic_cast<T*>(m_canvas->GetToolManage()->GetTool());
     }
+    // The id of the object at model (x, y), within half a unit; -1 (and the
+    // case failed) when there is none.
+    int IdAt(float x, float y) const;
 
     // ---- pointer, at model coordinates or window pixels of the canvas
     wxPoint At(float x, float y) const;

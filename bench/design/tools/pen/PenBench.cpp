@@ -1,6 +1,7 @@
 // The pen at 1280 x 1024 over a garment of 2,000 objects: one pointer move
 // while a stroke of 10 points is drawn (the capture under the pointer and
-// the redraw with the stroke's preview), and one rubber-band redraw.
+// the redraw with the stroke's preview), one rubber-band redraw, and one
+// pointer move of the parallel preview (count 10) of a 20-point spline.
 // Medians and 95th percentiles over repetitions.
 #include <stdlib.h>
 #include <unistd.h>
@@ -25,6 +26,7 @@
 #include "design/canvas/ToolManage.h"
 #include "design/tools/ToolPen.h"
 #include "garvel/drawing/DataManage.h"
+#include "garvel/drawing/Spline.h"
 #include "garvel/garment/Garment.h"
 #include "garvel/history/ActionList.h"
 #include "garvel/piece/PointF.h"
@@ -35,6 +37,8 @@
 namespace {
 constexpr int Objects = 2000;
 constexpr int StrokePoints = 10;
+constexpr int SplinePoints = 20;
+constexpr int ParallelCount = 10;
 
 class PenScene
 {
@@ -56,6 +60,7 @@ public:
         if (!g.New(wxString::FromUTF8(m_folder + "/pen.zid")))
             return;
         AddObjects(g.GetActionList()->GetDM());
+        m_spline = AddSpline(g.GetActionList()->GetDM());
 
         m_canvas = ShowBenchCanvas(m_frame, wxS("bench"), wxSize(1280, 1024));
         m_canvas->SetZoom(0.3f);
@@ -81,6 +86,7 @@ public:
     bool Ok() const { return m_ok; }
     CDesignWnd* Canvas() const { return m_canvas; }
     CToolPen* Pen() const { return m_pen; }
+    CDataObj* Spline() const { return m_spline; }
 
     void Mouse(wxEventType type, wxPoint p, bool left)
     {
@@ -109,7 +115,23 @@ private:
         }
     }
 
+    // A wave across the scene.
+    static CDataObj* AddSpline(CDataManage* data)
+    {
+        CPointManage* points = data->GetPM();
+        CSpline* spline = data->AddSpline();
+        for (int i = 0; i < SplinePoints; ++i)
+        {
+            CPointF* p = points->NewPoint();
+            p->x(float(i) * 20);
+            p->y(200 + (i % 2 ? 15.0f : -15.0f));
+            spline->AddPoint(p);
+        }
+        return spline;
+    }
+
     std::string m_folder;
+    CDataObj* m_spline = nullptr;
     wxFrame* m_frame = nullptr;
     CDesignWnd* m_canvas = nullptr;
     CToolPen* m_pen = nullptr;
@@ -165,8 +187,29 @@ static void BM_RubberBandRedraw(benchmark::State& state)
     }
 }
 
+static void BM_ParallelPreviewMove(benchmark::State& state)
+{
+    if (!Ready(state))
+        return;
+    PenScene& scene = Scene();
+    scene.Canvas()->Render(true);
+    int x = 0;
+    for (auto _ : state)
+    {
+        float px = float(20 + x), py = 190;
+        scene.Canvas()->ModelToScreen(px, py);
+        scene.Pen()->DrawParallelPreview(scene.Spline(), int(px), int(py), ParallelCount);
+        glFinish();
+        x = x > 340 ? 0 : x + 3;
+    }
+}
+
 BENCHMARK(BM_PenMouseMove)->Unit(benchmark::kMillisecond)->Repetitions(15)->ComputeStatistics("p95", Percentile95);
 BENCHMARK(BM_RubberBandRedraw)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(15)
+    ->ComputeStatistics("p95", Percentile95);
+BENCHMARK(BM_ParallelPreviewMove)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(15)
     ->ComputeStatistics("p95", Percentile95);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <wx/dynarray.h>
+
+#include "design/tools/ToolPressBase.h"
+
+// The body the line colour and line type tools share: clicks and boxes
+// toggle drawing objects of the shown size in the selection (objects of a
+// piece one by one), Esc lets them go, and the tool is busy while anything
+// is selected. The tool's right press records its step from the selection
+// and resets. No option bar, no overlay.
+class CToolPickLineBase : public CToolPressBase
+{
+    wxDECLARE_ABSTRACT_CLASS(CToolPickLineBase);
+
+public:
+    void OnLButtonDown(wxMouseEvent& event) override;
+    void OnLButtonUp(wxMouseEvent& event) override;
+    void OnMouseMove(wxMouseEvent& event) override;
+    void OnKeyDown(wxKeyEvent& event) override;
+    void Reset() override;
+
+    // Object ids, in the order they were selected.
+    const wxArrayInt& GetSelection() const { return m_selection; }
+
+protected:
+    // The selection as a step's tail: int32 n, then n int32 ids.
+    void WriteSelection(class CStepPayload& payload) const;
+
+    wxArrayInt m_selection;
+};
