@@ -18,8 +18,6 @@
 #include "garvel/drawing/DataObj.h"
 #include "garvel/drawing/Spline.h"
 #include "garvel/foundation/MathOp.h"
-#include "garvel/foundation/Unit.h"
-#include "garvel/garment/Garment.h"
 #include "garvel/garment/Grid.h"
 #include "garvel/history/ActionList.h"
 #include "garvel/piece/PgmApeakApeak.h"
@@ -62,13 +60,6 @@ bool EndsSegment(int kind)
 bool KeptInSpline(int kind)
 {
     return (kind >= 2 && kind <= 6) || kind == 12;
-}
-
-wxString LengthLabel(float length)
-{
-    CGarment* garment = CDesignApp::GetOpenGarment();
-    const UNIT unit = garment ? garment->GetSizeGrid()->GetUnit() : UNIT_CM;
-    return wxString::Format(wxS("%s %s"), CUnit::GetAsString(unit, length), CUnit::GetUnitName(unit));
 }
 } // namespace
 
