@@ -22,6 +22,7 @@
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
+#include "bench/design/BenchCanvas.h"
 #include "design/app/DesignApp.h"
 #include "design/canvas/DesignWnd.h"
 #include "design/grading/DoubleYardGridWnd.h"
@@ -200,20 +201,7 @@ public:
         if (!g.Save(false, false))
             return;
 
-        m_frame = new wxFrame(nullptr, wxID_ANY, wxS("ok bench"), wxPoint(0, 0), wxDefaultSize, wxBORDER_NONE);
-        m_frame->SetClientSize(800, 600);
-        m_canvas = new CDesignWnd(m_frame);
-        wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
-        sizer->Add(m_canvas, 1, wxEXPAND);
-        m_frame->SetSizer(sizer);
-        m_frame->Show();
-        for (int i = 0; i < 400 && !m_canvas->IsShownOnScreen(); ++i)
-        {
-            wxTheApp->Yield(true);
-            wxMilliSleep(5);
-        }
-        wxTheApp->Yield(true);
-        m_canvas->InitView();
+        m_canvas = ShowCanvasFrame(m_frame, 800, 600, wxS("ok bench"));
         m_ok = m_canvas->HasContext();
     }
 
@@ -232,13 +220,6 @@ OkScene& TheOkScene()
 {
     static OkScene scene;
     return scene;
-}
-
-double Percentile95(const std::vector<double>& v)
-{
-    std::vector<double> sorted(v);
-    std::sort(sorted.begin(), sorted.end());
-    return sorted.empty() ? 0 : sorted[std::min(sorted.size() - 1, size_t(0.95 * double(sorted.size())))];
 }
 
 void Paint(benchmark::State& state, CYardGridWnd* (*which)(bool whole))

@@ -15,6 +15,7 @@
 #include <wx/frame.h>
 #include <wx/init.h>
 
+#include "bench/design/BenchCanvas.h"
 #include "design/app/DesignApp.h"
 #include "design/canvas/DesignWnd.h"
 #include "design/tools/MeasureAreaDlg.h"
@@ -143,13 +144,6 @@ MeasureScene& Scene()
 {
     static MeasureScene scene;
     return scene;
-}
-
-double Percentile95(const std::vector<double>& v)
-{
-    std::vector<double> sorted(v);
-    std::sort(sorted.begin(), sorted.end());
-    return sorted.empty() ? 0 : sorted[std::min(sorted.size() - 1, size_t(0.95 * double(sorted.size())))];
 }
 } // namespace
 
