@@ -152,4 +152,28 @@ TEST_F(ToolCirqueTest, ObjectsPairOnlyWithTheSameRoleInOnePieceOrOutsidePieces)
     EXPECT_EQ(cirque->GetPicked()[1], 7);
     EXPECT_TRUE(m_canvas->GetDM()->GetObject(6)->IsSelected());
 }
+
+TEST_F(ToolCirqueTest, TwoSplinesFromOneCornerAreJoinedByACurve)
+{
+    Open({{3, Steps::Template({{0, 0, {}}, {5, 1, {}}, {10, 0, {}}})},
+          {3, Steps::Template({{0, 0, {}}, {1, 5, {}}, {0, 10, {}}})}});
+    CToolCirque* cirque = Use<CToolCirque>();
+    Click(5, 1);
+    Click(1, 5);
+    ASSERT_EQ(cirque->GetPicked().GetCount(), 2u);
+    EXPECT_TRUE(cirque->MakeCirque(1, 2, 3, 3, nullptr));
+    Mark();
+    Click(3, 3);
+    const std::vector<Step> steps = StepsSinceMark();
+    ASSERT_EQ(steps.size(), 1u);
+    StepReader r = steps[0].Read();
+    EXPECT_EQ(r.Int(), 1);
+    EXPECT_FALSE(r.Bool());
+    double along = 0;
+    EXPECT_TRUE(r.Text().ToCDouble(&along));
+    EXPECT_GT(along, 1.0);
+    EXPECT_LT(along, 6.0);
+    // The curve is drawn between the two cut points.
+    EXPECT_EQ(Objects(), 3);
+}
 } // namespace

@@ -111,4 +111,30 @@ TEST_F(ToolWeltTest, ThePreviewRunsBetweenTheBoundaries)
     Click(20, 20, Right);
     EXPECT_EQ(welt->GetBase(), -1);
 }
+
+TEST_F(ToolWeltTest, ASplineBaseHasItsWeltAtTheDistanceOfItsNearestPoint)
+{
+    Open({{2, Steps::Line(0, -5, 0, 5)},
+          {2, Steps::Line(10, -5, 10, 5)},
+          {3, Steps::Template({{-5, 0, {}}, {5, 1, {}}, {15, 0, {}}})}});
+    CToolWelt* welt = Use<CToolWelt>();
+    Click(0, -3);
+    Click(10, -3);
+    Click(-4, 0.2f);
+    ASSERT_EQ(welt->GetBase(), 3);
+    EXPECT_TRUE(welt->DrawPreview(5, 4));
+    Mark();
+    Click(5, 4);
+    const std::vector<Step> steps = StepsSinceMark();
+    ASSERT_EQ(steps.size(), 1u);
+    StepReader r = steps[0].Read();
+    EXPECT_EQ(r.Int(), 1);
+    EXPECT_EQ(r.Int(), 2);
+    EXPECT_EQ(r.Int(), 3);
+    EXPECT_EQ(r.Int(), 1);
+    double value = 0;
+    EXPECT_TRUE(r.Text().ToCDouble(&value));
+    // The curve bulges to about 1 at x = 5.
+    EXPECT_NEAR(value, 3.0, 0.3);
+}
 } // namespace
