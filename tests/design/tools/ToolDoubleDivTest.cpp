@@ -154,22 +154,35 @@ TEST_F(ToolDoubleDivTest, TheSecondPickNeverTakesAAgainAndPressesOnNothingChange
     EXPECT_TRUE(tool->GetPoints().IsEmpty());
 }
 
-// The preview shows the point the step makes: with both lengths typed,
-// above the line for a pointer above it.
+// The preview shows the point the step makes: with both lengths typed and
+// B picked left of A, above the line for a pointer above it.
 TEST_F(ToolDoubleDivTest, ThePreviewShowsThePointOnTheRecordedSide)
 {
-    PickAB();
+    Open({{2, Steps::Line(0, 0, 10, 0)}});
+    CToolDoubleDiv* tool = Use<CToolDoubleDiv>();
+    Click(10, 0);
+    Click(0, 0);
+    ASSERT_EQ(tool->GetPoints().GetCount(), 2u);
     SetInputs(wxS("6"), wxS("6"));
     const uint32_t colour = m_canvas->GetDM()->GetColor();
-    // C = (5, h), h = sqrt(11): the line A-C passes (2.5, h / 2).
+    // C = (5, h), h = sqrt(11): the line A-C passes (7.5, h / 2).
     const float h = std::sqrt(11.0f) / 2;
     Settle();
-    MoveTo(6, 6);
-    EXPECT_TRUE(ShowsLineNear(At(2.5f, h), colour));
-    EXPECT_FALSE(ShowsLineNear(At(2.5f, -h), colour));
+    MoveTo(4, 6);
+    EXPECT_TRUE(ShowsLineNear(At(7.5f, h), colour));
+    EXPECT_FALSE(ShowsLineNear(At(7.5f, -h), colour));
     Settle();
-    MoveTo(6, -6);
-    EXPECT_TRUE(ShowsLineNear(At(2.5f, -h), colour));
-    EXPECT_FALSE(ShowsLineNear(At(2.5f, h), colour));
+    MoveTo(4, -6);
+    EXPECT_TRUE(ShowsLineNear(At(7.5f, -h), colour));
+    EXPECT_FALSE(ShowsLineNear(At(7.5f, h), colour));
+    // The step puts it there too.
+    Mark();
+    Click(4, 6);
+    ASSERT_EQ(StepsSinceMark().size(), 1u);
+    StepReader r = StepsSinceMark()[0].Read();
+    r.Int();
+    r.Int();
+    EXPECT_EQ(r.Int(), -1);
+    EXPECT_NE(m_canvas->GetDM()->HitPoint(true, 5, 2 * h, 0.01f), nullptr);
 }
 } // namespace
