@@ -1,14 +1,21 @@
 #include "design/tools/ToolBehaviours.h"
 
+#include <cmath>
+
 #include <GL/gl.h>
 #include <wx/event.h>
 
+#include "design/app/DesignApp.h"
+#include "design/canvas/CatchPoint.h"
 #include "design/canvas/DesignPanel.h"
 #include "design/canvas/DesignWnd.h"
 #include "design/canvas/ToolBase.h"
 #include "garvel/drawing/DataManage.h"
+#include "garvel/drawing/DataObj.h"
 #include "garvel/foundation/MathOp.h"
+#include "garvel/foundation/Unit.h"
 #include "garvel/garment/Column.h"
+#include "garvel/garment/Garment.h"
 #include "garvel/garment/Grid.h"
 #include "garvel/garment/Row.h"
 #include "garvel/history/ActionList.h"
@@ -101,6 +108,32 @@ bool IsBoxPick(int pressX, int pressY, int releaseX, int releaseY)
     return CMathOp::Dist(float(pressX), float(pressY), float(releaseX), float(releaseY)) > BoxPickPixels;
 }
 
+bool IsLineOrSpline(const CDataObj* object)
+{
+    return object && (object->IsLine() || object->IsSpline()) && object->NumPoints() >= 2;
+}
+
+int PickLineOrSpline(CDesignWnd* canvas, int pressX, int pressY, int releaseX, int releaseY)
+{
+    CDataManage* data = canvas ? canvas->GetDM() : nullptr;
+    float x = float(releaseX), y = float(releaseY);
+    if (!data || !canvas->ScreenToModel(x, y))
+        return -1;
+    if (IsBoxPick(pressX, pressY, releaseX, releaseY))
+    {
+        float x0 = float(pressX), y0 = float(pressY);
+        canvas->ScreenToModel(x0, y0);
+        wxArrayInt ids;
+        data->Select(canvas->IsShowBase(), x0, y0, x, y, ids);
+        for (int id : ids)
+            if (IsLineOrSpline(data->GetObject(id)))
+                return id;
+        return -1;
+    }
+    CDataObj* under = data->HitTest(canvas->IsShowBase(), x, y, CCatchPoint::GetCatchDist(canvas));
+    return IsLineOrSpline(under) ? under->GetID() : -1;
+}
+
 bool IsNearerStart(float t)
 {
     return t <= 0.5f;
@@ -120,10 +153,15 @@ void SetGlColour(uint32_t colour)
 
 void BeginGuideLines(uint32_t dataColour)
 {
+    BeginStippledLines(GuideColour(dataColour));
+}
+
+void BeginStippledLines(uint32_t colour)
+{
     glPushAttrib(GL_LINE_BIT | GL_CURRENT_BIT);
     glEnable(GL_LINE_STIPPLE);
     glLineStipple(1, 0xFCFC);
-    SetGlColour(GuideColour(dataColour));
+    SetGlColour(colour);
 }
 
 void EndGuideLines()
@@ -156,12 +194,40 @@ void FillStepRamp(CGrid& grid, float step)
         grid.SetAsFloat(0, i, float(i - base) * step + 0.0f); // no -0
 }
 
-float SizeValue(CDesignWnd* canvas, const wxString& text, const CGrid* grid)
+namespace {
+float Evaluate(CDesignWnd* canvas, const wxString& text)
+{
+    CDataManage* data = canvas ? canvas->GetDM() : nullptr;
+    return data && data->GetPM() ? data->GetPM()->Expression(text, false) : 0.0f;
+}
+
+float SizeCell(CDesignWnd* canvas, const CGrid* grid)
 {
     CActionList* history = canvas ? canvas->GetActionList() : nullptr;
-    CDataManage* data = canvas ? canvas->GetDM() : nullptr;
-    float value = data && data->GetPM() ? data->GetPM()->Expression(text, false) : 0.0f;
     if (grid && history && grid->GetRowCount() > 0 && grid->GetColumnIndex(history->GetCurSize()) >= 0)
-        value += grid->GetRow(0)->GetAsFloat(history->GetCurSize());
-    return value;
+        return grid->GetRow(0)->GetAsFloat(history->GetCurSize());
+    return 0.0f;
+}
+} // namespace
+
+float SizeValue(CDesignWnd* canvas, const wxString& text, const CGrid* grid)
+{
+    return Evaluate(canvas, text) + SizeCell(canvas, grid);
+}
+
+float SizeDistance(CDesignWnd* canvas, const wxString& text, const CGrid* grid)
+{
+    return std::fabs(Evaluate(canvas, text)) + SizeCell(canvas, grid);
+}
+
+wxString LengthLabel(float length)
+{
+    CGarment* garment = CDesignApp::GetOpenGarment();
+    const UNIT unit = garment ? garment->GetSizeGrid()->GetUnit() : UNIT_CM;
+    return wxString::Format(wxS("%s %s"), CUnit::GetAsString(unit, length), CUnit::GetUnitName(unit));
+}
+
+bool HasLiveCanvas(const CToolBase& tool)
+{
+    return tool.GetCanvas() && tool.GetOptionBar();
 }

@@ -4,6 +4,7 @@
 
 #include <wx/string.h>
 
+class CDataObj;
 class CDesignWnd;
 class CGrid;
 class CToolBase;
@@ -46,6 +47,12 @@ constexpr float BoxPickPixels = 3.0f;
 bool IsBoxPick(int pressX, int pressY, int releaseX, int releaseY);
 // Which end of an edge a pick at parameter t meant: t <= 0.5 is the start.
 bool IsNearerStart(float t);
+// Whether the object is a line or spline with its two ends.
+bool IsLineOrSpline(const CDataObj* object);
+// The line or spline a left release picks (-1 none): after a rubber band
+// from the press, the first of the objects it touches; after a click, the
+// object under the release, within the catch distance.
+int PickLineOrSpline(CDesignWnd* canvas, int pressX, int pressY, int releaseX, int releaseY);
 // Points closer than this are the same point.
 constexpr float SamePointTolerance = 0.00001f;
 
@@ -58,6 +65,8 @@ void SetGlColour(uint32_t colour);
 // Stippled lines (factor 1, pattern 0xFCFC) in the guide colour of the
 // data colour, until EndGuideLines.
 void BeginGuideLines(uint32_t dataColour);
+// The same stipple in the colour itself, until EndGuideLines.
+void BeginStippledLines(uint32_t colour);
 void EndGuideLines();
 
 // ---- per-size values
@@ -73,3 +82,15 @@ void FillStepRamp(CGrid& grid, float step);
 // evaluate) plus the size's cell of row 0 (none for a null table or a size
 // it has no column for).
 float SizeValue(CDesignWnd* canvas, const wxString& text, const CGrid* grid);
+// A distance typed as a graded number: the size of the evaluated text
+// (its sign is dropped) plus the size's cell, as SizeValue.
+float SizeDistance(CDesignWnd* canvas, const wxString& text, const CGrid* grid);
+// "%s %s": a length in the open garment's unit and the unit's name
+// (centimetres without a garment).
+wxString LengthLabel(float length);
+
+// ---- the canvas a tool may still draw on
+// The tool has a canvas and its option bar is still there: false while
+// the canvas and its panel are being taken down, when a Reset must leave
+// both alone.
+bool HasLiveCanvas(const CToolBase& tool);

@@ -23,8 +23,6 @@
 #include "garvel/drawing/DataObj.h"
 #include "garvel/drawing/Spline.h"
 #include "garvel/foundation/MathOp.h"
-#include "garvel/foundation/Unit.h"
-#include "garvel/garment/Garment.h"
 #include "garvel/garment/Grid.h"
 #include "garvel/history/ActionList.h"
 #include "garvel/piece/PgmApeakApeak.h"
@@ -101,13 +99,6 @@ void DrawParallel(const CBSpline& curve, float offset, uint32_t colour)
     }
     if (copy)
         copy->Draw(colour, 10.0f);
-}
-
-wxString LengthLabel(float length)
-{
-    CGarment* garment = CDesignApp::GetOpenGarment();
-    const UNIT unit = garment ? garment->GetSizeGrid()->GetUnit() : UNIT_CM;
-    return wxString::Format(wxS("%s %s"), CUnit::GetAsString(unit, length), CUnit::GetUnitName(unit));
 }
 } // namespace
 
