@@ -1,8 +1,10 @@
 // The rotate tool: three caught points, or the caught centre and the
 // rotate dialog, whose previews leave the drawing as it was.
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/textctrl.h>
 
+#include "design/canvas/CatchPoint.h"
 #include "design/tools/RotateObjDlg.h"
 #include "design/tools/ToolRotateObject.h"
 #include "tests/design/tools/SelectFixture.h"
@@ -28,6 +30,20 @@ protected:
         ASSERT_EQ(tool->GetPoints().GetCount(), 1u);
         Click(20, 0);
         ASSERT_EQ(tool->GetPoints().GetCount(), 2u);
+    }
+
+    // The catch strip's mode picked as the user picks it, with that text.
+    void Strip(int mode, const char* text)
+    {
+        wxChoice* choice = wxDynamicCast(m_frame->FindWindow(CMainFrame::ID_CATCH_MODE), wxChoice);
+        ASSERT_NE(choice, nullptr);
+        choice->SetSelection(mode);
+        wxCommandEvent pick(wxEVT_CHOICE, choice->GetId());
+        pick.SetInt(mode);
+        pick.SetEventObject(choice);
+        choice->GetEventHandler()->ProcessEvent(pick);
+        SetCatchText(wxString::FromUTF8(text));
+        ASSERT_EQ(m_canvas->GetCatchMode(), mode);
     }
 
     static void TypeAngle(wxDialog* d, const char* text)
@@ -171,4 +187,29 @@ TEST_F(ToolRotateObjectTest, CancelAndTheCloseBoxRecordNothingAndLeaveTheDrawing
     Click(30, 20, Right);
     Key(XK_Return);
     EXPECT_EQ(DialogsShown(), shown);
+}
+
+TEST_F(ToolRotateObjectTest, ACentreThatDoesNotEvaluateIsNotTaken)
+{
+    OpenPieceAndLine();
+    CToolRotateObject* tool = Rotate();
+    Drag(19, -1, 21, 1);
+    Click(30, 20, Right);
+    ASSERT_EQ(tool->GetPoints().GetCount(), 1u);
+    // A ratio far beyond the line lies nowhere in the model.
+    Strip(CCatchPoint::ModeScale, "100000000");
+    Click(20, 6);
+    EXPECT_EQ(tool->GetPoints().GetCount(), 1u);
+    Mark();
+    const int shown = DialogsShown();
+    Key(XK_Return);
+    EXPECT_EQ(DialogsShown(), shown);
+    // A sound ratio is taken.
+    Strip(CCatchPoint::ModeScale, "0.5");
+    Click(20, 6);
+    ASSERT_EQ(tool->GetPoints().GetCount(), 2u);
+    float x = 0, y = 0;
+    EXPECT_TRUE(CCatchPoint::CalcPoint(&tool->GetPoints().Item(1), &x, &y, m_canvas));
+    EXPECT_NEAR(y, 5, 1e-3);
+    EXPECT_TRUE(StepsSinceMark().empty());
 }
