@@ -1,12 +1,14 @@
 // The stretch tool: the points a box marks, the stretch dialog's offset
 // buttons, and the drawing and grading rules as they were whichever way
 // the dialog closes.
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include "design/tools/StretchObjDlg.h"
 #include "design/tools/ToolStretchObject.h"
 #include "garvel/piece/Flag.h"
 #include "garvel/piece/FlagGroup.h"
+#include "tests/design/canvas/ScreenPixels.h"
 #include "tests/design/tools/SelectFixture.h"
 
 namespace {
@@ -54,6 +56,17 @@ protected:
         for (unsigned i = 0; i < tool->GetStretchPoints().GetCount(); ++i)
             out.push_back(tool->GetStretchPoints().Item(i).id);
         return out;
+    }
+
+    // A line drawn in yellow shows near the window position: the line may
+    // fall between two pixel columns, each of them taking part of it.
+    bool ShowsYellowNear(wxPoint p) const
+    {
+        const wxPoint corner = m_canvas->ClientToScreen(p - wxPoint(3, 3));
+        for (const auto& rgb : ScreenPixels(corner.x, corner.y, 7, 7))
+            if (rgb[0] > 0x50 && std::abs(rgb[0] - rgb[1]) < 16 && rgb[2] < 0x20)
+                return true;
+        return false;
     }
 
     static void TypeLength(wxDialog* d, const char* text)
@@ -186,4 +199,37 @@ TEST_F(ToolStretchObjectTest, TheDialogPutsTheSizeBackWhenItGoesWithoutClosing)
     }
     EXPECT_EQ(SizeBytes(), size);
     EXPECT_EQ(Data()->GetObjectCount(), 4);
+}
+
+TEST_F(ToolStretchObjectTest, ThePreviewShowsTheStretchedObjectsInYellowUntilZero)
+{
+    CToolStretchObject* tool = OpenSquare();
+    Drag(6, -2, 17, 17);
+    ASSERT_EQ(tool->GetSelection().GetCount(), 3u);
+    const wxPoint corner = At(15, 10), middle = At(15, 5);
+    {
+        ModalDialogDriver user([&](wxDialog* d) {
+            // Off the canvas, so the screen shows the drawing.
+            d->Move(0, FrameHeight + 20);
+            Settle();
+            TypeLength(d, "5");
+            PressButton(d, CStretchObjDlg::ID_RIGHT);
+            Settle();
+            EXPECT_TRUE(ShowsYellowNear(middle));
+            wxStaticText* offset = nullptr;
+            for (wxWindow* w : d->GetChildren())
+                if (wxStaticText* t = dynamic_cast<wxStaticText*>(w); t && t->GetLabel().StartsWith("DX"))
+                    offset = t;
+            ASSERT_NE(offset, nullptr);
+            EXPECT_EQ(offset->GetLabel(), wxS("DX: 5.00 -- DY: 0.00"));
+            PressButton(d, CStretchObjDlg::ID_ZERO);
+            Settle();
+            EXPECT_FALSE(ShowsYellowNear(middle));
+            EXPECT_FALSE(ShowsYellowNear(corner));
+            EXPECT_EQ(offset->GetLabel(), wxS("DX: 0.00 -- DY: 0.00"));
+            PressButton(d, wxID_CANCEL);
+        });
+        Click(30, 20, Right);
+    }
+    EXPECT_EQ(m_canvas->GetOverlayList(), 0u);
 }
