@@ -15,18 +15,29 @@ namespace {
 class ToolSelectTest : public SelectToolTest
 {
 protected:
-    // The points of the objects as "x,y", rounded to 1e-4.
-    std::vector<std::string> PointsOf(const std::vector<int>& ids) const
+    // The points of the objects, object after object.
+    std::vector<wxRealPoint> PointsOf(const std::vector<int>& ids) const
     {
-        std::vector<std::string> out;
+        std::vector<wxRealPoint> out;
         for (int id : ids)
         {
             CDataObj* o = Data()->GetObject(id);
             for (int k = 0; o && k < o->NumPoints(); ++k)
-                out.push_back(std::string(
-                    wxString::Format("%.4f,%.4f", o->Point(k)->x() + 0.0f, o->Point(k)->y() + 0.0f).utf8_str()));
+                out.emplace_back(o->Point(k)->x(), o->Point(k)->y());
         }
         return out;
+    }
+
+    // Each point lies (dx, dy) from the one it was, within tol.
+    static void ExpectMoved(const std::vector<wxRealPoint>& before, const std::vector<wxRealPoint>& after, double dx,
+                            double dy, double tol)
+    {
+        ASSERT_EQ(after.size(), before.size());
+        for (size_t i = 0; i < after.size(); ++i)
+        {
+            EXPECT_NEAR(after[i].x, before[i].x + dx, tol) << i;
+            EXPECT_NEAR(after[i].y, before[i].y + dy, tol) << i;
+        }
     }
 };
 } // namespace
@@ -130,7 +141,7 @@ TEST_F(ToolSelectTest, MoveByATypedLengthAlongTheTwoPoints)
     Drag(-1, 4, 6, 6);
     const std::vector<int> ids = Ids(tool->GetSelection());
     ASSERT_EQ(ids.size(), 2u);
-    const std::vector<std::string> before = PointsOf(ids);
+    const std::vector<wxRealPoint> before = PointsOf(ids);
     Click(30, 20, Right);
     EXPECT_EQ(tool->GetState(), CToolMoveObject::WaitingBase);
     SetInputs(wxS("5"));
@@ -158,24 +169,7 @@ TEST_F(ToolSelectTest, MoveByATypedLengthAlongTheTwoPoints)
     ASSERT_TRUE(CCatchPoint::CalcPoint(&target, &tx, &ty, m_canvas));
     const float d = std::hypot(tx, ty);
     ASSERT_GT(d, 0.5f);
-    const float dx = 5 * tx / d, dy = 5 * ty / d;
-    std::vector<std::string> expected;
-    for (const std::string& p : before)
-    {
-        float x = 0, y = 0;
-        sscanf(p.c_str(), "%f,%f", &x, &y);
-        expected.push_back(std::string(wxString::Format("%.4f,%.4f", x + dx + 0.0f, y + dy + 0.0f).utf8_str()));
-    }
-    const std::vector<std::string> after = PointsOf(ids);
-    ASSERT_EQ(after.size(), expected.size());
-    for (size_t i = 0; i < after.size(); ++i)
-    {
-        float ax = 0, ay = 0, ex = 0, ey = 0;
-        sscanf(after[i].c_str(), "%f,%f", &ax, &ay);
-        sscanf(expected[i].c_str(), "%f,%f", &ex, &ey);
-        EXPECT_NEAR(ax, ex, 1e-3) << i;
-        EXPECT_NEAR(ay, ey, 1e-3) << i;
-    }
+    ExpectMoved(before, PointsOf(ids), 5 * tx / d, 5 * ty / d, 1e-3);
     EXPECT_TRUE(tool->GetSelection().IsEmpty());
     EXPECT_EQ(tool->GetState(), CToolMoveObject::Selecting);
     EXPECT_TRUE(m_canvas->GetInputText1().empty());
@@ -230,7 +224,7 @@ TEST_F(ToolSelectTest, HTwiceFlipsTheSelectionBackAndVWithoutOneDoesNothing)
     Drag(-1, -1, 10, 11);
     const std::vector<int> ids = Ids(tool->GetSelection());
     ASSERT_EQ(ids.size(), 2u);
-    const std::vector<std::string> before = PointsOf(ids);
+    const std::vector<wxRealPoint> before = PointsOf(ids);
     Key(XK_h);
     EXPECT_NE(PointsOf(ids), before);
     Key(XK_H);
@@ -246,16 +240,7 @@ TEST_F(ToolSelectTest, HTwiceFlipsTheSelectionBackAndVWithoutOneDoesNothing)
         EXPECT_EQ(r.Int(), ids[1]);
         EXPECT_TRUE(r.AtEnd());
     }
-    const std::vector<std::string> after = PointsOf(ids);
-    ASSERT_EQ(after.size(), before.size());
-    for (size_t i = 0; i < after.size(); ++i)
-    {
-        float ax = 0, ay = 0, bx = 0, by = 0;
-        sscanf(after[i].c_str(), "%f,%f", &ax, &ay);
-        sscanf(before[i].c_str(), "%f,%f", &bx, &by);
-        EXPECT_NEAR(ax, bx, 1e-5) << i;
-        EXPECT_NEAR(ay, by, 1e-5) << i;
-    }
+    ExpectMoved(before, PointsOf(ids), 0, 0, 1e-5);
     // The selection stays for more flips.
     EXPECT_EQ(Ids(tool->GetSelection()), ids);
 }
