@@ -6,6 +6,7 @@
 #include "garvel/foundation/MemFile.h"
 
 class CDesignWnd;
+class CStepPayload;
 class wxStaticText;
 class wxTextCtrl;
 
@@ -84,5 +85,4 @@ private:
 
 // The payload of the stretch step (63): the offset, the objects and the
 // points that move.
-class CStepPayload;
 void WriteStretch(CStepPayload& payload, float dx, float dy, const wxArrayInt& ids, const wxArrayInt& points);

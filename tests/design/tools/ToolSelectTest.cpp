@@ -8,6 +8,7 @@
 #include "design/tools/ToolMirrorObject.h"
 #include "design/tools/ToolMoveObject.h"
 #include "garvel/piece/PgmFree.h"
+#include "tests/design/canvas/ScreenPixels.h"
 #include "tests/design/tools/SelectFixture.h"
 #include "tests/garvel/history/ShapeFixture.h"
 
@@ -26,6 +27,19 @@ protected:
                 out.emplace_back(o->Point(k)->x(), o->Point(k)->y());
         }
         return out;
+    }
+
+    // Whether a pixel within 3 of the window position differs from the
+    // background, which the far corner of the canvas shows.
+    bool ShowsSomethingNear(wxPoint p) const
+    {
+        const wxPoint far = m_canvas->ClientToScreen(wxPoint(2, 2));
+        const auto background = ScreenPixels(far.x, far.y, 1, 1).at(0);
+        const wxPoint corner = m_canvas->ClientToScreen(p - wxPoint(3, 3));
+        for (const auto& rgb : ScreenPixels(corner.x, corner.y, 7, 7))
+            if (rgb != background)
+                return true;
+        return false;
     }
 
     // Each point lies (dx, dy) from the one it was, within tol.
@@ -303,4 +317,26 @@ TEST_F(ToolSelectTest, MirrorAcrossALineOrTwoPointsWhenTheRightClickMissesALine)
     EXPECT_TRUE(StepsSinceMark().empty());
     EXPECT_TRUE(tool->GetSelection().IsEmpty());
     EXPECT_EQ(tool->GetState(), CToolMirrorObject::Selecting);
+}
+
+TEST_F(ToolSelectTest, TheMovePreviewDrawsTheSelectionWhereThePointerTakesIt)
+{
+    Open({{2, Steps::Line(0, 0, 0, 10)}});
+    CToolMoveObject* tool = dynamic_cast<CToolMoveObject*>(SelectTool(CToolMoveObject::ToolId));
+    ASSERT_NE(tool, nullptr);
+    Drag(-1, 4, 1, 6);
+    Click(30, 20, Right);
+    Click(0, 0);
+    ASSERT_EQ(tool->GetState(), CToolMoveObject::WaitingTarget);
+    // The click gave the focus to the move length: the repaint comes first.
+    Settle();
+    const wxPoint moved = At(8, 5);
+    EXPECT_FALSE(ShowsSomethingNear(moved));
+    MoveTo(8, 0);
+    EXPECT_TRUE(ShowsSomethingNear(moved));
+    // A right click cancels.
+    Click(30, 20, Right);
+    Settle();
+    EXPECT_FALSE(ShowsSomethingNear(moved));
+    EXPECT_EQ(tool->GetState(), CToolMoveObject::Selecting);
 }
