@@ -145,14 +145,7 @@ void CToolMirrorObject::Flip(bool horizontal)
 
 void CToolMirrorObject::DrawOverlay()
 {
-    CDataManage* data = m_canvas ? m_canvas->GetDM() : nullptr;
-    float x = 0, y = 0;
-    if (!data || !Evaluate(m_first, x, y))
-        return;
-    SetGlColour(data->GetColor());
-    glBegin(GL_POINTS);
-    glVertex2f(x * 10, y * 10);
-    glEnd();
+    DrawPointMark(m_first);
 }
 
 void CToolMirrorObject::Reset()

@@ -166,14 +166,7 @@ void CToolMoveObject::OnKeyDown(wxKeyEvent& event)
 
 void CToolMoveObject::DrawOverlay()
 {
-    CDataManage* data = m_canvas ? m_canvas->GetDM() : nullptr;
-    float x = 0, y = 0;
-    if (!data || !Evaluate(m_base, x, y))
-        return;
-    SetGlColour(data->GetColor());
-    glBegin(GL_POINTS);
-    glVertex2f(x * 10, y * 10);
-    glEnd();
+    DrawPointMark(m_base);
 }
 
 void CToolMoveObject::Reset()

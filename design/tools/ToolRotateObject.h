@@ -32,12 +32,11 @@ public:
     // centre, the start and the end direction.
     const CPtGenMethodArray& GetPoints() const { return m_points; }
 
+private:
     // The objects turned by the angle from the start direction to the
     // pointer's point, with the angle at the centre; the moving point and
     // the caught points marked.
     void DrawPreview(const CPtGenMethod& pointer);
-
-private:
     // The rotate dialog for the caught centre; step 71 on OK.
     void AskAngle();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <GL/gl.h>
 #include <wx/utils.h>
 
 #include "design/app/DesignApp.h"
@@ -231,6 +232,18 @@ bool CToolSelectBase::CatchMarker(const wxMouseEvent& event, CPtGenMethod& metho
 bool CToolSelectBase::Evaluate(const CPtGenMethod& method, float& x, float& y) const
 {
     return method.GetKind() != 0 && CCatchPoint::CalcPoint(&method, &x, &y, m_canvas);
+}
+
+void CToolSelectBase::DrawPointMark(const CPtGenMethod& method) const
+{
+    CDataManage* data = m_canvas ? m_canvas->GetDM() : nullptr;
+    float x = 0, y = 0;
+    if (!data || !Evaluate(method, x, y))
+        return;
+    SetGlColour(data->GetColor());
+    glBegin(GL_POINTS);
+    glVertex2f(x * 10, y * 10);
+    glEnd();
 }
 
 void CToolSelectBase::SampleOutlines()

@@ -77,6 +77,9 @@ protected:
     bool CatchMarker(const wxMouseEvent& event, CPtGenMethod& method, const wxString& cursor) const;
     // A point caught at the window position; false when nothing was caught.
     bool CatchAt(int px, int py, CPtGenMethod& method, const wxString& cursor) const;
+    // The method's point as one dot in the shown size's colour, when it
+    // evaluates.
+    void DrawPointMark(const CPtGenMethod& method) const;
     // The model point of a method; false when it does not evaluate.
     bool Evaluate(const CPtGenMethod& method, float& x, float& y) const;
 
