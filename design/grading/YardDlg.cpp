@@ -211,11 +211,7 @@ int CYardDlg::GetMethod() const
 
 bool CYardDlg::IsNumericText(const wxString& text)
 {
-    static const wxString allowed = wxS("+-*/ ().0123456789'");
-    for (wxUniChar c : text)
-        if (allowed.Find(c) == wxNOT_FOUND)
-            return false;
-    return true;
+    return CYardMethod::IsConst(text);
 }
 
 void CYardDlg::FillColumn(int column, const wxString& text)
