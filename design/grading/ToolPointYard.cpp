@@ -1,0 +1,475 @@
+#include "design/grading/ToolPointYard.h"
+
+#include <algorithm>
+
+#include <wx/app.h>
+#include <wx/choice.h>
+#include <wx/toolbar.h>
+
+#include "design/app/DesignApp.h"
+#include "design/app/MainFrame.h"
+#include "design/canvas/CatchPoint.h"
+#include "design/canvas/DesignPanel.h"
+#include "design/canvas/DesignWnd.h"
+#include "design/grading/YardDlg.h"
+#include "design/tools/ToolBehaviours.h"
+#include "garvel/drawing/DataManage.h"
+#include "garvel/drawing/DataObj.h"
+#include "garvel/garment/Garment.h"
+#include "garvel/garment/YardManage.h"
+#include "garvel/garment/YardMethod.h"
+#include "garvel/history/ActionList.h"
+#include "garvel/piece/FlagBase.h"
+#include "garvel/piece/FlagGroup.h"
+#include "garvel/piece/Piece.h"
+#include "garvel/piece/PointF.h"
+#include "platform/MessageBox.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(CToolPointYard, CToolPressBase);
+
+namespace {
+constexpr int PointYardButton = 10309;
+constexpr float AxisPixels = 60.0f;
+
+CActionList* HistoryOf()
+{
+    CGarment* garment = CDesignApp::GetOpenGarment();
+    return garment ? garment->GetActionList() : nullptr;
+}
+} // namespace
+
+CToolPointYard::CToolPointYard()
+{
+    Setup(-1, nullptr, nullptr);
+}
+
+CToolPointYard::~CToolPointYard()
+{
+    if (m_working)
+        m_working->Destroy();
+    delete m_working;
+    if (m_dialog)
+        m_dialog->Destroy();
+}
+
+void CToolPointYard::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
+{
+    CToolPressBase::Setup(id, canvas, optionBar);
+    m_state = Selecting;
+    m_inserting = false;
+    m_distancePhase = 1;
+    if (!canvas)
+        return;
+    SetToolCursor(wxS("Select.cur"));
+    SetHelpText(_("Point yard tool tip"));
+    CGarment* garment = CDesignApp::GetOpenGarment();
+    if (!m_working)
+        m_working = new CYardManage(garment);
+    if (!m_dialog)
+    {
+        m_dialog = new CYardDlg(canvas, CYardDlg::ID_DIALOG, _("CYardDlg"), wxDefaultPosition, wxSize(400, 300),
+                                CYardDlg::DefaultStyle);
+        m_dialog->SetTool(this);
+    }
+    ShowBaseView();
+}
+
+void CToolPointYard::Begin(int id, CDesignWnd* canvas, wxToolBar* optionBar)
+{
+    CToolPressBase::Begin(id, canvas, optionBar);
+    CGarment* garment = CDesignApp::GetOpenGarment();
+    if (!garment || !garment->IsUseActList())
+        return;
+    const int answer =
+        ShowMessageBox(_("This garment is param design mode!\n System will convert this to freehand design mode!"),
+                       _("Information"), wxYES_NO | wxNO_DEFAULT | wxICON_INFORMATION);
+    if (answer != wxYES)
+    {
+        if (m_canvas)
+            m_canvas->SelectZoomTool();
+        return;
+    }
+    CActionList* history = garment->GetActionList();
+    if (!history->ConvertToFreehand())
+        return;
+    if (CDesignPanel* panel = m_canvas ? m_canvas->GetPanel() : nullptr)
+        if (wxToolBar* bar = panel->GetDesignBar())
+            bar->EnableTool(CDesignPanel::ID_PARAM, false);
+    history->ShowAllSize(false);
+    // The catch strip rebuilt and left in Length mode.
+    if (wxWindow* top = wxTheApp->GetTopWindow())
+        for (int selection : {1, 0})
+        {
+            wxCommandEvent event(wxEVT_CHOICE, CMainFrame::ID_CATCH_MODE);
+            event.SetInt(selection);
+            top->GetEventHandler()->ProcessEvent(event);
+        }
+}
+
+void CToolPointYard::ShowOptionBar()
+{
+    if (CDesignPanel* panel = m_canvas ? m_canvas->GetPanel() : nullptr)
+        panel->ShowYardBar();
+}
+
+void CToolPointYard::ShowBaseView()
+{
+    CActionList* history = HistoryOf();
+    if (!history || !m_canvas)
+        return;
+    bool changed = false;
+    if (history->GetCurSize() != history->GetBaseSize())
+    {
+        history->ShowSize(history->GetBaseSize());
+        if (CDesignPanel* panel = m_canvas->GetPanel())
+            panel->Refresh();
+        changed = true;
+    }
+    if (!history->IsShowAllSize())
+    {
+        history->ShowAllSize(true);
+        changed = true;
+    }
+    if (changed)
+        m_canvas->Render(true);
+}
+
+void CToolPointYard::OnLButtonDown(wxMouseEvent& event)
+{
+    ShowBaseView();
+    RememberPressPoint(event);
+}
+
+void CToolPointYard::OnLButtonUp(wxMouseEvent& event)
+{
+    if (m_state == Selecting && !m_inserting)
+        SelectAt(event);
+}
+
+CPointF* CToolPointYard::HitYardPoint(int px, int py, CPiece** piece)
+{
+    CActionList* history = HistoryOf();
+    if (!history || !m_canvas)
+        return nullptr;
+    CDataManage* store = history->GetDM();
+    float x = float(px), y = float(py);
+    if (!store || !m_canvas->ScreenToModel(x, y))
+        return nullptr;
+    CPointF* point = store->HitPoint(false, x, y, CCatchPoint::GetCatchDist(m_canvas));
+    if (!point)
+        return nullptr;
+    wxArrayString names;
+    store->GetPiecesName(&names);
+    for (const wxString& name : names)
+    {
+        CPiece* p = store->GetPiece(name);
+        if (!p)
+            continue;
+        if (piece)
+            *piece = p;
+        if (p->IsYardPt(point) || history->GetYM()->GetYard(point))
+            return point;
+    }
+    return nullptr;
+}
+
+int CToolPointYard::SelectYardTargets(int x1, int y1, int x2, int y2, wxArrayInt& out)
+{
+    out.Clear();
+    CActionList* history = HistoryOf();
+    CDataManage* store = history ? history->GetDM() : nullptr;
+    if (!store || !m_canvas)
+        return 0;
+    float ax = float(x1), ay = float(y1), bx = float(x2), by = float(y2);
+    m_canvas->ScreenToModel(ax, ay);
+    m_canvas->ScreenToModel(bx, by);
+    const float left = std::min(ax, bx), right = std::max(ax, bx);
+    const float bottom = std::min(ay, by), top = std::max(ay, by);
+    wxArrayString names;
+    store->GetPiecesName(&names);
+    for (const wxString& name : names)
+    {
+        CPiece* piece = store->GetPiece(name);
+        if (!piece)
+            continue;
+        wxArrayInt ids;
+        for (const wxArrayInt* objects : {&piece->GetFrame(), &piece->GetHole(), &piece->GetInner()})
+            for (int object : *objects)
+                if (CDataObj* obj = store->GetObject(object))
+                {
+                    wxArrayInt points;
+                    obj->GetPoints(&points);
+                    for (int id : points)
+                        if (ids.Index(id) == wxNOT_FOUND)
+                            ids.Add(id);
+                }
+        for (int id : ids)
+        {
+            float x = 0, y = 0;
+            if (!store->GetPoint(id, x, y) || x < left || x > right || y < bottom || y > top)
+                continue;
+            if (piece->IsYardPt(id) || history->GetYM()->GetYard(id))
+                out.Add(id);
+        }
+    }
+    wxArrayInt flags;
+    const bool onSeam = CDesignApp::Running() && CDesignApp::Running()->ShowSew;
+    store->GetFlags().Select(false, store, left, bottom, right, top, onSeam, flags);
+    for (int index : flags)
+    {
+        CFlagBase* flag = store->GetFlags().GetFlag(index);
+        if (flag && (flag->GetStyle() == FLAG_NORMAL || flag->GetStyle() == FLAG_CUTTER))
+            out.Add(index - CYardMethod::FlagKeyBase);
+    }
+    return int(out.GetCount());
+}
+
+void CToolPointYard::SelectAt(const wxMouseEvent& event)
+{
+    CActionList* history = HistoryOf();
+    if (!history || !m_working)
+        return;
+    wxArrayInt hits;
+    if (IsBoxPick(m_pressX, m_pressY, event.GetX(), event.GetY()))
+        SelectYardTargets(m_pressX, m_pressY, event.GetX(), event.GetY(), hits);
+    else if (CPointF* point = HitYardPoint(event.GetX(), event.GetY()))
+        hits.Add(point->GetID());
+    if (hits.IsEmpty())
+        return;
+    if (!event.ShiftDown())
+    {
+        m_working->Destroy();
+        m_selection.Clear();
+    }
+    if (event.ControlDown())
+    {
+        hits.RemoveAt(1, hits.GetCount() - 1);
+        m_state = TurnPending;
+    }
+    CYardMethod* shown = nullptr;
+    for (int key : hits)
+    {
+        if (CYardMethod* rule = history->GetYM()->GetYard(key))
+        {
+            *m_working->NewYard(key) = *rule;
+            shown = rule;
+        }
+        else
+            shown = m_working->GenYard(key, -1, -1);
+    }
+    if (m_state == TurnPending && hits.Last() < 0)
+        m_state = Selecting;
+    if (m_state == Selecting && m_dialog)
+    {
+        m_dialog->SetYard(shown);
+        m_dialog->Show(true);
+    }
+    for (int key : hits)
+        if (m_selection.Index(key) == wxNOT_FOUND)
+            m_selection.Add(key);
+    m_busy = true;
+    m_canvas->Render(false);
+}
+
+void CToolPointYard::OnRButtonDown(wxMouseEvent&)
+{
+    if (m_inserting)
+    {
+        Reset();
+        return;
+    }
+    if (m_state != Selecting)
+    {
+        m_state = Selecting;
+        if (m_dialog)
+        {
+            m_dialog->SetYard(m_working && m_working->GetCount() > 0 ? m_working->FromIndex(0) : nullptr);
+            m_dialog->Show(true);
+        }
+        m_canvas->Render(false);
+        return;
+    }
+    if (!m_selection.IsEmpty())
+    {
+        Reset();
+        return;
+    }
+    if (m_dialog)
+    {
+        m_dialog->SetYard(nullptr);
+        m_dialog->Show(!m_dialog->IsShown());
+    }
+}
+
+void CToolPointYard::OnKeyDown(wxKeyEvent& event)
+{
+    ResetOnEscape(*this, event);
+}
+
+void CToolPointYard::OnUpdateUI(wxUpdateUIEvent& event)
+{
+    if (event.GetId() == PointYardButton)
+        event.Check(true);
+    else
+        CToolPressBase::OnUpdateUI(event);
+}
+
+void CToolPointYard::DrawOverlay()
+{
+    if (m_selection.IsEmpty() || !m_working || !m_canvas)
+        return;
+    const float size = m_canvas->PixelsToModel(AxisPixels);
+    const uint32_t slot = CDesignApp::Running() ? uint32_t(CDesignApp::Running()->ZidSlotColor) : 0;
+    for (int key : m_selection)
+    {
+        CYardMethod* rule = m_working->NewYard(key);
+        if (!rule)
+            continue;
+        if (m_state != Selecting)
+            rule->DrawHelper(m_canvas->PixelsToModel(30 * AxisPixels));
+        rule->Draw(size, slot);
+    }
+}
+
+void CToolPointYard::Reset()
+{
+    if (m_working)
+        m_working->Destroy();
+    m_selection.Clear();
+    if (m_dialog)
+        m_dialog->Close();
+    m_state = Selecting;
+    m_inserting = false;
+    m_busy = false;
+    m_distancePhase = 1;
+    if (m_canvas)
+    {
+        m_canvas->ClearCatchInput();
+        SetToolCursor(wxS("Select.cur"));
+        m_canvas->Render(false);
+    }
+}
+
+void CToolPointYard::SetMethod(int method)
+{
+    if (!m_working)
+        return;
+    for (int key : m_selection)
+        if (CYardMethod* rule = m_working->NewYard(key))
+            rule->SetMethod(static_cast<unsigned char>(method));
+}
+
+void CToolPointYard::MirrorHorz()
+{
+    if (m_working)
+        for (int key : m_selection)
+            if (CYardMethod* rule = m_working->NewYard(key))
+                rule->MirrorX();
+    m_canvas->Render(false);
+    FocusCanvas();
+}
+
+void CToolPointYard::MirrorVert()
+{
+    if (m_working)
+        for (int key : m_selection)
+            if (CYardMethod* rule = m_working->NewYard(key))
+                rule->MirrorY();
+    m_canvas->Render(false);
+    FocusCanvas();
+}
+
+void CToolPointYard::FocusCanvas()
+{
+    if (m_canvas)
+        m_canvas->SetFocus();
+}
+
+void CToolPointYard::ApplyYard(bool horzChanged, bool vertChanged, const wxString& x, const wxString& y,
+                               const CGrid& table)
+{
+    CActionList* history = HistoryOf();
+    if (m_selection.IsEmpty() || !history || !m_working)
+    {
+        FocusCanvas();
+        return;
+    }
+    wxBusyCursor busy;
+    for (int key : m_selection)
+    {
+        CYardMethod* rule = m_working->NewYard(key);
+        if (!rule)
+            continue;
+        // Only the rows both tables have: the rule may lag a size added
+        // since it was made.
+        const int rows = std::min(rule->GetGrid()->GetRowCount(), table.GetRowCount());
+        if (horzChanged)
+        {
+            rule->SetX(x);
+            for (int i = 0; i < rows; ++i)
+                rule->GetGrid()->SetAsFloat(i, 0, table.GetAsFloat(i, 0));
+        }
+        if (vertChanged)
+        {
+            rule->SetY(y);
+            for (int i = 0; i < rows; ++i)
+                rule->GetGrid()->SetAsFloat(i, 1, table.GetAsFloat(i, 1));
+        }
+    }
+    history->GetYM()->Append(m_working);
+    history->DoYard(m_selection);
+    history->ShowAllSize(true);
+    m_canvas->Render(true);
+    FocusCanvas();
+}
+
+void CToolPointYard::DeleteSelectedYards()
+{
+    FocusCanvas();
+    if (m_selection.IsEmpty())
+        return;
+    const int answer = ShowMessageBox(_("Are you sure to delete yard ?"), _("Information"),
+                                      wxYES_NO | wxCENTRE | wxICON_QUESTION, m_canvas);
+    if (answer != wxYES)
+    {
+        Reset();
+        return;
+    }
+    const wxArrayInt keys = m_selection;
+    Reset();
+    if (CActionList* history = HistoryOf())
+        history->DoDeleteYard(keys);
+    m_canvas->Render(true);
+}
+
+void CToolPointYard::UpdateDeleteUI(wxUpdateUIEvent& event)
+{
+    event.Enable(!m_selection.IsEmpty());
+}
+
+void CToolPointYard::BeginInsert()
+{
+    FocusCanvas();
+    if (m_inserting)
+        return;
+    if (m_working)
+        m_working->Destroy();
+    m_selection.Clear();
+    m_state = Selecting;
+    m_busy = false;
+    if (m_canvas)
+    {
+        m_canvas->ClearCatchInput();
+        m_canvas->Render(false);
+    }
+    if (m_dialog)
+        m_dialog->Close();
+    m_inserting = true;
+    SetToolCursor(wxS("InsertYard.cur"));
+    ShowBaseView();
+}
+
+void CToolPointYard::UpdateInsertUI(wxUpdateUIEvent& event)
+{
+    event.Check(m_inserting);
+}
