@@ -1,5 +1,5 @@
-// The point grading tool on a parametric garment: the offer to convert it
-// to free-hand, declined and accepted.
+// The point grading tool: the offer to convert a parametric garment to
+// free-hand, declined and accepted, and clicks that select nothing.
 #include "design/grading/ToolPointYard.h"
 
 #include "design/tools/ToolZoom.h"
@@ -41,6 +41,20 @@ TEST_F(ToolPointYardTest, AcceptingTheConversionMakesTheGarmentFreeHand)
     CToolPointYard* tool = Tool<CToolPointYard>();
     ASSERT_NE(tool, nullptr);
     ASSERT_NE(tool->GetDialog(), nullptr);
+    EXPECT_FALSE(tool->GetDialog()->IsShown());
+}
+} // namespace
+
+namespace {
+TEST_F(ToolPointYardTest, AClickOnEmptyCanvasChangesNothing)
+{
+    Open({{2, Steps::Line(0, 0, 20, 0)}, {2, Steps::Line(20, 0, 20, 10)}});
+    messages->Answer(wxYES);
+    SelectTool(50080);
+    CToolPointYard* tool = Tool<CToolPointYard>();
+    ASSERT_NE(tool, nullptr);
+    Click(30, 20);
+    EXPECT_TRUE(tool->GetSelection().IsEmpty());
     EXPECT_FALSE(tool->GetDialog()->IsShown());
 }
 } // namespace
