@@ -756,7 +756,7 @@ void CMarkGrid::EditPiece(int x, int y)
         CPieceData* preview = m_task->GetPreviewPiece(file, name);
         if (!preview)
             return;
-        CPieceEdgeDeltaDlg deltas(this, ID_EDGE_DELTA_DLG, _("Piece edge delta setup"), wxDefaultPosition,
+        CPieceEdgeDeltaDlg deltas(this, CPieceEdgeDeltaDlg::ID, _("Piece edge delta setup"), wxDefaultPosition,
                                   wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER);
         deltas.SetPiece(preview, mark);
         deltas.ShowModal();
@@ -766,7 +766,7 @@ void CMarkGrid::EditPiece(int x, int y)
     if (!hit)
         return;
     DrawGrid(nullptr);
-    CPieceNumEditDlg dialog(this, ID_PIECE_NUM_DLG, _("CPieceNumEditDlg"), wxDefaultPosition, wxSize(400, 300),
+    CPieceNumEditDlg dialog(this, CPieceNumEditDlg::ID, _("CPieceNumEditDlg"), wxDefaultPosition, wxSize(400, 300),
                             wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
     const wxString file = hit->GetFile(), name = hit->GetName(), size = hit->GetSize();
     CPieceData* left = m_task->GetPiece(file, name, size, false);

@@ -47,8 +47,6 @@ public:
         CornerHeight = 61,
         // A release farther than this from the press draws a band.
         DragDistance = 3,
-        ID_EDGE_DELTA_DLG = 10432,
-        ID_PIECE_NUM_DLG = 10493,
     };
 
     CMarkGrid(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,

@@ -3,21 +3,56 @@
 #include <wx/checkbox.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
+#include <wx/statbox.h>
+#include <wx/statline.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 
 #include "shell/AppFont.h"
+#include "shell/IconResource.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(CPieceNumEditDlg, wxDialog);
+
+wxBEGIN_EVENT_TABLE(CPieceNumEditDlg, wxDialog)
+    EVT_TEXT(CPieceNumEditDlg::ID_LEFT_SPIN, CPieceNumEditDlg::OnSpinText)
+    EVT_TEXT(CPieceNumEditDlg::ID_RIGHT_SPIN, CPieceNumEditDlg::OnSpinText)
+wxEND_EVENT_TABLE()
+
+CPieceNumEditDlg::CPieceNumEditDlg() = default;
 
 CPieceNumEditDlg::CPieceNumEditDlg(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                                    const wxSize& size, long style)
-    : wxDialog(parent, id, caption, pos, size, style)
 {
+    Create(parent, id, caption, pos, size, style);
+}
+
+bool CPieceNumEditDlg::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
+                              const wxSize& size, long style)
+{
+    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
     SetFont(CAppFont::Make());
-    wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
-    wxFlexGridSizer* values = new wxFlexGridSizer(2, 5, 10);
+    if (!wxDialog::Create(parent, id, caption, pos, size, style))
+        return false;
+    CreateControls();
+    FinishDialogLayout(this);
+    return true;
+}
+
+void CPieceNumEditDlg::CreateControls()
+{
+    wxBoxSizer* top = new wxBoxSizer(wxHORIZONTAL);
+    SetSizer(top);
+
+    wxStaticBoxSizer* property = new wxStaticBoxSizer(wxVERTICAL, this, _("Property"));
+    top->Add(property, 1, wxEXPAND | wxALL, 5);
+    wxFlexGridSizer* values = new wxFlexGridSizer(2, 0, 0);
+    values->AddGrowableCol(1);
+    property->Add(values, 1, wxEXPAND);
     auto value = [&](const char* caption) {
-        values->Add(new wxStaticText(this, wxID_STATIC, wxGetTranslation(caption)));
+        values->Add(new wxStaticText(this, wxID_STATIC, wxGetTranslation(caption)), 0,
+                    wxALIGN_CENTER_VERTICAL | wxALL, 5);
         wxStaticText* label = new wxStaticText(this, wxID_STATIC, wxEmptyString);
-        values->Add(label);
+        values->Add(label, 0, wxEXPAND | wxALIGN_CENTER_VERTICAL | wxALL, 5);
         return label;
     };
     m_garment = value("Garment:");
@@ -26,20 +61,30 @@ CPieceNumEditDlg::CPieceNumEditDlg(wxWindow* parent, wxWindowID id, const wxStri
     m_size = value("Size:");
     m_leftPiece = value("LeftPiece:");
     m_rightPiece = value("RightPiece:");
+
+    wxStaticBoxSizer* edit = new wxStaticBoxSizer(wxVERTICAL, this, _("Edit"));
+    top->Add(edit, 0, wxEXPAND | wxALL, 5);
     auto spin = [&](const char* caption, int id) {
-        values->Add(new wxStaticText(this, wxID_STATIC, wxGetTranslation(caption)));
-        wxSpinCtrl* control = new wxSpinCtrl(this, id, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                                             wxSP_ARROW_KEYS, 0, 1000, 0);
-        values->Add(control);
+        wxBoxSizer* row = new wxBoxSizer(wxHORIZONTAL);
+        edit->Add(row, 0, wxEXPAND);
+        row->Add(new wxStaticText(this, wxID_STATIC, wxGetTranslation(caption)), 0, wxALIGN_CENTER_VERTICAL | wxALL,
+                 5);
+        wxSpinCtrl* control =
+            new wxSpinCtrl(this, id, wxS("0"), wxDefaultPosition, wxSize(50, -1), wxSP_ARROW_KEYS, 0, 1000, 0);
+        row->Add(control, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
         return control;
     };
     m_leftSpin = spin("Set left piece ", ID_LEFT_SPIN);
     m_rightSpin = spin("Set right piece", ID_RIGHT_SPIN);
-    sizer->Add(values, 0, wxALL, 10);
     m_allSizes = new wxCheckBox(this, ID_ALL_SIZES, _("Apply to all sizes"));
-    sizer->Add(m_allSizes, 0, wxLEFT | wxRIGHT, 10);
+    edit->Add(m_allSizes, 0, wxALL, 5);
     m_allPieces = new wxCheckBox(this, ID_ALL_PIECES, _("Apply to all pieces"));
-    sizer->Add(m_allPieces, 0, wxALL, 10);
-    sizer->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxALL | wxEXPAND, 10);
-    SetSizer(sizer);
+    edit->Add(m_allPieces, 0, wxALL, 5);
+    edit->Add(new wxStaticLine(this, ID_LINE, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL), 0,
+              wxEXPAND | wxALL, 5);
+    edit->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+}
+
+void CPieceNumEditDlg::OnSpinText(wxCommandEvent&)
+{
 }

@@ -9,12 +9,10 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
-#include <wx/evtloop.h>
 #include <wx/fileconf.h>
 #include <wx/stdpaths.h>
-#include <wx/time.h>
-#include <wx/timer.h>
 
+#include "tests/support/EventLoop.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
@@ -32,21 +30,8 @@ template <class App>
 class ShellAppTest : public TempFolderTest
 {
 public:
-    // Runs an event loop for the time, or until done says so. A modal
-    // dialog shown meanwhile runs a loop inside this one, which then ends
-    // after the dialog.
-    static void Run(double seconds, const std::function<bool()>& done = nullptr)
-    {
-        wxEventLoop loop;
-        wxTimer timer;
-        const wxLongLong until = wxGetLocalTimeMillis() + wxLongLong(long(seconds * 1000));
-        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            if (wxGetLocalTimeMillis() >= until || (done && done()))
-                loop.ScheduleExit();
-        });
-        timer.Start(20);
-        loop.Run();
-    }
+    // Runs an event loop for the time, or until done says so.
+    static void Run(double seconds, const std::function<bool()>& done = nullptr) { RunEventLoop(seconds, done); }
 
 protected:
     // program: the first word of the command line; appName (UTF-8): the

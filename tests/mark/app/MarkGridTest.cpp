@@ -2,8 +2,12 @@
 // keyboard: picking into hand, bands and double clicks handed to quick
 // automatic marking, giving back, the headers, scrolling and the piece
 // dialogs.
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -13,6 +17,7 @@
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 
+#include "garvel/marker/Contour.h"
 #include "garvel/marker/PieceMarkInfo.h"
 #include "garvel/marker/PieceNum.h"
 #include "mark/app/MarkGrid.h"
@@ -21,6 +26,7 @@
 #include "mark/canvas/PieceNumEditDlg.h"
 #include "tests/mark/app/MarkPanelFixture.h"
 #include "tests/mark/output/XInput.h"
+#include "tests/support/ModalDialog.h"
 #include "tests/support/Screenshot.h"
 
 namespace {
@@ -623,4 +629,245 @@ TEST_F(MarkGridTest, TheRightButtonOpensThePieceDialogsAndOkSetsTheCounts)
     // Other pieces keep theirs.
     EXPECT_EQ(Piece("Back", "L", false)->GetTotal(), 2);
     EXPECT_EQ(grid->GetHalfText(1, front, true), "2");
+}
+
+TEST_F(MarkGridTest, TheCountDialogListsTheClickedSizeAndPieceAndSkipsPiecesWithoutATarget)
+{
+    ASSERT_NE(OpenShirt(), nullptr);
+    COneMark* mark = Task()->GetCurMark();
+    auto target = [&](CPieceData* p) -> PIECENUM* {
+        const ONEPIECE id = Task()->GetPieceInfo(p);
+        for (int t = 0; t < mark->GetPiecesNum(); ++t)
+            if (*mark->GetPieceInfo(t) == id)
+                return mark->GetPieceInfo(t);
+        return nullptr;
+    };
+    // Left and right totals of a piece in a size, and its target counts.
+    auto counts = [&](const char* name, const char* size) {
+        std::vector<int> out;
+        for (bool mirrored : {false, true})
+        {
+            CPieceData* p = Piece(name, size, mirrored);
+            out.push_back(p ? p->GetTotal() : -1);
+            PIECENUM* t = p ? target(p) : nullptr;
+            out.push_back(t ? t->count : -1);
+        }
+        return out;
+    };
+
+    // Without a mirrored twin the right count is 0; Cancel changes nothing.
+    {
+        DialogAnswers<CPieceNumEditDlg> cancel({[&](CPieceNumEditDlg* d) {
+            EXPECT_EQ(d->GetTitle(), wxS("CPieceNumEditDlg"));
+            EXPECT_EQ(d->m_pieceName->GetLabel(), wxS("Collar"));
+            EXPECT_EQ(d->m_leftPiece->GetLabel(), wxS("2"));
+            EXPECT_EQ(d->m_rightPiece->GetLabel(), wxS("0"));
+            EXPECT_EQ(d->m_rightSpin->GetValue(), 0);
+            EXPECT_EQ(d->m_leftSpin->GetMin(), 0);
+            EXPECT_EQ(d->m_leftSpin->GetMax(), 1000);
+            EXPECT_EQ(d->m_rightSpin->GetMax(), 1000);
+            d->m_leftSpin->SetValue(9);
+            d->m_allSizes->SetValue(true);
+            ClickToEnd(d->FindWindow(wxID_CANCEL));
+        }});
+        RightClick(Half(1, Column("Collar"), false));
+        Run(5, [&] { return cancel.AllAnswered(); });
+        EXPECT_EQ(cancel.Shown(), 1);
+        EXPECT_EQ(counts("Collar", "L"), (std::vector<int>{2, 2, -1, -1}));
+        EXPECT_EQ(counts("Collar", "M"), (std::vector<int>{1, 1, -1, -1}));
+    }
+
+    // Both boxes: the clicked piece in every size and every piece in the
+    // clicked size, not every piece in every size.
+    {
+        DialogAnswers<CPieceNumEditDlg> both({[&](CPieceNumEditDlg* d) {
+            EXPECT_EQ(d->m_pieceName->GetLabel(), wxS("Back"));
+            d->m_leftSpin->SetValue(3);
+            d->m_rightSpin->SetValue(2);
+            d->m_allSizes->SetValue(true);
+            d->m_allPieces->SetValue(true);
+            ClickToEnd(d->FindWindow(wxID_OK));
+        }});
+        RightClick(Half(1, Column("Back"), false));
+        Run(5, [&] { return both.AllAnswered(); });
+        Run(0.2);
+        EXPECT_EQ(counts("Back", "L"), (std::vector<int>{3, 3, -1, -1}));
+        EXPECT_EQ(counts("Back", "M"), (std::vector<int>{3, 3, -1, -1}));
+        EXPECT_EQ(counts("Collar", "L"), (std::vector<int>{3, 3, -1, -1}));
+        EXPECT_EQ(counts("Front", "L"), (std::vector<int>{3, 3, 2, 2}));
+        EXPECT_EQ(counts("Collar", "M"), (std::vector<int>{1, 1, -1, -1}));
+        EXPECT_EQ(counts("Front", "M"), (std::vector<int>{1, 1, 1, 1}));
+        EXPECT_EQ(m_grid->GetHalfText(1, Column("Front"), true), "2");
+    }
+
+    // OK without changes writes the shown counts back to the targets; a
+    // listed piece whose target the marker lacks keeps its total.
+    target(Piece("Front", "M", false))->count = 7;
+    target(Piece("Front", "M", true))->name = wxS("Gone");
+    {
+        DialogAnswers<CPieceNumEditDlg> back({[&](CPieceNumEditDlg* d) {
+            EXPECT_EQ(d->m_leftSpin->GetValue(), 1);
+            d->m_rightSpin->SetValue(5);
+            ClickToEnd(d->FindWindow(wxID_OK));
+        }});
+        RightClick(Half(0, Column("Front"), true));
+        Run(5, [&] { return back.AllAnswered(); });
+        Run(0.2);
+        EXPECT_EQ(counts("Front", "M"), (std::vector<int>{1, 1, 1, -1}));
+    }
+}
+
+TEST_F(MarkGridTest, EdgeDeltasSetOnAColumnHeadingGrowTheCollisionContourAndAreSaved)
+{
+    ASSERT_NE(OpenShirt(), nullptr);
+    const int front = Column("Front");
+    COneMark* mark = Task()->GetCurMark();
+    mark->SetPieceEdgeDelta(m_shirt, wxS("Back"), 0, 0.75f);
+    int edges = 0;
+    DialogAnswers<CPieceEdgeDeltaDlg> deltas({[&](CPieceEdgeDeltaDlg* d) {
+        edges = int(d->GetPiece()->GetFrame()->GetCount());
+        for (int k = 0; k < 3; ++k)
+            PressButton(d, CPieceEdgeDeltaDlg::ID_FORWARD);
+        d->GetDeltaBox()->ChangeValue(wxS("1.5"));
+        PressButton(d, CPieceEdgeDeltaDlg::ID_ADD);
+        PressButton(d, CPieceEdgeDeltaDlg::ID_FORWARD);
+        d->GetDeltaBox()->ChangeValue(wxS("0.5"));
+        PressButton(d, CPieceEdgeDeltaDlg::ID_ADD);
+        PressButton(d, CPieceEdgeDeltaDlg::ID_BACK);
+        EXPECT_EQ(d->GetDeltaBox()->GetValue(), wxS("1.50"));
+        PressButton(d, CPieceEdgeDeltaDlg::ID_QUIT);
+    }});
+    RightClick(ColumnHeader(front));
+    Run(5, [&] { return deltas.AllAnswered(); });
+    ASSERT_GE(edges, 4);
+
+    // The collision contour the marker builds for the piece afterwards
+    // stands out 1.5 beyond edge 2 and 0.5 beyond edge 3, two sides of the
+    // rectangle.
+    CPieceData* preview = Task()->GetPreviewPiece(m_shirt, wxS("Front"));
+    ASSERT_NE(preview, nullptr);
+    auto extent = [&](bool withDeltas) {
+        const CContour c = mark->GetPieceContour(preview, 1, withDeltas);
+        float x1 = 1e9f, y1 = 1e9f, x2 = -1e9f, y2 = -1e9f;
+        for (const _PointF& v : c.vertices)
+        {
+            x1 = std::min(x1, v.x), y1 = std::min(y1, v.y);
+            x2 = std::max(x2, v.x), y2 = std::max(y2, v.y);
+        }
+        return std::make_pair(x2 - x1, y2 - y1);
+    };
+    const auto plain = extent(false), grown = extent(true);
+    std::vector<float> growth{grown.first - plain.first, grown.second - plain.second};
+    std::sort(growth.begin(), growth.end());
+    EXPECT_NEAR(growth[0], 0.5f, 1e-3);
+    EXPECT_NEAR(growth[1], 1.5f, 1e-3);
+
+    ASSERT_TRUE(m_app->SaveMarkFile());
+    CMarkDataManage check;
+    ASSERT_TRUE(check.Load(Project().GetFile()));
+    CMarkData* task = check.GetMarkData();
+    ASSERT_NE(task, nullptr);
+    ASSERT_GE(task->GetMarkCount(), 1);
+    std::vector<std::tuple<wxString, wxString, int, float>> saved;
+    for (int m = 0; m < task->GetMarkCount(); ++m)
+    {
+        const CPieceEdgeDeltaArray& records = task->GetMark(m)->GetEdgeDeltas();
+        for (size_t k = 0; k < records.GetCount(); ++k)
+            saved.emplace_back(records[k].file, records[k].name, records[k].edge, records[k].delta);
+    }
+    EXPECT_EQ(saved, (std::vector<std::tuple<wxString, wxString, int, float>>{
+                         {m_shirt, wxS("Back"), 0, 0.75f}, {m_shirt, wxS("Front"), 2, 1.5f},
+                         {m_shirt, wxS("Front"), 3, 0.5f}}));
+}
+
+TEST_F(MarkGridTest, AColumnWhosePreviewTheTaskNoLongerHasOpensNoDialog)
+{
+    CMarkGrid* grid = OpenShirt();
+    ASSERT_NE(grid, nullptr);
+    const int front = Column("Front");
+    // The column of a garment the task has lost.
+    grid->GetColumn(front)->SetName(dir.WxFile("gone.zid") + wxS("\nFront"));
+    DialogAnswers<CPieceEdgeDeltaDlg> deltas({});
+    DialogAnswers<CPieceNumEditDlg> counts({});
+    RightClick(ColumnHeader(front));
+    Run(0.5);
+    EXPECT_EQ(deltas.Shown(), 0);
+    EXPECT_EQ(counts.Shown(), 0);
+}
+
+TEST_F(MarkGridTest, APieceDroppedAgainstAnEdgeWithADeltaSettlesThatMuchFurtherAway)
+{
+    ASSERT_NE(OpenShirt(), nullptr);
+    COneMark* mark = Task()->GetCurMark();
+    CPieceData* front = Piece("Front", "M", false);
+    CPieceData* back = Piece("Back", "M", false);
+    ASSERT_TRUE(front && back);
+    auto hand = [&](CPieceData* p, float x, float y) {
+        CURMARKPIECE h;
+        static_cast<ONEPIECE&>(h) = Task()->GetPieceInfo(p);
+        h.piece = p;
+        h.method.x = x;
+        h.method.y = y;
+        return h;
+    };
+    auto box = [](const CPieceData* p) {
+        std::array<float, 4> b{};
+        p->GetBoundBox(b[0], b[1], b[2], b[3]);
+        return b;
+    };
+    const float y = mark->GetWidth() / 2;
+    const std::array<float, 4> backBox = box(back);
+    // Front at x 30; Back dropped overlapping its right side by 1 cm. The
+    // gap left between the two, and the edge of Front's right side.
+    auto drop = [&](int* rightEdge) {
+        mark->Clear(false);
+        CCurMarkPieces placed;
+        placed.Add(hand(front, 30, y));
+        mark->AddMarkInfo(placed);
+        mark->UpdateCollision();
+        mark->GetMarkLength();
+        CPieceData* f = mark->GetPieceData(0, 0, true);
+        EXPECT_NE(f, nullptr);
+        if (!f)
+            return 0.0f;
+        const std::array<float, 4> fb = box(f);
+        if (rightEdge)
+        {
+            // The cutting outline: the seam lines when there are any.
+            const CPolylineFArray* outline = f->GetSew()->GetCount() ? f->GetSew() : f->GetFrame();
+            *rightEdge = -1;
+            for (size_t k = 0; k < outline->GetCount() && *rightEdge < 0; ++k)
+            {
+                const CPolylineFBase& edge = (*outline)[k];
+                bool right = edge.GetCount() > 0;
+                for (int i = 0; i < edge.GetCount(); ++i)
+                {
+                    float px = 0, py = 0;
+                    edge.GetPoint(i, px, py);
+                    right = right && std::fabs(px - fb[2]) < 1e-3f;
+                }
+                if (right)
+                    *rightEdge = int(k);
+            }
+        }
+        const float x = fb[2] + (backBox[2] - backBox[0]) / 2 - 1;
+        CCurMarkPieces hands;
+        hands.Add(hand(back, x, y));
+        Task()->SetCurPieces(hands);
+        EXPECT_TRUE(mark->DropPiece(Task()->GetCurPieces(), x, y, x, y));
+        Task()->NullCurPieces();
+        CPieceData* b = nullptr;
+        for (int r = 0; r < mark->GetMarkInfoCount(); ++r)
+            if (mark->GetMarkInfo(r)->piece == back)
+                b = mark->GetPieceData(r, 0, true);
+        EXPECT_NE(b, nullptr);
+        return b ? box(b)[0] - fb[2] : 0.0f;
+    };
+    int right = -1;
+    const float plain = drop(&right);
+    ASSERT_GE(right, 0);
+    mark->SetPieceEdgeDelta(m_shirt, wxS("Front"), right, 1.5f);
+    const float grown = drop(nullptr);
+    EXPECT_NEAR(plain, mark->GetPieceSpace(), 0.05);
+    EXPECT_NEAR(grown - plain, 1.5f, 0.05);
 }
