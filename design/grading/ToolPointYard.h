@@ -7,9 +7,12 @@
 #include "design/grading/YardHost.h"
 #include "design/tools/ToolPressBase.h"
 
+class CDataObj;
 class CPiece;
+class CPtGenMethod;
 class CPointF;
 class CYardManage;
+class CYardMethod;
 
 // The canvas tool with which the points, notches and cut flags of pieces
 // are graded: the user selects targets (a click picks a gradable point, a
@@ -41,6 +44,7 @@ public:
     void ShowOptionBar() override;
     void OnLButtonDown(wxMouseEvent& event) override;
     void OnLButtonUp(wxMouseEvent& event) override;
+    void OnMouseMove(wxMouseEvent& event) override;
     void OnRButtonDown(wxMouseEvent& event) override;
     void OnKeyDown(wxKeyEvent& event) override;
     void OnUpdateUI(wxUpdateUIEvent& event) override;
@@ -74,12 +78,31 @@ public:
     CYardDlg* GetDialog() const { return m_dialog; }
     int GetState() const { return m_state; }
     bool IsInserting() const { return m_inserting; }
+    int GetDistancePhase() const { return m_distancePhase; }
 
 private:
     // The base size shown, every size drawn over it.
     void ShowBaseView();
     // The release of a click or box in the selecting state.
     void SelectAt(const wxMouseEvent& event);
+    // The release of a reference pick for the dialog's method: true when
+    // something was picked and stored in the selected targets' rules.
+    bool PickReference(const wxMouseEvent& event);
+    // The mouse position in model coordinates; false off the model.
+    bool ModelAt(const wxMouseEvent& event, float& x, float& y) const;
+    // The rule whose axes are edited (the first working rule, a point's)
+    // and the direction from its point to the mouse, moved onto a helper
+    // line nearby; null when there is no such rule.
+    CYardMethod* AxisRule(const wxMouseEvent& event, float& angle) const;
+    // The axis drag of a mouse move: the axes turned by the angle for one
+    // drawing, then put back.
+    void PreviewAxes(const wxMouseEvent& event);
+    // The gradable point of insert mode at the mouse: the piece line or
+    // spline, the caught point method and its place on the object.
+    bool CatchInsert(const wxMouseEvent& event, CDataObj*& object, CPtGenMethod& method, float& x, float& y) const;
+    void InsertAt(const wxMouseEvent& event);
+    // The hover marks of a mouse move with no button held.
+    void DrawHover(const wxMouseEvent& event);
 
     wxArrayInt m_selection;
     CYardManage* m_working = nullptr;
