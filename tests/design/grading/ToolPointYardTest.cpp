@@ -113,6 +113,15 @@ protected:
         return {xx, xy, yx, yy};
     }
 
+    // The rule's x axis, then its y axis, near these.
+    static void ExpectAxes(CYardMethod* rule, const std::vector<float>& expected)
+    {
+        ASSERT_NE(rule, nullptr);
+        const std::vector<float> axes = Axes(rule);
+        for (size_t i = 0; i < 4; ++i)
+            EXPECT_NEAR(axes[i], expected[i], 1e-5) << i;
+    }
+
     // A dialog button pressed, as its click sends it.
     void Button(int id)
     {
@@ -186,6 +195,11 @@ TEST_F(ToolPointYardTest, AClickOnEmptyCanvasChangesNothing)
     ASSERT_NE(tool, nullptr);
     Click(30, 20);
     EXPECT_TRUE(tool->GetSelection().IsEmpty());
+    EXPECT_FALSE(tool->GetDialog()->IsShown());
+    // With nothing selected the right button shows and hides the dialog.
+    Click(30, 20, Right);
+    EXPECT_TRUE(tool->GetDialog()->IsShown());
+    Click(30, 20, Right);
     EXPECT_FALSE(tool->GetDialog()->IsShown());
 }
 } // namespace
@@ -308,16 +322,25 @@ TEST_F(ToolPointYardTest, ACtrlClickAndAPressAboveTurnTheAxesUp)
     LetGo(XK_Control_L);
     ASSERT_EQ(tool->GetSelection().GetCount(), 1u);
     EXPECT_EQ(tool->GetState(), CToolPointYard::TurnPending);
+    // A move only previews the turn.
     const wxPoint above = At(20, 10) - wxPoint(0, 40);
     MoveToPixel(above);
+    ExpectAxes(tool->GetWorkingSet()->GetYard(corner), {1, 0, 0, 1});
     Press();
     EXPECT_EQ(tool->GetState(), CToolPointYard::EditAxes);
     Release();
     EXPECT_EQ(tool->GetState(), CToolPointYard::EditAxes);
+
+    // The y axis now points left: its handle, 60 pixels out, dragged down.
+    MoveToPixel(At(20, 10) - wxPoint(60, 0));
+    Press();
+    EXPECT_EQ(tool->GetState(), CToolPointYard::DragY);
+    MoveToPixel(At(20, 10) + wxPoint(0, 40));
+    Release();
+    EXPECT_EQ(tool->GetState(), CToolPointYard::EditAxes);
+
     Button(CYardDlg::ID_DO_YARD);
-    const std::vector<float> axes = Axes(Rules()->GetYard(corner));
-    EXPECT_NEAR(axes[0], 0, 1e-5);
-    EXPECT_NEAR(axes[1], 1, 1e-5);
+    ExpectAxes(Rules()->GetYard(corner), {0, 1, 0, -1});
 
     // The right button leaves axis editing and shows the rule.
     Click(25, 15, Right);
@@ -340,7 +363,7 @@ TEST_F(ToolPointYardTest, EscDropsAnAxisTurnNotApplied)
     EXPECT_EQ(tool->GetState(), CToolPointYard::Selecting);
     EXPECT_TRUE(tool->GetSelection().IsEmpty());
     Button(CYardDlg::ID_DO_YARD);
-    EXPECT_EQ(Axes(Rules()->GetYard(corner)), before);
+    ExpectAxes(Rules()->GetYard(corner), before);
 }
 
 TEST_F(ToolPointYardTest, ABoxSelectsPointsNotchesAndCutFlagsAClickNoFlag)
@@ -367,6 +390,16 @@ TEST_F(ToolPointYardTest, ABoxSelectsPointsNotchesAndCutFlagsAClickNoFlag)
     ASSERT_TRUE(tool->GetSelection().IsEmpty());
     Click(5, 0);
     EXPECT_TRUE(tool->GetSelection().IsEmpty());
+
+    // A Ctrl-box around the notch alone selects it as a box does: flags
+    // have no axes to turn.
+    Hold(XK_Control_L);
+    Drag(3, -1, 7, 1);
+    LetGo(XK_Control_L);
+    ASSERT_EQ(tool->GetSelection().GetCount(), 1u);
+    EXPECT_LT(tool->GetSelection()[0], 0);
+    EXPECT_EQ(tool->GetState(), CToolPointYard::Selecting);
+    EXPECT_TRUE(dlg->IsShown());
 }
 
 TEST_F(ToolPointYardTest, DeleteYardAsksAndPutsThePointBack)
@@ -429,8 +462,45 @@ TEST_F(ToolPointYardTest, InsertModeAddsAGradablePointUntilARightPress)
         EXPECT_TRUE(store->GetPiece(wxS("Front"))->IsYardPt(points[1]));
     }
 
+    // The inserted point clicked again: nothing more is inserted.
+    Click(10, 0);
+    wxArrayInt points;
+    History()->GetDM()->HitTest(false, 10, 0, 0.01f)->GetPoints(&points);
+    EXPECT_EQ(points.GetCount(), 3u);
+
     Click(15, 5, Right);
     EXPECT_FALSE(tool->IsInserting());
+}
+
+TEST_F(ToolPointYardTest, ShiftAddsTargetsAndReselectingOneDropsItsEdits)
+{
+    CToolPointYard* tool = OpenFront();
+    ASSERT_NE(tool, nullptr);
+    const int first = PointAt(20, 0), second = PointAt(20, 10);
+    Click(20, 0);
+    Button(CYardDlg::ID_MIRROR_HORZ);
+    ASSERT_NEAR(Axes(tool->GetWorkingSet()->GetYard(first))[0], -1, 1e-5);
+
+    Hold(XK_Shift_L);
+    Click(20, 10);
+    LetGo(XK_Shift_L);
+    ASSERT_EQ(tool->GetSelection().GetCount(), 2u);
+    EXPECT_EQ(tool->GetSelection()[0], first);
+    EXPECT_EQ(tool->GetSelection()[1], second);
+    EXPECT_NEAR(Axes(tool->GetWorkingSet()->GetYard(first))[0], -1, 1e-5);
+
+    Hold(XK_Shift_L);
+    Click(20, 0);
+    LetGo(XK_Shift_L);
+    EXPECT_EQ(tool->GetSelection().GetCount(), 2u);
+    EXPECT_NEAR(Axes(tool->GetWorkingSet()->GetYard(first))[0], 1, 1e-5);
+
+    // The right button drops the selection and its edits.
+    Button(CYardDlg::ID_MIRROR_VERT);
+    Click(30, 20, Right);
+    EXPECT_TRUE(tool->GetSelection().IsEmpty());
+    EXPECT_EQ(tool->GetWorkingSet()->GetCount(), 0);
+    EXPECT_NEAR(Axes(Rules()->GetYard(second))[3], 1, 1e-5);
 }
 
 TEST_F(ToolPointYardTest, ARuleWithASizeTooFewIsShownAndApplied)
