@@ -143,23 +143,19 @@ void CYardDlg::CreateControls()
     m_methodList->SetSelection(0);
     methodRow->Add(m_methodList, 1, wxALIGN_CENTER_VERTICAL, 5);
 
-    wxBoxSizer* horzRow = new wxBoxSizer(wxHORIZONTAL);
-    sizer->Add(horzRow, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
-    m_horzLabel = new wxStaticText(this, wxID_STATIC, _("Horz direct"));
-    m_horzLabel->SetForegroundColour(wxColour(255, 0, 0));
-    horzRow->Add(m_horzLabel, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
-    m_horzEdit =
-        new CAccComboBox(this, ID_HORZ, wxString(), wxDefaultPosition, wxSize(50, -1), 0, nullptr, wxCB_DROPDOWN);
-    horzRow->Add(m_horzEdit, 1, wxALIGN_CENTER_VERTICAL, 5);
-
-    wxBoxSizer* vertRow = new wxBoxSizer(wxHORIZONTAL);
-    sizer->Add(vertRow, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
-    m_vertLabel = new wxStaticText(this, wxID_STATIC, _("Vert direct"));
-    m_vertLabel->SetForegroundColour(wxColour(0, 0, 255));
-    vertRow->Add(m_vertLabel, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
-    m_vertEdit =
-        new CAccComboBox(this, ID_VERT, wxString(), wxDefaultPosition, wxSize(50, -1), 0, nullptr, wxCB_DROPDOWN);
-    vertRow->Add(m_vertEdit, 1, wxALIGN_CENTER_VERTICAL, 5);
+    // A value row: its coloured label and its field.
+    auto valueRow = [this, sizer](int id, const wxString& label, const wxColour& colour, wxStaticText*& labelOut,
+                                  CAccComboBox*& fieldOut) {
+        wxBoxSizer* row = new wxBoxSizer(wxHORIZONTAL);
+        sizer->Add(row, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
+        labelOut = new wxStaticText(this, wxID_STATIC, label);
+        labelOut->SetForegroundColour(colour);
+        row->Add(labelOut, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
+        fieldOut = new CAccComboBox(this, id, wxString(), wxDefaultPosition, wxSize(50, -1), 0, nullptr, wxCB_DROPDOWN);
+        row->Add(fieldOut, 1, wxALIGN_CENTER_VERTICAL, 5);
+    };
+    valueRow(ID_HORZ, _("Horz direct"), wxColour(255, 0, 0), m_horzLabel, m_horzEdit);
+    valueRow(ID_VERT, _("Vert direct"), wxColour(0, 0, 255), m_vertLabel, m_vertEdit);
 
     wxBoxSizer* buttonRow = new wxBoxSizer(wxHORIZONTAL);
     sizer->Add(buttonRow, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 5);
