@@ -237,7 +237,7 @@ void CToolPointYard::OnMouseMove(wxMouseEvent& event)
     case EditAxes:
     {
         float x = 0, y = 0;
-        CYardMethod* rule = m_working && m_working->GetCount() > 0 ? m_working->FromIndex(0) : nullptr;
+        CYardMethod* rule = FirstWorkingRule();
         if (rule && ModelAt(event, x, y))
         {
             m_canvas->BeginTempDraw();
@@ -251,6 +251,11 @@ void CToolPointYard::OnMouseMove(wxMouseEvent& event)
     }
 }
 
+CYardMethod* CToolPointYard::FirstWorkingRule() const
+{
+    return m_working && m_working->GetCount() > 0 ? m_working->FromIndex(0) : nullptr;
+}
+
 bool CToolPointYard::ModelAt(const wxMouseEvent& event, float& x, float& y) const
 {
     x = float(event.GetX());
@@ -262,7 +267,7 @@ CYardMethod* CToolPointYard::AxisRule(const wxMouseEvent& event, float& angle) c
 {
     CActionList* history = HistoryOf();
     CDataManage* store = history ? history->GetDM() : nullptr;
-    CYardMethod* rule = m_working && m_working->GetCount() > 0 ? m_working->FromIndex(0) : nullptr;
+    CYardMethod* rule = FirstWorkingRule();
     float px = 0, py = 0, x = 0, y = 0;
     if (!store || !rule || rule->IsFlagYard() || !store->GetPoint(rule->GetPoint(), px, py) || !ModelAt(event, x, y))
         return nullptr;
@@ -560,7 +565,7 @@ void CToolPointYard::OnRButtonDown(wxMouseEvent&)
         m_state = Selecting;
         if (m_dialog)
         {
-            m_dialog->SetYard(m_working && m_working->GetCount() > 0 ? m_working->FromIndex(0) : nullptr);
+            m_dialog->SetYard(FirstWorkingRule());
             m_dialog->Show(true);
         }
         m_canvas->Render(false);

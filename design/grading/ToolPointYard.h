@@ -88,6 +88,9 @@ private:
     // The release of a reference pick for the dialog's method: true when
     // something was picked and stored in the selected targets' rules.
     bool PickReference(const wxMouseEvent& event);
+    // The first rule of the working set (the Ctrl-clicked target's); null
+    // when the set is empty.
+    CYardMethod* FirstWorkingRule() const;
     // The mouse position in model coordinates; false off the model.
     bool ModelAt(const wxMouseEvent& event, float& x, float& y) const;
     // The rule whose axes are edited (the first working rule, a point's)
