@@ -5,6 +5,7 @@
 #include "design/app/DesignApp.h"
 #include "garvel/foundation/Unit.h"
 #include "garvel/garment/Column.h"
+#include "garvel/garment/Row.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CDoubleYardGridWnd, CYardGridWnd);
 
@@ -22,6 +23,13 @@ CDoubleYardGridWnd::CDoubleYardGridWnd(wxWindow* parent, wxWindowID id, const wx
     CreateWindow(parent, id, pos, size, style, name);
     AddColumn(_("Horz"), 60)->SetColor(0x0000FF);
     AddColumn(_("Vert"), 60)->SetColor(0xFF0000);
+    LoadSizes();
+}
+
+void CDoubleYardGridWnd::LoadSizes()
+{
+    while (GetRowCount() > 0)
+        RemoveRow(GetRow(GetRowCount() - 1)->GetName());
     if (CGarment* garment = CDesignApp::GetOpenGarment())
     {
         const CGrid* sizes = garment->GetSizeGrid();

@@ -25,6 +25,10 @@ public:
 
     using CGrid::operator=;
 
+    // One row per size of the open garment again (the base size's row
+    // primary), every cell 0, no flag set.
+    void LoadSizes();
+
     // Every cell of the column becomes 0, the base row's too; the column's
     // flag is set.
     void ClearHorz();

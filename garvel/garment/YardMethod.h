@@ -106,6 +106,9 @@ public:
     // Whether the code names a placement method (0 marks a record that
     // ends after it).
     static bool IsKnownMethod(unsigned char method);
+    // Made of digits, signs, brackets, dots, blanks and the inch mark only
+    // (or empty): the same step for every size.
+    static bool IsConst(const wxString& text);
     // The rule record: target, method byte, and, unless the method is 0,
     // both axes, both texts, the table and both references. Load is false
     // for a method no rule has, a record the stream cannot hold whole, or
@@ -137,9 +140,6 @@ public:
     bool CatchHelper(float& x, float& y, float tol);
 
 protected:
-    // Made of digits, signs, brackets, dots, blanks and the inch mark only
-    // (or empty): the same step for every size.
-    static bool IsConst(const wxString& text);
     void DoNormalYard();
     void DoHorzPYard();
     void DoVertPYard();

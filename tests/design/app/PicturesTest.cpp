@@ -20,6 +20,7 @@
 #include "tests/design/app/AppFixture.h"
 #include "tests/design/app/GarmentFiles.h"
 #include "tests/support/BuiltPictures.h"
+#include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/Screenshot.h"
 
 namespace {
@@ -109,7 +110,9 @@ TEST_F(PicturesTest, NothingTheProgramAsksForIsMissing)
     panel->ShowPenAdjustBar(true);
     panel->ShowPenAdjustBar(false);
     // Every tool of the program once (the one-shot commands act on the
-    // garment and are left out).
+    // garment and are left out). A tool that offers to change the garment
+    // is answered No.
+    MessageBoxRecorder messages(wxNO);
     int tools = 0;
     for (int id = 10000; id < 70000; ++id)
     {

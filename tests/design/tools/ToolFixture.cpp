@@ -108,12 +108,15 @@ void ToolTest::TearDown()
     messages.reset();
 }
 
-void ToolTest::Open(const std::vector<std::pair<int, std::string>>& steps)
+void ToolTest::Open(const std::vector<std::pair<int, std::string>>& steps,
+                    const std::function<void(CGarment&)>& prepare)
 {
     const wxString path = dir.WxFile("tool.zid");
     {
         CGarment g;
         ASSERT_TRUE(g.New(path));
+        if (prepare)
+            prepare(g);
         CActionList* history = g.GetActionList();
         for (const auto& step : steps)
             ASSERT_TRUE(history->AddRecord(step.first, step.second.data(), int(step.second.size())));

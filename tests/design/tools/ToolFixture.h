@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -88,7 +89,10 @@ protected:
 
     // Opens a new garment with these steps recorded (and every size made),
     // as File > Open opens it; the view fixed; the zoom tool current.
-    void Open(const std::vector<std::pair<int, std::string>>& steps = {});
+    // prepare, when given, sets the new garment up (its size table, say)
+    // before the steps are recorded.
+    void Open(const std::vector<std::pair<int, std::string>>& steps = {},
+              const std::function<void(CGarment&)>& prepare = nullptr);
     // The tool of that command id made current as its design-bar button
     // makes it; the current tool.
     CToolBase* SelectTool(int id);

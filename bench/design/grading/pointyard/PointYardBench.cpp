@@ -1,0 +1,254 @@
+// The point grading tool at 1280 x 1024 over a free-hand garment of 12 sizes
+// and 40 pieces, every size drawn over the base: one pointer move with the
+// gradable point under the pointer marked, and "Do Yard" of a rule for 1
+// and for 20 selected points (the rules applied, the pieces regraded in
+// every size, the undo snapshot and the canvas drawn again). Medians and
+// 95th percentiles over repetitions.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <GL/gl.h>
+#include <benchmark/benchmark.h>
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/init.h>
+#include <wx/sizer.h>
+#include <wx/utils.h>
+
+#include "design/app/DesignApp.h"
+#include "design/canvas/DesignWnd.h"
+#include "design/canvas/ToolManage.h"
+#include "design/grading/DoubleYardGridWnd.h"
+#include "design/grading/ToolPointYard.h"
+#include "design/grading/YardDlg.h"
+#include "design/canvas/AccComboBox.h"
+#include "garvel/drawing/DataManage.h"
+#include "garvel/drawing/Line.h"
+#include "garvel/garment/Garment.h"
+#include "garvel/history/ActionList.h"
+#include "garvel/piece/Piece.h"
+#include "garvel/piece/PointF.h"
+#include "garvel/piece/PointManage.h"
+#include "platform/MessageBox.h"
+#include "platform/ProgramFolder.h"
+
+namespace {
+constexpr int Sizes = 12;
+constexpr int Pieces = 40;
+constexpr int PointYardId = 50080;
+
+class PointYardScene
+{
+public:
+    PointYardScene()
+    {
+        char pattern[] = "/tmp/vurovi-pointyard-bench-XXXXXX";
+        m_folder = mkdtemp(pattern);
+        CProgramFolder::SetOverride(wxString::FromUTF8(m_folder));
+        SetMessageBoxHandler([](const wxString&, const wxString&, long, wxWindow*) { return int(wxYES); });
+        wxApp::SetInstance(new CDesignApp);
+        int argc = 1;
+        char name[] = "VuroviPointYardBench";
+        char* argv[] = {name, nullptr};
+        if (!getenv("DISPLAY") || !wxEntryStart(argc, argv))
+            return;
+
+        CGarment& g = App().GetGarment();
+        if (!g.New(wxString::FromUTF8(m_folder + "/pointyard.zid")))
+            return;
+        CGrid* table = g.GetSizeGrid();
+        table->Free();
+        for (int i = 0; i < Sizes; ++i)
+            table->AddColumn(wxString::Format(wxS("%d"), 150 + 5 * i), 60);
+        table->AddColumn(wxS("..."), 60);
+        table->SetPrimary(false, wxS("175"));
+        CActionList* history = g.GetActionList();
+        history->GenNewData();
+        AddPieces(history->GetDM());
+        if (!history->ConvertToFreehand())
+            return;
+
+        m_frame = new wxFrame(nullptr, wxID_ANY, wxS("bench"), wxPoint(0, 0), wxDefaultSize, wxBORDER_NONE);
+        m_frame->SetClientSize(1280, 1024);
+        m_canvas = new CDesignWnd(m_frame);
+        wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(m_canvas, 1, wxEXPAND);
+        m_frame->SetSizer(sizer);
+        m_frame->Show();
+        for (int i = 0; i < 400 && !m_canvas->IsShownOnScreen(); ++i)
+        {
+            wxTheApp->Yield(true);
+            wxMilliSleep(5);
+        }
+        wxTheApp->Yield(true);
+        m_canvas->InitView();
+        m_canvas->SetZoom(0.25f);
+        m_canvas->SetPan(5, 5);
+        m_canvas->GetToolManage()->SetTool(PointYardId, CLASSINFO(CToolPointYard));
+        m_tool = dynamic_cast<CToolPointYard*>(m_canvas->GetToolManage()->GetTool());
+        m_ok = m_canvas->HasContext() && m_tool && m_tool->GetDialog() && history->IsShowAllSize();
+    }
+
+    ~PointYardScene() { std::filesystem::remove_all(m_folder); }
+
+    static CDesignApp& App() { return *static_cast<CDesignApp*>(wxApp::GetInstance()); }
+    bool Ok() const { return m_ok; }
+    CDesignWnd* Canvas() const { return m_canvas; }
+    CToolPointYard* Tool() const { return m_tool; }
+
+    // The window position of a model position.
+    wxPoint At(float x, float y) const
+    {
+        m_canvas->ModelToScreen(x, y);
+        return wxPoint(int(x), int(y));
+    }
+
+    void Mouse(wxEventType type, wxPoint p, bool left)
+    {
+        wxMouseEvent e(type);
+        e.m_x = p.x;
+        e.m_y = p.y;
+        e.m_leftDown = left;
+        e.SetEventObject(m_canvas);
+        m_canvas->GetEventHandler()->ProcessEvent(e);
+    }
+
+    // Selects the targets of the box between the model positions (a click
+    // when they are the same) and fills the dialog's Horz column by 0.5 a
+    // size.
+    bool Select(float x1, float y1, float x2, float y2, size_t expected)
+    {
+        m_tool->Reset();
+        Mouse(wxEVT_LEFT_DOWN, At(x1, y1), true);
+        Mouse(wxEVT_LEFT_UP, At(x2, y2), false);
+        m_tool->GetDialog()->m_horzEdit->SetValue(wxS("0.5"));
+        return m_tool->GetSelection().GetCount() == expected;
+    }
+
+    // Pieces of 20 x 10 on a grid 8 wide, 25 x 15 apart.
+    static float PieceX(int k) { return float(k % 8) * 25; }
+    static float PieceY(int k) { return float(k / 8) * 15; }
+
+private:
+    static void AddPieces(CDataManage* data)
+    {
+        CPointManage* points = data->GetPM();
+        for (int k = 0; k < Pieces; ++k)
+        {
+            const float x = PieceX(k), y = PieceY(k);
+            const float corners[4][2] = {{x, y}, {x + 20, y}, {x + 20, y + 10}, {x, y + 10}};
+            CPointF* p[4];
+            for (int i = 0; i < 4; ++i)
+            {
+                p[i] = points->NewPoint();
+                p[i]->x(corners[i][0]);
+                p[i]->y(corners[i][1]);
+            }
+            CPiece* piece = data->AddPiece(wxString::Format(wxS("P%d"), k));
+            for (int i = 0; i < 4; ++i)
+                piece->AddObject(CPiece::FRAME, static_cast<CDataObj*>(data->AddLine(p[i], p[(i + 1) % 4])));
+        }
+    }
+
+    std::string m_folder;
+    wxFrame* m_frame = nullptr;
+    CDesignWnd* m_canvas = nullptr;
+    CToolPointYard* m_tool = nullptr;
+    bool m_ok = false;
+};
+
+PointYardScene& Scene()
+{
+    static PointYardScene scene;
+    return scene;
+}
+
+double Percentile95(const std::vector<double>& v)
+{
+    std::vector<double> sorted(v);
+    std::sort(sorted.begin(), sorted.end());
+    return sorted.empty() ? 0 : sorted[std::min(sorted.size() - 1, size_t(0.95 * double(sorted.size())))];
+}
+
+bool Ready(benchmark::State& state)
+{
+    if (Scene().Ok())
+        return true;
+    state.SkipWithError("the tool's canvas could not be made (no display?)");
+    return false;
+}
+
+void DoYard(benchmark::State& state, bool box, size_t targets)
+{
+    if (!Ready(state))
+        return;
+    PointYardScene& scene = Scene();
+    // One corner, or the four corners of five pieces in a row.
+    const bool selected = box ? scene.Select(-2, -2, 4 * 25 + 22, 12, targets) : scene.Select(20, 0, 20, 0, targets);
+    if (!selected)
+    {
+        state.SkipWithError("the targets were not selected");
+        return;
+    }
+    CYardDlg* dlg = scene.Tool()->GetDialog();
+    for (auto _ : state)
+    {
+        scene.Tool()->ApplyYard(true, false, dlg->m_horzEdit->GetValue(), wxString(), *dlg->m_gridWnd);
+        glFinish();
+    }
+}
+} // namespace
+
+static void BM_MouseMoveAllSizes(benchmark::State& state)
+{
+    if (!Ready(state))
+        return;
+    PointYardScene& scene = Scene();
+    scene.Tool()->Reset();
+    scene.Canvas()->Render(true);
+    int k = 0;
+    for (auto _ : state)
+    {
+        // Along the pieces' bottom edges, over a corner every fourth move.
+        const float x = PointYardScene::PieceX(k / 4) + float(k % 4) * 5, y = PointYardScene::PieceY(k / 4);
+        wxMouseEvent move(wxEVT_MOTION);
+        const wxPoint p = scene.At(x, y);
+        move.m_x = p.x;
+        move.m_y = p.y;
+        move.SetEventObject(scene.Canvas());
+        scene.Tool()->OnMouseMove(move);
+        glFinish();
+        k = (k + 1) % (4 * Pieces);
+    }
+}
+
+static void BM_DoYard1Point(benchmark::State& state)
+{
+    DoYard(state, false, 1);
+}
+
+static void BM_DoYard20Points(benchmark::State& state)
+{
+    DoYard(state, true, 20);
+}
+
+BENCHMARK(BM_MouseMoveAllSizes)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(15)
+    ->ComputeStatistics("p95", Percentile95);
+// Each "Do Yard" keeps an undo snapshot: a fixed count keeps memory bounded.
+BENCHMARK(BM_DoYard1Point)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->Repetitions(10)
+    ->ComputeStatistics("p95", Percentile95);
+BENCHMARK(BM_DoYard20Points)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->Repetitions(10)
+    ->ComputeStatistics("p95", Percentile95);
