@@ -525,7 +525,9 @@ void CMarkWnd::DrawTextCentred(float x, float y, const wxString& text, float hei
         maxY = any ? std::max(maxY, d) : d;
         any = true;
     }
-    const float dx = -(maxX - minX) / 2, dy = -(maxY - minY) / 2;
+    // The middle of the ink comes to the point: the outlines start at the
+    // point only roughly (bearings, descenders).
+    const float dx = x - (minX + maxX) / 2, dy = y - (minY + maxY) / 2;
     for (unsigned i = 0; i < outlines.GetCount(); ++i)
     {
         outlines.Item(i).Offset(dx, dy);
