@@ -1,7 +1,11 @@
 // The marker canvas's modes: starting and ending them by their commands,
 // Space and Escape, their help texts, and the measure mode's label.
+#include <filesystem>
+
+#include <wx/log.h>
 #include <wx/toolbar.h>
 
+#include "platform/SupportFiles.h"
 #include "tests/mark/canvas/MarkWndFixture.h"
 
 TEST_F(MarkWndTest, ModesStartEndAndComeBackWithSpace)
@@ -180,4 +184,40 @@ TEST_F(MarkWndTest, MeasureLabelsTheDistanceAtTheMiddleAtAnyZoom)
     EXPECT_TRUE(Shown() == still);
     // Nothing is stored.
     EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(MarkWndTest, ModeCursorsComeFromTheCursorFolderAndAMissingOneGivesTheArrow)
+{
+    namespace fs = std::filesystem;
+    const fs::path shipped = fs::path(ZURO_PROGRAM).parent_path() / "Cursor";
+    fs::create_directories(dir.File("Cursor"));
+    fs::copy_file(shipped / "Measure.cur", dir.File("Cursor/Measure.cur"));
+    dir.Write("Cursor/Select.cur", "not a cursor");
+    CMarkWnd* canvas = OpenCanvas(ShirtProject(100));
+    ASSERT_NE(canvas, nullptr);
+    struct CountingLog : wxLog
+    {
+        void DoLogRecord(wxLogLevel, const wxString&, const wxLogRecordInfo&) override { ++count; }
+        int count = 0;
+    };
+    CountingLog* log = new CountingLog;
+    wxLog* old = wxLog::SetActiveTarget(log);
+
+    CSupportFiles::Forget();
+    PanelCommand(m_panel, CMarkWnd::ID_MEASURE);
+    const wxCursor measure = canvas->GetCursor();
+    EXPECT_TRUE(measure.IsOk());
+    // Select.cur cannot be read, EdgeLine.cur is missing: the arrow, and
+    // no word about it.
+    canvas->EndTool();
+    EXPECT_TRUE(canvas->GetCursor().IsOk());
+    EXPECT_FALSE(canvas->GetCursor().IsSameAs(measure));
+    PanelCommand(m_panel, CMarkWnd::ID_EDGE_LINE);
+    EXPECT_TRUE(canvas->GetCursor().IsOk());
+    EXPECT_FALSE(canvas->GetCursor().IsSameAs(measure));
+    const std::vector<wxString> missing = CSupportFiles::Missing();
+    EXPECT_EQ(missing, (std::vector<wxString>{wxS("Cursor/Select.cur"), wxS("Cursor/EdgeLine.cur")}));
+    EXPECT_EQ(log->count, 0);
+    wxLog::SetActiveTarget(old);
+    delete log;
 }

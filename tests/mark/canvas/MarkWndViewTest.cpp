@@ -248,3 +248,57 @@ TEST_F(MarkWndTest, ScrollToEndShowsTheLastThirdOnlyOfALongMarker)
     EXPECT_EQ(canvas->GetZoom(), 1);
 }
 
+
+TEST_F(MarkWndTest, PiecesInHandAreDrawnWhereTheyAreHeld)
+{
+    CMarkWnd* canvas = OpenCanvas(ShirtProject(100));
+    ASSERT_NE(canvas, nullptr);
+    CPieceData* front = Mark()->GetPieceInfo(0)->piece;
+    ASSERT_NE(front, nullptr);
+    front->SetColor(0x0000FF); // red, filled at alpha 0.45 over the blue
+    CURMARKPIECE held;
+    static_cast<ONEPIECE&>(held) = *Mark()->GetPieceInfo(0);
+    held.method.x = 60;
+    held.method.y = 45;
+    auto reddish = [](const Rgb& c) { return c[0] > 90 && c[2] < 200; };
+    const wxPoint at = At(60, 45);
+    canvas->RenderNoSwap();
+    EXPECT_FALSE(DrawnNear(float(at.x), float(at.y), reddish, 0));
+    Task()->GetCurPieces()->Add(held);
+    canvas->RenderNoSwap();
+    EXPECT_TRUE(DrawnNear(float(at.x), float(at.y), reddish, 0));
+    // Standalone: drawn over the scene and shown.
+    canvas->DrawCurPieces(true);
+    Run(0.1);
+    const std::vector<Rgb> shown = Shown();
+    EXPECT_TRUE(reddish(ShownAt(shown, at.x, at.y)));
+}
+
+TEST_F(MarkWndTest, ALeftDragShowsADashedRubberBand)
+{
+    CMarkWnd* canvas = OpenCanvas(ShirtProject(100));
+    ASSERT_NE(canvas, nullptr);
+    canvas->EndTool();
+    const wxPoint from(m_size.x / 2, 40), to(m_size.x / 2 + 200, 140);
+    Mouse(wxEVT_LEFT_DOWN, from.x, from.y, true, false);
+    Mouse(wxEVT_MOTION, to.x, to.y, true, false);
+    Run(0.1);
+    const std::vector<Rgb> shown = Shown();
+    // White along the top edge (smoothed over two rows), with gaps (the
+    // stipple 0xFCFC).
+    int white = 0;
+    for (int x = from.x + 2; x < to.x - 2; ++x)
+    {
+        bool any = false;
+        for (int y = from.y - 1; y <= from.y + 1; ++y)
+        {
+            const Rgb& c = ShownAt(shown, x, y);
+            any = any || (c[0] >= 100 && c[1] >= 100 && c[2] >= 200);
+        }
+        white += any ? 1 : 0;
+    }
+    EXPECT_GT(white, 100);
+    EXPECT_LT(white, 196);
+    Mouse(wxEVT_LEFT_UP, to.x, to.y, false, false);
+    EXPECT_GT(canvas->GetZoom(), 1);
+}
