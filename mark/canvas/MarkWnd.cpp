@@ -258,15 +258,22 @@ void CMarkWnd::ZoomAbout(float mx, float my, float z)
     m_zoom = z;
 }
 
-bool CMarkWnd::CentreOn(float z, float cx, float cy)
+bool CMarkWnd::TopRight(double& mx, double& my) const
 {
     const wxSize client = GetClientSize();
-    if (client.x <= 0 || client.y <= 0 || !std::isfinite(z) || !(z > 0) || !std::isfinite(cx) ||
-        !std::isfinite(cy))
+    if (client.x <= 0 || client.y <= 0)
         return false;
-    // The top-right corner at zoom 1 without pan.
     const double s = Scale(client.y);
-    const double mx = client.x / s - Margin, my = client.y / s - Margin;
+    mx = client.x / s - Margin;
+    my = client.y / s - Margin;
+    return true;
+}
+
+bool CMarkWnd::CentreOn(float z, float cx, float cy)
+{
+    double mx = 0, my = 0;
+    if (!TopRight(mx, my) || !std::isfinite(z) || !(z > 0) || !std::isfinite(cx) || !std::isfinite(cy))
+        return false;
     m_zoom = z;
     m_panX = float(mx / 2 - double(z) * cx);
     m_panY = float(my / 2 - double(z) * cy);
@@ -282,50 +289,40 @@ void CMarkWnd::FitWidth()
     TellZoomBox();
 }
 
-void CMarkWnd::FitGlobal()
+bool CMarkWnd::ZoomAboutMiddle(const std::function<float(double, double, double, double)>& zoomFor)
 {
     COneMark* mark = GetCurMark();
-    const wxSize client = GetClientSize();
+    double mx = 0, my = 0;
     // A window of no size has nothing to fit into.
-    if (mark && (client.x <= 0 || client.y <= 0))
-        return;
-    m_zoom = 1;
-    m_panX = 0;
-    m_panY = 0;
-    if (!mark)
-    {
-        Render(false);
-        return;
-    }
-    const double s = Scale(client.y);
-    const double mx = client.x / s - Margin, my = client.y / s - Margin;
-    const double length = double(mark->GetMarkLength()) * 100 + Margin;
-    const double height = GetClothWidth() + Margin;
-    const double z = std::min((mx - 1) / length, (my - 1) / height);
-    CentreOn(float(z), float(length / 2), float(height / 2));
-    Render(false);
-    TellZoomBox();
-}
-
-void CMarkWnd::SetZoom(float zoom)
-{
-    if (!MakeCurrent())
-        return;
-    if (!std::isfinite(zoom) || !(zoom > 0))
-        return;
-    COneMark* mark = GetCurMark();
-    const wxSize client = GetClientSize();
-    if (mark && (client.x <= 0 || client.y <= 0))
-        return;
+    if (mark && !TopRight(mx, my))
+        return false;
     m_zoom = 1;
     m_panX = 0;
     m_panY = 0;
     if (mark)
     {
-        const float length = mark->GetMarkLength() * 100 + Margin;
-        CentreOn(zoom, length / 2, (GetClothWidth() + Margin) / 2);
+        const double length = double(mark->GetMarkLength()) * 100 + Margin;
+        const double height = GetClothWidth() + Margin;
+        CentreOn(zoomFor(mx, my, length, height), float(length / 2), float(height / 2));
     }
     Render(false);
+    return mark != nullptr;
+}
+
+void CMarkWnd::FitGlobal()
+{
+    const bool fitted = ZoomAboutMiddle([](double mx, double my, double length, double height) {
+        return float(std::min((mx - 1) / length, (my - 1) / height));
+    });
+    if (fitted)
+        TellZoomBox();
+}
+
+void CMarkWnd::SetZoom(float zoom)
+{
+    if (!MakeCurrent() || !std::isfinite(zoom) || !(zoom > 0))
+        return;
+    ZoomAboutMiddle([zoom](double, double, double, double) { return zoom; });
 }
 
 void CMarkWnd::ZoomToRect(float x1, float y1, float x2, float y2)
@@ -337,12 +334,10 @@ void CMarkWnd::ZoomToRect(float x1, float y1, float x2, float y2)
     if (y1 > y2)
         std::swap(y1, y2);
     const double w = double(x2) - x1, h = double(y2) - y1;
-    const wxSize client = GetClientSize();
+    double mx = 0, my = 0;
     // A point has no size to zoom to; a line zooms by its length alone.
-    if ((w < 0.00001 && h < 0.00001) || client.x <= 0 || client.y <= 0)
+    if ((w < 0.00001 && h < 0.00001) || !TopRight(mx, my))
         return;
-    const double s = Scale(client.y);
-    const double mx = client.x / s - Margin, my = client.y / s - Margin;
     double z = w >= 0.00001 ? (mx - 1) / w : HUGE_VAL;
     if (h >= 0.00001)
         z = std::min(z, (my - 1) / h);

@@ -149,6 +149,7 @@ public:
     // while a mode holds a pending operation.
     void Undo();
     void Redo();
+    // The hand-marking key R, in any mode, while pieces are in hand.
     void ResetPiece();
     // Asks first; only Yes empties the marker.
     void ReclaimAllPiece();
@@ -181,7 +182,8 @@ private:
     wxSize ClientPixels() const;
     // Pixels per model unit at zoom 1 for a client height.
     float Scale(int height) const;
-    // The table, the marker and its overlay, after the clear.
+    // The background, the table, the marker's lines and pages, and the
+    // placed pieces in sight.
     void DrawScene();
     // Zoom about a model point to z: the point stays under its pixel.
     void ZoomAbout(float mx, float my, float z);
@@ -189,9 +191,23 @@ private:
     // false, the view as it was, on a client area of no size or a zoom
     // that is not a finite number above 0.
     bool CentreOn(float z, float cx, float cy);
+    // The top-right corner of the client area in model units at zoom 1
+    // without pan; false for a client area of no size.
+    bool TopRight(double& mx, double& my) const;
+    // Zoom 1 without pan, then, with a current marker, the zoom that
+    // zoomFor(corner x, corner y, length, height) gives about the marker's
+    // middle, and a render; false (the view as it was on a client area of
+    // no size) without a marker.
+    bool ZoomAboutMiddle(const std::function<float(double, double, double, double)>& zoomFor);
     void TellZoomBox();
     // The refresh after a change of the marker: figures, grid, canvas.
     void RefreshPanel(bool figures, bool grid);
+
+    // Undo or Redo of the current marker, the hand emptied and the panel
+    // and canvas refreshed.
+    void StepHistory(void (COneMark::*step)());
+    // Turns or mirrors every placed piece of the current marker.
+    void TurnPlaced(void (COneMark::*turn)());
 
     // The common begin step of a mode: sound, cursor, focus, help.
     void BeginMode(const wxString& cursor, const char* help);

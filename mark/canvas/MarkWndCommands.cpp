@@ -22,7 +22,7 @@ bool CMarkWnd::CanRedo() const
     return mark && mark->CanRedo();
 }
 
-void CMarkWnd::Undo()
+void CMarkWnd::StepHistory(void (COneMark::*step)())
 {
     // A mode with a pending operation would lose its place in the marker.
     if (m_busy)
@@ -33,24 +33,19 @@ void CMarkWnd::Undo()
     if (!mark)
         return;
     task->NullCurPieces();
-    mark->Undo();
+    (mark->*step)();
     RefreshPanel(true, true);
     Render(false);
 }
 
+void CMarkWnd::Undo()
+{
+    StepHistory(&COneMark::Undo);
+}
+
 void CMarkWnd::Redo()
 {
-    if (m_busy)
-        return;
-    wxBusyCursor wait;
-    CMarkData* task = GetMarkData();
-    COneMark* mark = task ? task->GetCurMark() : nullptr;
-    if (!mark)
-        return;
-    task->NullCurPieces();
-    mark->Redo();
-    RefreshPanel(true, true);
-    Render(false);
+    StepHistory(&COneMark::Redo);
 }
 
 void CMarkWnd::ResetPiece()
@@ -73,8 +68,7 @@ void CMarkWnd::ReclaimAllPiece()
         return;
     task->NullCurPieces();
     mark->Clear(true);
-    RefreshPanel(false, true);
-    RefreshPanel(true, false);
+    RefreshPanel(true, true);
     Render(true);
 }
 
@@ -88,31 +82,28 @@ void CMarkWnd::CopyAll()
     Render(false);
 }
 
-void CMarkWnd::AllRotate180()
+void CMarkWnd::TurnPlaced(void (COneMark::*turn)())
 {
     COneMark* mark = GetCurMark();
     if (!mark || mark->GetMarkPieceCount() == 0)
         return;
-    mark->Rotate180();
+    (mark->*turn)();
     Render(false);
+}
+
+void CMarkWnd::AllRotate180()
+{
+    TurnPlaced(&COneMark::Rotate180);
 }
 
 void CMarkWnd::AllHorzMirror()
 {
-    COneMark* mark = GetCurMark();
-    if (!mark || mark->GetMarkPieceCount() == 0)
-        return;
-    mark->HorzMirror();
-    Render(false);
+    TurnPlaced(&COneMark::HorzMirror);
 }
 
 void CMarkWnd::AllVertMirror()
 {
-    COneMark* mark = GetCurMark();
-    if (!mark || mark->GetMarkPieceCount() == 0)
-        return;
-    mark->VertMirror();
-    Render(false);
+    TurnPlaced(&COneMark::VertMirror);
 }
 
 void CMarkWnd::CleanDirtyPiece()

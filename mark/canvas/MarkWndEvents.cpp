@@ -61,22 +61,6 @@ const Mode* FindMode(int id)
     return nullptr;
 }
 
-// The commands of the canvas that run once and leave the mode alone.
-enum
-{
-    ID_RELAY = 10080,
-    ID_FIT_WIDTH = 10329,
-    ID_FIT_GLOBAL = 10330,
-    ID_RESET_PIECE = 10332,
-    ID_RECLAIM = 10336,
-    ID_SCROLL_TO_END = 12005,
-    ID_COPY_ALL = 12006,
-    ID_ROTATE_180 = 12007,
-    ID_HORZ_MIRROR = 12008,
-    ID_VERT_MIRROR = 12009,
-    ID_CLEAN_DIRTY = 12010,
-};
-
 // Wheel zoom: a notch in or out, and the bounds.
 constexpr float WheelIn = 1.3333334f;
 constexpr float WheelOut = 0.6666667f;
@@ -197,37 +181,37 @@ void CMarkWnd::OnToolCommand(wxCommandEvent& event)
     case ID_MEASURE:
         BeginMeasure();
         break;
-    case ID_RELAY:
+    case CMarkPanel::ID_RELAY:
         m_relay = !m_relay;
         break;
-    case ID_FIT_WIDTH:
+    case CMarkPanel::ID_FIT_WIDTH:
         FitWidth();
         break;
-    case ID_FIT_GLOBAL:
+    case CMarkPanel::ID_FIT_GLOBAL:
         FitGlobal();
         break;
-    case ID_RESET_PIECE:
+    case CMarkPanel::ID_RESET_PIECE:
         ResetPiece();
         break;
-    case ID_RECLAIM:
+    case CMarkPanel::ID_RECLAIM:
         ReclaimAllPiece();
         break;
-    case ID_SCROLL_TO_END:
+    case CMarkPanel::ID_SCROLL_TO_END:
         ScrollToEnd();
         break;
-    case ID_COPY_ALL:
+    case CMarkPanel::ID_COPY_ALL:
         CopyAll();
         break;
-    case ID_ROTATE_180:
+    case CMarkPanel::ID_ROTATE_180:
         AllRotate180();
         break;
-    case ID_HORZ_MIRROR:
+    case CMarkPanel::ID_HORZ_MIRROR:
         AllHorzMirror();
         break;
-    case ID_VERT_MIRROR:
+    case CMarkPanel::ID_VERT_MIRROR:
         AllVertMirror();
         break;
-    case ID_CLEAN_DIRTY:
+    case CMarkPanel::ID_CLEAN_DIRTY:
         CleanDirtyPiece();
         break;
     default:
@@ -241,7 +225,7 @@ void CMarkWnd::OnToolCommand(wxCommandEvent& event)
 
 void CMarkWnd::OnToolUpdateUI(wxUpdateUIEvent& event)
 {
-    event.Check(event.GetId() == ID_RELAY ? m_relay : event.GetId() == m_mode);
+    event.Check(event.GetId() == CMarkPanel::ID_RELAY ? m_relay : event.GetId() == m_mode);
 }
 
 // ---------------------------------------------------------------- zoom and measure modes

@@ -14,6 +14,7 @@
 #include "mark/canvas/MarkWnd.h"
 #include "tests/design/canvas/ScreenPixels.h"
 #include "tests/mark/app/MarkPanelFixture.h"
+#include "tests/support/WindowEvents.h"
 
 // Zuro started on a project of the test's own, with the marker canvas of
 // its main window on the screen and its GL context made; the canvas's
@@ -119,18 +120,9 @@ protected:
         return wxPoint(int(std::lround(x)), int(std::lround(y)));
     }
 
-    // A mouse event as the toolkit delivers it to the canvas.
     void Mouse(wxEventType type, int x, int y, bool left, bool right, int wheel = 0)
     {
-        wxMouseEvent e(type);
-        e.m_x = x;
-        e.m_y = y;
-        e.m_leftDown = left;
-        e.m_rightDown = right;
-        e.m_wheelRotation = wheel;
-        e.m_wheelDelta = 120;
-        e.SetEventObject(m_canvas);
-        m_canvas->GetEventHandler()->ProcessEvent(e);
+        SendMouse(m_canvas, type, x, y, left, right, wheel);
     }
 
     // A press, a move and a release of one button.
@@ -141,13 +133,7 @@ protected:
         Mouse(left ? wxEVT_LEFT_UP : wxEVT_RIGHT_UP, to.x, to.y, false, false);
     }
 
-    void Key(int code, bool down = true)
-    {
-        wxKeyEvent key(down ? wxEVT_KEY_DOWN : wxEVT_KEY_UP);
-        key.m_keyCode = code;
-        key.SetEventObject(m_canvas);
-        m_canvas->GetEventHandler()->ProcessEvent(key);
-    }
+    void Key(int code, bool down = true) { SendKey(m_canvas, code, down); }
 
     // Smoothed lines of one pixel share their colour between two pixels:
     // over the blue background, at least half of it shows in one.
