@@ -6,6 +6,7 @@
 class CDBM;
 class CMainFrame;
 class COneMark;
+class wxSound;
 
 // The application object of Zuro: it starts and stops the program, owns the
 // one marker project for the program's whole life and carries out every
@@ -51,6 +52,9 @@ public:
     // The current marker of the project's current task; null without one.
     COneMark* GetCurrentMark() const;
     CDBM* GetDBM() const { return m_dbm; }
+    // The click of "Sound/Menu.wav" beside the program, played without
+    // waiting; nothing when the file is missing or cannot be played.
+    void PlayMenuSound();
 
     // The name of the single-instance lock of this user.
     static wxString SingleInstanceName();
@@ -81,6 +85,8 @@ private:
     CMainFrame* Frame() const;
 
     CDBM* m_dbm = nullptr;
+    wxSound* m_menuSound = nullptr;
+    bool m_menuSoundTried = false;
     CMarkDataManage m_mark;
     bool m_quietFailure = false;
 };

@@ -2,52 +2,163 @@
 
 #include <functional>
 
-#include <wx/window.h>
+#include <GL/gl.h>
+#include <wx/glcanvas.h>
 
+class CMarkData;
 class CMarkPanel;
+class COneMark;
 class CPieceNumArray;
 
-// The marker canvas, as far as the main window and the side panel use it:
-// its mode, its zoom and the commands they forward to it.
+// The OpenGL window of Zuro in which the current marker of the current
+// task is drawn and worked on. It owns the view (zoom and pan), the
+// conversions between window pixels and model centimetres, the drawing of
+// the table, the placed pieces and the pieces in hand, the current mode
+// with the routing of every mouse and key event to it, the whole-marker
+// commands of the marker panel and the main frame, and undo and redo.
 //
-// A stand-in: it keeps the mode, the zoom and the horizontal pan and draws
-// nothing; the canvas class proper replaces this pair of files.
-class CMarkWnd : public wxWindow
+// It keeps no pointer to the marker: every call reads the current task and
+// its current marker anew through the application object and does nothing
+// when either is missing.
+//
+// Model units are centimetres, x along the marker, y across the cloth from
+// 0 to W, the cloth width (160 without a current marker); model y runs
+// upwards. At zoom 1 without pan the client height shows W + 14 cm, 7 cm
+// of margin below and above the cloth and 7 cm left of the marker's start;
+// a model point p is drawn at zoom × p + pan.
+//
+// The GL context is made only once the canvas is on the screen; until then
+// drawing, the projection, the conversions (false), the zoom operations
+// and the wheel do nothing.
+class CMarkWnd : public wxGLCanvas
 {
+    // Known to the class registry by name; made only with its parent.
+    wxDECLARE_CLASS(CMarkWnd);
+    wxDECLARE_EVENT_TABLE();
+
 public:
+    // The command ids of the modes (the zoom mode is the main frame's).
+    enum
+    {
+        ID_HAND_MARK = 10327,
+        ID_MINIM_MOVE = 10333,
+        ID_ZOOM = 10375,
+        ID_CUT_PIECE = 12011,
+        ID_TEXT_LABEL = 12012,
+        ID_EDGE_LINE = 12013,
+        ID_MEASURE = 12122,
+    };
+
     explicit CMarkWnd(wxWindow* parent);
+    ~CMarkWnd() override;
 
-    // The command id of the running tool, 0 for none.
-    int GetMode() const { return m_mode; }
-    // 1 for the initial view.
-    float GetZoom() const { return m_zoom; }
-    // Sets the zoom factor (positive) and tells the main window's zoom box.
-    void SetZoom(float zoom);
-    // The horizontal pan offset in model units (cm); the panel's scroll bar
-    // sets it.
-    float GetPanX() const { return m_panX; }
-    void SetPanX(float panX) { m_panX = panX; }
-    // A distance in pixels in model units: at zoom 1 the cloth width (1.6 m
-    // without a current marker) and 7 cm either side fill the height.
-    float PixelsToModel(float pixels) const;
-
-    void OnToolCommand(wxCommandEvent& event);
-    void OnToolUpdateUI(wxUpdateUIEvent& event);
-    void EndTool() { m_mode = 0; }
-    bool IsToolBusy() const { return false; }
-
-    // Redraws; with reset the view goes back to zoom 1.
-    void Render(bool reset);
-    void ResetView();
-    void FocusAndRedraw();
-
-    bool CanUndo() const { return false; }
-    bool CanRedo() const { return false; }
-    void Undo() {}
-    void Redo() {}
-
-    // The marker panel three parents up, or null.
+    // ---- what the canvas reads
+    // The current task, or null.
+    CMarkData* GetMarkData() const;
+    // The current task's current marker, or null.
+    COneMark* GetCurMark() const;
+    // The marker panel up to three parents up, or null.
     CMarkPanel* GetMarkPanel() const;
+    // The cloth width in cm: the current marker's, 160 without one.
+    float GetClothWidth() const;
+
+    // ---- view
+    // Deletes the overlay list; zoom 1, pan (0, 0). Does not render.
+    void ResetView();
+    // Focus, the GL context current, projection, and a render.
+    void FocusAndRedraw();
+    // Draws the whole scene and swaps; then FitWidth when asked.
+    void Render(bool fitWidthAfter);
+    // The scene without flush and swap, for a mode to draw over.
+    void RenderNoSwap();
+    // The pieces in hand; standalone draws the scene first and swaps after.
+    void DrawCurPieces(bool standalone);
+    void FlushAndSwap();
+    // Viewport and projection; the client size through the pointers given.
+    void SetProjection(int* w, int* h);
+    void SetModelView();
+    // Window pixels to model centimetres and back; false, the values as
+    // they were, without a GL context.
+    bool WindowToModel(float& x, float& y);
+    bool ModelToWindow(float& x, float& y);
+    // A pixel distance as a model distance and back, at the current zoom.
+    float PixelsToModel(float pixels) const;
+    float ModelToPixels(float model) const;
+    // Zoom 1, no pan (command 10329).
+    void FitWidth();
+    // The whole marker in sight (command 10330, left double click).
+    void FitGlobal();
+    // Zoom z about the marker's middle (the main frame's zoom box).
+    void SetZoom(float zoom);
+    // The rectangle of model corners in sight, centred.
+    void ZoomToRect(float x1, float y1, float x2, float y2);
+    // Back to zoom 1 about the model point under the pixel.
+    void ResetZoomAt(int px, int py);
+    // The marker's end in sight (command 12005).
+    void ScrollToEnd();
+    // A dashed rectangle of pixel corners over the scene.
+    void DrawRubberBand(int x1, int y1, int x2, int y2);
+    // Text outlines of the height (model units) centred on a model point,
+    // in the current colour.
+    void DrawTextCentred(float x, float y, const wxString& text, float height);
+
+    float GetZoom() const { return m_zoom; }
+    float GetPanX() const { return m_panX; }
+    float GetPanY() const { return m_panY; }
+    // The marker panel's scroll bar writes the horizontal pan.
+    void SetPanX(float panX) { m_panX = panX; }
+    // Nothing for values that are not finite.
+    void SetPan(float x, float y);
+    bool HasContext() const { return m_context != nullptr; }
+    // The display list that every render replays over the pieces (the
+    // checks build it); the canvas deletes it on ResetView. 0: none.
+    GLuint GetOverlayList() const { return m_overlayList; }
+    void SetOverlayList(GLuint list);
+
+    // ---- modes
+    // The command id of the current mode, 0 for none.
+    int GetMode() const { return m_mode; }
+    // The cursor file of that name from the "Cursor" folder beside the
+    // program; an empty name, a missing or unreadable file: the arrow.
+    void SetToolCursor(const wxString& name);
+    // Ends the current mode.
+    void EndTool();
+    bool IsToolBusy() const { return m_busy; }
+    void SetToolBusy(bool busy) { m_busy = busy; }
+    bool IsRelay() const { return m_relay; }
+    // Starts a mode or runs a one-shot command.
+    void OnToolCommand(wxCommandEvent& event);
+    // Checked: the current mode's command, and "Relay baton" while on.
+    void OnToolUpdateUI(wxUpdateUIEvent& event);
+    // The last press point in window pixels.
+    wxPoint GetAnchor() const { return wxPoint(m_anchorX, m_anchorY); }
+
+    // ---- zoom and measure modes
+    void BeginZoom();
+    void ZoomKey(int key, bool pressed);
+    void BeginMeasure();
+    void MeasureMouseMove(wxMouseEvent& event);
+    void MeasureLButtonUp(wxMouseEvent& event);
+    void MeasureRButtonDown(wxMouseEvent& event);
+    void MeasureKey(int key, bool pressed);
+
+    // ---- whole-marker commands
+    bool CanUndo() const;
+    bool CanRedo() const;
+    // The pieces in hand dropped, the marker a step back (forward); nothing
+    // while a mode holds a pending operation.
+    void Undo();
+    void Redo();
+    // The hand-marking key R, in any mode, while pieces are in hand.
+    void ResetPiece();
+    // Asks first; only Yes empties the marker.
+    void ReclaimAllPiece();
+    void CopyAll();
+    void AllRotate180();
+    void AllHorzMirror();
+    void AllVertMirror();
+    void CleanDirtyPiece();
+
     // Automatic marking of the listed pieces with their counts: mode 1
     // quick, 2 pack, 3 complete for the minutes. Nothing for a null list,
     // an empty one (but in mode 2), or without a current marker. A run
@@ -65,8 +176,84 @@ public:
     void CutMark(int) {}
 
 private:
-    int m_mode = 0;
-    float m_zoom = 1;
+    // Makes the context (once on screen) current; false without one.
+    bool MakeCurrent();
+    // The client size, each at least one pixel.
+    wxSize ClientPixels() const;
+    // Pixels per model unit at zoom 1 for a client height.
+    float Scale(int height) const;
+    // The background, the table, the marker's lines and pages, and the
+    // placed pieces in sight.
+    void DrawScene();
+    // Zoom about a model point to z: the point stays under its pixel.
+    void ZoomAbout(float mx, float my, float z);
+    // Zoom z centred on the model point, as the fits and the zoom box do;
+    // false, the view as it was, on a client area of no size or a zoom
+    // that is not a finite number above 0.
+    bool CentreOn(float z, float cx, float cy);
+    // The top-right corner of the client area in model units at zoom 1
+    // without pan; false for a client area of no size.
+    bool TopRight(double& mx, double& my) const;
+    // Zoom 1 without pan, then, with a current marker, the zoom that
+    // zoomFor(corner x, corner y, length, height) gives about the marker's
+    // middle, and a render; false (the view as it was on a client area of
+    // no size) without a marker.
+    bool ZoomAboutMiddle(const std::function<float(double, double, double, double)>& zoomFor);
+    void TellZoomBox();
+    // The refresh after a change of the marker: figures, grid, canvas.
+    void RefreshPanel(bool figures, bool grid);
+
+    // Undo or Redo of the current marker, the hand emptied and the panel
+    // and canvas refreshed.
+    void StepHistory(void (COneMark::*step)());
+    // Turns or mirrors every placed piece of the current marker.
+    void TurnPlaced(void (COneMark::*turn)());
+
+    // The common begin step of a mode: sound, cursor, focus, help.
+    void BeginMode(const wxString& cursor, const char* help);
+    // Sends a menu command to the marker panel, as its tool bar does.
+    void SendToPanel(int id);
+    // The hand-marking key handler (its mode brings the keys).
+    void HandMarkKey(int key, bool pressed);
+
+    // The navigation of mode 0 and the zoom mode.
+    void NavLButtonUp(wxMouseEvent& event);
+    void NavMouseMove(wxMouseEvent& event);
+    void NavLButtonDClick(wxMouseEvent& event);
+    void NavRButtonDClick(wxMouseEvent& event);
+    bool IsNavigating() const { return m_mode == 0 || m_mode == ID_ZOOM; }
+    void StoreAnchor(const wxMouseEvent& event);
+    float AnchorDistance(const wxMouseEvent& event) const;
+    void DispatchKey(int key, bool pressed);
+
+    void OnPaint(wxPaintEvent& event);
+    void OnEraseBackground(wxEraseEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnMouseWheel(wxMouseEvent& event);
+    void OnMouseMove(wxMouseEvent& event);
+    void OnLButtonDClick(wxMouseEvent& event);
+    void OnRButtonDClick(wxMouseEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnKeyUp(wxKeyEvent& event);
+    void OnLButtonDown(wxMouseEvent& event);
+    void OnLButtonUp(wxMouseEvent& event);
+    void OnRButtonDown(wxMouseEvent& event);
+    void OnRButtonUp(wxMouseEvent& event);
+
     float m_panX = 0;
+    float m_panY = 0;
+    float m_zoom = 1;
+    int m_mode = 0;
+    bool m_busy = false;
+    bool m_relay = false;
+    GLuint m_overlayList = 0;
+    int m_anchorX = 0;
+    int m_anchorY = 0;
+    wxGLContext* m_context = nullptr;
     NestWatcher m_nestWatcher;
+
+    // Shared by every canvas: the last mode cursor loaded, and the mode
+    // the Space key brings back.
+    static wxCursor s_cursor;
+    static int s_spaceMode;
 };

@@ -21,6 +21,7 @@
 #include "tests/design/canvas/ScreenPixels.h"
 #include "tests/garvel/history/HistoryFixture.h"
 #include "tests/garvel/history/PieceFixture.h"
+#include "tests/support/WindowEvents.h"
 
 // The application started as the program starts it, and a canvas of its own
 // in a frame of a known client size on the test's display (96 dots per
@@ -142,26 +143,12 @@ protected:
         return wxPoint(int(std::lround(x)), int(std::lround(y)));
     }
 
-    void Key(int code)
-    {
-        wxKeyEvent key(wxEVT_KEY_DOWN);
-        key.m_keyCode = code;
-        key.SetEventObject(m_canvas);
-        m_canvas->GetEventHandler()->ProcessEvent(key);
-    }
+    void Key(int code) { SendKey(m_canvas, code); }
 
     // A mouse event as the toolkit delivers it to the canvas.
     void Mouse(wxEventType type, int x, int y, bool left, bool right, int wheel = 0)
     {
-        wxMouseEvent e(type);
-        e.m_x = x;
-        e.m_y = y;
-        e.m_leftDown = left;
-        e.m_rightDown = right;
-        e.m_wheelRotation = wheel;
-        e.m_wheelDelta = 120;
-        e.SetEventObject(m_canvas);
-        m_canvas->GetEventHandler()->ProcessEvent(e);
+        SendMouse(m_canvas, type, x, y, left, right, wheel);
     }
 
     wxFrame* m_frame = nullptr;

@@ -233,12 +233,13 @@ TEST_F(MarkPanelWindowTest, OpeningListsTheTasksAndMakesTheFirstMarkerCurrentInH
 
     // The current task chosen again only gives the canvas the keyboard.
     CMarkData* bare = Task();
-    panel->GetMarkWnd()->SetZoom(2);
+    panel->GetMarkWnd()->SetPan(-5, 3);
     panel->GetTaskList()->SetFocus();
     Run(0.1);
     Choose(panel->GetTaskList(), "Bare");
     EXPECT_EQ(Task(), bare);
-    EXPECT_EQ(panel->GetMarkWnd()->GetZoom(), 2);
+    EXPECT_EQ(panel->GetMarkWnd()->GetPanX(), -5);
+    EXPECT_EQ(panel->GetMarkWnd()->GetPanY(), 3);
     Run(0.1);
     EXPECT_EQ(wxWindow::FindFocus(), panel->GetMarkWnd());
 
@@ -248,6 +249,8 @@ TEST_F(MarkPanelWindowTest, OpeningListsTheTasksAndMakesTheFirstMarkerCurrentInH
     EXPECT_EQ(Items(panel->GetTableList()), (std::vector<std::string>{Shell, Lining}));
     EXPECT_EQ(Task()->GetCurMark(), Task()->GetMark(0));
     EXPECT_EQ(panel->GetMarkWnd()->GetZoom(), 1);
+    EXPECT_EQ(panel->GetMarkWnd()->GetPanX(), 0);
+    EXPECT_EQ(panel->GetMarkWnd()->GetPanY(), 0);
 }
 
 TEST_F(MarkPanelWindowTest, TheFiguresAndTheScrollBarFollowTheCurrentMarker)

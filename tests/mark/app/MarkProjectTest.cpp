@@ -406,7 +406,14 @@ TEST_F(MarkProjectTest, AutoSaveWaitsForModalDialogsAndTellsAFailureOnce)
 
 TEST_F(MarkProjectTest, ZoomBoxTakesPositiveNumbersAndLockKeepsTheText)
 {
-    const wxString path = MakeProject("shirt.tmk");
+    // The canvas zooms about the current marker's middle: the task has one.
+    const wxString path = dir.WxFile("shirt.tmk");
+    {
+        CMarkDataManage project;
+        ASSERT_TRUE(project.New(path));
+        project.GetMarkData()->AddMark(wxS("Shell"));
+        ASSERT_TRUE(project.Save());
+    }
     CMainFrame* frame = Start({path});
     wxComboBox* box = frame->GetZoomBox();
     CMarkWnd* canvas = frame->GetMarkWnd();
