@@ -186,21 +186,23 @@ void CMainFrame::OnImportPlt(wxCommandEvent&)
     // Plain data of the one size, not recorded steps.
     garment.UseActList(false);
     {
-        // Nothing else runs on the half-made document: no command, no
-        // automatic save.
+        // Nothing else runs on the half-made document until it is saved: no
+        // command, no automatic save.
         wxWindowDisabler disabled;
-        wxBusyInfo busy(_("Now is generating grid data ..."), this);
-        CActionList* history = garment.GetActionList();
-        history->GenNewData();
-        CPlotImport plot(history->GetDM());
-        for (CPieceData* data = pieces.GetFirstData(); data; data = pieces.GetNextData())
         {
-            plot.AddPieceData(*data, structure);
-            wxYieldIfNeeded();
+            wxBusyInfo busy(_("Now is generating grid data ..."), this);
+            CActionList* history = garment.GetActionList();
+            history->GenNewData();
+            CPlotImport plot(history->GetDM());
+            for (CPieceData* data = pieces.GetFirstData(); data; data = pieces.GetNextData())
+            {
+                plot.AddPieceData(*data, structure);
+                wxYieldIfNeeded();
+            }
         }
+        if (!document.Finish(*app, true, this))
+            return;
     }
-    if (!document.Finish(*app, true, this))
-        return;
     OnGarmentLoaded();
     app->StartAutoSave();
     m_canvas->SelectZoomTool();

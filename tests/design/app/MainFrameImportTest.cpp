@@ -312,3 +312,38 @@ TEST_F(MainFrameImportTest, AnOlderGarmentReplacesTheZidOfItsNameAndNoKeepsTheOp
     EXPECT_TRUE(Garment().IsValid());
     EXPECT_EQ(Garment().GetFile(), dir.WxFile("coat.zid"));
 }
+
+TEST_F(MainFrameImportTest, NothingElseRunsWhileThePlotIsTurnedIntoTheGarment)
+{
+    MessageBoxRecorder boxes(wxYES);
+    std::vector<HpglPlots::IntPoints> squares;
+    for (int i = 0; i < 20; ++i)
+        squares.push_back(HpglPlots::Square(i * 1500, 0, 1000));
+    dir.Write("many.plt", HpglPlots::Hpgl(squares));
+    // Ticks while the document is still being built beside its target: the
+    // main window must not take input then (nor may an automatic save run).
+    int ticks = 0, enabledTicks = 0;
+    wxTimer probe;
+    probe.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (Garment().IsValid() && Garment().GetFile().EndsWith(wxS(".new")))
+        {
+            ++ticks;
+            enabledTicks += frame->IsEnabled();
+        }
+    });
+    probe.Start(1);
+    {
+        DialogScript script;
+        script.Then(File(dir.WxFile("many.plt")));
+        script.Then(File(dir.WxFile("many.zid")));
+        script.Then(ClosePlot());
+        Command(CMainFrame::ID_IMPORT_PLT);
+        EXPECT_EQ(script.Left(), 0u);
+    }
+    probe.Stop();
+    ASSERT_TRUE(Garment().IsValid());
+    EXPECT_EQ(Store()->GetPieceCount(), 20);
+    EXPECT_GT(ticks, 0);
+    EXPECT_EQ(enabledTicks, 0);
+    EXPECT_TRUE(frame->IsEnabled());
+}
