@@ -91,12 +91,14 @@ public:
         return true;
     }
 
-    // Saves the document (with its marker-side piece data when
-    // regenerate) and puts it in the target's place; false, and no
-    // document, when either fails.
-    bool Finish(CDesignApp& app, bool regenerate, wxWindow* parent)
+    // Saves the document beside the target, without marker-side piece
+    // data, and puts it in the target's place; false, and no document, when
+    // either fails. With pieces the piece data is then made under the
+    // target's name (its plots show the file's name) and saved in place; a
+    // failure of that save has been shown and leaves the document open.
+    bool Finish(CDesignApp& app, bool pieces, wxWindow* parent)
     {
-        if (!app.SaveGarment(regenerate))
+        if (!app.SaveGarment(false))
             return false;
         if (!wxRenameFile(m_work, m_target, true))
         {
@@ -105,6 +107,8 @@ public:
         }
         m_garment.SetFile(m_target);
         m_done = true;
+        if (pieces)
+            app.SaveGarment(true);
         return true;
     }
 

@@ -56,8 +56,10 @@ wxBEGIN_EVENT_TABLE(CSystemDlg, wxDialog)
     EVT_TEXT_ENTER(CSystemDlg::ID_CUT_DIST, CSystemDlg::OnCutterEnter)
     EVT_TEXT(CSystemDlg::ID_AUTOSAVE, CSystemDlg::OnAutoSave)
     EVT_CHOICE(CSystemDlg::ID_DIGIT, CSystemDlg::OnDigit)
-    wx__DECLARE_EVT1(wxEVT_COMMAND_COLOUR_CHANGED, CSystemDlg::ID_BACK_COLOR, wxCommandEventHandler(CSystemDlg::OnColour))
-    wx__DECLARE_EVT1(wxEVT_COMMAND_COLOUR_CHANGED, CSystemDlg::ID_CUT_COLOR, wxCommandEventHandler(CSystemDlg::OnColour))
+    wx__DECLARE_EVT1(wxEVT_COMMAND_COLOUR_CHANGED, CSystemDlg::ID_BACK_COLOR,
+                     wxCommandEventHandler(CSystemDlg::OnColour))
+    wx__DECLARE_EVT1(wxEVT_COMMAND_COLOUR_CHANGED, CSystemDlg::ID_CUT_COLOR,
+                     wxCommandEventHandler(CSystemDlg::OnColour))
     EVT_BUTTON(CSystemDlg::ID_PART_ADD, CSystemDlg::OnAdd)
     EVT_BUTTON(CSystemDlg::ID_NAME_ADD, CSystemDlg::OnAdd)
     EVT_BUTTON(CSystemDlg::ID_MATERIAL_ADD, CSystemDlg::OnAdd)
@@ -82,16 +84,6 @@ namespace {
 const wxString LanguageKey = wxS("/Language");
 const long Languages[4] = {CLanguageNumber::English, CLanguageNumber::ChineseSimplified,
                            CLanguageNumber::ChineseTraditional, CLanguageNumber::Japanese};
-
-int ToColorRef(const wxColour& c)
-{
-    return int(c.Red()) | int(c.Green()) << 8 | int(c.Blue()) << 16;
-}
-
-wxColour FromColorRef(int c)
-{
-    return wxColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
 
 bool Holds(const wxListBox* list, const wxString& text)
 {
@@ -291,7 +283,7 @@ void CSystemDlg::OnInitDialog(wxInitDialogEvent&)
     if (CDBM* dbm = app ? app->GetDBM() : nullptr)
     {
         m_backColor = dbm->BackColor;
-        m_backColorPicker->SetColour(FromColorRef(m_backColor));
+        m_backColorPicker->SetColour(wxColour((unsigned long)(m_backColor)));
         Fill(m_parts.list, dbm->BodyParts);
         Fill(m_names.list, dbm->PieceNames);
         Fill(m_materials.list, dbm->MatNames);
@@ -304,7 +296,7 @@ void CSystemDlg::OnInitDialog(wxInitDialogEvent&)
     m_cutDepthText->ChangeValue(CUnit::GetAsString(UNIT_CM, m_cutDepth));
     m_cutDistText->ChangeValue(CUnit::GetAsString(UNIT_CM, m_cutDist));
     m_cutColor = int(CSetting::GetCutColor2());
-    m_cutColorPicker->SetColour(FromColorRef(m_cutColor));
+    m_cutColorPicker->SetColour(wxColour((unsigned long)(m_cutColor)));
     SetLanguage(wxConfigBase::Get()->ReadLong(LanguageKey, CLanguageNumber::ChineseSimplified));
     m_autoSaveTimer = CSetting::GetAutoSaveTimer();
     m_autoSaveSpin->SetValue(m_autoSaveTimer);
@@ -434,7 +426,7 @@ void CSystemDlg::OnColour(wxCommandEvent& event)
     if (!picked)
         return;
     int& value = event.GetId() == ID_BACK_COLOR ? m_backColor : m_cutColor;
-    const int colour = ToColorRef(picked->GetColour());
+    const int colour = int(picked->GetColour().GetRGB());
     if (colour != value)
     {
         value = colour;

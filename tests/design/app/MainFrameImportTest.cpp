@@ -27,6 +27,7 @@
 #include "tests/design/exchange/HpglPlots.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalDialog.h"
+#include "tests/support/PolylineHelpers.h"
 #include "tests/support/TestData.h"
 
 namespace {
@@ -74,6 +75,16 @@ protected:
         return f.Dxf();
     }
 
+    // The command with its dialogs answered in turn.
+    void Answered(int id, const std::vector<DialogScript::Action>& answers)
+    {
+        DialogScript script;
+        for (const DialogScript::Action& answer : answers)
+            script.Then(answer);
+        Command(id);
+        EXPECT_EQ(script.Left(), 0u);
+    }
+
     CDataManage* Store() { return Garment().GetActionList()->GetDM(); }
     // The names of the size table's columns, the last the placeholder.
     wxString Sizes()
@@ -95,14 +106,7 @@ TEST_F(MainFrameImportTest, APlotBecomesAOneSizeFreeHandGarmentOfLinesASplineAnd
     const IntPoints rectangle{{0, 0}, {4000, 0}, {4000, 2000}, {0, 2000}, {0, 0}};
     const IntPoints curve{{1000, 1000}, {1500, 1100}, {2000, 1150}, {2500, 1100}, {3000, 1000}};
     dir.Write("coat.plt", HpglPlots::Hpgl({rectangle, curve}));
-    {
-        DialogScript script;
-        script.Then(File(dir.WxFile("coat.plt")));
-        script.Then(File(dir.WxFile("coat.zid")));
-        script.Then(ClosePlot());
-        Command(CMainFrame::ID_IMPORT_PLT);
-        EXPECT_EQ(script.Left(), 0u);
-    }
+    Answered(CMainFrame::ID_IMPORT_PLT, {File(dir.WxFile("coat.plt")), File(dir.WxFile("coat.zid")), ClosePlot()});
     ASSERT_TRUE(Garment().IsValid());
     EXPECT_EQ(Garment().GetFile(), dir.WxFile("coat.zid"));
     EXPECT_EQ(Sizes(), wxS("S ... "));
@@ -158,10 +162,19 @@ TEST_F(MainFrameImportTest, APlotBecomesAOneSizeFreeHandGarmentOfLinesASplineAnd
     EXPECT_EQ(frame, 4);
     EXPECT_EQ(inner, 1);
 
-    // Saved at once, with its piece for the marker.
-    CPieceDataManage saved;
+    // Saved at once, with its piece for the marker, which shows the name of
+    // the document's own file.
+    CPieceDataManage saved, made;
     EXPECT_TRUE(CGarment::LoadPieceData(dir.WxFile("coat.zid"), saved));
-    EXPECT_EQ(saved.GetDataCount(), 1);
+    ASSERT_EQ(saved.GetDataCount(), 1);
+    made.GenMarkData(&Garment(), false);
+    ASSERT_EQ(made.GetDataCount(), 1);
+    const CPolylineFArray& name = *saved.GetDataAt(0)->GetCharGarment();
+    const CPolylineFArray& expected = *made.GetDataAt(0)->GetCharGarment();
+    ASSERT_EQ(name.GetCount(), expected.GetCount());
+    ASSERT_GT(name.GetCount(), 0u);
+    for (unsigned i = 0; i < name.GetCount(); ++i)
+        EXPECT_EQ(PolylineHelpers::PointsOf(name[i]), PolylineHelpers::PointsOf(expected[i]));
     EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_FALSE(std::filesystem::exists(dir.File(".coat.zid.new")));
 }
@@ -175,12 +188,8 @@ TEST_F(MainFrameImportTest, AnEmptyPlotInStructureModeGivesAnEmptyGarmentAndInPi
         SCOPED_TRACE(structure);
         CSetting::SetIniBool(wxS("HpglOption"), wxS("NoPiece"), structure);
         dir.Write("empty.zid", "mine");
-        DialogScript script;
-        script.Then(File(dir.WxFile("empty.plt")));
-        script.Then(File(dir.WxFile("empty.zid")));
-        script.Then(ClosePlot());
-        Command(CMainFrame::ID_IMPORT_PLT);
-        EXPECT_EQ(script.Left(), 0u);
+        Answered(CMainFrame::ID_IMPORT_PLT,
+                 {File(dir.WxFile("empty.plt")), File(dir.WxFile("empty.zid")), ClosePlot()});
         if (structure)
         {
             ASSERT_TRUE(Garment().IsValid());
@@ -204,12 +213,8 @@ TEST_F(MainFrameImportTest, ADxfImportTakesItsOptionsFromTheSettingsAndWritesThe
     dir.Write("front.dxf", Square());
     CSetting::SetIniBool(DxfSection, wxS("Smooth"), true);
     int shown = -1;
-    {
-        DialogScript script;
-        script.Then(DxfDialog(dir.WxFile("front.dxf"), dir.WxFile("front.zid"), 1, wxID_OK, &shown));
-        Command(CMainFrame::ID_IMPORT_DXF);
-        EXPECT_EQ(script.Left(), 0u);
-    }
+    Answered(CMainFrame::ID_IMPORT_DXF,
+             {DxfDialog(dir.WxFile("front.dxf"), dir.WxFile("front.zid"), 1, wxID_OK, &shown)});
     EXPECT_EQ(shown, 0);
     ASSERT_TRUE(Garment().IsValid());
     EXPECT_EQ(Garment().GetFile(), dir.WxFile("front.zid"));
@@ -233,10 +238,7 @@ TEST_F(MainFrameImportTest, ADxfImportTakesItsOptionsFromTheSettingsAndWritesThe
     {
         SCOPED_TRACE(stored);
         CSetting::SetIniInt(DxfSection, wxS("Unit"), stored);
-        DialogScript script;
-        script.Then(DxfDialog(wxString(), wxString(), 2, wxID_CANCEL, &shown));
-        Command(CMainFrame::ID_IMPORT_DXF);
-        EXPECT_EQ(script.Left(), 0u);
+        Answered(CMainFrame::ID_IMPORT_DXF, {DxfDialog(wxString(), wxString(), 2, wxID_CANCEL, &shown)});
         EXPECT_EQ(shown, stored == 1 ? 1 : 0);
         EXPECT_EQ(CSetting::GetIniInt(DxfSection, wxS("Unit"), -1), stored == 1 ? 1 : 0);
         EXPECT_TRUE(CSetting::GetIniBool(DxfSection, wxS("Smooth"), false));
@@ -250,12 +252,7 @@ TEST_F(MainFrameImportTest, AFailedImportLeavesNoDocumentAndTheOldFileAsItWas)
     MessageBoxRecorder boxes(wxYES);
     dir.Write("damaged.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n");
     dir.Write("old.zid", "the old document");
-    {
-        DialogScript script;
-        script.Then(DxfDialog(dir.WxFile("damaged.dxf"), dir.WxFile("old.zid"), 0, wxID_OK));
-        Command(CMainFrame::ID_IMPORT_DXF);
-        EXPECT_EQ(script.Left(), 0u);
-    }
+    Answered(CMainFrame::ID_IMPORT_DXF, {DxfDialog(dir.WxFile("damaged.dxf"), dir.WxFile("old.zid"), 0, wxID_OK)});
     ASSERT_FALSE(boxes.Shown().empty());
     EXPECT_EQ(boxes.Shown().back().text, wxS("Fail to import dxf file !"));
     EXPECT_FALSE(Garment().IsValid());
@@ -265,13 +262,7 @@ TEST_F(MainFrameImportTest, AFailedImportLeavesNoDocumentAndTheOldFileAsItWas)
     // document, the old file kept and nothing left beside it.
     boxes.Clear();
     dir.Write("bad.gmt", "not a garment");
-    {
-        DialogScript script;
-        script.Then(File(dir.WxFile("bad.gmt")));
-        script.Then(File(dir.WxFile("old.zid")));
-        Command(CMainFrame::ID_IMPORT_GMT);
-        EXPECT_EQ(script.Left(), 0u);
-    }
+    Answered(CMainFrame::ID_IMPORT_GMT, {File(dir.WxFile("bad.gmt")), File(dir.WxFile("old.zid"))});
     EXPECT_FALSE(Garment().IsValid());
     EXPECT_EQ(dir.Read("old.zid"), "the old document");
     size_t files = 0;
@@ -287,13 +278,7 @@ TEST_F(MainFrameImportTest, AnOlderGarmentReplacesTheZidOfItsNameAndNoKeepsTheOp
     dir.Write("coat.gmt", old);
     dir.Write("coat.zid", "the old document");
     MessageBoxRecorder boxes(wxYES);
-    {
-        DialogScript script;
-        script.Then(File(dir.WxFile("coat.gmt")));
-        script.Then(File(dir.WxFile("coat.zid")));
-        Command(CMainFrame::ID_IMPORT_GMT);
-        EXPECT_EQ(script.Left(), 0u);
-    }
+    Answered(CMainFrame::ID_IMPORT_GMT, {File(dir.WxFile("coat.gmt")), File(dir.WxFile("coat.zid"))});
     ASSERT_TRUE(Garment().IsValid());
     EXPECT_EQ(Garment().GetFile(), dir.WxFile("coat.zid"));
     EXPECT_TRUE(CGarment::IsValidData(dir.WxFile("coat.zid")));
@@ -332,14 +317,7 @@ TEST_F(MainFrameImportTest, NothingElseRunsWhileThePlotIsTurnedIntoTheGarment)
         }
     });
     probe.Start(1);
-    {
-        DialogScript script;
-        script.Then(File(dir.WxFile("many.plt")));
-        script.Then(File(dir.WxFile("many.zid")));
-        script.Then(ClosePlot());
-        Command(CMainFrame::ID_IMPORT_PLT);
-        EXPECT_EQ(script.Left(), 0u);
-    }
+    Answered(CMainFrame::ID_IMPORT_PLT, {File(dir.WxFile("many.plt")), File(dir.WxFile("many.zid")), ClosePlot()});
     probe.Stop();
     ASSERT_TRUE(Garment().IsValid());
     EXPECT_EQ(Store()->GetPieceCount(), 20);
