@@ -104,7 +104,10 @@ protected:
                 return;
             }
             dialog->SetPath(path);
-            Run(0.3);
+            // The chooser takes the path in its own time, longer on a busy
+            // machine.
+            Run(10, [dialog, path] { return dialog->GetPath() == path; });
+            Run(0.1);
             dialog->EndModal(wxID_OK);
         };
     }
