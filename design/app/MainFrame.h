@@ -154,6 +154,11 @@ public:
     void OnRecentFile(wxCommandEvent& event);
     void OnSave(wxCommandEvent& event);
     void OnSaveAs(wxCommandEvent& event);
+    // A new garment from an older garment file, a plot file or a DXF file
+    // (MainFrameImport.cpp).
+    void OnImportGmt(wxCommandEvent& event);
+    void OnImportPlt(wxCommandEvent& event);
+    void OnImportDxf(wxCommandEvent& event);
     void OnCloseGarment(wxCommandEvent& event);
     void OnExit(wxCommandEvent& event);
     void OnUndo(wxCommandEvent& event);

@@ -18,6 +18,7 @@
 #include "design/app/DBM.h"
 #include "design/app/DesignApp.h"
 #include "design/app/MainFrameCommandsDialogs.h"
+#include "design/app/SystemDlg.h"
 #include "design/canvas/DesignPanel.h"
 #include "design/canvas/DesignWnd.h"
 #include "design/canvas/ToolActionList.h"
@@ -61,6 +62,9 @@ void CMainFrame::BindCommands()
     Bind(wxEVT_MENU, &CMainFrame::OnRecentFile, this, ID_RECENT_FIRST, ID_RECENT_LAST);
     Bind(wxEVT_MENU, &CMainFrame::OnSave, this, ID_SAVE);
     Bind(wxEVT_MENU, &CMainFrame::OnSaveAs, this, ID_SAVE_AS);
+    Bind(wxEVT_MENU, &CMainFrame::OnImportGmt, this, ID_IMPORT_GMT);
+    Bind(wxEVT_MENU, &CMainFrame::OnImportPlt, this, ID_IMPORT_PLT);
+    Bind(wxEVT_MENU, &CMainFrame::OnImportDxf, this, ID_IMPORT_DXF);
     Bind(wxEVT_MENU, &CMainFrame::OnCloseGarment, this, ID_CLOSE);
     Bind(wxEVT_MENU, &CMainFrame::OnExit, this, ID_EXIT);
     Bind(wxEVT_MENU, &CMainFrame::OnUndo, this, ID_UNDO);
@@ -374,7 +378,8 @@ void CMainFrame::OnSizeGrid(wxCommandEvent&)
 
 void CMainFrame::OnSystemOption(wxCommandEvent&)
 {
-    CSystemDlg dialog(this, 10063, _("System option"));
+    CSystemDlg dialog(this, CSystemDlg::ID, _("System option"), wxDefaultPosition, wxDefaultSize,
+                      wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL);
     dialog.ShowModal();
 }
 

@@ -29,12 +29,6 @@ CEditStringArrayDlg::CEditStringArrayDlg(wxWindow* parent, wxWindowID id, const 
 {
 }
 
-CSystemDlg::CSystemDlg(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
-                       const wxSize& size, long style)
-    : CPlaceholderDlg(parent, id, caption, pos, size, style)
-{
-}
-
 CTemplateOptionDlg::CTemplateOptionDlg(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                                        const wxSize& size, long style)
     : CPlaceholderDlg(parent, id, caption, pos, size, style)

@@ -28,15 +28,6 @@ private:
     wxArrayString* m_names = nullptr;
 };
 
-// The system options.
-class CSystemDlg : public CPlaceholderDlg
-{
-public:
-    CSystemDlg(wxWindow* parent, wxWindowID id = 10063, const wxString& caption = _("System option"),
-               const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
-               long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL);
-};
-
 // The template options.
 class CTemplateOptionDlg : public CPlaceholderDlg
 {

@@ -28,6 +28,7 @@
 #include "garvel/garment/Variant.h"
 #include "garvel/history/ActionList.h"
 #include "tests/design/app/AppFixture.h"
+#include "tests/design/app/FrameCommandFixture.h"
 #include "tests/design/canvas/RecordingTools.h"
 #include "tests/support/ModalDialog.h"
 
@@ -37,7 +38,7 @@
 #include <X11/keysym.h>
 
 namespace {
-class CatchStripTest : public AppTest
+class CatchStripTest : public FrameCommandTest
 {
 protected:
     struct Sizes
@@ -45,22 +46,6 @@ protected:
         std::vector<std::string> names;
         std::string base;
     };
-
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        if (!getenv("DISPLAY"))
-            GTEST_SKIP() << "the main window needs a display";
-        namespace fs = std::filesystem;
-        fs::create_directories(dir.File("XPM"));
-        fs::copy_file(fs::path(VUROVI_PROGRAM).parent_path() / "XPM/About.gif", dir.File("XPM/About.gif"),
-                      fs::copy_options::overwrite_existing);
-        MakeApp();
-        ASSERT_TRUE(Init());
-        frame = dynamic_cast<CMainFrame*>(m_app->GetTopWindow());
-        ASSERT_NE(frame, nullptr);
-        Run(0.3);
-    }
 
     // A garment document of these sizes (the placeholder after them) and
     // body measurements, opened as the user opens one.
@@ -132,7 +117,6 @@ protected:
         XCloseDisplay(display);
     }
 
-    CMainFrame* frame = nullptr;
     int m_files = 0;
 };
 

@@ -36,6 +36,7 @@
 #include "garvel/marker/PieceDataManage.h"
 #include "shell/AboutDlg.h"
 #include "tests/design/app/AppFixture.h"
+#include "tests/design/app/FrameCommandFixture.h"
 #include "tests/design/app/GarmentFiles.h"
 #include "tests/design/canvas/PanelFixture.h"
 #include "tests/garvel/history/PieceFixture.h"
@@ -46,51 +47,6 @@
 #include <X11/keysym.h>
 
 namespace {
-// Answers the modal dialogs the program shows, in turn, each once it is
-// on the screen.
-class DialogScript : public wxModalDialogHook, public wxTimer
-{
-public:
-    using Action = std::function<void(wxDialog*)>;
-    DialogScript() { Register(); Start(20); }
-    ~DialogScript() override
-    {
-        Stop();
-        Unregister();
-    }
-    void Then(Action action) { m_actions.push_back(std::move(action)); }
-    size_t Left() const { return m_actions.size(); }
-    std::vector<wxString> titles;
-
-    int Enter(wxDialog* dialog) override
-    {
-        m_shown = dialog;
-        titles.push_back(dialog->GetTitle());
-        return wxID_NONE;
-    }
-    void Exit(wxDialog* dialog) override
-    {
-        if (m_shown == dialog)
-            m_shown = nullptr;
-    }
-    void Notify() override
-    {
-        if (!m_shown || !m_shown->IsShown() || m_actions.empty() || m_busy)
-            return;
-        wxDialog* dialog = m_shown;
-        Action action = m_actions.front();
-        m_actions.pop_front();
-        m_busy = true;
-        action(dialog);
-        m_busy = false;
-    }
-
-private:
-    std::deque<Action> m_actions;
-    wxDialog* m_shown = nullptr;
-    bool m_busy = false;
-};
-
 wxTextCtrl* FirstText(wxWindow* w)
 {
     for (wxWindow* child : w->GetChildren())
@@ -103,50 +59,9 @@ wxTextCtrl* FirstText(wxWindow* w)
     return nullptr;
 }
 
-class MainFrameCommandsTest : public AppTest
+class MainFrameCommandsTest : public FrameCommandTest
 {
 protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        if (!getenv("DISPLAY"))
-            GTEST_SKIP() << "the main frame needs a display";
-        namespace fs = std::filesystem;
-        fs::create_directories(dir.File("XPM"));
-        fs::copy_file(fs::path(VUROVI_PROGRAM).parent_path() / "XPM/About.gif", dir.File("XPM/About.gif"),
-                      fs::copy_options::overwrite_existing);
-        MakeApp();
-        ASSERT_TRUE(Init());
-        frame = dynamic_cast<CMainFrame*>(m_app->GetTopWindow());
-        ASSERT_NE(frame, nullptr);
-        Run(0.3);
-    }
-
-    // The command as the menu gives it.
-    void Command(int id)
-    {
-        wxCommandEvent event(id == CMainFrame::ID_GEN_ALL_SIZES ? wxEVT_BUTTON : wxEVT_MENU, id);
-        event.SetEventObject(frame);
-        frame->GetEventHandler()->ProcessEvent(event);
-        Run(0.1);
-    }
-
-    // The file dialog answered with the path (empty: cancelled).
-    static DialogScript::Action File(const wxString& path)
-    {
-        return [path](wxDialog* d) {
-            wxFileDialog* dialog = dynamic_cast<wxFileDialog*>(d);
-            ASSERT_NE(dialog, nullptr);
-            if (path.empty())
-            {
-                dialog->EndModal(wxID_CANCEL);
-                return;
-            }
-            dialog->SetPath(path);
-            Run(0.3);
-            dialog->EndModal(wxID_OK);
-        };
-    }
     // A text or password prompt answered; remembers whether it was masked.
     DialogScript::Action Typed(const wxString& text)
     {
@@ -158,14 +73,6 @@ protected:
             PressButton(d, wxID_OK);
         };
     }
-    static DialogScript::Action Press(int id)
-    {
-        return [id](wxDialog* d) { d->EndModal(id); };
-    }
-
-    CGarment& Garment() { return m_app->GetGarment(); }
-    int Objects() { return Garment().IsValid() ? Garment().GetActionList()->GetDM()->GetObjectCount() : -1; }
-
     // Two lines of one size, as the copy tool writes them.
     static std::string TwoLinesBlock()
     {
@@ -213,7 +120,6 @@ protected:
     }
     static bool HaveXclip() { return system("command -v xclip >/dev/null 2>&1") == 0; }
 
-    CMainFrame* frame = nullptr;
     std::vector<bool> masked;
 };
 } // namespace
