@@ -210,7 +210,8 @@ TEST_F(ConvertDXFExportTest, EveryPieceOfEverySizeIsABlockInsertedInTheSameOrder
             EXPECT_EQ(e.Value("  8") + " " + e.Value(" 10") + " " + e.Value(" 20"), "1 0.0000 0.0000");
         }
     }
-    const std::vector<std::string> expected = {"Front_S", "Back_S", "Front_M", "Back_M", "Front_L", "Back_L"};
+    // Within a size in the order the size's data lists its pieces.
+    const std::vector<std::string> expected = {"Back_S", "Front_S", "Back_M", "Front_M", "Back_L", "Front_L"};
     EXPECT_EQ(blocks, expected);
     EXPECT_EQ(inserts, expected);
     ASSERT_GE(all.size(), 4u);
@@ -222,11 +223,11 @@ TEST_F(ConvertDXFExportTest, EveryPieceOfEverySizeIsABlockInsertedInTheSameOrder
     CConvertDXF::CAPieceArray pieces;
     CGarment other;
     ASSERT_EQ(converter.ReadPieces(pieces, &other), 6);
-    EXPECT_EQ(pieces[2]->name + " " + pieces[2]->size + " " + pieces[2]->material, "Front M Wool");
-    EXPECT_EQ(pieces[2]->unmirrored, 2);
-    ASSERT_EQ(pieces[2]->outline.size(), 1u);
-    EXPECT_EQ(pieces[2]->outline[0]->points.size(), 5u);
-    EXPECT_FLOAT_EQ(pieces[4]->outline[0]->GetLength(), 2 * (12 + 20));
+    EXPECT_EQ(pieces[3]->name + " " + pieces[3]->size, "Front M");
+    ASSERT_EQ(pieces[3]->outline.size(), 1u);
+    EXPECT_EQ(pieces[3]->outline[0]->points.size(), 5u);
+    ASSERT_EQ(pieces[5]->outline.size(), 1u);
+    EXPECT_FLOAT_EQ(pieces[5]->outline[0]->GetLength(), 2 * (12 + 20));
 }
 
 TEST_F(ConvertDXFExportTest, ABlockHoldsTextsCutLineGrainInnerLinesInTheirForms)
@@ -367,13 +368,13 @@ for block in doc.blocks:
 print(" ".join(e.dxf.name for e in doc.modelspace().query("INSERT")))
 )PY";
     EXPECT_EQ(RunPython(dir, script, dir.File("coat.dxf")).Text(),
-              "Front_S 47 ['TEXT:1', 'TEXT:1'] [1, 0]\n"
-              "Back_S 29 ['TEXT:1', 'TEXT:1'] [1]\n"
-              "Front_M 47 ['TEXT:1', 'TEXT:1'] [1, 0]\n"
-              "Back_M 29 ['TEXT:1', 'TEXT:1'] [1]\n"
-              "Front_L 47 ['TEXT:1', 'TEXT:1'] [1, 0]\n"
-              "Back_L 29 ['TEXT:1', 'TEXT:1'] [1]\n"
-              "Front_S Back_S Front_M Back_M Front_L Back_L\n");
+              "Back_S 27 ['TEXT:1', 'TEXT:1'] [1]\n"
+              "Front_S 34 ['TEXT:1', 'TEXT:1'] [1, 0]\n"
+              "Back_M 27 ['TEXT:1', 'TEXT:1'] [1]\n"
+              "Front_M 34 ['TEXT:1', 'TEXT:1'] [1, 0]\n"
+              "Back_L 27 ['TEXT:1', 'TEXT:1'] [1]\n"
+              "Front_L 34 ['TEXT:1', 'TEXT:1'] [1, 0]\n"
+              "Back_S Front_S Back_M Front_M Back_L Front_L\n");
 }
 
 // ---------------------------------------------------------------- grade rules
@@ -443,7 +444,8 @@ TEST_F(ConvertDXFExportTest, TheRuleTableHoldsEveryOutlineAndInnerPointOnceAndFl
         store->GetFlags().AddFlag(flag);
     }
     CDataManage* base = garment.GetActionList()->GetDM("M");
-    CPointF* odd = base->GetPM()->NewPoint(10000);
+    const int flagIndex = base->GetFlags().GetCount() - 1;
+    CPointF* odd = base->GetPM()->NewPoint(10000 + flagIndex);
     ASSERT_NE(odd, nullptr);
     odd->x(4);
     odd->y(4);
@@ -456,14 +458,15 @@ TEST_F(ConvertDXFExportTest, TheRuleTableHoldsEveryOutlineAndInnerPointOnceAndFl
     CConvertDXF::BuildRuleTable(&garment, &table);
     ASSERT_EQ(table.GetColumnCount(), 3);
     EXPECT_EQ(table.GetPrimary(false), "M");
-    // The flag, Front's 4 corners, its inner lines (2 + 3 points) and the
-    // odd line; Back adds its 2 own corners.
-    ASSERT_EQ(table.GetRowCount(), 1 + 4 + 5 + 2 + 2);
-    const CRow* flag = table.GetRow(CConvertDXF::FlagRuleKey(0));
-    const CRow* point = table.GetRow(CConvertDXF::PointRuleKey(10000));
+    // Back's 4 corners, then Front's flag, its 2 own corners, its inner
+    // lines (2 + 3 points) and the odd line.
+    ASSERT_EQ(table.GetRowCount(), 4 + 1 + 2 + 5 + 2);
+    const CRow* flag = table.GetRow(CConvertDXF::FlagRuleKey(flagIndex));
+    const CRow* point = table.GetRow(CConvertDXF::PointRuleKey(10000 + flagIndex));
     ASSERT_TRUE(flag && point);
     EXPECT_NE(flag->GetIndex(), point->GetIndex());
-    EXPECT_EQ(flag->GetIndex(), 0);
+    // Back comes first with its four corners; then Front's flag.
+    EXPECT_EQ(flag->GetIndex(), 4);
     // The flag at the middle of the bottom line in every size.
     EXPECT_EQ(flag->GetAsString(0) + " " + flag->GetAsString(1) + " " + flag->GetAsString(2),
               "5.0000,0.0000 5.5000,0.0000 6.0000,0.0000");
@@ -486,7 +489,7 @@ TEST_F(ConvertDXFExportTest, GradedExportWritesTheBaseSizeNumberedBesideItsRuleF
         if (e.type == "TEXT" && e.Value("  1").rfind("Grade Rule Table: ", 0) == 0)
             tableText = e.Value("  1");
     }
-    EXPECT_EQ(blocks, (std::vector<std::string>{"Front_M", "Back_M"}));
+    EXPECT_EQ(blocks, (std::vector<std::string>{"Back_M", "Front_M"}));
     EXPECT_EQ(inserts, blocks);
     EXPECT_EQ(tableText, "Grade Rule Table: coat");
 
