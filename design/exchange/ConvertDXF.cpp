@@ -37,6 +37,7 @@
 
 #include "bspline/BSplineApi.h"
 #include "design/exchange/DimeCopy.h"
+#include "design/exchange/LocaleNumbers.h"
 #include "design/grading/GridWnd.h"
 #include "garvel/garment/Column.h"
 #include "garvel/garment/Garment.h"
@@ -48,32 +49,6 @@
 namespace {
 // The material of a piece whose block names none.
 const char* const DefaultMaterial = "面料";
-
-// The C locale for this thread while the object lives: DIME reads its
-// numbers with the C library, which follows the user's language otherwise.
-class CLocaleNumbers
-{
-public:
-    CLocaleNumbers() : m_c(newlocale(LC_ALL_MASK, "C", locale_t(nullptr)))
-    {
-        if (m_c)
-            m_previous = uselocale(m_c);
-    }
-    ~CLocaleNumbers()
-    {
-        if (m_c)
-        {
-            uselocale(m_previous);
-            freelocale(m_c);
-        }
-    }
-    CLocaleNumbers(const CLocaleNumbers&) = delete;
-    CLocaleNumbers& operator=(const CLocaleNumbers&) = delete;
-
-private:
-    locale_t m_c;
-    locale_t m_previous = LC_GLOBAL_LOCALE;
-};
 
 bool SamePlace(const CConvertDXF::EDGEPOINT& a, const CConvertDXF::EDGEPOINT& b)
 {

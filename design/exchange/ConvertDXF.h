@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -276,6 +277,40 @@ public:
     // In edges of more than 30 points, a point without rule closer than
     // length / 29 to both neighbours goes.
     static void DecreasePoints(CAEdgeArray& edges);
+
+    // ---- export
+
+    // One TEXT entity: layer, insertion point, height, angle (numbers with
+    // four decimals and a point) and the text in the document's 8-bit bytes.
+    static void WriteText(FILE* file, wxString text, float x, float y, float height, float angle, int layer);
+    // The garment in the AAMA layout: a block for every piece of every size
+    // (a size without data makes none), file texts and an INSERT per block.
+    // The file is written beside the path and put in its place only whole;
+    // false, with an existing file untouched, when that fails.
+    bool ExportAllSizes(const wxString& path, CGarment* garment);
+
+    // The grade rules of the base size's pieces for every size but the
+    // placeholder: a row per cut or direction flag on a piece's outline
+    // (named "F" and 10000 + its index, so no point id meets it) and per
+    // point of the pieces' outline and inner objects (named by its id), in
+    // the order met; each cell the position "%.4f,%.4f" of the flag or point
+    // in the column's size, the base position where the size lacks it. A
+    // row's index is its rule number. The table is emptied first.
+    static void BuildRuleTable(CGarment* garment, CGrid* table);
+    // The rule file of such a table: header, one "RULE: DELTA n" block per
+    // row with every size's step from the sample size, then "END". Written
+    // beside the path and put in its place only whole; false, with an
+    // existing file untouched, when that fails.
+    static bool WriteRuleFile(const wxString& path, CGrid* table);
+    // The base size's pieces as blocks, every point of an object and every
+    // cut or direction flag on an outline numbered by its rule, and beside
+    // the path the rule file (its extension "RUL"). False, with an existing
+    // file untouched, when the DXF cannot be written whole; the rule file
+    // may have been written.
+    bool ExportGraded(const wxString& path, CGarment* garment);
+    // The row names of the rule table.
+    static wxString PointRuleKey(int pointId);
+    static wxString FlagRuleKey(int flagIndex);
 
 private:
     // What a block (or the ENTITIES section) is read with.

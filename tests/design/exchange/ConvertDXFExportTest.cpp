@@ -1,0 +1,564 @@
+// The AAMA DXF export: fixture garments of two pieces in three sizes are
+// written, and the files are read as groups, by our own DXF reader and by
+// an independent one.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "design/exchange/ConvertDXF.h"
+#include "garvel/drawing/DataManage.h"
+#include "garvel/drawing/Circle.h"
+#include "garvel/drawing/DataObj.h"
+#include "garvel/drawing/Line.h"
+#include "garvel/drawing/Spline.h"
+#include "garvel/garment/Garment.h"
+#include "garvel/history/ActionList.h"
+#include "garvel/garment/Row.h"
+#include "garvel/piece/CutFlag.h"
+#include "garvel/piece/FlagGroup.h"
+#include "garvel/piece/Piece.h"
+#include "garvel/piece/PointF.h"
+#include "garvel/piece/PointManage.h"
+#include "tests/support/CommaLocale.h"
+#include "tests/support/OrdinaryUser.h"
+#include "tests/support/RunPython.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+using Groups = std::vector<std::pair<std::string, std::string>>;
+
+// One entity: its type and its groups after the type.
+struct Entity
+{
+    std::string type;
+    Groups groups;
+
+    std::string Value(const std::string& code) const
+    {
+        for (const auto& g : groups)
+            if (g.first == code)
+                return g.second;
+        return "?";
+    }
+};
+
+// The lines of a text with CR LF line ends.
+std::vector<std::string> Lines(const std::string& bytes)
+{
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < bytes.size())
+    {
+        const size_t end = bytes.find("\r\n", at);
+        if (end == std::string::npos)
+        {
+            ADD_FAILURE() << "a line without CR LF at the end: " << bytes.substr(at);
+            break;
+        }
+        lines.push_back(bytes.substr(at, end - at));
+        at = end + 2;
+    }
+    return lines;
+}
+
+class ConvertDXFExportTest : public ::testing::Test
+{
+protected:
+    // A new garment in sizes S, M (the base), L and the placeholder; in
+    // every size the pieces Front and Back, each framed by a rectangle of
+    // four lines, Front with a straight and a curved inner line; sizes grow
+    // by one unit each.
+    void SetUp() override
+    {
+        ASSERT_TRUE(garment.New(dir.WxFile("coat.zid")));
+        garment.UseActList(false);
+        int step = 0;
+        for (const char* size : {"S", "M", "L"})
+        {
+            CDataManage* store = garment.GetActionList()->GetDM(size);
+            ASSERT_NE(store, nullptr);
+            const std::vector<CPointF*> front = AddPiece(store, "Front", 0, 10.0f + float(step), 20);
+            CPiece* piece = store->GetPiece("Front");
+            CPointManage* points = store->GetPM();
+            piece->AddObject(CPiece::INNER, store->AddLine(NewPoint(points, 2, 2), NewPoint(points, 2, 8)));
+            CSpline* curve = store->AddSpline();
+            for (float x : {3.0f, 5.0f, 7.0f})
+                curve->AddPoint(NewPoint(points, x, x == 5.0f ? 12.0f : 10.0f));
+            curve->OnlyUsePts(true);
+            piece->AddObject(CPiece::INNER, curve);
+            // Back shares the right side of Front.
+            AddPiece(store, "Back", front[1]->x(), 12.0f + float(step), 20, front[1], front[2]);
+            ++step;
+        }
+    }
+
+    static CPointF* NewPoint(CPointManage* points, float x, float y)
+    {
+        CPointF* p = points->NewPoint();
+        p->x(x);
+        p->y(y);
+        return p;
+    }
+
+    // The piece framed by a rectangle of four lines from (x, 0); its
+    // corners counter-clockwise, the left ones given or new.
+    static std::vector<CPointF*> AddPiece(CDataManage* store, const char* name, float x, float width, float height,
+                                          CPointF* bottomLeft = nullptr, CPointF* topLeft = nullptr)
+    {
+        CPointManage* points = store->GetPM();
+        std::vector<CPointF*> corners = {bottomLeft ? bottomLeft : NewPoint(points, x, 0),
+                                         NewPoint(points, x + width, 0), NewPoint(points, x + width, height),
+                                         topLeft ? topLeft : NewPoint(points, x, height)};
+        CPiece* piece = store->AddPiece(name);
+        piece->SetMaterial("Wool");
+        piece->SetPieceNum(2);
+        piece->SetGrainLength(10);
+        piece->SetGrainAngle(90);
+        for (int i = 0; i < 4; ++i)
+            piece->AddObject(CPiece::FRAME, store->AddLine(corners[i], corners[(i + 1) % 4]));
+        return corners;
+    }
+
+    std::string Export(const std::string& name = "coat.dxf")
+    {
+        EXPECT_TRUE(converter.ExportAllSizes(dir.WxFile(name), &garment));
+        return dir.Read(name);
+    }
+
+    // The groups of the file, every line checked for its CR LF and every
+    // code for its three characters.
+    static Groups Parse(const std::string& bytes)
+    {
+        Groups groups;
+        const std::vector<std::string> lines = Lines(bytes);
+        for (const std::string& line : lines)
+            EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+        EXPECT_EQ(lines.size() % 2, 0u);
+        for (size_t i = 0; i + 1 < lines.size(); i += 2)
+        {
+            EXPECT_EQ(lines[i].size(), 3u) << "code \"" << lines[i] << "\"";
+            groups.emplace_back(lines[i], lines[i + 1]);
+        }
+        return groups;
+    }
+
+    static std::vector<Entity> Entities(const Groups& groups)
+    {
+        std::vector<Entity> out;
+        for (const auto& g : groups)
+            if (g.first == "  0")
+                out.push_back({g.second, {}});
+            else if (!out.empty())
+                out.back().groups.push_back(g);
+        return out;
+    }
+
+    // The entities of the named block, BLOCK and ENDBLK left out.
+    static std::vector<Entity> Block(const std::vector<Entity>& all, const std::string& name)
+    {
+        std::vector<Entity> out;
+        bool inside = false;
+        for (const Entity& e : all)
+        {
+            if (e.type == "BLOCK")
+                inside = e.Value("  2") == name;
+            else if (e.type == "ENDBLK")
+                inside = false;
+            else if (inside)
+                out.push_back(e);
+        }
+        return out;
+    }
+
+    // Entities as "TYPE layer", with the texts' text.
+    static std::vector<std::string> Summary(const std::vector<Entity>& entities)
+    {
+        std::vector<std::string> out;
+        for (const Entity& e : entities)
+            out.push_back(e.type + " " + e.Value("  8") + (e.type == "TEXT" ? " " + e.Value("  1") : ""));
+        return out;
+    }
+
+    TempDir dir;
+    CGarment garment;
+    CConvertDXF converter;
+};
+
+TEST_F(ConvertDXFExportTest, EveryPieceOfEverySizeIsABlockInsertedInTheSameOrder)
+{
+    const std::vector<Entity> all = Entities(Parse(Export()));
+    std::vector<std::string> blocks, inserts;
+    for (const Entity& e : all)
+    {
+        if (e.type == "BLOCK")
+        {
+            blocks.push_back(e.Value("  2"));
+            EXPECT_EQ(e.Value("  8") + " " + e.Value(" 70") + " " + e.Value(" 10") + " " + e.Value(" 20"),
+                      "0 64 0.0000 0.0000");
+        }
+        if (e.type == "INSERT")
+        {
+            inserts.push_back(e.Value("  2"));
+            EXPECT_EQ(e.Value("  8") + " " + e.Value(" 10") + " " + e.Value(" 20"), "1 0.0000 0.0000");
+        }
+    }
+    // Within a size in the order the size's data lists its pieces.
+    const std::vector<std::string> expected = {"Back_S", "Front_S", "Back_M", "Front_M", "Back_L", "Front_L"};
+    EXPECT_EQ(blocks, expected);
+    EXPECT_EQ(inserts, expected);
+    ASSERT_GE(all.size(), 4u);
+    EXPECT_EQ(all[0].type + " " + all[0].Value("  2") + " " + all[1].type, "SECTION HEADER ENDSEC");
+    EXPECT_EQ(all.back().type, "EOF");
+
+    // Our own reader finds every piece with its size and its closed outline.
+    ASSERT_TRUE(converter.LoadFile(dir.WxFile("coat.dxf")));
+    CConvertDXF::CAPieceArray pieces;
+    CGarment other;
+    ASSERT_EQ(converter.ReadPieces(pieces, &other), 6);
+    EXPECT_EQ(pieces[3]->name + " " + pieces[3]->size, "Front M");
+    ASSERT_EQ(pieces[3]->outline.size(), 1u);
+    EXPECT_EQ(pieces[3]->outline[0]->points.size(), 5u);
+    ASSERT_EQ(pieces[5]->outline.size(), 1u);
+    EXPECT_FLOAT_EQ(pieces[5]->outline[0]->GetLength(), 2 * (12 + 20));
+}
+
+TEST_F(ConvertDXFExportTest, ABlockHoldsTextsCutLineGrainInnerLinesInTheirForms)
+{
+    const std::vector<Entity> front = Block(Entities(Parse(Export())), "Front_M");
+    const std::vector<std::string> summary = Summary(front);
+    ASSERT_GE(summary.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(summary.begin(), summary.begin() + 5),
+              (std::vector<std::string>{"TEXT 1 Piece Name: Front", "TEXT 1 ANNOTATION", "TEXT 1 CATEGORY: Wool",
+                                        "TEXT 1 Quantity: 2", "TEXT 1 SIZE: M"}));
+    // The texts stand above the centre of the piece, 0.14 inch apart.
+    EXPECT_EQ(front[0].Value(" 10") + " " + front[0].Value(" 20") + " " + front[4].Value(" 20"),
+              "5.5000 10.0000 11.4224");
+    EXPECT_EQ(front[0].Value(" 50") + " " + front[0].Value("  7"), "0.0000 STANDARD");
+
+    // The closed cut line of five vertices: the first edge's two points,
+    // the last point of each later one.
+    std::vector<std::string> rest(summary.begin() + 5, summary.end());
+    const std::vector<std::string> expected = {
+        "POLYLINE 1", "VERTEX 1", "VERTEX 1", "VERTEX 1", "VERTEX 1", "VERTEX 1", "SEQEND 1",
+        "POINT 2", "POINT 2", "POINT 2", "POINT 2", "POINT 2",
+        "LINE 7", "LINE 5", "POINT 2", "POINT 2",
+        "LINE 8", "POINT 2", "POINT 2",
+        "POLYLINE 8", "VERTEX 8", "VERTEX 8", "VERTEX 8", "SEQEND 8", "POINT 2", "POINT 3", "POINT 2"};
+    ASSERT_GE(rest.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(rest.begin(), rest.begin() + long(expected.size())), expected);
+    EXPECT_EQ(front[5].Value(" 66") + " " + front[5].Value(" 70"), "1 1");
+    std::string cut;
+    for (int i = 6; i <= 10; ++i)
+        cut += front[size_t(i)].Value(" 10") + "," + front[size_t(i)].Value(" 20") + " ";
+    EXPECT_EQ(cut, "0.0000,0.0000 11.0000,0.0000 11.0000,20.0000 0.0000,20.0000 0.0000,0.0000 ");
+    const Entity& inner = front[5 + 16];
+    EXPECT_EQ(inner.Value(" 10") + "," + inner.Value(" 20") + " " + inner.Value(" 11") + "," + inner.Value(" 21"),
+              "2.0000,2.0000 2.0000,8.0000");
+    EXPECT_EQ(front[5 + 19].Value(" 70"), "0");
+}
+
+TEST_F(ConvertDXFExportTest, FixedSizesFollowTheGarmentsUnit)
+{
+    struct Case
+    {
+        UNIT unit;
+        const char* height;
+        const char* second;
+        const char* units;
+        const char* tolerance;
+    };
+    for (const Case& c : {Case{UNIT_CM, "0.6350", "0.3556", "Units: METRIC", "TOLERANCE: 0.015"},
+                          Case{UNIT_MM, "6.3500", "3.5560", "Units: METRIC", "TOLERANCE: 0.152"},
+                          Case{UNIT_INCH, "0.2500", "0.1400", "Units: ENGLISH", "TOLERANCE: 0.006"},
+                          Case{UNIT_INCH16, "0.2500", "0.1400", "Units: ENGLISH", "TOLERANCE: 0.006"},
+                          Case{UNIT_RULER, "0.0191", "0.0107", "Units: ENGLISH", "TOLERANCE: 0.000"}})
+    {
+        SCOPED_TRACE(int(c.unit));
+        garment.GetSizeGrid()->SetUnit(c.unit);
+        std::vector<Entity> file;
+        for (const Entity& e : Entities(Parse(Export())))
+            if (e.type == "TEXT" && e.Value("  1").rfind("Piece Name", 0) != 0)
+                file.push_back(e);
+        // The file's own texts follow the blocks' ones.
+        std::vector<Entity> texts(file.end() - 9, file.end());
+        std::vector<std::string> lines;
+        for (const Entity& e : texts)
+        {
+            EXPECT_EQ(e.Value(" 40"), c.height);
+            EXPECT_EQ(e.Value(" 10"), "0.0000");
+            lines.push_back(e.Value("  1"));
+        }
+        EXPECT_EQ(texts[1].Value(" 20"), c.second);
+        EXPECT_EQ(lines[0], "Style Name: coat");
+        EXPECT_EQ(lines[1].rfind("Creation Date: ", 0), 0u);
+        EXPECT_EQ(lines[1].size(), std::string("Creation Date: 13-12-2026").size());
+        EXPECT_EQ(lines[2].size(), std::string("Creation Time: 16:05").size());
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + 3, lines.end()),
+                  (std::vector<std::string>{"Author: BREVANTA", "PRODUCT: DESIGN", "VERSION: 2.0.0",
+                                            "Sample Size: M", c.units, c.tolerance}));
+    }
+}
+
+TEST_F(ConvertDXFExportTest, NumbersKeepTheirPointAndNamesTheirBytes)
+{
+    CommaLocale comma;
+    ASSERT_TRUE(comma.Active());
+    garment.GetActionList()->GetDM("S")->GetPiece("Front")->SetName(wxString::FromUTF8("前片"));
+    const std::string bytes = Export();
+    EXPECT_NE(bytes.find("\r\n 40\r\n0.6350\r\n"), std::string::npos);
+    EXPECT_EQ(bytes.find(",6350"), std::string::npos);
+    // The name in the document's 8-bit bytes (GBK).
+    EXPECT_NE(bytes.find("\r\n  2\r\n\xc7\xb0\xc6\xac_S\r\n"), std::string::npos);
+}
+
+TEST_F(ConvertDXFExportTest, ASizeWithoutDataMakesNoBlock)
+{
+    // A size column that the history holds no data for.
+    garment.GetSizeGrid()->InsertColumn(3, "XL", 60);
+    ASSERT_EQ(garment.GetActionList()->GetDM("XL"), nullptr);
+    std::vector<std::string> names;
+    for (const Entity& e : Entities(Parse(Export())))
+        if (e.type == "BLOCK" || e.type == "INSERT")
+            names.push_back(e.Value("  2"));
+    EXPECT_EQ(names.size(), 12u);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Front_XL"), 0);
+}
+
+TEST_F(ConvertDXFExportTest, AFailedWriteLeavesNoFileAndKeepsAnOldOne)
+{
+    dir.Write("old.dxf", "old bytes\r\n");
+    ASSERT_EQ(chmod(dir.Path().c_str(), 0555), 0);
+    const std::string seen = AsOrdinaryUser([&] {
+        const bool fresh = converter.ExportAllSizes(dir.WxFile("new.dxf"), &garment);
+        const bool old = converter.ExportAllSizes(dir.WxFile("old.dxf"), &garment);
+        const bool graded = converter.ExportGraded(dir.WxFile("graded.dxf"), &garment);
+        return std::string(fresh ? "written" : "refused") + " " + (old ? "written" : "refused") + " " +
+               (graded ? "written" : "refused");
+    });
+    chmod(dir.Path().c_str(), 0700);
+    EXPECT_EQ(seen, "refused refused refused");
+    for (const char* name : {"new.dxf", "graded.dxf", "graded.RUL"})
+        EXPECT_FALSE(std::filesystem::exists(dir.File(name))) << name;
+    EXPECT_EQ(dir.Read("old.dxf"), "old bytes\r\n");
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+TEST_F(ConvertDXFExportTest, AnIndependentReaderSeesTheBlocksAndInserts)
+{
+    Export();
+    const char* script = R"PY(
+import sys
+import ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+for block in doc.blocks:
+    if block.name.startswith("*"):
+        continue
+    kinds = [e.dxftype() + ":" + e.dxf.layer for e in block]
+    closed = [int(e.is_closed) for e in block if e.dxftype() == "POLYLINE"]
+    print(block.name, len(kinds), kinds[:2], closed)
+print(" ".join(e.dxf.name for e in doc.modelspace().query("INSERT")))
+)PY";
+    EXPECT_EQ(RunPython(dir, script, dir.File("coat.dxf")).Text(),
+              "Back_S 27 ['TEXT:1', 'TEXT:1'] [1]\n"
+              "Front_S 34 ['TEXT:1', 'TEXT:1'] [1, 0]\n"
+              "Back_M 27 ['TEXT:1', 'TEXT:1'] [1]\n"
+              "Front_M 34 ['TEXT:1', 'TEXT:1'] [1, 0]\n"
+              "Back_L 27 ['TEXT:1', 'TEXT:1'] [1]\n"
+              "Front_L 34 ['TEXT:1', 'TEXT:1'] [1, 0]\n"
+              "Back_S Front_S Back_M Front_M Back_L Front_L\n");
+}
+
+// ---------------------------------------------------------------- grade rules
+
+TEST_F(ConvertDXFExportTest, RuleFileStepsAreFormedFromFourDecimalsAndLaidOutByFours)
+{
+    struct Case
+    {
+        std::vector<const char*> sizes;
+        std::vector<std::string> block;
+    };
+    const std::string zero = "    0.0000,    0.0000";
+    const std::string step = "    0.0543,   -1.0000";
+    for (const Case& c : {Case{{"S", "M", "L"}, {step + zero + step, ""}},
+                          Case{{"S", "M", "L", "XL"}, {step + zero + step + step, ""}},
+                          Case{{"S", "M", "L", "XL", "XXL"}, {step + zero + step + step, step, ""}}})
+    {
+        SCOPED_TRACE(c.sizes.size());
+        CGrid table;
+        table.SetUnit(UNIT_INCH);
+        for (const char* size : c.sizes)
+            table.AddColumn(size, 60);
+        ASSERT_TRUE(table.SetPrimary(false, "M"));
+        for (const char* key : {"7", "F10000"})
+        {
+            CRow* row = table.AddRow(key, 20);
+            for (int i = 0; i < table.GetColumnCount(); ++i)
+                row->SetAsString(i, i == 1 ? "12.3457,3.0000" : "12.4000,2.0000");
+        }
+        ASSERT_TRUE(CConvertDXF::WriteRuleFile(dir.WxFile("coat.RUL"), &table));
+        const std::vector<std::string> lines = Lines(dir.Read("coat.RUL"));
+        ASSERT_GE(lines.size(), 11u);
+        std::string sizeList = "SIZE LIST:";
+        for (const char* size : c.sizes)
+            sizeList += std::string(" ") + size;
+        EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4),
+                  (std::vector<std::string>{"ANSI/AAMA VERSION: 1.0.0", "AUTHOR: BREVANTA TECHNOLOGY",
+                                            "PRODUCT: DESIGN", "VERSION: 2.0.0"}));
+        EXPECT_EQ(lines[4].rfind("CREATION DATE: ", 0), 0u);
+        EXPECT_EQ(lines[5].rfind("CREATION TIME: ", 0), 0u);
+        std::vector<std::string> expected = {"UNITS: ENGLISH", "GRADE RULE TABLE: coat",
+                                             "NUMBER OF SIZES: " + std::to_string(c.sizes.size()), sizeList,
+                                             "SAMPLE SIZE: M"};
+        for (const char* rule : {"RULE: DELTA 0", "RULE: DELTA 1"})
+        {
+            expected.push_back(rule);
+            expected.insert(expected.end(), c.block.begin(), c.block.end());
+        }
+        expected.push_back("END");
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + 6, lines.end()), expected);
+    }
+}
+
+TEST_F(ConvertDXFExportTest, TheRuleTableHoldsEveryOutlineAndInnerPointOnceAndFlagsApart)
+{
+    // A cut mark on Front's first line in every size, and in the base size a
+    // point whose id is the flag's key.
+    for (const char* size : {"S", "M", "L"})
+    {
+        CDataManage* store = garment.GetActionList()->GetDM(size);
+        CCutFlag* flag = new CCutFlag(store);
+        flag->SetSingle(true);
+        flag->SetScale(true);
+        flag->SetPos(0.5f);
+        flag->SetEdge(store->GetPiece("Front")->GetFrame()[0]);
+        flag->SetEdgeDir(1);
+        store->GetFlags().AddFlag(flag);
+    }
+    CDataManage* base = garment.GetActionList()->GetDM("M");
+    const int flagIndex = base->GetFlags().GetCount() - 1;
+    CPointF* odd = base->GetPM()->NewPoint(10000 + flagIndex);
+    ASSERT_NE(odd, nullptr);
+    odd->x(4);
+    odd->y(4);
+    CPointF* other = base->GetPM()->NewPoint();
+    other->x(6);
+    other->y(4);
+    base->GetPiece("Front")->AddObject(CPiece::INNER, base->AddLine(odd, other));
+
+    CGrid table;
+    CConvertDXF::BuildRuleTable(&garment, &table);
+    ASSERT_EQ(table.GetColumnCount(), 3);
+    EXPECT_EQ(table.GetPrimary(false), "M");
+    // Back's 4 corners, then Front's flag, its 2 own corners, its inner
+    // lines (2 + 3 points) and the odd line.
+    ASSERT_EQ(table.GetRowCount(), 4 + 1 + 2 + 5 + 2);
+    const CRow* flag = table.GetRow(CConvertDXF::FlagRuleKey(flagIndex));
+    const CRow* point = table.GetRow(CConvertDXF::PointRuleKey(10000 + flagIndex));
+    ASSERT_TRUE(flag && point);
+    EXPECT_NE(flag->GetIndex(), point->GetIndex());
+    // Back comes first with its four corners; then Front's flag.
+    EXPECT_EQ(flag->GetIndex(), 4);
+    // The flag at the middle of the bottom line in every size.
+    EXPECT_EQ(flag->GetAsString(0) + " " + flag->GetAsString(1) + " " + flag->GetAsString(2),
+              "5.0000,0.0000 5.5000,0.0000 6.0000,0.0000");
+    // A point that the other sizes lack keeps the base position there.
+    EXPECT_EQ(point->GetAsString(0) + " " + point->GetAsString(2), "4.0000,4.0000 4.0000,4.0000");
+}
+
+TEST_F(ConvertDXFExportTest, GradedExportWritesTheBaseSizeNumberedBesideItsRuleFile)
+{
+    ASSERT_TRUE(converter.ExportGraded(dir.WxFile("coat.dxf"), &garment));
+    const std::vector<Entity> all = Entities(Parse(dir.Read("coat.dxf")));
+    std::vector<std::string> blocks, inserts;
+    std::string tableText;
+    for (const Entity& e : all)
+    {
+        if (e.type == "BLOCK")
+            blocks.push_back(e.Value("  2"));
+        if (e.type == "INSERT")
+            inserts.push_back(e.Value("  2"));
+        if (e.type == "TEXT" && e.Value("  1").rfind("Grade Rule Table: ", 0) == 0)
+            tableText = e.Value("  1");
+    }
+    EXPECT_EQ(blocks, (std::vector<std::string>{"Back_M", "Front_M"}));
+    EXPECT_EQ(inserts, blocks);
+    EXPECT_EQ(tableText, "Grade Rule Table: coat");
+
+    const std::vector<std::string> rules = Lines(dir.Read("coat.RUL"));
+    ASSERT_GE(rules.size(), 11u);
+    EXPECT_EQ(rules[8] + "|" + rules[9] + "|" + rules[10], "NUMBER OF SIZES: 3|SIZE LIST: S M L|SAMPLE SIZE: M");
+    std::set<std::string> declared;
+    for (size_t i = 11; i + 2 < rules.size(); i += 3)
+    {
+        ASSERT_EQ(rules[i].rfind("RULE: DELTA ", 0), 0u) << rules[i];
+        declared.insert(rules[i].substr(12));
+        EXPECT_EQ(rules[i + 1].size(), 63u) << rules[i + 1];
+        EXPECT_EQ(rules[i + 1].substr(21, 21), "    0.0000,    0.0000");
+        EXPECT_EQ(rules[i + 2], "");
+    }
+    EXPECT_EQ(rules.back(), "END");
+
+    // Every number names a rule; Front's right corners, shared with Back,
+    // carry one number in both blocks.
+    std::map<std::string, std::set<std::string>> numbersAt;
+    for (const char* block : {"Front_M", "Back_M"})
+        for (const Entity& e : Block(all, block))
+            if (e.type == "TEXT" && e.Value("  1").rfind("# ", 0) == 0)
+            {
+                EXPECT_EQ(declared.count(e.Value("  1").substr(2)), 1u) << e.Value("  1");
+                numbersAt[e.Value(" 10") + "," + e.Value(" 20")].insert(e.Value("  1"));
+            }
+    EXPECT_EQ(numbersAt["11.0000,0.0000"].size(), 1u);
+    EXPECT_EQ(numbersAt["11.0000,20.0000"].size(), 1u);
+    EXPECT_EQ(numbersAt.size(), 4u + 5u + 2u);
+
+    // Without an extension the rule file takes one.
+    ASSERT_TRUE(converter.ExportGraded(dir.WxFile("plain"), &garment));
+    EXPECT_TRUE(std::filesystem::exists(dir.File("plain.RUL")));
+}
+
+TEST_F(ConvertDXFExportTest, ObjectsWithoutTwoOwnPointsAndFlagsWithoutPositionGetNoNumbers)
+{
+    CDataManage* base = garment.GetActionList()->GetDM("M");
+    CPointF* centre = base->GetPM()->NewPoint();
+    centre->x(5);
+    centre->y(15);
+    CDataObj* circle = base->AddCircle(centre, 1);
+    ASSERT_NE(circle, nullptr);
+    base->GetPiece("Front")->AddObject(CPiece::INNER, circle);
+    // A cut mark on the circle's edge, which gives no position.
+    CCutFlag* flag = new CCutFlag(base);
+    flag->SetPos(0.5f);
+    flag->SetEdge(circle->GetID());
+    base->GetFlags().AddFlag(flag);
+
+    ASSERT_TRUE(converter.ExportGraded(dir.WxFile("coat.dxf"), &garment));
+    CGrid table;
+    CConvertDXF::BuildRuleTable(&garment, &table);
+    const CRow* row = table.GetRow(CConvertDXF::PointRuleKey(centre->GetID()));
+    ASSERT_NE(row, nullptr);
+    const std::string centreNumber = "# " + std::to_string(row->GetIndex());
+    int numbers = 0;
+    for (const Entity& e : Block(Entities(Parse(dir.Read("coat.dxf"))), "Front_M"))
+    {
+        EXPECT_NE(e.Value("  8"), "4");
+        if (e.type == "TEXT" && e.Value("  1").rfind("# ", 0) == 0)
+        {
+            EXPECT_NE(e.Value("  1"), centreNumber);
+            ++numbers;
+        }
+    }
+    // The five points of the cut line (its start again at its end) and the
+    // five of the inner lines.
+    EXPECT_EQ(numbers, 10);
+}
+} // namespace
