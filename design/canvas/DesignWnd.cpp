@@ -25,6 +25,7 @@
 #include "garvel/history/ActionList.h"
 #include "garvel/piece/Piece.h"
 #include "design/piece/PieceInfoDlg.h"
+#include "design/piece/ToolFillPiece.h"
 #include "garvel/piece/PointF.h"
 #include "output/GlCanvas.h"
 #include "output/StringPolys.h"
@@ -162,6 +163,10 @@ CDesignWnd::CDesignWnd(wxWindow* parent, wxToolBar* optionBar)
                  wxS("GLCanvas"))
 {
     m_tools = new CToolManage(this, optionBar);
+    // The fill tool's popup commands.
+    Bind(wxEVT_MENU, &CToolFillPiece::OnEditGrid, CToolFillPiece::ID_EDIT_GRID);
+    Bind(wxEVT_MENU, &CToolFillPiece::OnDeleteGrid, CToolFillPiece::ID_DELETE_GRID);
+    Bind(wxEVT_MENU, &CToolFillPiece::OnBringGridToBack, CToolFillPiece::ID_GRID_TO_BACK);
     if (CDesignApp* app = CDesignApp::Running())
         SetFont(app->GetAppFont());
     ResetView();

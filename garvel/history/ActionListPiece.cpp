@@ -108,6 +108,13 @@ bool LoadWholePiece(CPiece& piece, CMemFile& file)
     return tag == CPiece::TextTag;
 }
 
+// The index of the kept record being executed; -1 for a step run without
+// being kept.
+int IndexOfRunning(const CActionList& history, const RECORD* record)
+{
+    return history.GetRecord(history.GetCurIndex()) == record ? history.GetCurIndex() : -1;
+}
+
 // A fill pattern with its line count: the pattern class takes a record
 // that ends before the count as one without lines.
 bool LoadWholePattern(CPieceFillGrid& pattern, CMemFile& file)
@@ -661,6 +668,7 @@ bool CActionList::DoPieceFill(RECORD* record, bool refit)
     if (!piece || !std::isfinite(dist))
         return false;
     pattern.SetDist(dist);
+    pattern.SetGenIndex(IndexOfRunning(*this, record));
     piece->AddFillGrid(pattern);
     return true;
 }
@@ -685,6 +693,7 @@ bool CActionList::DoModifyPieceFill(RECORD* record, bool refit)
     if (!current || !std::isfinite(dist))
         return false;
     pattern.SetDist(dist);
+    pattern.SetGenIndex(IndexOfRunning(*this, record));
     // The pattern is made for the piece, then takes pattern 0's place.
     pattern.SetPiece(piece);
     pattern.GenData();
