@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include <GL/gl.h>
-
 #include "design/canvas/CatchPoint.h"
 #include "design/canvas/DesignWnd.h"
 #include "design/tools/AngleSnap.h"
@@ -180,18 +178,10 @@ void CToolAdjustGrain::OnMouseMove(wxMouseEvent& event)
         return;
     float ex = 0, ey = 0;
     AlongReference(object, x, y, ex, ey);
-    CDataManage* data = m_canvas->GetDM();
     m_canvas->BeginTempDraw();
     if (!m_canvas->HasContext())
         return;
-    SetGlColour(data->GetColor());
-    glBegin(GL_POINTS);
-    glVertex2f(sx * 10, sy * 10);
-    glEnd();
-    glBegin(GL_LINES);
-    glVertex2f(sx * 10, sy * 10);
-    glVertex2f(ex * 10, ey * 10);
-    glEnd();
+    DrawDirectionLine(m_canvas, sx, sy, ex, ey);
     m_canvas->EndTempDraw();
 }
 

@@ -45,6 +45,19 @@ ANGLESNAP SnapAngle(float ax, float ay, float px, float py, float tol)
     return snap;
 }
 
+void DrawDirectionLine(CDesignWnd* canvas, float ax, float ay, float ex, float ey)
+{
+    CDataManage* data = canvas ? canvas->GetDM() : nullptr;
+    SetGlColour(data ? data->GetColor() : 0);
+    glBegin(GL_POINTS);
+    glVertex2f(ax * 10, ay * 10);
+    glEnd();
+    glBegin(GL_LINES);
+    glVertex2f(ax * 10, ay * 10);
+    glVertex2f(ex * 10, ey * 10);
+    glEnd();
+}
+
 float TrackSnappedAngle(CToolBase& tool, int x1, int y1, int x2, int y2, AngleTextAt text)
 {
     CDesignWnd* canvas = tool.GetCanvas();
@@ -66,18 +79,10 @@ float TrackSnappedAngle(CToolBase& tool, int x1, int y1, int x2, int y2, AngleTe
     const float length = CMathOp::Dist(ax, ay, px, py);
     const double radians = snap.angle * M_PI / 180;
     const float ex = ax + float(length * std::cos(radians)), ey = ay + float(length * std::sin(radians));
-    CDataManage* data = canvas->GetDM();
     canvas->BeginTempDraw();
     if (!canvas->HasContext())
         return snap.angle;
-    SetGlColour(data ? data->GetColor() : 0);
-    glBegin(GL_POINTS);
-    glVertex2f(ax * 10, ay * 10);
-    glEnd();
-    glBegin(GL_LINES);
-    glVertex2f(ax * 10, ay * 10);
-    glVertex2f(ex * 10, ey * 10);
-    glEnd();
+    DrawDirectionLine(canvas, ax, ay, ex, ey);
     const float below = 1 / canvas->GetZoom();
     const wxString label = wxString::Format(wxS("%.2f"), snap.angle) + wxGetTranslation(wxS("Degree"));
     if (text == AngleTextAt::Pointer)

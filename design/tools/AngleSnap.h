@@ -2,6 +2,7 @@
 
 #include <wx/string.h>
 
+class CDesignWnd;
 class CToolBase;
 
 // The direction the label and grain tools give from an anchor to the
@@ -19,6 +20,10 @@ struct ANGLESNAP
 // Anchor (ax, ay) and pointer (px, py) in model coordinates; tol is the
 // catch distance in model units. The pointer on the anchor gives 0.
 ANGLESNAP SnapAngle(float ax, float ay, float px, float py, float tol);
+
+// Within a temporary drawing of the canvas: a point at the anchor and a
+// line from it to the end, in model coordinates, in the size's data colour.
+void DrawDirectionLine(CDesignWnd* canvas, float ax, float ay, float ex, float ey);
 
 // Where the angle text goes: beside the pointer, or at the end of the
 // drawn direction line.
