@@ -3,6 +3,7 @@
 #include "design/canvas/DesignWnd.h"
 #include "garvel/garment/Grid.h"
 #include "garvel/history/ActionList.h"
+#include "garvel/piece/FlagBase.h"
 #include "garvel/piece/PtGenMethod.h"
 
 CStepPayload& CStepPayload::Int(int32_t value)
@@ -47,6 +48,12 @@ CStepPayload& CStepPayload::Grid(const CGrid* grid)
 CStepPayload& CStepPayload::Number(const wxString& text, const CGrid* grid)
 {
     return Text(text).Grid(grid);
+}
+
+CStepPayload& CStepPayload::Flag(const CFlagBase& flag)
+{
+    flag.Save(&m_file);
+    return *this;
 }
 
 bool CStepPayload::Record(CDesignWnd* canvas, int type)

@@ -7,6 +7,7 @@
 #include "garvel/foundation/MemFile.h"
 
 class CDesignWnd;
+class CFlagBase;
 class CGrid;
 class CPtGenMethod;
 
@@ -29,6 +30,8 @@ public:
     // A null table is written as an empty one.
     CStepPayload& Grid(const CGrid* grid);
     CStepPayload& Number(const wxString& text, const CGrid* grid);
+    // The flag's own record.
+    CStepPayload& Flag(const CFlagBase& flag);
 
     // Records the step with the bytes written so far (through
     // CActionList::AddRecord, which reports and undoes a step that fails);

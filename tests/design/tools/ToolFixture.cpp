@@ -201,6 +201,20 @@ void ToolTest::ClickPixel(wxPoint p, int button)
     Release(button);
 }
 
+void ToolTest::DoubleClickPixel(wxPoint p)
+{
+    // The window system would turn the second press into the double-click
+    // event only within its double-click time, which a loaded machine
+    // overruns: that event is sent to the canvas here.
+    ClickPixel(p);
+    wxMouseEvent dclick(wxEVT_LEFT_DCLICK);
+    dclick.SetPosition(p);
+    dclick.m_leftDown = true;
+    dclick.SetEventObject(m_canvas);
+    m_canvas->GetEventHandler()->ProcessEvent(dclick);
+    Settle();
+}
+
 void ToolTest::DragPixels(wxPoint from, wxPoint to)
 {
     MoveToPixel(from);

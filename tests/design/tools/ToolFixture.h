@@ -113,6 +113,10 @@ protected:
     // Move, press and release.
     void Click(float x, float y, int button = Left) { ClickPixel(At(x, y), button); }
     void ClickPixel(wxPoint p, int button = Left);
+    // A click, then the double-click event it would make with a second
+    // press.
+    void DoubleClick(float x, float y) { DoubleClickPixel(At(x, y)); }
+    void DoubleClickPixel(wxPoint p);
     // Pressed at one place, moved and released at the other.
     void Drag(float x1, float y1, float x2, float y2) { DragPixels(At(x1, y1), At(x2, y2)); }
     void DragPixels(wxPoint from, wxPoint to);
