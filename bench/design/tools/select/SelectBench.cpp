@@ -21,6 +21,7 @@
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
+#include "bench/design/BenchCanvas.h"
 #include "design/app/DesignApp.h"
 #include "design/canvas/DesignWnd.h"
 #include "design/canvas/ToolManage.h"
@@ -62,20 +63,7 @@ public:
         m_data = g.GetActionList()->GetDM();
         AddObjects();
 
-        m_frame = new wxFrame(nullptr, wxID_ANY, wxS("bench"), wxPoint(0, 0), wxDefaultSize, wxBORDER_NONE);
-        m_frame->SetClientSize(1280, 1024);
-        m_canvas = new CDesignWnd(m_frame);
-        wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
-        sizer->Add(m_canvas, 1, wxEXPAND);
-        m_frame->SetSizer(sizer);
-        m_frame->Show();
-        for (int i = 0; i < 400 && !m_canvas->IsShownOnScreen(); ++i)
-        {
-            wxTheApp->Yield(true);
-            wxMilliSleep(5);
-        }
-        wxTheApp->Yield(true);
-        m_canvas->InitView();
+        m_canvas = ShowBenchCanvas(m_frame, wxS("bench"), wxSize(1280, 1024));
         m_canvas->SetZoom(0.3f);
         m_canvas->SetPan(5, 5);
         m_ok = m_canvas->HasContext();
@@ -137,13 +125,6 @@ SelectScene& Scene()
 {
     static SelectScene scene;
     return scene;
-}
-
-double Percentile95(const std::vector<double>& v)
-{
-    std::vector<double> sorted(v);
-    std::sort(sorted.begin(), sorted.end());
-    return sorted.empty() ? 0 : sorted[std::min(sorted.size() - 1, size_t(0.95 * double(sorted.size())))];
 }
 
 bool Ready(benchmark::State& state)
