@@ -19,6 +19,7 @@
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
+#include "bench/design/BenchApp.h"
 #include "bench/design/BenchCanvas.h"
 #include "design/app/DesignApp.h"
 #include "design/canvas/DesignWnd.h"
@@ -40,15 +41,7 @@ class CanvasScene
 public:
     CanvasScene()
     {
-        char pattern[] = "/tmp/vurovi-canvas-bench-XXXXXX";
-        m_folder = mkdtemp(pattern);
-        CProgramFolder::SetOverride(wxString::FromUTF8(m_folder));
-        SetMessageBoxHandler([](const wxString&, const wxString&, long, wxWindow*) { return int(wxOK); });
-        wxApp::SetInstance(new CDesignApp);
-        int argc = 1;
-        char name[] = "VuroviCanvasBench";
-        char* argv[] = {name, nullptr};
-        if (!getenv("DISPLAY") || !wxEntryStart(argc, argv))
+        if (!StartBenchApp(m_folder, "/tmp/vurovi-canvas-bench-XXXXXX", "VuroviCanvasBench"))
             return;
 
         CGarment& g = App().GetGarment();

@@ -22,6 +22,7 @@
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
+#include "bench/design/BenchApp.h"
 #include "bench/design/BenchCanvas.h"
 #include "design/app/DesignApp.h"
 #include "design/canvas/DesignWnd.h"
@@ -47,15 +48,7 @@ class GradingScene
 public:
     GradingScene()
     {
-        char pattern[] = "/tmp/vurovi-grading-bench-XXXXXX";
-        m_folder = mkdtemp(pattern);
-        CProgramFolder::SetOverride(wxString::FromUTF8(m_folder));
-        SetMessageBoxHandler([](const wxString&, const wxString&, long, wxWindow*) { return int(wxOK); });
-        wxApp::SetInstance(new CDesignApp);
-        int argc = 1;
-        char name[] = "VuroviGradingBench";
-        char* argv[] = {name, nullptr};
-        if (!getenv("DISPLAY") || !wxEntryStart(argc, argv))
+        if (!StartBenchApp(m_folder, "/tmp/vurovi-grading-bench-XXXXXX", "VuroviGradingBench"))
             return;
 
         CGarment& g = static_cast<CDesignApp*>(wxApp::GetInstance())->GetGarment();

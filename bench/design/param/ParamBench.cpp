@@ -15,6 +15,7 @@
 #include <wx/init.h>
 #include <wx/textctrl.h>
 
+#include "bench/design/BenchApp.h"
 #include "design/app/DesignApp.h"
 #include "design/param/ModifyParamDlg.h"
 #include "garvel/foundation/MemFile.h"
@@ -51,15 +52,7 @@ class Program
 public:
     Program()
     {
-        char pattern[] = "/tmp/vurovi-param-bench-XXXXXX";
-        m_folder = mkdtemp(pattern);
-        CProgramFolder::SetOverride(wxString::FromUTF8(m_folder));
-        SetMessageBoxHandler([](const wxString&, const wxString&, long, wxWindow*) { return int(wxOK); });
-        wxApp::SetInstance(new CDesignApp);
-        int argc = 1;
-        char name[] = "VuroviParamBench";
-        char* argv[] = {name, nullptr};
-        m_ok = getenv("DISPLAY") && wxEntryStart(argc, argv);
+        m_ok = StartBenchApp(m_folder, "/tmp/vurovi-param-bench-XXXXXX", "VuroviParamBench");
     }
     ~Program() { std::filesystem::remove_all(m_folder); }
 

@@ -19,6 +19,7 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include "bench/design/BenchApp.h"
 #include "bench/design/BenchCanvas.h"
 #include "design/app/DesignApp.h"
 #include "design/canvas/DesignWnd.h"
@@ -40,15 +41,7 @@ class SlotScene
 public:
     SlotScene()
     {
-        char pattern[] = "/tmp/vurovi-cutslot-bench-XXXXXX";
-        m_folder = mkdtemp(pattern);
-        CProgramFolder::SetOverride(wxString::FromUTF8(m_folder));
-        SetMessageBoxHandler([](const wxString&, const wxString&, long, wxWindow*) { return int(wxOK); });
-        wxApp::SetInstance(new CDesignApp);
-        int argc = 1;
-        char name[] = "VuroviPieceBench";
-        char* argv[] = {name, nullptr};
-        if (!getenv("DISPLAY") || !wxEntryStart(argc, argv))
+        if (!StartBenchApp(m_folder, "/tmp/vurovi-cutslot-bench-XXXXXX", "VuroviPieceBench"))
             return;
 
         CGarment& g = static_cast<CDesignApp*>(wxApp::GetInstance())->GetGarment();

@@ -16,6 +16,7 @@
 #include <wx/init.h>
 #include <wx/textctrl.h>
 
+#include "bench/design/BenchApp.h"
 #include "bench/design/BenchCanvas.h"
 #include "design/app/DesignApp.h"
 #include "design/canvas/DesignWnd.h"
@@ -41,15 +42,7 @@ class PleatScene
 public:
     PleatScene()
     {
-        char pattern[] = "/tmp/vurovi-pleat-bench-XXXXXX";
-        m_folder = mkdtemp(pattern);
-        CProgramFolder::SetOverride(wxString::FromUTF8(m_folder));
-        SetMessageBoxHandler([](const wxString&, const wxString&, long, wxWindow*) { return int(wxOK); });
-        wxApp::SetInstance(new CDesignApp);
-        int argc = 1;
-        char name[] = "VuroviPieceBench";
-        char* argv[] = {name, nullptr};
-        if (!getenv("DISPLAY") || !wxEntryStart(argc, argv))
+        if (!StartBenchApp(m_folder, "/tmp/vurovi-pleat-bench-XXXXXX", "VuroviPieceBench"))
             return;
 
         CGarment& g = static_cast<CDesignApp*>(wxApp::GetInstance())->GetGarment();

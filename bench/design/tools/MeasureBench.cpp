@@ -15,6 +15,7 @@
 #include <wx/frame.h>
 #include <wx/init.h>
 
+#include "bench/design/BenchApp.h"
 #include "bench/design/BenchCanvas.h"
 #include "design/app/DesignApp.h"
 #include "design/canvas/DesignWnd.h"
@@ -50,15 +51,7 @@ class MeasureScene
 public:
     MeasureScene()
     {
-        char pattern[] = "/tmp/vurovi-measure-bench-XXXXXX";
-        m_folder = mkdtemp(pattern);
-        CProgramFolder::SetOverride(wxString::FromUTF8(m_folder));
-        SetMessageBoxHandler([](const wxString&, const wxString&, long, wxWindow*) { return int(wxOK); });
-        wxApp::SetInstance(new CDesignApp);
-        int argc = 1;
-        char name[] = "VuroviToolsBench";
-        char* argv[] = {name, nullptr};
-        if (!getenv("DISPLAY") || !wxEntryStart(argc, argv))
+        if (!StartBenchApp(m_folder, "/tmp/vurovi-measure-bench-XXXXXX", "VuroviToolsBench"))
             return;
 
         CGarment& g = static_cast<CDesignApp*>(wxApp::GetInstance())->GetGarment();

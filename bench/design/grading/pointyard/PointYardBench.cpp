@@ -20,6 +20,7 @@
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
+#include "bench/design/BenchApp.h"
 #include "bench/design/BenchCanvas.h"
 #include "design/app/DesignApp.h"
 #include "design/canvas/DesignWnd.h"
@@ -48,15 +49,7 @@ class PointYardScene
 public:
     PointYardScene()
     {
-        char pattern[] = "/tmp/vurovi-pointyard-bench-XXXXXX";
-        m_folder = mkdtemp(pattern);
-        CProgramFolder::SetOverride(wxString::FromUTF8(m_folder));
-        SetMessageBoxHandler([](const wxString&, const wxString&, long, wxWindow*) { return int(wxYES); });
-        wxApp::SetInstance(new CDesignApp);
-        int argc = 1;
-        char name[] = "VuroviPointYardBench";
-        char* argv[] = {name, nullptr};
-        if (!getenv("DISPLAY") || !wxEntryStart(argc, argv))
+        if (!StartBenchApp(m_folder, "/tmp/vurovi-pointyard-bench-XXXXXX", "VuroviPointYardBench", wxYES))
             return;
 
         CGarment& g = App().GetGarment();

@@ -19,6 +19,7 @@
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
+#include "bench/design/BenchApp.h"
 #include "bench/design/BenchCanvas.h"
 #include "design/app/DesignApp.h"
 #include "design/canvas/CatchPoint.h"
@@ -45,15 +46,7 @@ class PenScene
 public:
     PenScene()
     {
-        char pattern[] = "/tmp/vurovi-pen-bench-XXXXXX";
-        m_folder = mkdtemp(pattern);
-        CProgramFolder::SetOverride(wxString::FromUTF8(m_folder));
-        SetMessageBoxHandler([](const wxString&, const wxString&, long, wxWindow*) { return int(wxOK); });
-        wxApp::SetInstance(new CDesignApp);
-        int argc = 1;
-        char name[] = "VuroviPenBench";
-        char* argv[] = {name, nullptr};
-        if (!getenv("DISPLAY") || !wxEntryStart(argc, argv))
+        if (!StartBenchApp(m_folder, "/tmp/vurovi-pen-bench-XXXXXX", "VuroviPenBench"))
             return;
 
         CGarment& g = App().GetGarment();

@@ -21,6 +21,7 @@
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
+#include "bench/design/BenchApp.h"
 #include "bench/design/BenchCanvas.h"
 #include "design/app/DesignApp.h"
 #include "design/canvas/DesignWnd.h"
@@ -46,15 +47,7 @@ class SelectScene
 public:
     SelectScene()
     {
-        char pattern[] = "/tmp/vurovi-select-bench-XXXXXX";
-        m_folder = mkdtemp(pattern);
-        CProgramFolder::SetOverride(wxString::FromUTF8(m_folder));
-        SetMessageBoxHandler([](const wxString&, const wxString&, long, wxWindow*) { return int(wxOK); });
-        wxApp::SetInstance(new CDesignApp);
-        int argc = 1;
-        char name[] = "VuroviSelectBench";
-        char* argv[] = {name, nullptr};
-        if (!getenv("DISPLAY") || !wxEntryStart(argc, argv))
+        if (!StartBenchApp(m_folder, "/tmp/vurovi-select-bench-XXXXXX", "VuroviSelectBench"))
             return;
 
         CGarment& g = App().GetGarment();
