@@ -49,6 +49,7 @@ wxBEGIN_EVENT_TABLE(CDesignWnd, wxGLCanvas)
     EVT_KEY_DOWN(CDesignWnd::OnKeyDown)
     EVT_KEY_UP(CDesignWnd::OnKeyUp)
     EVT_KILL_FOCUS(CDesignWnd::OnKillFocus)
+    EVT_MOUSE_CAPTURE_LOST(CDesignWnd::OnCaptureLost)
 wxEND_EVENT_TABLE()
 
 namespace {
@@ -863,3 +864,7 @@ void CDesignWnd::OnKeyUp(wxKeyEvent& event)
 }
 
 void CDesignWnd::OnKillFocus(wxFocusEvent&) {}
+
+// A press takes the pointer for the canvas; a dialog a tool opens from that
+// press takes it away. Nothing is held that must be let go of here.
+void CDesignWnd::OnCaptureLost(wxMouseCaptureLostEvent&) {}

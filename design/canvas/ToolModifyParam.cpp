@@ -62,9 +62,6 @@ void CToolModifyParam::OnLButtonDown(wxMouseEvent& event)
         m_canvas->Render(false);
         return;
     }
-    // The press took the mouse; the dialog would take it away unasked.
-    if (m_canvas->HasCapture())
-        m_canvas->ReleaseMouse();
     CModifyParamDlg dialog(m_canvas, 10311, wxGetTranslation(wxS("CModifyParamDlg")));
     dialog.SetStep(history, index);
     if (dialog.ShowModal() != wxID_OK)

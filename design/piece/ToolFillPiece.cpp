@@ -103,9 +103,6 @@ void CToolFillPiece::OnLButtonDown(wxMouseEvent& event)
         return;
     CPointF* point = PointAt(m_canvas, x, y);
     ShowPieceHighlighted(m_canvas, piece);
-    // The press took the pointer; the dialog needs it.
-    if (m_canvas->HasCapture())
-        m_canvas->ReleaseMouse();
 
     CPieceFillDlg dialog;
     CreateFillDialog(dialog, m_canvas);

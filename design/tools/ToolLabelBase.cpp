@@ -139,9 +139,6 @@ void CToolLabelBase::PreviewLabel(const wxMouseEvent& event, AngleTextAt text)
 
 bool CToolLabelBase::ShowLabelDialog(CLabelFlag* label, bool& modified)
 {
-    // The press that opens the dialog holds the pointer for the canvas.
-    if (m_canvas && m_canvas->HasCapture())
-        m_canvas->ReleaseMouse();
     CLabelFlagDlg dialog(m_canvas, LabelDialogId, wxGetTranslation(wxS("CLabelFlagDlg")), wxDefaultPosition,
                          wxSize(400, 300), wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
     dialog.SetLabelFlag(label, m_canvas);
