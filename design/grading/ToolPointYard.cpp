@@ -32,26 +32,14 @@
 #include "garvel/piece/PtGenMethod.h"
 #include "platform/MessageBox.h"
 
-wxIMPLEMENT_DYNAMIC_CLASS(CToolPointYard, CToolPressBase);
+wxIMPLEMENT_DYNAMIC_CLASS(CToolPointYard, CToolYardBase);
 
 namespace {
-constexpr int PointYardButton = 10309;
 constexpr float AxisPixels = 60.0f;
 constexpr float HandlePixels = 12.0f;
 constexpr float InsertEndTolerance = 0.001f;
 // 0x00BBGGRR
 constexpr uint32_t ReferenceColour = 0x3EDE21;
-
-uint32_t SlotColour()
-{
-    return CDesignApp::Running() ? uint32_t(CDesignApp::Running()->ZidSlotColor) : 0;
-}
-
-CActionList* HistoryOf()
-{
-    CGarment* garment = CDesignApp::GetOpenGarment();
-    return garment ? garment->GetActionList() : nullptr;
-}
 } // namespace
 
 CToolPointYard::CToolPointYard()
@@ -70,7 +58,7 @@ CToolPointYard::~CToolPointYard()
 
 void CToolPointYard::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
 {
-    CToolPressBase::Setup(id, canvas, optionBar);
+    CToolYardBase::Setup(id, canvas, optionBar);
     m_state = Selecting;
     m_inserting = false;
     m_distancePhase = 1;
@@ -92,7 +80,7 @@ void CToolPointYard::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
 
 void CToolPointYard::Begin(int id, CDesignWnd* canvas, wxToolBar* optionBar)
 {
-    CToolPressBase::Begin(id, canvas, optionBar);
+    CToolYardBase::Begin(id, canvas, optionBar);
     CGarment* garment = CDesignApp::GetOpenGarment();
     if (!garment || !garment->IsUseActList())
         return;
@@ -120,34 +108,6 @@ void CToolPointYard::Begin(int id, CDesignWnd* canvas, wxToolBar* optionBar)
             event.SetInt(selection);
             top->GetEventHandler()->ProcessEvent(event);
         }
-}
-
-void CToolPointYard::ShowOptionBar()
-{
-    if (CDesignPanel* panel = m_canvas ? m_canvas->GetPanel() : nullptr)
-        panel->ShowYardBar();
-}
-
-void CToolPointYard::ShowBaseView()
-{
-    CActionList* history = HistoryOf();
-    if (!history || !m_canvas)
-        return;
-    bool changed = false;
-    if (history->GetCurSize() != history->GetBaseSize())
-    {
-        history->ShowSize(history->GetBaseSize());
-        if (CDesignPanel* panel = m_canvas->GetPanel())
-            panel->Refresh();
-        changed = true;
-    }
-    if (!history->IsShowAllSize())
-    {
-        history->ShowAllSize(true);
-        changed = true;
-    }
-    if (changed)
-        m_canvas->Render(true);
 }
 
 void CToolPointYard::OnLButtonDown(wxMouseEvent& event)
@@ -265,7 +225,7 @@ bool CToolPointYard::ModelAt(const wxMouseEvent& event, float& x, float& y) cons
 
 CYardMethod* CToolPointYard::AxisRule(const wxMouseEvent& event, float& angle) const
 {
-    CActionList* history = HistoryOf();
+    CActionList* history = History();
     CDataManage* store = history ? history->GetDM() : nullptr;
     CYardMethod* rule = FirstWorkingRule();
     float px = 0, py = 0, x = 0, y = 0;
@@ -295,7 +255,7 @@ void CToolPointYard::PreviewAxes(const wxMouseEvent& event)
 
 bool CToolPointYard::PickReference(const wxMouseEvent& event)
 {
-    CActionList* history = HistoryOf();
+    CActionList* history = History();
     CDataManage* store = history ? history->GetDM() : nullptr;
     if (m_selection.IsEmpty() || !m_dialog || !m_working || !store)
         return false;
@@ -342,7 +302,7 @@ bool CToolPointYard::PickReference(const wxMouseEvent& event)
 
 void CToolPointYard::DrawHover(const wxMouseEvent& event)
 {
-    CActionList* history = HistoryOf();
+    CActionList* history = History();
     CDataManage* store = history ? history->GetDM() : nullptr;
     float x = 0, y = 0;
     if (!store || !ModelAt(event, x, y))
@@ -380,7 +340,7 @@ void CToolPointYard::DrawHover(const wxMouseEvent& event)
 bool CToolPointYard::CatchInsert(const wxMouseEvent& event, CDataObj*& object, CPtGenMethod& method, float& x,
                                  float& y) const
 {
-    CActionList* history = HistoryOf();
+    CActionList* history = History();
     CDataManage* store = history ? history->GetDM() : nullptr;
     float mx = 0, my = 0;
     if (!store || !ModelAt(event, mx, my))
@@ -396,7 +356,7 @@ bool CToolPointYard::CatchInsert(const wxMouseEvent& event, CDataObj*& object, C
 
 void CToolPointYard::InsertAt(const wxMouseEvent& event)
 {
-    CActionList* history = HistoryOf();
+    CActionList* history = History();
     CDataObj* object = nullptr;
     CPtGenMethod method;
     float x = 0, y = 0, t = 0;
@@ -428,87 +388,9 @@ void CToolPointYard::InsertAt(const wxMouseEvent& event)
     BeginInsert();
 }
 
-CPointF* CToolPointYard::HitYardPoint(int px, int py, CPiece** piece)
-{
-    CActionList* history = HistoryOf();
-    if (!history || !m_canvas)
-        return nullptr;
-    CDataManage* store = history->GetDM();
-    float x = float(px), y = float(py);
-    if (!store || !m_canvas->ScreenToModel(x, y))
-        return nullptr;
-    CPointF* point = store->HitPoint(false, x, y, CCatchPoint::GetCatchDist(m_canvas));
-    if (!point)
-        return nullptr;
-    wxArrayString names;
-    store->GetPiecesName(&names);
-    for (const wxString& name : names)
-    {
-        CPiece* p = store->GetPiece(name);
-        if (!p)
-            continue;
-        if (piece)
-            *piece = p;
-        if (p->IsYardPt(point) || history->GetYM()->GetYard(point))
-            return point;
-    }
-    return nullptr;
-}
-
-int CToolPointYard::SelectYardTargets(int x1, int y1, int x2, int y2, wxArrayInt& out)
-{
-    out.Clear();
-    CActionList* history = HistoryOf();
-    CDataManage* store = history ? history->GetDM() : nullptr;
-    if (!store || !m_canvas)
-        return 0;
-    float ax = float(x1), ay = float(y1), bx = float(x2), by = float(y2);
-    m_canvas->ScreenToModel(ax, ay);
-    m_canvas->ScreenToModel(bx, by);
-    const float left = std::min(ax, bx), right = std::max(ax, bx);
-    const float bottom = std::min(ay, by), top = std::max(ay, by);
-    wxArrayString names;
-    store->GetPiecesName(&names);
-    for (const wxString& name : names)
-    {
-        CPiece* piece = store->GetPiece(name);
-        if (!piece)
-            continue;
-        wxArrayInt ids;
-        for (const wxArrayInt* objects : {&piece->GetFrame(), &piece->GetHole(), &piece->GetInner()})
-            for (int object : *objects)
-                if (CDataObj* obj = store->GetObject(object))
-                {
-                    wxArrayInt points;
-                    obj->GetPoints(&points);
-                    for (int id : points)
-                        if (ids.Index(id) == wxNOT_FOUND)
-                            ids.Add(id);
-                }
-        for (int id : ids)
-        {
-            float x = 0, y = 0;
-            if (!store->GetPoint(id, x, y) || x < left || x > right || y < bottom || y > top)
-                continue;
-            if (piece->IsYardPt(id) || history->GetYM()->GetYard(id))
-                out.Add(id);
-        }
-    }
-    wxArrayInt flags;
-    const bool onSeam = CDesignApp::Running() && CDesignApp::Running()->ShowSew;
-    store->GetFlags().Select(false, store, left, bottom, right, top, onSeam, flags);
-    for (int index : flags)
-    {
-        CFlagBase* flag = store->GetFlags().GetFlag(index);
-        if (flag && (flag->GetStyle() == FLAG_NORMAL || flag->GetStyle() == FLAG_CUTTER))
-            out.Add(index - CYardMethod::FlagKeyBase);
-    }
-    return int(out.GetCount());
-}
-
 void CToolPointYard::SelectAt(const wxMouseEvent& event)
 {
-    CActionList* history = HistoryOf();
+    CActionList* history = History();
     if (!history || !m_working)
         return;
     wxArrayInt hits;
@@ -588,14 +470,6 @@ void CToolPointYard::OnKeyDown(wxKeyEvent& event)
     ResetOnEscape(*this, event);
 }
 
-void CToolPointYard::OnUpdateUI(wxUpdateUIEvent& event)
-{
-    if (event.GetId() == PointYardButton)
-        event.Check(true);
-    else
-        CToolPressBase::OnUpdateUI(event);
-}
-
 void CToolPointYard::DrawOverlay()
 {
     if (m_selection.IsEmpty() || !m_working || !m_canvas)
@@ -670,7 +544,7 @@ void CToolPointYard::FocusCanvas()
 void CToolPointYard::ApplyYard(bool horzChanged, bool vertChanged, const wxString& x, const wxString& y,
                                const CGrid& table)
 {
-    CActionList* history = HistoryOf();
+    CActionList* history = History();
     if (m_selection.IsEmpty() || !history || !m_working)
     {
         FocusCanvas();
@@ -719,7 +593,7 @@ void CToolPointYard::DeleteSelectedYards()
     }
     const wxArrayInt keys = m_selection;
     Reset();
-    if (CActionList* history = HistoryOf())
+    if (CActionList* history = History())
         history->DoDeleteYard(keys);
     m_canvas->Render(true);
 }

@@ -5,7 +5,7 @@
 
 #include "design/grading/YardDlg.h"
 #include "design/grading/YardHost.h"
-#include "design/tools/ToolPressBase.h"
+#include "design/grading/ToolYardBase.h"
 
 class CDataObj;
 class CPiece;
@@ -22,7 +22,7 @@ class CYardMethod;
 // through the history, one undo step each. The base size is shown with
 // every size drawn over it. A parametric garment is first converted to a
 // free-hand one, with the user's consent.
-class CToolPointYard : public CToolPressBase, public CYardHost
+class CToolPointYard : public CToolYardBase, public CYardHost
 {
     wxDECLARE_DYNAMIC_CLASS(CToolPointYard);
 
@@ -41,13 +41,11 @@ public:
     ~CToolPointYard() override;
 
     void Begin(int id, CDesignWnd* canvas, wxToolBar* optionBar) override;
-    void ShowOptionBar() override;
     void OnLButtonDown(wxMouseEvent& event) override;
     void OnLButtonUp(wxMouseEvent& event) override;
     void OnMouseMove(wxMouseEvent& event) override;
     void OnRButtonDown(wxMouseEvent& event) override;
     void OnKeyDown(wxKeyEvent& event) override;
-    void OnUpdateUI(wxUpdateUIEvent& event) override;
     void DrawOverlay() override;
     void Reset() override;
     void Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar) override;
@@ -64,15 +62,6 @@ public:
     void BeginInsert() override;
     void UpdateInsertUI(wxUpdateUIEvent& event) override;
 
-    // The gradable point at the window position in the shown size (or one
-    // that already has a rule); null for none. piece, when given, gets the
-    // piece last tried.
-    CPointF* HitYardPoint(int px, int py, CPiece** piece = nullptr);
-    // The targets in the box between the window positions: the gradable
-    // points of every piece's objects, then the notches and cut flags as
-    // keys below 0; their number.
-    int SelectYardTargets(int x1, int y1, int x2, int y2, wxArrayInt& out);
-
     const wxArrayInt& GetSelection() const { return m_selection; }
     CYardManage* GetWorkingSet() const { return m_working; }
     CYardDlg* GetDialog() const { return m_dialog; }
@@ -81,8 +70,6 @@ public:
     int GetDistancePhase() const { return m_distancePhase; }
 
 private:
-    // The base size shown, every size drawn over it.
-    void ShowBaseView();
     // The release of a click or box in the selecting state.
     void SelectAt(const wxMouseEvent& event);
     // The release of a reference pick for the dialog's method: true when
