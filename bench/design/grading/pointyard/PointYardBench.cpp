@@ -1,9 +1,9 @@
-// The point grading tool at 1280 x 1024 over a free-hand garment of 12 sizes
-// and 40 pieces, every size drawn over the base: one pointer move with the
-// gradable point under the pointer marked, and "Do Yard" of a rule for 1
-// and for 20 selected points (the rules applied, the pieces regraded in
-// every size, the undo snapshot and the canvas drawn again). Medians and
-// 95th percentiles over repetitions.
+// The grading tools at 1280 x 1024 over a free-hand garment of 12 sizes and
+// 40 pieces, every size drawn over the base: one pointer move of the point,
+// copy and see grading tools with the point under the pointer marked, and
+// "Do Yard" of a rule for 1 and for 20 selected points (the rules applied,
+// the pieces regraded in every size, the undo snapshot and the canvas drawn
+// again). Medians and 95th percentiles over repetitions.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -26,7 +26,9 @@
 #include "design/canvas/DesignWnd.h"
 #include "design/canvas/ToolManage.h"
 #include "design/grading/DoubleYardGridWnd.h"
+#include "design/grading/ToolCopyYard.h"
 #include "design/grading/ToolPointYard.h"
+#include "design/grading/ToolSeeYard.h"
 #include "design/grading/YardDlg.h"
 #include "design/canvas/AccComboBox.h"
 #include "garvel/drawing/DataManage.h"
@@ -43,6 +45,8 @@ namespace {
 constexpr int Sizes = 12;
 constexpr int Pieces = 40;
 constexpr int PointYardId = 50080;
+constexpr int CopyYardId = 50081;
+constexpr int SeeYardId = 50062;
 
 class PointYardScene
 {
@@ -70,9 +74,8 @@ public:
         m_canvas = ShowBenchCanvas(m_frame, wxS("bench"), wxSize(1280, 1024));
         m_canvas->SetZoom(0.25f);
         m_canvas->SetPan(5, 5);
-        m_canvas->GetToolManage()->SetTool(PointYardId, CLASSINFO(CToolPointYard));
-        m_tool = dynamic_cast<CToolPointYard*>(m_canvas->GetToolManage()->GetTool());
-        m_ok = m_canvas->HasContext() && m_tool && m_tool->GetDialog() && history->IsShowAllSize();
+        CToolPointYard* tool = Use<CToolPointYard>(PointYardId);
+        m_ok = m_canvas->HasContext() && tool && tool->GetDialog() && history->IsShowAllSize();
     }
 
     ~PointYardScene() { std::filesystem::remove_all(m_folder); }
@@ -80,7 +83,16 @@ public:
     static CDesignApp& App() { return *static_cast<CDesignApp*>(wxApp::GetInstance()); }
     bool Ok() const { return m_ok; }
     CDesignWnd* Canvas() const { return m_canvas; }
-    CToolPointYard* Tool() const { return m_tool; }
+    CToolPointYard* Tool() { return Use<CToolPointYard>(PointYardId); }
+
+    // The tool of that command id made current, unless it is already.
+    template <class T> T* Use(int id)
+    {
+        if (T* tool = dynamic_cast<T*>(m_canvas->GetToolManage()->GetTool()))
+            return tool;
+        m_canvas->GetToolManage()->SetTool(id, CLASSINFO(T));
+        return dynamic_cast<T*>(m_canvas->GetToolManage()->GetTool());
+    }
 
     // The window position of a model position.
     wxPoint At(float x, float y) const
@@ -104,11 +116,12 @@ public:
     // size.
     bool Select(float x1, float y1, float x2, float y2, size_t expected)
     {
-        m_tool->Reset();
+        CToolPointYard* tool = Tool();
+        tool->Reset();
         Mouse(wxEVT_LEFT_DOWN, At(x1, y1), true);
         Mouse(wxEVT_LEFT_UP, At(x2, y2), false);
-        m_tool->GetDialog()->m_horzEdit->SetValue(wxS("0.5"));
-        return m_tool->GetSelection().GetCount() == expected;
+        tool->GetDialog()->m_horzEdit->SetValue(wxS("0.5"));
+        return tool->GetSelection().GetCount() == expected;
     }
 
     // Pieces of 20 x 10 on a grid 8 wide, 25 x 15 apart.
@@ -139,7 +152,6 @@ private:
     std::string m_folder;
     wxFrame* m_frame = nullptr;
     CDesignWnd* m_canvas = nullptr;
-    CToolPointYard* m_tool = nullptr;
     bool m_ok = false;
 };
 
@@ -176,29 +188,51 @@ void DoYard(benchmark::State& state, bool box, size_t targets)
         glFinish();
     }
 }
-} // namespace
 
-static void BM_MouseMoveAllSizes(benchmark::State& state)
+// One pointer move of the tool: along the pieces' bottom edges, over a
+// corner every fourth move.
+template <class T> void MouseMoveAllSizes(benchmark::State& state, int id)
 {
     if (!Ready(state))
         return;
     PointYardScene& scene = Scene();
-    scene.Tool()->Reset();
+    T* tool = scene.Use<T>(id);
+    if (!tool)
+    {
+        state.SkipWithError("the tool could not be made");
+        return;
+    }
+    tool->Reset();
     scene.Canvas()->Render(true);
     int k = 0;
     for (auto _ : state)
     {
-        // Along the pieces' bottom edges, over a corner every fourth move.
         const float x = PointYardScene::PieceX(k / 4) + float(k % 4) * 5, y = PointYardScene::PieceY(k / 4);
         wxMouseEvent move(wxEVT_MOTION);
         const wxPoint p = scene.At(x, y);
         move.m_x = p.x;
         move.m_y = p.y;
         move.SetEventObject(scene.Canvas());
-        scene.Tool()->OnMouseMove(move);
+        tool->OnMouseMove(move);
         glFinish();
         k = (k + 1) % (4 * Pieces);
     }
+}
+} // namespace
+
+static void BM_MouseMoveAllSizes(benchmark::State& state)
+{
+    MouseMoveAllSizes<CToolPointYard>(state, PointYardId);
+}
+
+static void BM_CopyYardMouseMove(benchmark::State& state)
+{
+    MouseMoveAllSizes<CToolCopyYard>(state, CopyYardId);
+}
+
+static void BM_SeeYardMouseMove(benchmark::State& state)
+{
+    MouseMoveAllSizes<CToolSeeYard>(state, SeeYardId);
 }
 
 static void BM_DoYard1Point(benchmark::State& state)
@@ -212,6 +246,14 @@ static void BM_DoYard20Points(benchmark::State& state)
 }
 
 BENCHMARK(BM_MouseMoveAllSizes)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(15)
+    ->ComputeStatistics("p95", Percentile95);
+BENCHMARK(BM_CopyYardMouseMove)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(15)
+    ->ComputeStatistics("p95", Percentile95);
+BENCHMARK(BM_SeeYardMouseMove)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(15)
     ->ComputeStatistics("p95", Percentile95);
