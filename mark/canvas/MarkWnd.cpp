@@ -233,6 +233,20 @@ void CMarkWnd::SetOverlayList(GLuint list)
     m_overlayList = list;
 }
 
+void CMarkWnd::CompileOverlay(const std::function<void()>& draw)
+{
+    if (!MakeCurrent())
+        return;
+    SetOverlayList(0);
+    const GLuint list = glGenLists(1);
+    if (!list)
+        return;
+    glNewList(list, GL_COMPILE);
+    draw();
+    glEndList();
+    m_overlayList = list;
+}
+
 void CMarkWnd::SetPan(float x, float y)
 {
     if (std::isfinite(x) && std::isfinite(y))

@@ -114,6 +114,9 @@ public:
     // checks build it); the canvas deletes it on ResetView. 0: none.
     GLuint GetOverlayList() const { return m_overlayList; }
     void SetOverlayList(GLuint list);
+    // A new overlay list compiled from what draw draws (model units), in
+    // place of the old one; nothing without a GL context.
+    void CompileOverlay(const std::function<void()>& draw);
 
     // ---- modes
     // The command id of the current mode, 0 for none.
@@ -158,6 +161,15 @@ public:
     void AllHorzMirror();
     void AllVertMirror();
     void CleanDirtyPiece();
+
+    // ---- checks of the current marker (the marker is not changed)
+    // Overlapping pieces and pieces over the cloth's edge, in a list whose
+    // rows show them; a message when there are none.
+    void CheckOverlap();
+    // Pieces turned off the 45-degree steps, likewise.
+    void CheckRotate();
+    // The estimate of the marker's length from its pieces' area.
+    void AutoVerify();
 
     // Automatic marking of the listed pieces with their counts: mode 1
     // quick, 2 pack, 3 complete for the minutes. Nothing for a null list,

@@ -214,9 +214,18 @@ void CMarkWnd::OnToolCommand(wxCommandEvent& event)
     case CMarkPanel::ID_CLEAN_DIRTY:
         CleanDirtyPiece();
         break;
+    case CMarkPanel::ID_CHECK_OVERLAP:
+        CheckOverlap();
+        break;
+    case CMarkPanel::ID_CHECK_ROTATE:
+        CheckRotate();
+        break;
+    case CMarkPanel::ID_AUTO_VERIFY:
+        AutoVerify();
+        break;
     default:
-        // The other modes begin alike; automatic marking and the checks
-        // are not commands of this canvas yet.
+        // The other modes begin alike; automatic marking is not a command
+        // of this canvas yet.
         if (mode)
             BeginMode(wxString(mode->cursor), mode->help);
         break;
