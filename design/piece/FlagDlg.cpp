@@ -192,8 +192,7 @@ void CFlagDlg::CreateControls()
     m_colourPicker->SetMinSize(wxSize(80, -1));
     line->Add(m_colourPicker, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     label(line, _("Number"));
-    m_numberSpin = new wxSpinCtrl(this, ID_NUMBER, _("1"), wxDefaultPosition, wxSize(90, -1), wxSP_ARROW_KEYS, 1,
-                                  100, 1);
+    m_numberSpin = new wxSpinCtrl(this, ID_NUMBER, _("1"), wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 1, 100, 1);
     line->Add(m_numberSpin, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
 
     line = row();
