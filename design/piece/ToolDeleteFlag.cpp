@@ -1,7 +1,7 @@
 #include "design/piece/ToolDeleteFlag.h"
 
-#include "design/app/DesignApp.h"
 #include "design/canvas/DesignWnd.h"
+#include "design/piece/FlagPick.h"
 #include "design/tools/StepPayload.h"
 #include "design/tools/ToolBehaviours.h"
 #include "garvel/drawing/DataManage.h"
@@ -9,14 +9,6 @@
 #include "garvel/piece/FlagGroup.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CToolDeleteFlag, CToolPressBase);
-
-namespace {
-bool ShowSew()
-{
-    CDesignApp* app = CDesignApp::Running();
-    return app ? app->ShowSew : true;
-}
-} // namespace
 
 void CToolDeleteFlag::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
 {
@@ -82,15 +74,14 @@ void CToolDeleteFlag::OnLButtonUp(wxMouseEvent& event)
     if (!data || !m_canvas->ScreenToModel(x, y) || !m_canvas->ScreenToModel(px, py))
         return;
     CFlagGroup& flags = data->GetFlags();
-    const bool showBase = m_canvas->IsShowBase();
     if (IsBoxPick(m_pressX, m_pressY, event.GetX(), event.GetY()))
     {
         wxArrayInt inside;
-        flags.Select(showBase, data, px, py, x, y, ShowSew(), inside);
+        flags.Select(m_canvas->IsShowBase(), data, px, py, x, y, FlagsOnSeam(), inside);
         for (int index : inside)
             Toggle(index);
     }
-    else if (CFlagBase* hit = flags.HitTest(showBase, data, px, py, ShowSew()))
+    else if (CFlagBase* hit = FlagAt(m_canvas, px, py))
         Toggle(flags.GetFlagIndex(hit));
     m_busy = !m_list.IsEmpty();
     m_canvas->Render(false);
@@ -120,7 +111,7 @@ void CToolDeleteFlag::DrawOverlay()
     CDataManage* data = m_canvas ? m_canvas->GetDM() : nullptr;
     if (!data || data->GetSize() != m_size)
         return;
-    const bool onSeam = ShowSew();
+    const bool onSeam = FlagsOnSeam();
     for (int index : m_list)
         if (CFlagBase* flag = data->GetFlags().GetFlag(index))
         {

@@ -9,11 +9,11 @@
 #include "design/canvas/CatchPoint.h"
 #include "design/canvas/DesignWnd.h"
 #include "design/piece/FlagDlg.h"
+#include "design/piece/FlagPick.h"
 #include "design/tools/StepPayload.h"
 #include "design/tools/ToolBehaviours.h"
 #include "garvel/drawing/DataManage.h"
 #include "garvel/drawing/DataObj.h"
-#include "garvel/drawing/SelObjInfoArray.h"
 #include "garvel/foundation/MathOp.h"
 #include "garvel/foundation/MemFile.h"
 #include "garvel/garment/Garment.h"
@@ -34,12 +34,6 @@ namespace {
 constexpr float ShortestLength = 0.0001f;
 // How far beside the edge the side of a notch on a piece is tested.
 constexpr float SideProbe = 0.1f;
-
-bool ShowSew()
-{
-    CDesignApp* app = CDesignApp::Running();
-    return app ? app->ShowSew : true;
-}
 } // namespace
 
 void CToolFlag::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
@@ -116,42 +110,23 @@ void CToolFlag::OnLButtonUp(wxMouseEvent& event)
     const float tol = CCatchPoint::GetCatchDist(m_canvas);
     CPointF* caught = data->HitPoint(showBase, x, y, tol);
 
-    CDataObj* obj = nullptr;
-    float t = 0;
     bool fromStart = true;
-    // The point on the object nearest to (nx, ny), and its parameter.
-    float nx = x, ny = y;
-    if (IsBoxPick(m_pressX, m_pressY, event.GetX(), event.GetY()))
-    {
-        CSelObjInfoArray inside;
-        data->Select(showBase, px, py, x, y, inside);
-        for (unsigned i = 0; i < inside.GetCount() && !obj; ++i)
-            if (CDataObj* candidate = data->GetObject(inside.Item(i).id); IsLineOrSpline(candidate))
-            {
-                obj = candidate;
-                fromStart = inside.Item(i).nearStart;
-            }
-        nx = (px + x) / 2;
-        ny = (py + y) / 2;
-        if (obj)
-            obj->GetNearestPt(nx, ny, t);
-    }
-    else
-    {
-        obj = data->HitTest(showBase, x, y, tol);
-        if (!IsLineOrSpline(obj))
-            obj = nullptr;
-        if (obj)
-        {
-            obj->GetNearestPt(nx, ny, t);
-            fromStart = IsNearerStart(t);
-        }
-    }
+    CDataObj* obj =
+        data->GetObject(PickLineOrSpline(m_canvas, m_pressX, m_pressY, event.GetX(), event.GetY(), &fromStart));
     if (!obj)
     {
         m_canvas->Render(false);
         return;
     }
+    // The place on the object: nearest to the middle of a rubber band, or
+    // to the release of a click.
+    float nx = x, ny = y, t = 0;
+    if (IsBoxPick(m_pressX, m_pressY, event.GetX(), event.GetY()))
+    {
+        nx = (px + x) / 2;
+        ny = (py + y) / 2;
+    }
+    obj->GetNearestPt(nx, ny, t);
     const int objId = obj->GetID();
     obj->Select(true, true);
     m_canvas->Render(true);
@@ -221,7 +196,7 @@ void CToolFlag::OnLButtonDown(wxMouseEvent& event)
     if (!data || !m_canvas->ScreenToModel(x, y))
         return;
     CFlagGroup& flags = data->GetFlags();
-    CFlagBase* hit = flags.HitTest(m_canvas->IsShowBase(), data, x, y, ShowSew());
+    CFlagBase* hit = FlagAt(m_canvas, x, y);
     if (!hit || !hit->IsNormal())
         return;
     CFlag* notch = static_cast<CFlag*>(hit);

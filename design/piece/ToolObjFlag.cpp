@@ -1,12 +1,10 @@
 #include "design/piece/ToolObjFlag.h"
 
-#include "design/canvas/CatchPoint.h"
 #include "design/canvas/DesignWnd.h"
 #include "design/tools/StepPayload.h"
 #include "design/tools/ToolBehaviours.h"
 #include "garvel/drawing/DataManage.h"
 #include "garvel/drawing/DataObj.h"
-#include "garvel/drawing/SelObjInfoArray.h"
 #include "garvel/piece/DirFlag.h"
 #include "garvel/piece/Piece.h"
 
@@ -56,36 +54,11 @@ void CToolObjFlag::OnUpdateUI(wxUpdateUIEvent& event)
 void CToolObjFlag::OnLButtonUp(wxMouseEvent& event)
 {
     CDataManage* data = m_canvas ? m_canvas->GetDM() : nullptr;
-    float x = float(event.GetX()), y = float(event.GetY());
-    float px = float(m_pressX), py = float(m_pressY);
-    if (!data || !m_canvas->ScreenToModel(x, y) || !m_canvas->ScreenToModel(px, py))
+    if (!data)
         return;
-    const bool showBase = m_canvas->IsShowBase();
-    CDataObj* obj = nullptr;
     bool nearStart = true;
-    if (IsBoxPick(m_pressX, m_pressY, event.GetX(), event.GetY()))
-    {
-        CSelObjInfoArray inside;
-        data->Select(showBase, px, py, x, y, inside);
-        for (unsigned i = 0; i < inside.GetCount() && !obj; ++i)
-            if (CDataObj* candidate = data->GetObject(inside.Item(i).id); IsLineOrSpline(candidate))
-            {
-                obj = candidate;
-                nearStart = inside.Item(i).nearStart;
-            }
-    }
-    else
-    {
-        obj = data->HitTest(showBase, x, y, CCatchPoint::GetCatchDist(m_canvas));
-        if (!IsLineOrSpline(obj))
-            obj = nullptr;
-        if (obj)
-        {
-            float t = 0, nx = x, ny = y;
-            obj->GetNearestPt(nx, ny, t);
-            nearStart = IsNearerStart(t);
-        }
-    }
+    CDataObj* obj =
+        data->GetObject(PickLineOrSpline(m_canvas, m_pressX, m_pressY, event.GetX(), event.GetY(), &nearStart));
     if (!obj)
     {
         m_canvas->Render(false);

@@ -7,10 +7,10 @@
 #include <wx/textentry.h>
 #include <wx/toolbar.h>
 
-#include "design/app/DesignApp.h"
 #include "design/canvas/CatchPoint.h"
 #include "design/canvas/DesignPanel.h"
 #include "design/canvas/DesignWnd.h"
+#include "design/piece/FlagPick.h"
 #include "design/tools/StepPayload.h"
 #include "design/tools/ToolBehaviours.h"
 #include "garvel/drawing/DataManage.h"
@@ -27,12 +27,6 @@
 wxIMPLEMENT_DYNAMIC_CLASS(CToolSimpleFlag, CToolPressBase);
 
 namespace {
-bool ShowSew()
-{
-    CDesignApp* app = CDesignApp::Running();
-    return app ? app->ShowSew : true;
-}
-
 wxString ThreeDecimals(float value)
 {
     return wxString::Format(wxS("%.3f"), double(value));
@@ -139,7 +133,7 @@ void CToolSimpleFlag::OnLButtonUp(wxMouseEvent& event)
     }
     else
     {
-        CFlagBase* hit = data->GetFlags().HitTest(showBase, data, x, y, ShowSew());
+        CFlagBase* hit = FlagAt(m_canvas, x, y);
         if (hit && hit->IsCutter())
         {
             if (m_picked)

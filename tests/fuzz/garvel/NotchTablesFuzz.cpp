@@ -6,33 +6,12 @@
 // caller's tables alone.
 #include <string>
 
-#include "garvel/foundation/MathOp.h"
-#include "garvel/foundation/MemFile.h"
 #include "garvel/garment/Column.h"
 #include "garvel/garment/Grid.h"
 #include "garvel/history/ActionList.h"
 #include "garvel/history/StepSpacing.h"
-#include "tests/fuzz/FuzzStream.h"
 #include "tests/fuzz/FuzzSupport.h"
-
-namespace {
-void CheckTable(const CGrid& table)
-{
-    FUZZ_CHECK(!table.GetPrimary(false).empty());
-    for (int r = 0; r < table.GetRowCount(); ++r)
-        for (int c = 0; c < table.GetColumnCount(); ++c)
-            FUZZ_CHECK(CMathOp::IsCoordinate(table.GetAsFloat(r, c)));
-    CMemFile saved;
-    FUZZ_CHECK(table.Save(&saved) && !saved.Failed());
-    CMemFile again;
-    FillStream(again, StreamBytes(saved));
-    CGrid reread;
-    FUZZ_CHECK(reread.Load(&again));
-    CMemFile savedAgain;
-    reread.Save(&savedAgain);
-    FUZZ_CHECK(StreamBytes(savedAgain) == StreamBytes(saved));
-}
-} // namespace
+#include "tests/fuzz/garvel/TableReadBack.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -55,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     FUZZ_CHECK(record.type == 85);
-    CheckTable(start);
-    CheckTable(end);
+    FUZZ_CHECK(!start.GetPrimary(false).empty() && !end.GetPrimary(false).empty());
+    CheckTableReadsBack(start);
+    CheckTableReadsBack(end);
     return 0;
 }
