@@ -14,6 +14,7 @@
 #include "design/tools/ToolBehaviours.h"
 #include "garvel/drawing/DataManage.h"
 #include "garvel/drawing/DataObj.h"
+#include "garvel/drawing/Spline.h"
 #include "garvel/foundation/MathOp.h"
 #include "garvel/foundation/MemFile.h"
 #include "garvel/garment/Garment.h"
@@ -133,12 +134,15 @@ void CToolFlag::OnLButtonUp(wxMouseEvent& event)
 
     // The side: outside the piece, or the side of the tangent the release
     // lies on for a free object.
+    // A spline's tangent and normal take its own parameter, not the share
+    // of its length.
+    const float at = obj->IsSpline() ? static_cast<CSpline*>(obj)->FindKnot(nx, ny) : t;
     FlagDir side = FLAGDIR_LEFT;
     CPiece* piece = nullptr;
     if (data->IsPieceObj(obj, &piece) && piece)
     {
         float vx = 0, vy = 0;
-        obj->GetNormal(t, vx, vy);
+        obj->GetNormal(at, vx, vy);
         if (!fromStart)
         {
             vx = -vx;
@@ -149,7 +153,7 @@ void CToolFlag::OnLButtonUp(wxMouseEvent& event)
     else
     {
         float tx = 0, ty = 0, rx = 0, ry = 0;
-        obj->GetTangent(t, tx, ty);
+        obj->GetTangent(at, tx, ty);
         CMathOp::GetVector(nx, ny, x, y, rx, ry);
         float angle = CMathOp::SegSegAngle(0, 0, tx, ty, 0, 0, rx, ry, true);
         if (!fromStart)

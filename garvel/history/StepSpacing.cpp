@@ -1,5 +1,6 @@
 #include "garvel/history/StepSpacing.h"
 
+#include <initializer_list>
 #include <vector>
 
 #include "garvel/foundation/MemFile.h"

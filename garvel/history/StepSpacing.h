@@ -1,7 +1,5 @@
 #pragma once
 
-#include <initializer_list>
-
 #include "garvel/GarvelExport.h"
 
 class CActionList;

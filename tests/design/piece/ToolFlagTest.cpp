@@ -260,3 +260,28 @@ TEST_F(ToolFlagTest, TablesComeOnlyFromAWholeNotchStep)
         ExpectFreshTable(r.Grid());
     }
 }
+
+TEST_F(ToolFlagTest, AClickBesideAPointOfTheLineAnchorsTheNotchThere)
+{
+    OpenDrawing();
+    ASSERT_NE(SelectTool(CToolFlag::ToolId), nullptr);
+    Mark();
+    {
+        ModalDialogDriver user(Answer(wxID_OK, [](wxDialog* d) {
+            d->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+            EXPECT_FALSE(d->FindWindow(CFlagDlg::ID_START)->IsEnabled());
+            // Swapping the measuring end leaves an anchored notch in place.
+            PressButton(d, CFlagDlg::ID_SWAP);
+        }));
+        ClickPixel(At(10, 0) + wxPoint(-3, 0));
+    }
+    std::vector<Step> steps = StepsSinceMark();
+    ASSERT_EQ(steps.size(), 1u);
+    StepReader r = steps[0].Read();
+    r.Grid();
+    r.Grid();
+    const Notch n = ReadNotch(r);
+    EXPECT_NE(n.point, -1);
+    // Caught at the end's point, then swapped to the start.
+    EXPECT_EQ(n.fromStart, 1);
+}
