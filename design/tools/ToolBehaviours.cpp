@@ -12,6 +12,7 @@
 #include "design/canvas/ToolBase.h"
 #include "garvel/drawing/DataManage.h"
 #include "garvel/drawing/DataObj.h"
+#include "garvel/drawing/SelObjInfoArray.h"
 #include "garvel/foundation/MathOp.h"
 #include "garvel/foundation/Unit.h"
 #include "garvel/garment/Column.h"
@@ -113,7 +114,7 @@ bool IsLineOrSpline(const CDataObj* object)
     return object && (object->IsLine() || object->IsSpline()) && object->NumPoints() >= 2;
 }
 
-int PickLineOrSpline(CDesignWnd* canvas, int pressX, int pressY, int releaseX, int releaseY)
+int PickLineOrSpline(CDesignWnd* canvas, int pressX, int pressY, int releaseX, int releaseY, bool* nearStart)
 {
     CDataManage* data = canvas ? canvas->GetDM() : nullptr;
     float x = float(releaseX), y = float(releaseY);
@@ -123,15 +124,27 @@ int PickLineOrSpline(CDesignWnd* canvas, int pressX, int pressY, int releaseX, i
     {
         float x0 = float(pressX), y0 = float(pressY);
         canvas->ScreenToModel(x0, y0);
-        wxArrayInt ids;
-        data->Select(canvas->IsShowBase(), x0, y0, x, y, ids);
-        for (int id : ids)
-            if (IsLineOrSpline(data->GetObject(id)))
-                return id;
+        CSelObjInfoArray touched;
+        data->Select(canvas->IsShowBase(), x0, y0, x, y, touched);
+        for (unsigned i = 0; i < touched.GetCount(); ++i)
+            if (IsLineOrSpline(data->GetObject(touched.Item(i).id)))
+            {
+                if (nearStart)
+                    *nearStart = touched.Item(i).nearStart;
+                return touched.Item(i).id;
+            }
         return -1;
     }
     CDataObj* under = data->HitTest(canvas->IsShowBase(), x, y, CCatchPoint::GetCatchDist(canvas));
-    return IsLineOrSpline(under) ? under->GetID() : -1;
+    if (!IsLineOrSpline(under))
+        return -1;
+    if (nearStart)
+    {
+        float t = 0;
+        under->GetNearestPt(x, y, t);
+        *nearStart = IsNearerStart(t);
+    }
+    return under->GetID();
 }
 
 bool IsNearerStart(float t)

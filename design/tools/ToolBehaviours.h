@@ -51,8 +51,10 @@ bool IsNearerStart(float t);
 bool IsLineOrSpline(const CDataObj* object);
 // The line or spline a left release picks (-1 none): after a rubber band
 // from the press, the first of the objects it touches; after a click, the
-// object under the release, within the catch distance.
-int PickLineOrSpline(CDesignWnd* canvas, int pressX, int pressY, int releaseX, int releaseY);
+// object under the release, within the catch distance. nearStart, when
+// given, tells which end it was taken at (IsNearerStart).
+int PickLineOrSpline(CDesignWnd* canvas, int pressX, int pressY, int releaseX, int releaseY,
+                     bool* nearStart = nullptr);
 // Points closer than this are the same point.
 constexpr float SamePointTolerance = 0.00001f;
 

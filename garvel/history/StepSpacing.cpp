@@ -1,5 +1,8 @@
 #include "garvel/history/StepSpacing.h"
 
+#include <initializer_list>
+#include <vector>
+
 #include "garvel/foundation/MemFile.h"
 #include "garvel/garment/Grid.h"
 #include "garvel/history/ActionList.h"
@@ -8,25 +11,53 @@
 namespace {
 constexpr int FillStep = 52;
 constexpr int ModifyFillStep = 54;
-} // namespace
+constexpr int AddNotchStep = 85;
 
-bool ReadFillSpacing(const RECORD* record, CGrid& table)
+// The tables at the start of the record's payload, in order, when the
+// record is of one of the types and every table reads (and, with
+// needPrimary, names a primary column); the caller's tables change only
+// when all of them read.
+bool ReadLeadingTables(const RECORD* record, std::initializer_list<int> types, std::initializer_list<CGrid*> tables,
+                       bool needPrimary)
 {
-    if (!record || (record->type != FillStep && record->type != ModifyFillStep) || record->size <= 0 ||
-        !record->data)
+    if (!record || record->size <= 0 || !record->data)
+        return false;
+    bool typed = false;
+    for (int type : types)
+        typed = typed || record->type == type;
+    if (!typed)
         return false;
     CMemFile file;
     if (!file.Write(record->data, record->size))
         return false;
     file.SeekToBegin();
-    CGrid read;
-    if (!ReadTable(file, read))
-        return false;
-    table = read;
+    std::vector<CGrid> read(tables.size());
+    for (CGrid& table : read)
+        if (!ReadTable(file, table) || (needPrimary && table.GetPrimary(false).empty()))
+            return false;
+    size_t i = 0;
+    for (CGrid* table : tables)
+        *table = read[i++];
     return true;
+}
+} // namespace
+
+bool ReadFillSpacing(const RECORD* record, CGrid& table)
+{
+    return ReadLeadingTables(record, {FillStep, ModifyFillStep}, {&table}, false);
 }
 
 bool ReadFillSpacing(const CActionList& history, int index, CGrid& table)
 {
     return ReadFillSpacing(history.GetRecord(index), table);
+}
+
+bool ReadNotchTables(const RECORD* record, CGrid& start, CGrid& end)
+{
+    return ReadLeadingTables(record, {AddNotchStep}, {&start, &end}, true);
+}
+
+bool ReadNotchTables(const CActionList& history, int index, CGrid& start, CGrid& end)
+{
+    return ReadNotchTables(history.GetRecord(index), start, end);
 }

@@ -3,17 +3,14 @@
 // (52, 54 or another step); the rest is the payload. A table that reads is
 // model geometry in every cell and saves to the bytes it was read from; a
 // record that does not read leaves the caller's table alone.
-#include <cmath>
 #include <string>
 
-#include "garvel/foundation/MathOp.h"
-#include "garvel/foundation/MemFile.h"
 #include "garvel/garment/Column.h"
 #include "garvel/garment/Grid.h"
 #include "garvel/history/ActionList.h"
 #include "garvel/history/StepSpacing.h"
-#include "tests/fuzz/FuzzStream.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/garvel/TableReadBack.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -34,17 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     FUZZ_CHECK(record.type == 52 || record.type == 54);
-    for (int r = 0; r < table.GetRowCount(); ++r)
-        for (int c = 0; c < table.GetColumnCount(); ++c)
-            FUZZ_CHECK(CMathOp::IsCoordinate(table.GetAsFloat(r, c)));
-    CMemFile saved;
-    FUZZ_CHECK(table.Save(&saved) && !saved.Failed());
-    CMemFile again;
-    FillStream(again, StreamBytes(saved));
-    CGrid reread;
-    FUZZ_CHECK(reread.Load(&again));
-    CMemFile savedAgain;
-    reread.Save(&savedAgain);
-    FUZZ_CHECK(StreamBytes(savedAgain) == StreamBytes(saved));
+    CheckTableReadsBack(table);
     return 0;
 }
