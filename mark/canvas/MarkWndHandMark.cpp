@@ -3,11 +3,12 @@
 // overlap depths both show after recording pieces as they lie.
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <vector>
 
 #include <wx/intl.h>
 #include <wx/utils.h>
 
-#include "garvel/foundation/MathOp.h"
 #include "garvel/marker/Collision.h"
 #include "garvel/marker/CurMarkPiece.h"
 #include "garvel/marker/MarkData.h"
@@ -132,14 +133,16 @@ void CMarkWnd::MirrorHand(bool horizontal)
             PIECEMARKMETHOD& m = hand[k].method;
             if (!hand[k].piece)
                 continue;
+            // Across the line x = cx (y = cy) as such: a line through two
+            // points would have none when the mean lies on an axis.
             if (horizontal)
             {
-                CMathOp::SymmetryPt(m.x, m.y, cx, 0, cx, cy);
+                m.x = 2 * cx - m.x;
                 m.flags ^= PIECEMARKMETHOD::VertMirrorFlag;
             }
             else
             {
-                CMathOp::SymmetryPt(m.x, m.y, 0, cy, cx, cy);
+                m.y = 2 * cy - m.y;
                 m.flags ^= PIECEMARKMETHOD::HorzMirrorFlag;
             }
             if (m.flags & PIECEMARKMETHOD::TurnFlag)
@@ -166,13 +169,26 @@ void CMarkWnd::DrawOverlaps(const CCurMarkPieces& pieces)
     COneMark* mark = GetCurMark();
     if (!mark || pieces.GetCount() == 0 || !MakeCurrent())
         return;
-    const float height = PixelsToModel(DepthTextPixels);
+    // Where and how deep two contours run into each other.
+    struct Depth
+    {
+        float x, y, depth;
+    };
+    std::vector<Depth> depths;
+    const auto measure = [&depths](CCollision& a, const CCollision& b) {
+        a.EnableFastCollision(false);
+        a.EnableCalcuDepth(true);
+        if (!a.Collide(b, true))
+            return;
+        for (const CCollidingContours& pair : *a.GetCollisionInfo())
+            if (std::fabs(pair.depth) >= LeastDepth)
+                depths.push_back({(pair.depthStart.x + pair.depthEnd.x) / 2, (pair.depthStart.y + pair.depthEnd.y) / 2,
+                                  pair.depth});
+    };
     // The listed pieces leave the marker's engine for one of their own, so
-    // that each pair is measured once, from the marker's side.
+    // that each pair is measured once.
     CCollision placed = mark->GetCollision();
-    placed.EnableFastCollision(false);
-    placed.EnableCalcuDepth(true);
-    CCollision moved;
+    std::vector<CContour> listed;
     for (size_t k = 0; k < pieces.GetCount(); ++k)
     {
         const int id = pieces[k].method.contourId;
@@ -181,23 +197,30 @@ void CMarkWnd::DrawOverlaps(const CCurMarkPieces& pieces)
             std::find_if(contours.begin(), contours.end(), [id](const CContour& c) { return c.id == id; });
         if (id == 0 || found == contours.end())
             continue;
-        CContour copy = *found;
-        copy.enabled = true;
-        moved.AddContour(copy);
+        listed.push_back(*found);
         placed.EnableContour(id, false);
     }
-    if (!placed.Collide(moved, true))
+    CCollision moved;
+    for (CContour& c : listed)
+        moved.AddContour(c);
+    measure(placed, moved);
+    // Pieces recorded together may overlap one another too.
+    for (size_t k = 0; k + 1 < listed.size(); ++k)
+    {
+        CCollision one, rest;
+        one.AddContour(listed[k]);
+        for (size_t j = k + 1; j < listed.size(); ++j)
+            rest.AddContour(listed[j]);
+        measure(one, rest);
+    }
+    if (depths.empty())
         return;
+    const float height = PixelsToModel(DepthTextPixels);
     RenderNoSwap();
     glColor3f(1, 1, 1);
-    for (const CCollidingContours& pair : *placed.GetCollisionInfo())
-    {
-        if (!(std::fabs(pair.depth) >= LeastDepth))
-            continue;
-        const float x = (pair.depthStart.x + pair.depthEnd.x) / 2, y = (pair.depthStart.y + pair.depthEnd.y) / 2;
-        DrawTextCentred(x, y, wxString::Format(wxS("%.2f"), double(pair.depth) * 10) + wxGetTranslation("MM"),
+    for (const Depth& d : depths)
+        DrawTextCentred(d.x, d.y, wxString::Format(wxS("%.2f"), double(d.depth) * 10) + wxGetTranslation("MM"),
                         height);
-    }
     FlushAndSwap();
 }
 
