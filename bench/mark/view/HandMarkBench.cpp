@@ -1,9 +1,8 @@
 // Hand marking on the marker canvas: a mouse move with 1, 10 and 30 pieces
 // in hand over a marker of 100 placed pieces (the whole move, through to the
 // finished frame; the drawing of the hand alone; the frame alone), and the
-// overlap depths
-// Enter shows for two pieces put down across four neighbours each on a
-// marker of 500.
+// overlap depths Enter shows for two pieces put down across four neighbours
+// each on a marker of 500.
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
