@@ -496,8 +496,11 @@ void CMarkWnd::OnKeyDown(wxKeyEvent& event)
     // keypad's own codes stand for them here.
     if (mark && key != '+' && key != '-')
         DispatchKey(key == WXK_NUMPAD_ADD ? '+' : key == WXK_NUMPAD_SUBTRACT ? '-' : key, true);
-    // Lets the toolkit make the char event.
-    event.Skip();
+    // Printable keys go on to their char event, which is where '+' and '-'
+    // are found on any keyboard; the others stay here, so that no arrow or
+    // Enter moves the focus away.
+    if ((key > WXK_SPACE && key < WXK_DELETE) || (key > WXK_DELETE && key < WXK_START))
+        event.Skip();
 }
 
 void CMarkWnd::OnKeyUp(wxKeyEvent& event)

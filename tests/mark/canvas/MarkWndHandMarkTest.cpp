@@ -2,12 +2,15 @@
 // key events handed to the canvas: picking, dropping, parking, the keys of
 // the hand, putting down with the overlap depths, and nudging one piece.
 #include <cmath>
+#include <iterator>
 
+#include <X11/keysym.h>
 #include <wx/utils.h>
 
 #include "garvel/marker/Collision.h"
 #include "garvel/marker/PieceMarkInfo.h"
 #include "mark/app/MarkGrid.h"
+#include "tests/mark/output/XInput.h"
 #include "tests/mark/canvas/MarkWndFixture.h"
 
 namespace {
@@ -701,4 +704,49 @@ TEST_F(HandMarkTest, MinimumMoveNudgesOnePieceAndRecordsOnRelease)
     EXPECT_EQ(canvas->GetMode(), CMarkWnd::ID_HAND_MARK);
     EXPECT_EQ(Hand()->GetCount(), 0u);
     EXPECT_EQ(Mark()->GetMarkPieceCount(), 2);
+}
+
+TEST_F(HandMarkTest, RealKeysTurnByTheCharAndTheKeypadAndTheArrowsKeepTheFocus)
+{
+    CMarkWnd* canvas = OpenMarked();
+    ASSERT_NE(canvas, nullptr);
+    XInput input;
+    ASSERT_TRUE(input.IsOpen());
+    Mark()->SetDirect(1);
+    Mark()->SetRotateDelta(5);
+    Mark()->SetMoveDelta(0.5f);
+    const wxPoint over = canvas->ClientToScreen(At(40, 45));
+    input.MoveTo(over.x, over.y);
+    canvas->SetFocus();
+    Run(0.2);
+    Take({FromGrid(40, 45)});
+    const auto angle = [this] { return Hand()->Item(0).method.angle; };
+    const auto press = [&](std::initializer_list<unsigned long> keys, float expected) {
+        for (unsigned long k : keys)
+            input.Key(k, true);
+        for (auto k = std::rbegin(keys); k != std::rend(keys); ++k)
+            input.Key(*k, false);
+        Run(2, [&] { return std::fabs(angle() - expected) < 1e-3f; });
+        Run(0.1);
+        EXPECT_FLOAT_EQ(angle(), expected);
+    };
+    // Shift and '=' give '+'; '-' once, not twice; the keypad's own.
+    press({XK_Shift_L, XK_equal}, -5);
+    press({XK_minus}, 0);
+    press({XK_KP_Add}, -5);
+    press({XK_KP_Subtract}, 0);
+    press({XK_a}, -90);
+    Key(WXK_ESCAPE);
+
+    // An arrow in minimum move moves the piece and leaves the focus here.
+    PanelCommand(m_panel, CMarkWnd::ID_MINIM_MOVE);
+    Click(At(94, 4));
+    ASSERT_EQ(Hand()->GetCount(), 1u);
+    const float x = Placement(0).x;
+    input.Key(XK_Right, true);
+    input.Key(XK_Right, false);
+    Run(2, [&] { return Placement(0).x != x; });
+    EXPECT_FLOAT_EQ(Placement(0).x, x + 0.5f);
+    Run(0.1);
+    EXPECT_EQ(wxWindow::FindFocus(), canvas);
 }
