@@ -397,6 +397,13 @@ TEST_F(HandMarkTest, MirrorZoomAndResetKeys)
     Key('V');
     EXPECT_EQ(LieOf(Hand()->Item(0)), (Lie{50, 40, 0, 7}));
     EXPECT_EQ(LieOf(Hand()->Item(1)), (Lie{30, 45, 30, 7}));
+    // A mean on the cloth's edge (y 0) or start (x 0) mirrors all the same.
+    Take({FromGrid(30, 5), FromGrid(50, -5)});
+    Key('H');
+    EXPECT_EQ(LieOf(Hand()->Item(0)), (Lie{50, 5, 180, 5}));
+    Take({FromGrid(-10, 40), FromGrid(10, 50)});
+    Key('V');
+    EXPECT_EQ(LieOf(Hand()->Item(0)), (Lie{-10, 50, 180, 3}));
 
     // F without an upper bound, D down to 0.01.
     PointerTo(At(60, 50));
