@@ -64,6 +64,11 @@ public:
     // Takes the next instance of the last picked half into hand: the stored
     // release of the last click pick handled again. Nothing without one.
     void RepeatLastPick();
+    // Gives every piece in hand back (the right button, the canvas's
+    // Delete): a grid piece lowers its marked count, a picked one its
+    // waiting count when parked, else its marked count; the placements
+    // they came from go with one undo step, and the hand is emptied.
+    void GiveBack();
 
     // Both scroll bars back to the start, their pages and ranges from the
     // client size and the numbers of columns and rows.
@@ -126,8 +131,6 @@ private:
     void HandleLeftUp(const wxMouseEvent& event);
     // The right button with nothing in hand: the two piece dialogs.
     void EditPiece(int x, int y);
-    // Gives every piece in hand back.
-    void GiveBack();
     // Pieces in hand, no task or no current marker: the left button is idle.
     bool IsLeftIdle() const;
     // Quick marking of the list, when there is a canvas to run it.

@@ -387,6 +387,13 @@ void CMarkWnd::ScrollToEnd()
 
 // ---------------------------------------------------------------- drawing
 
+void CMarkWnd::SetInverseBackColour() const
+{
+    const unsigned colour = BackColour();
+    glColor3f(1 - float(colour & 0xFF) / 255, 1 - float((colour >> 8) & 0xFF) / 255,
+              1 - float((colour >> 16) & 0xFF) / 255);
+}
+
 void CMarkWnd::DrawScene()
 {
     SetProjection(nullptr, nullptr);

@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 #include <wx/glcanvas.h>
 
+class CCurMarkPieces;
 class CMarkData;
 class CMarkPanel;
 class COneMark;
@@ -145,6 +146,26 @@ public:
     void MeasureRButtonDown(wxMouseEvent& event);
     void MeasureKey(int key, bool pressed);
 
+    // ---- hand-mark and minimum-move modes
+    // The pieces in hand follow the mouse, turn and mirror by keys and are
+    // dropped with a settle, slid with Shift, or put down as they lie.
+    void BeginHandMark();
+    void HandMarkLButtonDown(wxMouseEvent& event);
+    void HandMarkLButtonUp(wxMouseEvent& event);
+    void HandMarkRButtonDown(wxMouseEvent& event);
+    void HandMarkMouseMove(wxMouseEvent& event);
+    // Presses only: releases do nothing.
+    void HandMarkKey(int key, bool pressed);
+    // One placed piece nudged by the marker's move step with the arrows,
+    // recorded on each release.
+    void BeginMinimMove();
+    void MinimMoveLButtonDown(wxMouseEvent& event);
+    void MinimMoveRButtonDown(wxMouseEvent& event);
+    void MinimMoveKey(int key, bool pressed);
+    // Over the scene until the next render: how deep (in mm) each of the
+    // listed pieces, just recorded as placements, runs into the others.
+    void DrawOverlaps(const CCurMarkPieces& pieces);
+
     // ---- whole-marker commands
     bool CanUndo() const;
     bool CanRedo() const;
@@ -197,6 +218,8 @@ private:
     // The background, the table, the marker's lines and pages, and the
     // placed pieces in sight.
     void DrawScene();
+    // The inverse of the background colour, for lines over the cloth.
+    void SetInverseBackColour() const;
     // Zoom about a model point to z: the point stays under its pixel.
     void ZoomAbout(float mx, float my, float z);
     // Zoom z centred on the model point, as the fits and the zoom box do;
@@ -225,8 +248,17 @@ private:
     void BeginMode(const wxString& cursor, const char* help);
     // Sends a menu command to the marker panel, as its tool bar does.
     void SendToPanel(int id);
-    // The hand-marking key handler (its mode brings the keys).
-    void HandMarkKey(int key, bool pressed);
+    // Pieces taken from the grid go back to it, the hand is emptied and
+    // the figures and the grid refreshed; picked pieces stay placed.
+    void GiveBackHand();
+    // The pieces in hand turned together about their mean centre, by
+    // degrees; and mirrored (horizontal: H, else V).
+    void TurnHand(float degrees);
+    void MirrorHand(bool horizontal);
+    // Zoom by the step about the model point under the mouse.
+    void ZoomStepAtMouse(float step);
+    // The mouse position in model units; false without a GL context.
+    bool MouseInModel(float& x, float& y);
 
     // The navigation of mode 0 and the zoom mode.
     void NavLButtonUp(wxMouseEvent& event);
@@ -247,6 +279,8 @@ private:
     void OnRButtonDClick(wxMouseEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     void OnKeyUp(wxKeyEvent& event);
+    void OnChar(wxKeyEvent& event);
+    void OnMouseCaptureLost(wxMouseCaptureLostEvent& event);
     void OnLButtonDown(wxMouseEvent& event);
     void OnLButtonUp(wxMouseEvent& event);
     void OnRButtonDown(wxMouseEvent& event);

@@ -28,6 +28,8 @@ wxBEGIN_EVENT_TABLE(CMarkWnd, wxGLCanvas)
     EVT_RIGHT_DCLICK(CMarkWnd::OnRButtonDClick)
     EVT_KEY_DOWN(CMarkWnd::OnKeyDown)
     EVT_KEY_UP(CMarkWnd::OnKeyUp)
+    EVT_CHAR(CMarkWnd::OnChar)
+    EVT_MOUSE_CAPTURE_LOST(CMarkWnd::OnMouseCaptureLost)
     EVT_LEFT_DOWN(CMarkWnd::OnLButtonDown)
     EVT_LEFT_UP(CMarkWnd::OnLButtonUp)
     EVT_RIGHT_DOWN(CMarkWnd::OnRButtonDown)
@@ -117,19 +119,7 @@ void CMarkWnd::EndTool()
     switch (m_mode)
     {
     case ID_HAND_MARK:
-        if (hand && hand->GetCount() > 0)
-        {
-            // Pieces taken from the grid go back to it; pieces picked from
-            // the marker stay where they were placed.
-            for (size_t i = 0; i < hand->GetCount(); ++i)
-            {
-                CURMARKPIECE& piece = hand->Item(i);
-                if (piece.index < 0 && piece.piece)
-                    piece.piece->SetMarked(piece.piece->GetMarked() - 1);
-            }
-            task->NullCurPieces();
-            RefreshPanel(true, true);
-        }
+        GiveBackHand();
         break;
     case ID_MINIM_MOVE:
     case ID_TEXT_LABEL:
@@ -175,6 +165,12 @@ void CMarkWnd::OnToolCommand(wxCommandEvent& event)
     }
     switch (id)
     {
+    case ID_HAND_MARK:
+        BeginHandMark();
+        break;
+    case ID_MINIM_MOVE:
+        BeginMinimMove();
+        break;
     case ID_ZOOM:
         BeginZoom();
         break;
@@ -239,6 +235,18 @@ void CMarkWnd::OnToolUpdateUI(wxUpdateUIEvent& event)
 
 // ---------------------------------------------------------------- zoom and measure modes
 
+void CMarkWnd::BeginHandMark()
+{
+    const Mode* mode = FindMode(ID_HAND_MARK);
+    BeginMode(wxString(mode->cursor), mode->help);
+}
+
+void CMarkWnd::BeginMinimMove()
+{
+    const Mode* mode = FindMode(ID_MINIM_MOVE);
+    BeginMode(wxString(mode->cursor), mode->help);
+}
+
 void CMarkWnd::BeginZoom()
 {
     const Mode* mode = FindMode(ID_ZOOM);
@@ -301,10 +309,6 @@ void CMarkWnd::MeasureRButtonDown(wxMouseEvent&)
 }
 
 void CMarkWnd::MeasureKey(int, bool)
-{
-}
-
-void CMarkWnd::HandMarkKey(int, bool)
 {
 }
 
@@ -398,6 +402,8 @@ void CMarkWnd::OnMouseMove(wxMouseEvent& event)
 {
     if (IsNavigating())
         NavMouseMove(event);
+    else if (m_mode == ID_HAND_MARK)
+        HandMarkMouseMove(event);
     else if (m_mode == ID_MEASURE)
         MeasureMouseMove(event);
 }
@@ -411,6 +417,10 @@ void CMarkWnd::OnLButtonDown(wxMouseEvent& event)
         return;
     if (IsNavigating() || m_mode == ID_CUT_PIECE || m_mode == ID_MEASURE)
         StoreAnchor(event);
+    else if (m_mode == ID_HAND_MARK)
+        HandMarkLButtonDown(event);
+    else if (m_mode == ID_MINIM_MOVE)
+        MinimMoveLButtonDown(event);
 }
 
 void CMarkWnd::OnLButtonUp(wxMouseEvent& event)
@@ -421,6 +431,8 @@ void CMarkWnd::OnLButtonUp(wxMouseEvent& event)
         return;
     if (IsNavigating())
         NavLButtonUp(event);
+    else if (m_mode == ID_HAND_MARK)
+        HandMarkLButtonUp(event);
     else if (m_mode == ID_MEASURE)
         MeasureLButtonUp(event);
 }
@@ -432,6 +444,10 @@ void CMarkWnd::OnRButtonDown(wxMouseEvent& event)
         return;
     if (IsNavigating())
         StoreAnchor(event);
+    else if (m_mode == ID_HAND_MARK)
+        HandMarkRButtonDown(event);
+    else if (m_mode == ID_MINIM_MOVE)
+        MinimMoveRButtonDown(event);
     else if (m_mode == ID_MEASURE)
         MeasureRButtonDown(event);
 }
@@ -454,7 +470,11 @@ void CMarkWnd::OnRButtonDClick(wxMouseEvent& event)
 
 void CMarkWnd::DispatchKey(int key, bool pressed)
 {
-    if (m_mode == ID_ZOOM)
+    if (m_mode == ID_HAND_MARK)
+        HandMarkKey(key, pressed);
+    else if (m_mode == ID_MINIM_MOVE)
+        MinimMoveKey(key, pressed);
+    else if (m_mode == ID_ZOOM)
         ZoomKey(key, pressed);
     else if (m_mode == ID_MEASURE)
         MeasureKey(key, pressed);
@@ -481,11 +501,33 @@ void CMarkWnd::OnKeyDown(wxKeyEvent& event)
         mark->RefreshViewList();
         Render(false);
     }
-    if (mark)
-        DispatchKey(key, true);
+    // '+' and '-' come with the char event, whatever key gives them; the
+    // keypad's own codes stand for them here.
+    if (mark && key != '+' && key != '-')
+        DispatchKey(key == WXK_NUMPAD_ADD ? '+' : key == WXK_NUMPAD_SUBTRACT ? '-' : key, true);
+    // Printable keys go on to their char event, which is where '+' and '-'
+    // are found on any keyboard; the others stay here, so that no arrow or
+    // Enter moves the focus away.
+    if ((key > WXK_SPACE && key < WXK_DELETE) || (key > WXK_DELETE && key < WXK_START))
+        event.Skip();
 }
 
 void CMarkWnd::OnKeyUp(wxKeyEvent& event)
 {
     DispatchKey(event.GetKeyCode(), false);
+}
+
+void CMarkWnd::OnChar(wxKeyEvent& event)
+{
+    const int key = event.GetKeyCode();
+    const wxChar c = event.GetUnicodeKey();
+    if ((c == '+' || c == '-') && key != WXK_NUMPAD_ADD && key != WXK_NUMPAD_SUBTRACT && GetCurMark())
+        DispatchKey(int(c), true);
+}
+
+void CMarkWnd::OnMouseCaptureLost(wxMouseCaptureLostEvent&)
+{
+    // A band or a slide line drawn over the scene goes; the mode keeps its
+    // hand.
+    Render(false);
 }
