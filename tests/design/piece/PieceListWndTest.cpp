@@ -356,3 +356,54 @@ TEST_F(PieceListWndTest, ThePanelShowsNoPagesWithoutPieces)
     EXPECT_FALSE(panelList->CanPageForward());
     EXPECT_EQ(text->GetLabel(), wxS("0 / 0"));
 }
+
+TEST_F(PieceListWndTest, ADoubleClickAndThePopupOpenThePiecesProperties)
+{
+    OpenPieces({wxS("A"), wxS("B")});
+    std::vector<wxString> names;
+    auto cancel = [&names](wxDialog* d) {
+        names.push_back(d->GetTitle());
+        PressButton(d, wxID_CANCEL);
+    };
+    {
+        ModalDialogDriver user(cancel);
+        // The window system makes the double click of a second press only
+        // within its double-click time, which a loaded machine overruns.
+        wxMouseEvent dclick(wxEVT_LEFT_DCLICK);
+        dclick.SetPosition(wxPoint(50, 150));
+        dclick.m_leftDown = true;
+        dclick.SetEventObject(list);
+        list->GetEventHandler()->ProcessEvent(dclick);
+        Settle();
+    }
+    EXPECT_EQ(list->GetHighlighted(), 1);
+    Mark();
+    {
+        ModalDialogDriver user(cancel);
+        Popup(10, wxS("Piece property"));
+    }
+    EXPECT_EQ(names, (std::vector<wxString>{wxS("Piece information"), wxS("Piece information")}));
+    EXPECT_TRUE(StepsSinceMark().empty());
+}
+
+TEST_F(PieceListWndTest, NothingIsPaintedWithoutAGarment)
+{
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, wxS("Pieces"), wxPoint(1100, 0), wxSize(200, 400));
+    CPieceListWnd* bare = new CPieceListWnd(frame, wxID_ANY);
+    frame->Show();
+    Run(2, [bare] { return bare->IsShownOnScreen(); });
+    bare->SetClientSize(100, 250);
+    bare->SetMaterial(wxString());
+    wxBitmap bitmap(100, 250);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxGREEN_BRUSH);
+        dc.Clear();
+        bare->Draw(&dc);
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    EXPECT_EQ(wxColour(image.GetRed(50, 50), image.GetGreen(50, 50), image.GetBlue(50, 50)), *wxGREEN);
+    EXPECT_EQ(bare->GetPageCount(), 0);
+    EXPECT_EQ(bare->HitPieceAt(10), nullptr);
+    frame->Destroy();
+}
