@@ -8,49 +8,17 @@
 #include "garvel/drawing/DataObj.h"
 #include "garvel/piece/Piece.h"
 
-wxIMPLEMENT_DYNAMIC_CLASS(CToolPieceInner, CToolPressBase);
+wxIMPLEMENT_DYNAMIC_CLASS(CToolPieceInner, CToolPickedPieceBase);
 
 void CToolPieceInner::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
 {
-    CToolPressBase::Setup(id, canvas, optionBar);
+    CToolPickedPieceBase::Setup(id, canvas, optionBar);
     if (canvas)
     {
         SetToolCursor(wxS("Select.cur"));
         SetHelpText(wxS("Add/Remove inner line tool tip"));
     }
-    m_pieceName.clear();
-}
-
-void CToolPieceInner::ShowOptionBar()
-{
-    ShowPieceGroupBar(*this);
-}
-
-void CToolPieceInner::OnLButtonDown(wxMouseEvent& event)
-{
-    RememberPressPoint(event);
-}
-
-void CToolPieceInner::OnRButtonDown(wxMouseEvent&)
-{
-    ResetOnRightButton(*this);
-}
-
-void CToolPieceInner::OnMouseMove(wxMouseEvent& event)
-{
-    if (m_busy)
-        DrawRubberBand(event);
-}
-
-void CToolPieceInner::OnUpdateUI(wxUpdateUIEvent& event)
-{
-    CheckPieceGroupButton(*this, event);
-}
-
-CPiece* CToolPieceInner::GetPiece() const
-{
-    CDataManage* data = m_canvas ? m_canvas->GetDM() : nullptr;
-    return data && !m_pieceName.empty() ? data->GetPiece(m_pieceName) : nullptr;
+    DropPiece();
 }
 
 bool CToolPieceInner::Toggle(const CPiece& piece, int id)
@@ -78,15 +46,9 @@ void CToolPieceInner::OnLButtonUp(wxMouseEvent& event)
     float x = float(event.GetX()), y = float(event.GetY());
     if (!data || !m_canvas->ScreenToModel(x, y))
         return;
-    if (m_pieceName.empty())
+    if (!HasPickedPiece())
     {
-        CPiece* piece = data->HitPiece(x, y);
-        if (!piece)
-            return;
-        m_pieceName = piece->GetName();
-        piece->Select(true);
-        m_busy = true;
-        m_canvas->Render(true);
+        PickPiece(event.GetX(), event.GetY());
         return;
     }
     CPiece* piece = GetPiece();
@@ -148,12 +110,12 @@ void CToolPieceInner::OnKeyDown(wxKeyEvent& event)
     case '+':
     case '=': // the key that carries '+', as the key-down event names it
     case WXK_NUMPAD_ADD:
-        if (!m_pieceName.empty())
+        if (HasPickedPiece())
             RecordPicks(AddStep, [](const CPiece&, const CDataObj& object) { return !object.IsPieceObj(); });
         break;
     case '-':
     case WXK_NUMPAD_SUBTRACT:
-        if (!m_pieceName.empty())
+        if (HasPickedPiece())
             RecordPicks(RemoveStep,
                         [](const CPiece& piece, const CDataObj& object) { return piece.IsInnerObj(object.GetID()); });
         break;
@@ -165,13 +127,11 @@ void CToolPieceInner::OnKeyDown(wxKeyEvent& event)
 void CToolPieceInner::Reset()
 {
     CDataManage* data = m_canvas ? m_canvas->GetDM() : nullptr;
-    if (CPiece* piece = GetPiece())
-        piece->Select(false);
+    DropPiece();
     if (data)
         for (int id : m_picks)
             if (CDataObj* object = data->GetObject(id))
                 object->Select(false, false);
-    m_pieceName.clear();
     m_picks.Clear();
     m_busy = false;
     if (HasLiveCanvas(*this))

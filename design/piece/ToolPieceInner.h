@@ -2,7 +2,7 @@
 
 #include <wx/dynarray.h>
 
-#include "design/tools/ToolPressBase.h"
+#include "design/piece/ToolPickedPieceBase.h"
 
 class CPiece;
 
@@ -11,10 +11,8 @@ class CPiece;
 // outline and holes are never picked). '+' adds the picked objects that no
 // piece uses yet as inner lines (step 38), '-' takes out the picked ones
 // that are inner lines of the piece (step 39); both then start again.
-// The piece is kept by name and looked up again when the tool acts, so one
-// an undo or a change of size replaced is never touched; one that is gone
-// ends the gesture.
-class CToolPieceInner : public CToolPressBase
+// A piece gone meanwhile ends the gesture.
+class CToolPieceInner : public CToolPickedPieceBase
 {
     wxDECLARE_DYNAMIC_CLASS(CToolPieceInner);
 
@@ -23,18 +21,11 @@ public:
     static constexpr int AddStep = 38;
     static constexpr int RemoveStep = 39;
 
-    void ShowOptionBar() override;
-    void OnLButtonDown(wxMouseEvent& event) override;
     void OnLButtonUp(wxMouseEvent& event) override;
-    void OnRButtonDown(wxMouseEvent& event) override;
-    void OnMouseMove(wxMouseEvent& event) override;
     void OnKeyDown(wxKeyEvent& event) override;
-    void OnUpdateUI(wxUpdateUIEvent& event) override;
     void Reset() override;
     void Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar) override;
 
-    // The picked piece as the shown size has it now; null when none.
-    CPiece* GetPiece() const;
     // The picked objects' ids in the order picked.
     const wxArrayInt& GetPicks() const { return m_picks; }
 
@@ -46,6 +37,5 @@ private:
     // any; the tool is reset before the step and after it.
     template <class Test> void RecordPicks(int type, Test keep);
 
-    wxString m_pieceName;
     wxArrayInt m_picks;
 };
