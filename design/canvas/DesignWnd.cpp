@@ -786,7 +786,7 @@ void CDesignWnd::EditWaterShrinkage(CPiece* piece)
     CWaterShrinkageDlg dialog(this, CWaterShrinkageDlg::ID_WATERSHRINKAGEDLG, _("CWaterShrinkageDlg"),
                               wxDefaultPosition, wxSize(400, 300));
     dialog.SetShrinkage(piece->GetShrinkX(), piece->GetShrinkY());
-    // The dialog may outlive the piece (an undo by key): the name stays.
+    // Only the name is needed once the dialog has closed.
     const wxString name = piece->GetName();
     if (dialog.ShowModal() != wxID_OK)
         return;

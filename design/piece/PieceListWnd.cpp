@@ -130,9 +130,9 @@ void CPieceListWnd::Draw(wxDC* dc)
         Refresh(false);
         return;
     }
-    if (!CanPaint())
-        return;
     const wxSize client = GetClientSize();
+    if (!CanPaint() || client.x <= 0 || client.y <= 0)
+        return;
     wxBufferedDC buffered(dc, client);
     const wxColour background = GetBackgroundColour();
     buffered.SetTextForeground(*wxBLACK);
