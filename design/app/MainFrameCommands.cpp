@@ -30,6 +30,7 @@
 #include "design/canvas/ToolUndo.h"
 #include "design/grading/SizeGridDlg.h"
 #include "design/grading/SizesListPanel.h"
+#include "design/piece/EditStringArrayDlg.h"
 #include "design/tools/ToolZoom.h"
 #include "garvel/drawing/DataManage.h"
 #include "garvel/foundation/Setting.h"

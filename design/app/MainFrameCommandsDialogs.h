@@ -1,6 +1,5 @@
 #pragma once
 
-#include <wx/arrstr.h>
 #include <wx/dialog.h>
 
 // Stand-ins for the dialogs that the main frame's commands and the command
@@ -11,21 +10,6 @@ class CPlaceholderDlg : public wxDialog
 public:
     CPlaceholderDlg(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                     const wxSize& size, long style);
-};
-
-// The editor of one of the settings database's name lists.
-class CEditStringArrayDlg : public CPlaceholderDlg
-{
-public:
-    CEditStringArrayDlg(wxWindow* parent, wxWindowID id = 10216,
-                        const wxString& caption = _("CEditStringArrayDlg"), const wxPoint& pos = wxDefaultPosition,
-                        const wxSize& size = wxSize(400, 300),
-                        long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER);
-    void SetArray(wxArrayString* names) { m_names = names; }
-    wxArrayString* GetArray() const { return m_names; }
-
-private:
-    wxArrayString* m_names = nullptr;
 };
 
 // The template options.

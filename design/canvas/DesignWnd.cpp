@@ -26,6 +26,8 @@
 #include "garvel/piece/Piece.h"
 #include "design/piece/PieceInfoDlg.h"
 #include "design/piece/ToolFillPiece.h"
+#include "design/piece/WaterShrinkageDlg.h"
+#include "design/tools/StepPayload.h"
 #include "garvel/piece/PointF.h"
 #include "output/GlCanvas.h"
 #include "output/StringPolys.h"
@@ -775,6 +777,23 @@ void CDesignWnd::DeleteAllPieces(const wxString& material)
     RecordStep(65, material);
     Render(true);
     UpdatePieceList();
+}
+
+void CDesignWnd::EditWaterShrinkage(CPiece* piece)
+{
+    if (!piece)
+        return;
+    CWaterShrinkageDlg dialog(this, CWaterShrinkageDlg::ID_WATERSHRINKAGEDLG, _("CWaterShrinkageDlg"),
+                              wxDefaultPosition, wxSize(400, 300));
+    dialog.SetShrinkage(piece->GetShrinkX(), piece->GetShrinkY());
+    // Only the name is needed once the dialog has closed.
+    const wxString name = piece->GetName();
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    CStepPayload payload;
+    payload.Text(name).Float(dialog.GetWarp()).Float(dialog.GetWeft()).Bool(dialog.IsApplyToAll());
+    payload.Record(this, 35);
+    Render(true);
 }
 
 // ---------------------------------------------------------------- events

@@ -134,6 +134,9 @@ public:
     void CopyPiece(CPiece* piece);
     void DeletePiece(CPiece* piece);
     void DeleteAllPieces(const wxString& material);
+    // The piece's water shrinkage in its dialog; on OK step 35 (the name,
+    // warp and weft as fractions, whether for the whole material).
+    void EditWaterShrinkage(CPiece* piece);
     // Rebuilds the panel's material filter and piece list after pieces
     // changed.
     void UpdatePieceList();
