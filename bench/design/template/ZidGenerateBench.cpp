@@ -154,5 +154,5 @@ BENCHMARK(BM_TemplateBoxSelection)
     ->Arg(1)
     ->Arg(Pieces)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
+    ->Repetitions(3)
     ->ComputeStatistics("p95", Percentile95);
