@@ -65,8 +65,8 @@ public:
     {
         m_canvas->ModelToScreen(x1, y1);
         m_canvas->ModelToScreen(x2, y2);
-        Mouse(wxEVT_LEFT_DOWN, wxPoint(int(x1), int(y1)), true);
-        Mouse(wxEVT_LEFT_UP, wxPoint(int(x2), int(y2)), false);
+        SendBenchMouse(m_canvas, wxEVT_LEFT_DOWN, wxPoint(int(x1), int(y1)), true);
+        SendBenchMouse(m_canvas, wxEVT_LEFT_UP, wxPoint(int(x2), int(y2)), false);
     }
 
 private:
@@ -101,16 +101,6 @@ private:
             piece->GetFrame().Add(line->GetID());
             last = next;
         }
-    }
-
-    void Mouse(wxEventType type, wxPoint p, bool left)
-    {
-        wxMouseEvent e(type);
-        e.m_x = p.x;
-        e.m_y = p.y;
-        e.m_leftDown = left;
-        e.SetEventObject(m_canvas);
-        m_canvas->GetEventHandler()->ProcessEvent(e);
     }
 
     std::string m_folder;
