@@ -32,6 +32,18 @@ inline CDesignWnd* ShowBenchCanvas(wxFrame*& frame, const wxString& title, const
     return canvas;
 }
 
+// A mouse event of that type at the window position sent to the canvas,
+// with the left button held or not.
+inline void SendBenchMouse(CDesignWnd* canvas, wxEventType type, wxPoint p, bool left)
+{
+    wxMouseEvent e(type);
+    e.m_x = p.x;
+    e.m_y = p.y;
+    e.m_leftDown = left;
+    e.SetEventObject(canvas);
+    canvas->GetEventHandler()->ProcessEvent(e);
+}
+
 // The 95th percentile of the repetitions, for ComputeStatistics.
 inline double Percentile95(const std::vector<double>& v)
 {

@@ -27,6 +27,7 @@
 #include "design/piece/PieceInfoDlg.h"
 #include "design/piece/ToolFillPiece.h"
 #include "design/piece/WaterShrinkageDlg.h"
+#include "design/template/TemplateDlg.h"
 #include "design/tools/StepPayload.h"
 #include "garvel/piece/PointF.h"
 #include "output/GlCanvas.h"
@@ -55,6 +56,8 @@ wxBEGIN_EVENT_TABLE(CDesignWnd, wxGLCanvas)
 wxEND_EVENT_TABLE()
 
 namespace {
+constexpr int RenameTemplateStep = 100;
+
 // Command id to tool class; the line-type commands also carry the line
 // mode the next line-type tool applies.
 struct ToolEntry
@@ -665,9 +668,7 @@ void CDesignWnd::EditPieceProperty(CPiece* piece)
     DrawPieceHighlighted(piece);
     if (!piece->IsPiece())
     {
-        // Sewing templates are edited in a dialog of their own, which is
-        // not there yet: nothing is edited and the highlight goes again.
-        Render(false);
+        EditTemplateProperty(piece);
         return;
     }
     CPiece copy(GetDM());
@@ -703,6 +704,27 @@ void CDesignWnd::EditPieceProperty(CPiece* piece)
     payload.Write(piece->GetName());
     if (copy.Save(&payload))
         history->AddRecord(33, payload.GetData(), payload.GetLength());
+    UpdatePieceList();
+    Render(true);
+}
+
+void CDesignWnd::EditTemplateProperty(CPiece* piece)
+{
+    CTemplateDlg dialog(this, CTemplateDlg::ID_TEMPLATEDLG, _("Template dialog"), wxDefaultPosition, wxSize(400, 300),
+                        wxDEFAULT_DIALOG_STYLE | wxTAB_TRAVERSAL);
+    dialog.SetPiece(piece);
+    CActionList* history = GetActionList();
+    if (dialog.ShowModal() != wxID_OK || !history)
+    {
+        Render(false);
+        return;
+    }
+    CMemFile payload;
+    payload.Write(piece->GetName());
+    payload.Write(dialog.GetTemplateName());
+    payload.Write(dialog.GetValue(CTemplateDlg::ID_TEXT_HEIGHT));
+    payload.Write(dialog.GetValue(CTemplateDlg::ID_TEXT_ANGLE));
+    history->AddRecord(RenameTemplateStep, payload.GetData(), payload.GetLength());
     UpdatePieceList();
     Render(true);
 }

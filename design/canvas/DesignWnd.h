@@ -128,8 +128,12 @@ public:
 
     // ---- piece commands
     void ShowPiece(CPiece* piece);
+    // The piece drawn selected over the canvas until the next repaint.
+    void DrawPieceHighlighted(CPiece* piece);
     // The piece's properties edited in the piece information dialog on a
     // copy; a change is recorded as step 33 (the old name, then the copy).
+    // A sewing template's in the template dialog: OK records step 100
+    // (old name, new name, text height, text angle).
     void EditPieceProperty(CPiece* piece);
     void CopyPiece(CPiece* piece);
     void DeletePiece(CPiece* piece);
@@ -152,8 +156,8 @@ private:
     void DrawIds(CDataManage* data);
     void SendEscape();
     void RecordStep(int type, const wxString& name);
-    // The piece drawn selected over the canvas until the next repaint.
-    void DrawPieceHighlighted(CPiece* piece);
+    // The template branch of EditPieceProperty.
+    void EditTemplateProperty(CPiece* piece);
     void DropToolManage();
 
     void OnCloseWindow(wxCloseEvent& event);

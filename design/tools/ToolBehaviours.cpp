@@ -84,6 +84,12 @@ void ShowExpandGroupBar(CToolBase& tool)
         panel->ShowExpandBar();
 }
 
+void ShowTemplateGroupBar(CToolBase& tool)
+{
+    if (CDesignPanel* panel = PanelOf(tool))
+        panel->ShowTemplateBar();
+}
+
 void CheckPieceGroupButton(CToolBase& tool, wxUpdateUIEvent& event)
 {
     CheckGroupButton(tool, event, CDesignPanel::ID_PIECE_GROUP);
@@ -102,6 +108,11 @@ void CheckExpandGroupButton(CToolBase& tool, wxUpdateUIEvent& event)
 void CheckOtherGroupButton(CToolBase& tool, wxUpdateUIEvent& event)
 {
     CheckGroupButton(tool, event, CDesignPanel::ID_OTHER_GROUP);
+}
+
+void CheckTemplateGroupButton(CToolBase& tool, wxUpdateUIEvent& event)
+{
+    CheckGroupButton(tool, event, CDesignPanel::ID_TEMPLATE_GROUP);
 }
 
 bool IsBoxPick(int pressX, int pressY, int releaseX, int releaseY)

@@ -33,12 +33,14 @@ bool FocusFirstInput(CDesignWnd* canvas);
 void ShowPieceGroupBar(CToolBase& tool);
 void ShowLabelGroupBar(CToolBase& tool);
 void ShowExpandGroupBar(CToolBase& tool);
+void ShowTemplateGroupBar(CToolBase& tool);
 // OnUpdateUI: the group's button checked; every other id as
 // CToolBase::OnUpdateUI has it (the tool's own id checked).
 void CheckPieceGroupButton(CToolBase& tool, wxUpdateUIEvent& event);
 void CheckLabelGroupButton(CToolBase& tool, wxUpdateUIEvent& event);
 void CheckExpandGroupButton(CToolBase& tool, wxUpdateUIEvent& event);
 void CheckOtherGroupButton(CToolBase& tool, wxUpdateUIEvent& event);
+void CheckTemplateGroupButton(CToolBase& tool, wxUpdateUIEvent& event);
 
 // ---- picking
 // A left release more than this many window pixels (strictly) from its

@@ -4,11 +4,11 @@
 
 #include "design/tools/ToolPressBase.h"
 
-// The body the line colour and line type tools share: clicks and boxes
-// toggle drawing objects of the shown size in the selection (objects of a
-// piece one by one), Esc lets them go, and the tool is busy while anything
-// is selected. The tool's right press records its step from the selection
-// and resets. No option bar, no overlay.
+// The body the line colour, line type and template generate tools share:
+// clicks and boxes toggle drawing objects of the shown size in the
+// selection (objects of a piece one by one), Esc lets them go, and the tool
+// is busy while anything is selected. The tool's right press records its
+// step from the selection and resets. No option bar, no overlay.
 class CToolPickLineBase : public CToolPressBase
 {
     wxDECLARE_ABSTRACT_CLASS(CToolPickLineBase);

@@ -101,15 +101,7 @@ public:
         return wxPoint(int(x), int(y));
     }
 
-    void Mouse(wxEventType type, wxPoint p, bool left)
-    {
-        wxMouseEvent e(type);
-        e.m_x = p.x;
-        e.m_y = p.y;
-        e.m_leftDown = left;
-        e.SetEventObject(m_canvas);
-        m_canvas->GetEventHandler()->ProcessEvent(e);
-    }
+    void Mouse(wxEventType type, wxPoint p, bool left) { SendBenchMouse(m_canvas, type, p, left); }
 
     // Selects the targets of the box between the model positions (a click
     // when they are the same) and fills the dialog's Horz column by 0.5 a

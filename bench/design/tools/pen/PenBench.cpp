@@ -81,15 +81,7 @@ public:
     CToolPen* Pen() const { return m_pen; }
     CDataObj* Spline() const { return m_spline; }
 
-    void Mouse(wxEventType type, wxPoint p, bool left)
-    {
-        wxMouseEvent e(type);
-        e.m_x = p.x;
-        e.m_y = p.y;
-        e.m_leftDown = left;
-        e.SetEventObject(m_canvas);
-        m_canvas->GetEventHandler()->ProcessEvent(e);
-    }
+    void Mouse(wxEventType type, wxPoint p, bool left) { SendBenchMouse(m_canvas, type, p, left); }
 
 private:
     // Short lines on a grid.

@@ -69,15 +69,7 @@ public:
     CDesignWnd* Canvas() const { return m_canvas; }
     CDataManage* Data() const { return m_data; }
 
-    void Mouse(wxEventType type, wxPoint p, bool left)
-    {
-        wxMouseEvent e(type);
-        e.m_x = p.x;
-        e.m_y = p.y;
-        e.m_leftDown = left;
-        e.SetEventObject(m_canvas);
-        m_canvas->GetEventHandler()->ProcessEvent(e);
-    }
+    void Mouse(wxEventType type, wxPoint p, bool left) { SendBenchMouse(m_canvas, type, p, left); }
 
     // The first count objects' ids.
     wxArrayInt FirstIds(int count) const
