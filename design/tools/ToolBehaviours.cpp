@@ -83,6 +83,12 @@ void ShowExpandGroupBar(CToolBase& tool)
         panel->ShowExpandBar();
 }
 
+void ShowDartGroupBar(CToolBase& tool)
+{
+    if (CDesignPanel* panel = PanelOf(tool))
+        panel->ShowDartBar();
+}
+
 void CheckPieceGroupButton(CToolBase& tool, wxUpdateUIEvent& event)
 {
     CheckGroupButton(tool, event, CDesignPanel::ID_PIECE_GROUP);
@@ -103,6 +109,11 @@ void CheckOtherGroupButton(CToolBase& tool, wxUpdateUIEvent& event)
     CheckGroupButton(tool, event, CDesignPanel::ID_OTHER_GROUP);
 }
 
+void CheckDartGroupButton(CToolBase& tool, wxUpdateUIEvent& event)
+{
+    CheckGroupButton(tool, event, CDesignPanel::ID_DART_GROUP);
+}
+
 bool IsBoxPick(int pressX, int pressY, int releaseX, int releaseY)
 {
     return CMathOp::Dist(float(pressX), float(pressY), float(releaseX), float(releaseY)) > BoxPickPixels;
@@ -115,6 +126,12 @@ bool IsLineOrSpline(const CDataObj* object)
 
 int PickLineOrSpline(CDesignWnd* canvas, int pressX, int pressY, int releaseX, int releaseY)
 {
+    return PickLineOrSpline(canvas, pressX, pressY, releaseX, releaseY, [](CDataObj*) { return true; });
+}
+
+int PickLineOrSpline(CDesignWnd* canvas, int pressX, int pressY, int releaseX, int releaseY,
+                     const std::function<bool(CDataObj*)>& qualifies)
+{
     CDataManage* data = canvas ? canvas->GetDM() : nullptr;
     float x = float(releaseX), y = float(releaseY);
     if (!data || !canvas->ScreenToModel(x, y))
@@ -126,12 +143,15 @@ int PickLineOrSpline(CDesignWnd* canvas, int pressX, int pressY, int releaseX, i
         wxArrayInt ids;
         data->Select(canvas->IsShowBase(), x0, y0, x, y, ids);
         for (int id : ids)
-            if (IsLineOrSpline(data->GetObject(id)))
+        {
+            CDataObj* object = data->GetObject(id);
+            if (IsLineOrSpline(object) && qualifies(object))
                 return id;
+        }
         return -1;
     }
     CDataObj* under = data->HitTest(canvas->IsShowBase(), x, y, CCatchPoint::GetCatchDist(canvas));
-    return IsLineOrSpline(under) ? under->GetID() : -1;
+    return IsLineOrSpline(under) && qualifies(under) ? under->GetID() : -1;
 }
 
 bool IsNearerStart(float t)

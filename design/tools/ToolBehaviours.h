@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include <wx/string.h>
 
@@ -33,12 +34,14 @@ bool FocusFirstInput(CDesignWnd* canvas);
 void ShowPieceGroupBar(CToolBase& tool);
 void ShowLabelGroupBar(CToolBase& tool);
 void ShowExpandGroupBar(CToolBase& tool);
+void ShowDartGroupBar(CToolBase& tool);
 // OnUpdateUI: the group's button checked; every other id as
 // CToolBase::OnUpdateUI has it (the tool's own id checked).
 void CheckPieceGroupButton(CToolBase& tool, wxUpdateUIEvent& event);
 void CheckLabelGroupButton(CToolBase& tool, wxUpdateUIEvent& event);
 void CheckExpandGroupButton(CToolBase& tool, wxUpdateUIEvent& event);
 void CheckOtherGroupButton(CToolBase& tool, wxUpdateUIEvent& event);
+void CheckDartGroupButton(CToolBase& tool, wxUpdateUIEvent& event);
 
 // ---- picking
 // A left release more than this many window pixels (strictly) from its
@@ -53,6 +56,11 @@ bool IsLineOrSpline(const CDataObj* object);
 // from the press, the first of the objects it touches; after a click, the
 // object under the release, within the catch distance.
 int PickLineOrSpline(CDesignWnd* canvas, int pressX, int pressY, int releaseX, int releaseY);
+// The same, taking only lines and splines that qualify: the first
+// qualifying one of a rubber band's objects, or the one under a click when
+// it qualifies.
+int PickLineOrSpline(CDesignWnd* canvas, int pressX, int pressY, int releaseX, int releaseY,
+                     const std::function<bool(CDataObj*)>& qualifies);
 // Points closer than this are the same point.
 constexpr float SamePointTolerance = 0.00001f;
 
