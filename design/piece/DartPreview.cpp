@@ -3,6 +3,10 @@
 #include <cmath>
 
 #include <GL/gl.h>
+#include <wx/button.h>
+#include <wx/intl.h>
+#include <wx/sizer.h>
+#include <wx/statline.h>
 
 #include "design/app/DesignApp.h"
 #include "design/canvas/DesignWnd.h"
@@ -47,4 +51,17 @@ bool IsParametricGarment()
 {
     CDesignApp* app = CDesignApp::Running();
     return app && app->GetGarment().IsUseActList();
+}
+
+void AddOkCancelRows(wxWindow* dialog, wxSizer* top)
+{
+    top->Add(new wxStaticLine(dialog, wxID_STATIC, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL), 0,
+             wxEXPAND | wxALL, 5);
+    wxBoxSizer* buttons = new wxBoxSizer(wxHORIZONTAL);
+    top->Add(buttons, 0, wxEXPAND | wxALL, 5);
+    buttons->AddStretchSpacer();
+    wxButton* ok = new wxButton(dialog, wxID_OK, _("&OK"));
+    ok->SetDefault();
+    buttons->Add(ok, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    buttons->Add(new wxButton(dialog, wxID_CANCEL, _("&Cancel")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
 }

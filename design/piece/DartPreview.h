@@ -6,9 +6,12 @@
 
 class CDesignWnd;
 class CGrid;
+class wxSizer;
+class wxWindow;
 
 // What the dart dialogs share: the value of a graded width in the shown
-// size, and the drawing of a preview into the canvas's overlay list.
+// size, the drawing of a preview into the canvas's overlay list, and their
+// last rows.
 
 // The base value plus the size's cell of row 0 (nothing for a size the
 // grid has no column for).
@@ -21,3 +24,6 @@ bool AllFinite(const std::vector<CPolylineFBase>& polylines);
 // Whether the garment records steps (the per-size increments apply only
 // then).
 bool IsParametricGarment();
+// A horizontal line, then stretch space, "&OK" (the default) and
+// "&Cancel", below the rows of the dialog's top sizer.
+void AddOkCancelRows(wxWindow* dialog, wxSizer* top);

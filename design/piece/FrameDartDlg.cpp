@@ -102,15 +102,7 @@ void CFrameDartDlg::CreateControls()
     m_openBox->SetSelection(0);
     top->Add(m_openBox, 0, wxEXPAND | wxALL, 5);
 
-    top->Add(new wxStaticLine(this, wxID_STATIC, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL), 0,
-             wxEXPAND | wxALL, 5);
-    wxBoxSizer* buttons = new wxBoxSizer(wxHORIZONTAL);
-    top->Add(buttons, 0, wxEXPAND | wxALL, 5);
-    buttons->AddStretchSpacer();
-    wxButton* ok = new wxButton(this, wxID_OK, _("&OK"));
-    ok->SetDefault();
-    buttons->Add(ok, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_CANCEL, _("&Cancel")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    AddOkCancelRows(this, top);
 }
 
 void CFrameDartDlg::SetData(CDesignWnd* canvas, int outlineId, int centreId)

@@ -1,9 +1,13 @@
 #include "design/piece/ToolDartBase.h"
 
+#include <wx/dialog.h>
+
 #include "design/canvas/DesignWnd.h"
 #include "design/tools/ToolBehaviours.h"
 #include "garvel/drawing/DataManage.h"
 #include "garvel/drawing/DataObj.h"
+#include "garvel/foundation/MemFile.h"
+#include "garvel/history/ActionList.h"
 
 wxIMPLEMENT_ABSTRACT_CLASS(CToolDartBase, CToolPressBase);
 
@@ -52,34 +56,40 @@ int CToolDartBase::PickAt(const wxMouseEvent& release, const std::function<bool(
     return PickLineOrSpline(m_canvas, m_pressX, m_pressY, release.GetX(), release.GetY(), qualifies);
 }
 
-namespace {
-bool Deselect(CDesignWnd* canvas, int id)
+bool CToolDartBase::Deselect(int id) const
 {
-    CDataObj* object = canvas && canvas->GetDM() && id >= 0 ? canvas->GetDM()->GetObject(id) : nullptr;
+    CDataObj* object = m_canvas && m_canvas->GetDM() && id >= 0 ? m_canvas->GetDM()->GetObject(id) : nullptr;
     if (object)
         object->Select(false, false);
     return object != nullptr;
-}
-} // namespace
-
-void CToolDartBase::ResetDartPicks(int& first, int& second)
-{
-    bool changed = Deselect(m_canvas, first);
-    changed = Deselect(m_canvas, second) || changed;
-    first = -1;
-    second = -1;
-    m_busy = false;
-    if (HasLiveCanvas(*this))
-        m_canvas->Render(changed);
 }
 
 void CToolDartBase::ResetPickList(wxArrayInt& picks)
 {
     bool changed = false;
     for (int id : picks)
-        changed = Deselect(m_canvas, id) || changed;
+        changed = Deselect(id) || changed;
     picks.Clear();
     m_busy = false;
     if (HasLiveCanvas(*this))
         m_canvas->Render(changed);
+}
+
+bool CToolDartBase::RunAndRecord(wxDialog& dialog, int step, const std::function<void(CMemFile&)>& write)
+{
+    CDesignWnd* canvas = m_canvas;
+    const bool ok = dialog.ShowModal() == wxID_OK;
+    canvas->DeleteOverlayList();
+    if (ok)
+    {
+        CMemFile file;
+        write(file);
+        Reset();
+        if (CActionList* history = canvas->GetActionList())
+            history->AddRecord(step, file.GetData(), file.GetLength());
+    }
+    else
+        Reset();
+    canvas->Render(ok);
+    return ok;
 }

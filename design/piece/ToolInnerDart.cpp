@@ -7,10 +7,9 @@
 #include "garvel/drawing/DataManage.h"
 #include "garvel/drawing/DataObj.h"
 #include "garvel/foundation/MemFile.h"
-#include "garvel/history/ActionList.h"
 #include "garvel/piece/Piece.h"
 
-wxIMPLEMENT_DYNAMIC_CLASS(CToolInnerDart, CToolDartBase);
+wxIMPLEMENT_DYNAMIC_CLASS(CToolInnerDart, CToolDartPair);
 
 namespace {
 constexpr int InnerDartStep = 30;
@@ -21,34 +20,17 @@ void CToolInnerDart::OnLButtonUp(wxMouseEvent& event)
     CDataManage* store = m_canvas ? m_canvas->GetDM() : nullptr;
     if (!store)
         return;
-    int picked = -1;
-    if (m_first < 0)
-    {
-        // A free line or an inner line of its piece.
-        picked = PickAt(event, [store](CDataObj* object) {
-            CPiece* piece = nullptr;
-            return !store->IsPieceObj(object, &piece) ||
-                   (piece && !piece->IsFrameObj(object) && !piece->IsHoleObj(object));
-        });
-        if (picked >= 0)
-        {
-            store->GetObject(picked)->Select(true, true);
-            m_first = picked;
-            m_busy = true;
-        }
-    }
-    else if (m_second < 0)
-    {
-        picked = PickAt(event, [this](CDataObj* object) { return object->GetID() != m_first; });
-        if (picked >= 0)
-        {
-            store->GetObject(picked)->Select(true, false);
-            m_second = picked;
-        }
-    }
-    m_canvas->Render(picked >= 0);
-    if (m_first >= 0 && m_second >= 0)
-        RunDialog();
+    // A free line or an inner line of its piece first.
+    const auto centre = [store](CDataObj* object) {
+        CPiece* piece = nullptr;
+        return !store->IsPieceObj(object, &piece) || (piece && !piece->IsFrameObj(object) && !piece->IsHoleObj(object));
+    };
+    if (!PickPair(event, centre, [](CDataObj*) { return true; }) || !HasBoth())
+        return;
+    CInnerDartDlg dialog(m_canvas, 10280, _("CInnerDartDlg"), wxDefaultPosition, wxSize(400, 300));
+    dialog.SetData(m_canvas, m_first, m_second);
+    const int first = m_first, second = m_second;
+    RunAndRecord(dialog, InnerDartStep, [&](CMemFile& file) { WritePayload(file, first, second, dialog); });
 }
 
 void CToolInnerDart::WritePayload(CMemFile& file, int centreId, int waistId, const CInnerDartDlg& dialog)
@@ -62,34 +44,7 @@ void CToolInnerDart::WritePayload(CMemFile& file, int centreId, int waistId, con
     file.Write(dialog.m_keep);
 }
 
-void CToolInnerDart::RunDialog()
-{
-    CDesignWnd* canvas = m_canvas;
-    CInnerDartDlg dialog(canvas, 10280, _("CInnerDartDlg"), wxDefaultPosition, wxSize(400, 300));
-    dialog.SetData(canvas, m_first, m_second);
-    const bool ok = dialog.ShowModal() == wxID_OK;
-    if (ok)
-    {
-        CMemFile file;
-        WritePayload(file, m_first, m_second, dialog);
-        Reset();
-        if (CActionList* history = canvas->GetActionList())
-            history->AddRecord(InnerDartStep, file.GetData(), file.GetLength());
-    }
-    else
-        Reset();
-    canvas->DeleteOverlayList();
-    canvas->Render(ok);
-}
-
-void CToolInnerDart::Reset()
-{
-    ResetDartPicks(m_first, m_second);
-}
-
 void CToolInnerDart::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
 {
-    SetupDart(id, canvas, optionBar, wxS("Inner dart tool tip"));
-    m_first = -1;
-    m_second = -1;
+    SetupPair(id, canvas, optionBar, wxS("Inner dart tool tip"));
 }

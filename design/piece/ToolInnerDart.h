@@ -1,6 +1,6 @@
 #pragma once
 
-#include "design/piece/ToolDartBase.h"
+#include "design/piece/ToolDartPair.h"
 
 class CInnerDartDlg;
 class CMemFile;
@@ -8,24 +8,14 @@ class CMemFile;
 // Inner dart (50071): the centre line (a free line or an inner line of a
 // piece), then the waist line; the inner dart dialog previews the dart and
 // OK records step 30.
-class CToolInnerDart : public CToolDartBase
+class CToolInnerDart : public CToolDartPair
 {
     wxDECLARE_DYNAMIC_CLASS(CToolInnerDart);
 
 public:
     void OnLButtonUp(wxMouseEvent& event) override;
-    void Reset() override;
     void Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar) override;
-
-    int GetFirst() const { return m_first; }
-    int GetSecond() const { return m_second; }
 
     // The payload of step 30 from the picks and the dialog's values.
     static void WritePayload(CMemFile& file, int centreId, int waistId, const CInnerDartDlg& dialog);
-
-private:
-    void RunDialog();
-
-    int m_first = -1;
-    int m_second = -1;
 };

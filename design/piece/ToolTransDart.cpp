@@ -7,7 +7,6 @@
 #include "garvel/drawing/DataManage.h"
 #include "garvel/drawing/DataObj.h"
 #include "garvel/foundation/MemFile.h"
-#include "garvel/history/ActionList.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CToolTransDart, CToolDartBase);
 
@@ -46,23 +45,12 @@ void CToolTransDart::OnRButtonDown(wxMouseEvent& /*event*/)
     wxArrayInt turning;
     for (size_t i = 3; i < m_picks.GetCount(); ++i)
         turning.Add(m_picks[i]);
-    CDesignWnd* canvas = m_canvas;
-    CTransDartDlg dialog(canvas, 10287, _("CTransDartDlg"), wxDefaultPosition, wxSize(400, 300));
-    dialog.SetData(canvas, m_picks[0], m_picks[1], m_picks[2], &turning);
-    const bool ok = dialog.ShowModal() == wxID_OK;
-    canvas->DeleteOverlayList();
-    if (!ok)
-    {
-        Reset();
-        canvas->Render(false);
-        return;
-    }
-    CMemFile file;
-    CTransDartDlg::WriteTransDart(file, m_picks[0], m_picks[1], m_picks[2], dialog.m_scale, turning);
-    Reset();
-    if (CActionList* history = canvas->GetActionList())
-        history->AddRecord(TransDartStep, file.GetData(), file.GetLength());
-    canvas->Render(true);
+    CTransDartDlg dialog(m_canvas, 10287, _("CTransDartDlg"), wxDefaultPosition, wxSize(400, 300));
+    dialog.SetData(m_canvas, m_picks[0], m_picks[1], m_picks[2], &turning);
+    const wxArrayInt picks = m_picks;
+    RunAndRecord(dialog, TransDartStep, [&](CMemFile& file) {
+        CTransDartDlg::WriteTransDart(file, picks[0], picks[1], picks[2], dialog.m_scale, turning);
+    });
 }
 
 void CToolTransDart::Reset()

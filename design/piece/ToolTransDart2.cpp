@@ -8,7 +8,6 @@
 #include "garvel/drawing/DataManage.h"
 #include "garvel/drawing/DataObj.h"
 #include "garvel/foundation/MemFile.h"
-#include "garvel/history/ActionList.h"
 #include "garvel/piece/Piece.h"
 #include "garvel/piece/PointF.h"
 
@@ -139,21 +138,12 @@ void CToolTransDart2::RunDialog()
     }
     CTransDart2Dlg dialog(canvas, 10289, _("CTransDart2Dlg"), wxDefaultPosition, wxSize(400, 300));
     dialog.SetData(canvas, m_picks[0], m_picks[1], m_picks[2], &m_set);
-    const bool ok = dialog.ShowModal() == wxID_OK;
-    canvas->DeleteOverlayList();
-    if (!ok)
-    {
-        Reset();
-        canvas->Render(false);
-        return;
-    }
-    // The legs in pick order, whichever way the dialog turned.
-    CMemFile file;
-    CTransDartDlg::WriteTransDart2(file, m_picks[0], m_picks[1], m_picks[2], dialog.m_scale, dialog.m_centre, m_set);
-    Reset();
-    if (CActionList* history = canvas->GetActionList())
-        history->AddRecord(TransDart2Step, file.GetData(), file.GetLength());
-    canvas->Render(true);
+    // The legs in pick order, whichever way the dialog turned; the set it
+    // found last.
+    const wxArrayInt picks = m_picks;
+    RunAndRecord(dialog, TransDart2Step, [&](CMemFile& file) {
+        CTransDartDlg::WriteTransDart2(file, picks[0], picks[1], picks[2], dialog.m_scale, dialog.m_centre, m_set);
+    });
 }
 
 void CToolTransDart2::Reset()

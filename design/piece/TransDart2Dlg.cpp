@@ -9,6 +9,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "design/piece/DartPreview.h"
 #include "design/piece/ToolTransDart2.h"
 #include "garvel/history/ActionList.h"
 
@@ -54,7 +55,7 @@ void CTransDart2Dlg::CreateControls()
     direction->Add(new wxStaticText(this, wxID_STATIC, _("Trans dir")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     direction->Add(new wxButton(this, ID_SWAP, _("Swap trans dir")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
 
-    AddButtonRows(top);
+    AddOkCancelRows(this, top);
 }
 
 int CTransDart2Dlg::StepType() const

@@ -12,6 +12,7 @@
 
 #include "design/app/DesignApp.h"
 #include "design/canvas/DesignWnd.h"
+#include "design/piece/DartPreview.h"
 #include "design/tools/ToolDialog.h"
 #include "garvel/drawing/DataManage.h"
 #include "garvel/drawing/DataObj.h"
@@ -94,25 +95,12 @@ void CTransDartDlg::AddScaleRow(wxSizer* top, int id)
     row->Add(m_scaleText, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
 }
 
-void CTransDartDlg::AddButtonRows(wxSizer* top)
-{
-    top->Add(new wxStaticLine(this, wxID_STATIC, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL), 0,
-             wxEXPAND | wxALL, 5);
-    wxBoxSizer* buttons = new wxBoxSizer(wxHORIZONTAL);
-    top->Add(buttons, 0, wxEXPAND | wxALL, 5);
-    buttons->AddStretchSpacer();
-    wxButton* ok = new wxButton(this, wxID_OK, _("&OK"));
-    ok->SetDefault();
-    buttons->Add(ok, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_CANCEL, _("&Cancel")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-}
-
 void CTransDartDlg::CreateControls()
 {
     wxBoxSizer* top = new wxBoxSizer(wxVERTICAL);
     SetSizer(top);
     AddScaleRow(top, ID_SCALE);
-    AddButtonRows(top);
+    AddOkCancelRows(this, top);
 }
 
 void CTransDartDlg::SetData(CDesignWnd* canvas, int leg1, int leg2, int transferLine, wxArrayInt* turning)

@@ -83,9 +83,8 @@ protected:
     void OnUpdateOK(wxUpdateUIEvent& event);
     void OnCloseButton(wxCommandEvent& event);
     void OnCloseWindow(wxCloseEvent& event);
-    // The scale row and the OK and Cancel rows of the layouts.
+    // The scale row of the layouts.
     void AddScaleRow(wxSizer* top, int id);
-    void AddButtonRows(wxSizer* top);
 
 private:
     void Init();
