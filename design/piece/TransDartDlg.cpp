@@ -115,6 +115,11 @@ void CTransDartDlg::SetData(CDesignWnd* canvas, int leg1, int leg2, int transfer
     if (!store)
         return;
     store->Save(&m_snapshot);
+    m_marks.clear();
+    unsigned long cursor = 0;
+    for (CDataObj* object = store->GetFirstObject(cursor); object; object = store->GetNextObject(cursor))
+        if (object->IsSelected())
+            m_marks.emplace_back(object->GetID(), object->IsAlternate());
     if (CYardManage* rules = store->GetYM())
         rules->Save(&m_snapshot);
     else
@@ -148,6 +153,9 @@ void CTransDartDlg::LoadSnapshot()
         store->Load(&m_snapshot);
         if (CYardManage* rules = store->GetYM())
             rules->Load(&m_snapshot);
+        for (const auto& mark : m_marks)
+            if (CDataObj* object = store->GetObject(mark.first))
+                object->Select(true, mark.second);
     }
     catch (...)
     {

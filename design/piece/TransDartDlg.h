@@ -1,5 +1,8 @@
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include <wx/dialog.h>
 #include <wx/dynarray.h>
 
@@ -94,4 +97,7 @@ private:
     void LoadSnapshot();
 
     int m_previews = 0;
+    // The selection marks at the snapshot (id, alternate): the data read
+    // back carries none, and the tool's picks keep theirs.
+    std::vector<std::pair<int, bool>> m_marks;
 };

@@ -156,6 +156,7 @@ TEST_F(ToolTransDartTest, EveryWayOfClosingLeavesTheDataAndRulesAsTheyWere)
         SCOPED_TRACE(close.how);
         Mark();
         int previews = 0, countWhileOpen = 0;
+        bool legStillMarked = false;
         std::vector<float> scales;
         std::vector<bool> ok;
         wxString typed;
@@ -174,6 +175,7 @@ TEST_F(ToolTransDartTest, EveryWayOfClosingLeavesTheDataAndRulesAsTheyWere)
                         typed = Text(d, CTransDartDlg::ID_SCALE)->GetValue();
                 }
                 previews = dlg->GetPreviewCount();
+                legStillMarked = Store()->GetObject(legA)->IsSelected();
                 close.close(d);
             });
             PickFreeDart();
@@ -184,6 +186,8 @@ TEST_F(ToolTransDartTest, EveryWayOfClosingLeavesTheDataAndRulesAsTheyWere)
         EXPECT_EQ(typed, "2");
         EXPECT_EQ(ok, (std::vector<bool>{true, false, false, true}));
         EXPECT_GE(previews, 3);
+        EXPECT_TRUE(legStillMarked) << "the picks keep their marks through the previews";
+        EXPECT_FALSE(Store()->GetObject(legA)->IsSelected());
         EXPECT_EQ(SavedBytes(), before);
         EXPECT_TRUE(StepsSinceMark().empty());
         EXPECT_TRUE(Tool<CToolTransDart>()->GetPicks().IsEmpty());
