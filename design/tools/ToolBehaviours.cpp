@@ -90,6 +90,12 @@ void ShowTemplateGroupBar(CToolBase& tool)
         panel->ShowTemplateBar();
 }
 
+void ShowDartGroupBar(CToolBase& tool)
+{
+    if (CDesignPanel* panel = PanelOf(tool))
+        panel->ShowDartBar();
+}
+
 void CheckPieceGroupButton(CToolBase& tool, wxUpdateUIEvent& event)
 {
     CheckGroupButton(tool, event, CDesignPanel::ID_PIECE_GROUP);
@@ -115,6 +121,11 @@ void CheckTemplateGroupButton(CToolBase& tool, wxUpdateUIEvent& event)
     CheckGroupButton(tool, event, CDesignPanel::ID_TEMPLATE_GROUP);
 }
 
+void CheckDartGroupButton(CToolBase& tool, wxUpdateUIEvent& event)
+{
+    CheckGroupButton(tool, event, CDesignPanel::ID_DART_GROUP);
+}
+
 bool IsBoxPick(int pressX, int pressY, int releaseX, int releaseY)
 {
     return CMathOp::Dist(float(pressX), float(pressY), float(releaseX), float(releaseY)) > BoxPickPixels;
@@ -127,6 +138,13 @@ bool IsLineOrSpline(const CDataObj* object)
 
 int PickLineOrSpline(CDesignWnd* canvas, int pressX, int pressY, int releaseX, int releaseY, bool* nearStart)
 {
+    return PickLineOrSpline(
+        canvas, pressX, pressY, releaseX, releaseY, [](CDataObj*) { return true; }, nearStart);
+}
+
+int PickLineOrSpline(CDesignWnd* canvas, int pressX, int pressY, int releaseX, int releaseY,
+                     const std::function<bool(CDataObj*)>& qualifies, bool* nearStart)
+{
     CDataManage* data = canvas ? canvas->GetDM() : nullptr;
     float x = float(releaseX), y = float(releaseY);
     if (!data || !canvas->ScreenToModel(x, y))
@@ -138,16 +156,19 @@ int PickLineOrSpline(CDesignWnd* canvas, int pressX, int pressY, int releaseX, i
         CSelObjInfoArray touched;
         data->Select(canvas->IsShowBase(), x0, y0, x, y, touched);
         for (unsigned i = 0; i < touched.GetCount(); ++i)
-            if (IsLineOrSpline(data->GetObject(touched.Item(i).id)))
+        {
+            CDataObj* object = data->GetObject(touched.Item(i).id);
+            if (IsLineOrSpline(object) && qualifies(object))
             {
                 if (nearStart)
                     *nearStart = touched.Item(i).nearStart;
                 return touched.Item(i).id;
             }
+        }
         return -1;
     }
     CDataObj* under = data->HitTest(canvas->IsShowBase(), x, y, CCatchPoint::GetCatchDist(canvas));
-    if (!IsLineOrSpline(under))
+    if (!IsLineOrSpline(under) || !qualifies(under))
         return -1;
     if (nearStart)
     {
@@ -157,6 +178,7 @@ int PickLineOrSpline(CDesignWnd* canvas, int pressX, int pressY, int releaseX, i
     }
     return under->GetID();
 }
+
 
 bool IsNearerStart(float t)
 {

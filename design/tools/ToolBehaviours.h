@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include <wx/string.h>
 
@@ -34,6 +35,7 @@ void ShowPieceGroupBar(CToolBase& tool);
 void ShowLabelGroupBar(CToolBase& tool);
 void ShowExpandGroupBar(CToolBase& tool);
 void ShowTemplateGroupBar(CToolBase& tool);
+void ShowDartGroupBar(CToolBase& tool);
 // OnUpdateUI: the group's button checked; every other id as
 // CToolBase::OnUpdateUI has it (the tool's own id checked).
 void CheckPieceGroupButton(CToolBase& tool, wxUpdateUIEvent& event);
@@ -41,6 +43,7 @@ void CheckLabelGroupButton(CToolBase& tool, wxUpdateUIEvent& event);
 void CheckExpandGroupButton(CToolBase& tool, wxUpdateUIEvent& event);
 void CheckOtherGroupButton(CToolBase& tool, wxUpdateUIEvent& event);
 void CheckTemplateGroupButton(CToolBase& tool, wxUpdateUIEvent& event);
+void CheckDartGroupButton(CToolBase& tool, wxUpdateUIEvent& event);
 
 // ---- picking
 // A left release more than this many window pixels (strictly) from its
@@ -57,6 +60,11 @@ bool IsLineOrSpline(const CDataObj* object);
 // given, tells which end it was taken at (IsNearerStart).
 int PickLineOrSpline(CDesignWnd* canvas, int pressX, int pressY, int releaseX, int releaseY,
                      bool* nearStart = nullptr);
+// The same, taking only lines and splines that qualify: the first
+// qualifying one of a rubber band's objects, or the one under a click when
+// it qualifies.
+int PickLineOrSpline(CDesignWnd* canvas, int pressX, int pressY, int releaseX, int releaseY,
+                     const std::function<bool(CDataObj*)>& qualifies, bool* nearStart = nullptr);
 // Points closer than this are the same point.
 constexpr float SamePointTolerance = 0.00001f;
 

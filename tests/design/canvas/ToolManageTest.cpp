@@ -88,7 +88,7 @@ TEST_F(ToolManageTest, TheSameIdKeepsItsToolAndAnIdOutsideTheTableLeavesNone)
         int id;
         bool zoom;
     };
-    for (const Case& c : {Case{10375, true}, Case{12345, false}, Case{50074, false}, Case{10009, false}})
+    for (const Case& c : {Case{10375, true}, Case{12345, false}, Case{10009, false}})
     {
         SCOPED_TRACE(c.id);
         Tools()->SetTool(10054, CLASSINFO(CRecordingTool));

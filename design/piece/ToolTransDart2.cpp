@@ -1,0 +1,158 @@
+#include "design/piece/ToolTransDart2.h"
+
+#include <wx/intl.h>
+
+#include "design/canvas/DesignWnd.h"
+#include "design/piece/OutLine.h"
+#include "design/piece/TransDart2Dlg.h"
+#include "garvel/drawing/DataManage.h"
+#include "garvel/drawing/DataObj.h"
+#include "garvel/foundation/MemFile.h"
+#include "garvel/piece/Piece.h"
+#include "garvel/piece/PointF.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(CToolTransDart2, CToolDartBase);
+
+namespace {
+constexpr int TransDart2Step = 32;
+
+CPiece* PieceOf(CDataManage* store, int id)
+{
+    CPiece* piece = nullptr;
+    return store->IsPieceObj(id, &piece) ? piece : nullptr;
+}
+
+// The ends the two legs do not share (point ids).
+void FarEnds(CDataObj* leg1, CDataObj* leg2, int& far1, int& far2)
+{
+    const int a0 = leg1->Point(0)->GetID(), a1 = leg1->Point(leg1->NumPoints() - 1)->GetID();
+    const int b0 = leg2->Point(0)->GetID(), b1 = leg2->Point(leg2->NumPoints() - 1)->GetID();
+    if (a0 == b0)
+        far1 = a1, far2 = b1;
+    else if (a0 == b1)
+        far1 = a1, far2 = b0;
+    else if (a1 == b0)
+        far1 = a0, far2 = b1;
+    else
+        far1 = a0, far2 = b0;
+}
+} // namespace
+
+bool FindTransferObjects(int leg1, int leg2, int transferLine, wxArrayInt& set, CDesignWnd* canvas)
+{
+    set.Clear();
+    CDataManage* store = canvas ? canvas->GetDM() : nullptr;
+    CDataObj* first = store ? store->GetObject(leg1) : nullptr;
+    CDataObj* second = store ? store->GetObject(leg2) : nullptr;
+    CPiece* piece = first ? PieceOf(store, leg1) : nullptr;
+    if (!piece || !second)
+        return false;
+    COutLine chain(store);
+    if (!first->IsConnect(second))
+        return false;
+    int start1 = leg1, start2 = leg2;
+    if (piece->IsFrameObj(leg1))
+    {
+        if (!piece->IsFrameObj(leg2))
+            return false;
+    }
+    else
+    {
+        if (!piece->IsInnerObj(leg2))
+            return false;
+        int far1 = -1, far2 = -1;
+        FarEnds(first, second, far1, far2);
+        wxArrayInt users1, users2;
+        store->GetObjsUsePt(far1, users1);
+        store->GetObjsUsePt(far2, users2);
+        start1 = start2 = -1;
+        for (int o1 : users1)
+        {
+            if (o1 == leg1)
+                continue;
+            for (int o2 : users2)
+                if (o2 != leg2 && store->GetObject(o1)->IsConnect(store->GetObject(o2)))
+                {
+                    start1 = o1;
+                    start2 = o2;
+                    break;
+                }
+            if (start1 >= 0)
+                break;
+        }
+        if (start1 < 0)
+            return false;
+    }
+    chain.AddObject(start1);
+    chain.AddObject(start2);
+    for (int id : piece->GetFrame())
+        if (id != start1 && id != start2)
+            chain.AddObject(id);
+    // Without one chain there is no "round the outline" to walk.
+    if (!chain.Build())
+        return false;
+    CDataObj* line = store->GetObject(transferLine);
+    if (!line)
+        return false;
+    const wxArrayInt& objects = chain.GetObjects();
+    for (size_t i = 2; i < objects.GetCount(); ++i)
+    {
+        set.Add(objects[i]);
+        CDataObj* object = store->GetObject(objects[i]);
+        float x = 0, y = 0;
+        if (object && line->Cross(object, x, y, false) != 0)
+            break;
+    }
+    return true;
+}
+
+void CToolTransDart2::OnLButtonUp(wxMouseEvent& event)
+{
+    CDataManage* store = m_canvas ? m_canvas->GetDM() : nullptr;
+    if (!store)
+        return;
+    CPiece* piece = m_picks.IsEmpty() ? nullptr : PieceOf(store, m_picks[0]);
+    const int picked = PickAt(event, [this, store, piece](CDataObj* object) {
+        CPiece* own = nullptr;
+        return store->IsPieceObj(object, &own) && own && m_picks.Index(object->GetID()) == wxNOT_FOUND &&
+               (m_picks.IsEmpty() || own == piece);
+    });
+    if (picked >= 0)
+    {
+        store->GetObject(picked)->Select(true, true);
+        m_picks.Add(picked);
+        m_busy = true;
+    }
+    m_canvas->Render(picked >= 0);
+    if (picked >= 0 && m_picks.GetCount() == 3)
+        RunDialog();
+}
+
+void CToolTransDart2::RunDialog()
+{
+    CDesignWnd* canvas = m_canvas;
+    if (!FindTransferObjects(m_picks[0], m_picks[1], m_picks[2], m_set, canvas))
+    {
+        Reset();
+        return;
+    }
+    CTransDart2Dlg dialog(canvas, 10289, _("CTransDart2Dlg"), wxDefaultPosition, wxSize(400, 300));
+    dialog.SetData(canvas, m_picks[0], m_picks[1], m_picks[2], &m_set);
+    // The legs in pick order, whichever way the dialog turned; the set it
+    // found last.
+    const wxArrayInt picks = m_picks;
+    RunAndRecord(dialog, TransDart2Step, [&](CMemFile& file) {
+        CTransDartDlg::WriteTransDart2(file, picks[0], picks[1], picks[2], dialog.m_scale, dialog.m_centre, m_set);
+    });
+}
+
+void CToolTransDart2::Reset()
+{
+    m_set.Clear();
+    ResetPickList(m_picks);
+}
+
+void CToolTransDart2::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
+{
+    SetupDart(id, canvas, optionBar, wxS("Translate dart 2 tool tip"));
+}
