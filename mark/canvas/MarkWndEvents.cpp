@@ -214,9 +214,24 @@ void CMarkWnd::OnToolCommand(wxCommandEvent& event)
     case CMarkPanel::ID_CLEAN_DIRTY:
         CleanDirtyPiece();
         break;
+    case CMarkPanel::ID_QUICK_MARK:
+        QuickMark();
+        break;
+    case CMarkPanel::ID_PACK_MARK:
+        PackMark();
+        break;
+    case CMarkPanel::ID_COMPLETE_MARK:
+        CompleteMark();
+        break;
+    case CMarkPanel::ID_ONE_SET_MARK:
+        OneSetMark();
+        break;
+    case CMarkPanel::ID_SOFTWARE_PATH:
+        ChooseNesterPath();
+        break;
     default:
-        // The other modes begin alike; automatic marking and the checks
-        // are not commands of this canvas yet.
+        // The other modes begin alike; the checks are not commands of this
+        // canvas yet.
         if (mode)
             BeginMode(wxString(mode->cursor), mode->help);
         break;
