@@ -173,6 +173,9 @@ public:
     // Asks the folder of Layrun and keeps it in [AutoMark] NesterPath when
     // the program is there.
     void ChooseNesterPath();
+    // The folder chosen: kept with a trailing '/' when it holds Layrun;
+    // otherwise the user is told and the setting stays.
+    void KeepNesterPath(const wxString& chosen);
     // Automatic marking of the listed pieces with their counts: mode 1
     // quick, 2 pack, 3 complete for the minutes. Nothing for a null list,
     // an empty one (but in mode 2), or without a current marker. A run that

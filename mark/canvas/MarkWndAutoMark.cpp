@@ -143,8 +143,12 @@ void CMarkWnd::ChooseNesterPath()
 {
     const wxString chosen = wxDirSelector(_("Software path"), CSetting::GetIniString(Section, wxS("NesterPath"), wxString()),
                                           0, wxDefaultPosition, this);
-    if (chosen.empty())
-        return;
+    if (!chosen.empty())
+        KeepNesterPath(chosen);
+}
+
+void CMarkWnd::KeepNesterPath(const wxString& chosen)
+{
     if (!wxDirExists(chosen))
     {
         ShowMessageBox(_("This path is not existed !"), _("Information"), wxOK | wxICON_INFORMATION, this);

@@ -12,6 +12,8 @@
 #include <memory>
 #include <sstream>
 
+#include <wx/dirdlg.h>
+#include <wx/modalhook.h>
 #include <wx/progdlg.h>
 #include <wx/spinctrl.h>
 #include <wx/timer.h>
@@ -588,4 +590,73 @@ TEST_F(AutoMarkTest, BuiltLayrunLaysTwelveRectanglesOnTheCloth)
     m_canvas->Undo();
     EXPECT_EQ(Snapshot(), before);
     EXPECT_EQ(Mark()->CanUndo(), couldUndo);
+}
+
+namespace {
+// Cancels the folder dialog once it is on screen.
+class DirDialogCancel : public wxModalDialogHook
+{
+public:
+    DirDialogCancel() { Register(); }
+    ~DirDialogCancel() override { Unregister(); }
+
+    wxString m_message;
+
+protected:
+    int Enter(wxDialog* d) override
+    {
+        wxDirDialog* dialog = dynamic_cast<wxDirDialog*>(d);
+        if (!dialog)
+            return wxID_NONE;
+        m_message = dialog->GetMessage();
+        dialog->CallAfter([dialog] {
+            MarkAppTest::Run(0.2);
+            dialog->EndModal(wxID_CANCEL);
+        });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+};
+} // namespace
+
+TEST_F(AutoMarkTest, SoftwarePathKeepsAFolderThatHoldsLayrun)
+{
+    ASSERT_NE(OpenMarker({"Front"}, 1), nullptr);
+    const wxString key = wxS("NesterPath");
+    const std::string without = dir.File("without");
+    ::mkdir(without.c_str(), 0700);
+    Fake({});
+    const wxString with = wxString::FromUTF8(dir.File("layrun"));
+    CSetting::SetIniString(wxS("AutoMark"), key, without + "/");
+    MessageBoxRecorder boxes;
+
+    // Cancelled: nothing changes.
+    {
+        DirDialogCancel user;
+        PanelCommand(m_panel, CMarkPanel::ID_SOFTWARE_PATH);
+        EXPECT_EQ(user.m_message, _("Software path"));
+    }
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(CSetting::GetIniString(wxS("AutoMark"), key, wxString()), without + "/");
+
+    // A path that is not a folder, a folder without the program: told, and
+    // the setting stays.
+    const struct
+    {
+        std::string chosen;
+        wxString message;
+    } refused[] = {{dir.File("missing"), _("This path is not existed !")},
+                   {without, _("Not found Layrun.exe file!")}};
+    for (const auto& c : refused)
+    {
+        m_canvas->KeepNesterPath(wxString::FromUTF8(c.chosen));
+        ASSERT_EQ(boxes.Shown().size(), 1u) << c.chosen;
+        EXPECT_EQ(boxes.Shown()[0].text, c.message);
+        EXPECT_EQ(boxes.Shown()[0].caption, _("Information"));
+        EXPECT_EQ(CSetting::GetIniString(wxS("AutoMark"), key, wxString()), without + "/");
+        boxes.Clear();
+    }
+    m_canvas->KeepNesterPath(with);
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(CSetting::GetIniString(wxS("AutoMark"), key, wxString()), with + wxS("/"));
 }
