@@ -192,15 +192,31 @@ public:
     // The estimate of the marker's length from its pieces' area.
     void AutoVerify();
 
+    // ---- automatic marking by Layrun
+    // Each of the four commands (nothing without a current marker) first
+    // removes the parked pieces and empties the hand. Quick sends what
+    // remains of every target; Pack asks the minutes ([AutoMark] PackTime)
+    // and packs what is placed; Complete asks the minutes ([AutoMark]
+    // CompleteTime) and sends what remains; OneSet sends one instance of
+    // each target that has one left (of a piece and its mirrored twin, one).
+    void QuickMark();
+    void PackMark();
+    void CompleteMark();
+    void OneSetMark();
+    // Asks the folder of Layrun and keeps it in [AutoMark] NesterPath when
+    // the program is there.
+    void ChooseNesterPath();
+    // The folder chosen: kept with a trailing '/' when it holds Layrun;
+    // otherwise the user is told and the setting stays.
+    void KeepNesterPath(const wxString& chosen);
     // Automatic marking of the listed pieces with their counts: mode 1
     // quick, 2 pack, 3 complete for the minutes. Nothing for a null list,
-    // an empty one (but in mode 2), or without a current marker. A run
-    // then refreshes the panel's figures, recounts the task's pieces from
-    // the marker (making it current again), repaints the grid and the
-    // canvas. The stand-in places nothing: it tells the watcher what it
-    // was handed and refreshes.
+    // an empty one (but in mode 2), or without a current marker. A run that
+    // succeeded or changed the layout records one undo step; every run then
+    // refreshes the panel's figures, recounts the task's pieces from the
+    // marker (making it current again), repaints the grid and the canvas.
     void RunNester(CPieceNumArray* list, int mode, int minutes);
-    // Told the list, mode and minutes of every run, before the refresh.
+    // Told the list, mode and minutes of every run, before it starts.
     using NestWatcher = std::function<void(const CPieceNumArray& list, int mode, int minutes)>;
     void SetNestWatcher(NestWatcher watcher) { m_nestWatcher = std::move(watcher); }
 

@@ -1,5 +1,4 @@
-// The marker canvas: the whole-marker commands, undo and redo, and
-// automatic marking.
+// The marker canvas: the whole-marker commands, undo and redo.
 #include <wx/intl.h>
 #include <wx/utils.h>
 
@@ -115,19 +114,5 @@ void CMarkWnd::CleanDirtyPiece()
     mark->ClearWillMark();
     task->NullCurPieces();
     RefreshPanel(true, true);
-    Render(false);
-}
-
-void CMarkWnd::RunNester(CPieceNumArray* list, int mode, int minutes)
-{
-    CMarkData* task = GetMarkData();
-    COneMark* mark = task ? task->GetCurMark() : nullptr;
-    if (!list || (list->GetCount() == 0 && mode != 2) || !mark)
-        return;
-    if (m_nestWatcher)
-        m_nestWatcher(*list, mode, minutes);
-    RefreshPanel(true, false);
-    task->SetCurMark(mark);
-    RefreshPanel(false, true);
     Render(false);
 }

@@ -219,9 +219,23 @@ void CMarkWnd::OnToolCommand(wxCommandEvent& event)
     case CMarkPanel::ID_AUTO_VERIFY:
         AutoVerify();
         break;
+    case CMarkPanel::ID_QUICK_MARK:
+        QuickMark();
+        break;
+    case CMarkPanel::ID_PACK_MARK:
+        PackMark();
+        break;
+    case CMarkPanel::ID_COMPLETE_MARK:
+        CompleteMark();
+        break;
+    case CMarkPanel::ID_ONE_SET_MARK:
+        OneSetMark();
+        break;
+    case CMarkPanel::ID_SOFTWARE_PATH:
+        ChooseNesterPath();
+        break;
     default:
-        // The other modes begin alike; automatic marking is not a command
-        // of this canvas yet.
+        // The other modes begin alike.
         if (mode)
             BeginMode(wxString(mode->cursor), mode->help);
         break;

@@ -5,6 +5,7 @@
 #include "mark/canvas/NestStatus.h"
 
 class COneMark;
+class wxWindow;
 class CPieceNumArray;
 struct ONEPIECE;
 
@@ -26,7 +27,14 @@ struct ONEPIECE;
 // target when garment file, size and name are equal and both are mirrored
 // or neither is.
 //
-// Nothing here uses a window, and nothing is kept between calls.
+// A run (QuickNest, PackNest, CompleteNest) prepares a private work folder
+// with a copy of Layrun, writes the files there, starts Layrun in it and
+// watches it behind a progress dialog, loading each better layout it reports
+// into the marker, and removes the folder at the end. The result code of a
+// run: 0 done, 1 cancelled, 2 Layrun not found or not started, 3 a file not
+// written or read, 4 Layrun ended without completing its action.
+//
+// Nothing is kept between calls.
 class CNester
 {
 public:
@@ -37,6 +45,36 @@ public:
 
     CNester() = default;
     virtual ~CNester() = default;
+
+    // One automatic marking of the marker with the listed pieces: quick,
+    // pack for the minutes, complete for the minutes. True on success
+    // (result 0); the marker then holds the final layout.
+    bool QuickNest(wxWindow* parent, COneMark* marker, CPieceNumArray* pieces, int& result);
+    bool PackNest(wxWindow* parent, COneMark* marker, CPieceNumArray* pieces, int minutes, int& result);
+    bool CompleteNest(wxWindow* parent, COneMark* marker, CPieceNumArray* pieces, int minutes, int& result);
+    // The program Layrun in the folder: the first file, in name order, named
+    // "Layrun" or "Layrun.exe" without regard to case; empty when none.
+    wxString FindProgram(const wxString& folder);
+    // Finds Layrun in the folder of [AutoMark] NesterPath ("Not found
+    // Layrun.exe file!" when it is not there) and makes a work folder
+    // "AutoMark-XXXXXX" (mode 0700) in the user's private folder with a copy
+    // of it and of "NesterLog.mdb" when there is one. The outputs name the
+    // folder (with a trailing '/'), the files of the run, their base name
+    // and the copy of the program. False when anything fails; no folder is
+    // left then.
+    bool PrepareFolder(wxString& folder, wxString& markerFile, wxString& base, wxString& workFile,
+                       wxString& statusFile, wxString& sessionFile, wxString& program);
+    // Deletes the files of the folder in one pass, then the folder; a file
+    // that cannot go leaves the folder behind. A link is not followed.
+    void RemoveFolder(const wxString& folder);
+    // Starts the program in its own folder with the work and status files
+    // (blanks written as '#'), and watches it every 100 ms behind the
+    // progress dialog "Automation marking" until it ends or the user
+    // cancels; each better best session (a regular file inside that folder)
+    // is loaded into the marker as it comes, and at the end copied over the
+    // session file. True when Layrun reported its action complete.
+    bool RunLayrun(wxWindow* parent, COneMark* marker, const wxString& program, const wxString& workFile,
+                   const wxString& statusFile, const wxString& sessionFile, int& result);
 
     // Merges the marker's placements into pieces (an identity already
     // there gets their count added, parked ones included; any other is

@@ -26,6 +26,7 @@
 #include "mark/canvas/PieceNumEditDlg.h"
 #include "tests/mark/app/MarkPanelFixture.h"
 #include "tests/mark/output/XInput.h"
+#include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/Screenshot.h"
 
@@ -232,6 +233,8 @@ protected:
     std::map<wxEventType, int> m_handled;
     std::vector<std::vector<Sent>> m_runs;
     std::vector<int> m_markedWhileRunning;
+    // No Layrun is set up: each run ends with "Not found Layrun.exe file!".
+    MessageBoxRecorder m_boxes;
 };
 } // namespace
 

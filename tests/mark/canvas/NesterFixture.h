@@ -5,11 +5,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <csignal>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "garvel/marker/Collision.h"
+#include "garvel/marker/OneMark.h"
 #include "garvel/marker/PieceNum.h"
 #include "mark/canvas/Nester.h"
 #include "tests/garvel/marker/PlacedMark.h"
@@ -89,4 +93,30 @@ inline bool Exists(const std::string& path)
 {
     struct stat info;
     return ::stat(path.c_str(), &info) == 0;
+}
+
+// No two pieces of the marker overlap, and none crosses the cloth's border,
+// as the overlap check sees it: each piece against the others and the
+// border, which make the contours.
+inline void ExpectNoOverlap(COneMark& mark, size_t contours)
+{
+    mark.GetMarkLength();
+    mark.UpdateCollision();
+    CCollision whole = mark.GetCollision();
+    const std::deque<CContour> all = *whole.GetContours();
+    EXPECT_EQ(all.size(), contours);
+    for (const CContour& c : all)
+    {
+        if (c.id < 0)
+            continue;
+        CContour one = c;
+        whole.DeleteContour(c.id);
+        CCollision alone;
+        alone.AddContour(one);
+        if (!whole.Collide(alone, true))
+            continue;
+        for (const CCollidingContours& pair : *whole.GetCollisionInfo())
+            EXPECT_TRUE(!pair.inside && std::fabs(pair.depth) < 0.01f)
+                << "contours " << pair.contourA->id << " and " << pair.contourB->id << " overlap by " << pair.depth;
+    }
 }

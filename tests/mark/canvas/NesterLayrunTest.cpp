@@ -9,7 +9,6 @@
 
 #include <cmath>
 
-#include "garvel/marker/Collision.h"
 #include "tests/mark/canvas/NesterFixture.h"
 
 extern char** environ;
@@ -110,25 +109,5 @@ TEST(NesterLayrun, MarkerLaidByLayrunComesBackWhole)
     }
     EXPECT_TRUE(kept);
 
-    // No two pieces overlap, and none crosses the cloth's border, as the
-    // overlap check sees it: each piece against the others and the border.
-    f.mark.GetMarkLength();
-    f.mark.UpdateCollision();
-    CCollision whole = f.mark.GetCollision();
-    const std::deque<CContour> contours = *whole.GetContours();
-    EXPECT_EQ(contours.size(), 21u);
-    for (const CContour& c : contours)
-    {
-        if (c.id < 0)
-            continue;
-        CContour one = c;
-        whole.DeleteContour(c.id);
-        CCollision alone;
-        alone.AddContour(one);
-        if (!whole.Collide(alone, true))
-            continue;
-        for (const CCollidingContours& pair : *whole.GetCollisionInfo())
-            EXPECT_TRUE(!pair.inside && std::fabs(pair.depth) < 0.01f)
-                << "contours " << pair.contourA->id << " and " << pair.contourB->id << " overlap by " << pair.depth;
-    }
+    ExpectNoOverlap(f.mark, 21);
 }

@@ -1,0 +1,662 @@
+// Automatic marking from the canvas's commands: a scripted Layrun that notes
+// how it was started and reports what the test prepared, and the built
+// Layrun laying a marker end to end.
+#include <dirent.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include <wx/dirdlg.h>
+#include <wx/modalhook.h>
+#include <wx/progdlg.h>
+#include <wx/spinctrl.h>
+#include <wx/timer.h>
+
+#include "garvel/foundation/Setting.h"
+#include "garvel/garment/Garment.h"
+#include "garvel/marker/MarkData.h"
+#include "garvel/marker/PieceData.h"
+#include "garvel/marker/PieceMarkInfo.h"
+#include "platform/SafeFile.h"
+#include "tests/mark/canvas/MarkWndFixture.h"
+#include "tests/mark/canvas/NesterFixture.h"
+#include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/ModalDialog.h"
+#include "tests/support/ScopedEnv.h"
+
+namespace {
+// Where a target's instance goes: the target's name, the lower-left corner
+// of its box.
+struct Place
+{
+    const char* name;
+    float x, y;
+};
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// Whether the process has ended (gone, or a zombie not yet reaped).
+bool Ended(int pid)
+{
+    if (::kill(pid, 0) != 0)
+        return true;
+    const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+    const std::string::size_type close = stat.rfind(')');
+    return close == std::string::npos || stat.compare(close, 3, ") Z") == 0;
+}
+
+// The scripted Layrun: it notes its pid, folder and arguments in "started"
+// and copies its work file to "work.wrk" in the log folder, then runs its
+// steps: best(session, percent) reports a copy of the session made in its
+// own folder, outside(session) reports the session where it is, finish()
+// sets the finished flag, until(name) waits for that file in the log folder
+// (30 s at most), wait() says so in "waiting" and sleeps.
+const char* const FakeHead = R"PY(#!/usr/bin/python3
+import fcntl, os, shutil, struct, sys, time
+LOG = %s
+with open(os.path.join(LOG, 'started'), 'w') as f:
+    f.write('\n'.join([str(os.getpid()), os.getcwd()] + sys.argv))
+shutil.copy(sys.argv[1].replace('#', ' '), os.path.join(LOG, 'work.wrk'))
+STATUS = sys.argv[2].replace('#', ' ')
+counter = 0
+def record(**fields):
+    fd = os.open(STATUS, os.O_RDWR)
+    fcntl.lockf(fd, fcntl.LOCK_EX, 1752, 0)
+    for offset, data in fields.values():
+        os.pwrite(fd, data, offset)
+    fcntl.lockf(fd, fcntl.LOCK_UN, 1752, 0)
+    os.close(fd)
+def outside(path, percent=10):
+    global counter
+    counter += 1
+    record(percent=(12, struct.pack('<b', percent)),
+           path=(536, path.encode().ljust(256, b'\0')),
+           counter=(792, struct.pack('<i', counter)))
+def best(session, percent=10):
+    path = os.path.join(os.getcwd(), 'best%d.ses' % (counter + 1))
+    shutil.copy(session, path)
+    outside(path, percent)
+def finish():
+    record(finished=(4, struct.pack('<i', 1)))
+def until(name):
+    for _ in range(1500):
+        if os.path.exists(os.path.join(LOG, name)):
+            return
+        time.sleep(0.02)
+def wait():
+    open(os.path.join(LOG, 'waiting'), 'w').close()
+    time.sleep(60)
+)PY";
+
+class AutoMarkTest : public MarkWndTest
+{
+protected:
+    void SetUp() override
+    {
+        MarkWndTest::SetUp();
+        if (IsSkipped())
+            return;
+        // The private folder of the runs has a blank in its path.
+        m_runtime = dir.File("run time");
+        ::mkdir(m_runtime.c_str(), 0700);
+        m_env = std::make_unique<ScopedEnv>("XDG_RUNTIME_DIR", m_runtime.c_str());
+        for (const char* sub : {"layrun", "log", "sessions"})
+            ::mkdir(dir.File(sub).c_str(), 0700);
+    }
+
+    // A marker of the shell, 150 cm wide, both directions, with the pieces
+    // as targets of count sets each, nothing placed; the canvas on it.
+    CMarkWnd* OpenMarker(const std::vector<std::string>& pieces, int sets, const std::vector<std::string>& mirrored = {})
+    {
+        const wxString garment = dir.WxFile("garment.zid");
+        {
+            CGarment g;
+            GarmentPieces::Build(g, {"M"}, pieces);
+            for (const std::string& name : pieces)
+            {
+                CPiece* p = g.GetActionList()->GetDM(wxS("M"))->GetPiece(wxString::FromUTF8(name));
+                p->SetMaterial(wxString::FromUTF8(Shell));
+                for (const std::string& m : mirrored)
+                    if (m == name)
+                        p->MakeMirrorPiece(true);
+            }
+            g.SetFile(garment);
+            EXPECT_TRUE(g.Save(true, false));
+        }
+        const wxString project = MakeProject("marker.tmk", [&](CMarkDataManage& p) {
+            Plan(p, p.GetMarkData(), garment, {{"M", sets}});
+            COneMark* mark = p.GetMarkData()->GetMark(wxString::FromUTF8(Shell));
+            mark->SetWidth(1.5f);
+            mark->SetDirect(1);
+        });
+        CMarkWnd* canvas = OpenCanvas(project);
+        if (canvas)
+            Mark()->SaveUndo();
+        return canvas;
+    }
+
+    // Every placed instance as "name mirrored flags angle x y", sorted: the
+    // layout without the ids the marker gives its instances.
+    std::vector<std::string> Laid()
+    {
+        std::vector<std::string> laid;
+        for (int r = 0; r < Mark()->GetMarkInfoCount(); ++r)
+        {
+            const PIECEMARKINFO& info = *Mark()->GetMarkInfo(r);
+            for (size_t i = 0; i < info.methods.GetCount(); ++i)
+            {
+                const PIECEMARKMETHOD& m = info.methods[i];
+                std::ostringstream line;
+                line << info.name.utf8_str() << ' ' << info.mirrored << ' ' << m.flags << ' ' << m.angle << ' '
+                     << m.x << ' ' << m.y;
+                laid.push_back(line.str());
+            }
+        }
+        std::sort(laid.begin(), laid.end());
+        return laid;
+    }
+
+    int TargetIndex(const char* name, bool mirrored = false)
+    {
+        CPieceNumArray& targets = Mark()->GetTargetPieces();
+        for (size_t k = 0; k < targets.GetCount(); ++k)
+            if (targets[k].name == wxString::FromUTF8(name) && targets[k].mirrored == mirrored)
+                return int(k);
+        ADD_FAILURE() << "no target " << name;
+        return 0;
+    }
+
+    void Lay(const std::vector<Place>& places)
+    {
+        CNester nester;
+        for (const Place& p : places)
+            EXPECT_TRUE(nester.PlacePiece(Mark(), TargetIndex(p.name), p.x, p.y, 0, 0));
+        Task()->SetCurMark(Mark());
+    }
+
+    // A session of the layout as Layrun writes one, in the sessions folder;
+    // the marker is emptied again. The layout it gives the marker.
+    std::vector<std::string> Session(const std::string& name, const std::vector<Place>& places)
+    {
+        Lay(places);
+        CNester nester;
+        const std::string folder = dir.File("sessions/" + name);
+        ::mkdir(folder.c_str(), 0700);
+        wxString f = wxString::FromUTF8(folder), base = wxS("Garment");
+        CPieceNumArray none;
+        EXPECT_TRUE(nester.WriteMarkerFile(Mark(), none, f, base));
+        m_sessions[name] = folder + "/Garment.ses";
+        Mark()->Clear(false);
+        EXPECT_TRUE(nester.LoadSession(Mark(), f + base + wxS(".ses")));
+        const std::vector<std::string> layout = Laid();
+        EXPECT_EQ(layout.size(), places.size());
+        Mark()->Clear(false);
+        Task()->SetCurMark(Mark());
+        return layout;
+    }
+
+    // Gives the named session the efficiency line of another, or a number.
+    void SetEfficiency(const std::string& name, const std::string& efficiency)
+    {
+        std::string text = ReadFile(m_sessions[name]);
+        const std::string key = "MARKER_EFFICIENCY ";
+        const std::string::size_type at = text.find(key);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at + key.size(), text.find('\r', at) - at - key.size(), efficiency);
+        std::ofstream(m_sessions[name], std::ios::binary) << text;
+    }
+    std::string Efficiency(const std::string& name)
+    {
+        const std::string text = ReadFile(m_sessions[name]);
+        const std::string key = "MARKER_EFFICIENCY ";
+        const std::string::size_type at = text.find(key) + key.size();
+        return text.substr(at, text.find('\r', at) - at);
+    }
+
+    // The scripted Layrun under that name in the layrun folder, which
+    // becomes [AutoMark] NesterPath; step lines in Python.
+    void Fake(const std::vector<std::string>& steps, const std::string& name = "Layrun")
+    {
+        std::string script = FakeHead;
+        const std::string log = "'" + dir.File("log") + "'";
+        script.replace(script.find("%s"), 2, log);
+        for (const std::string& step : steps)
+            script += step + "\n";
+        const std::string path = dir.File("layrun/" + name);
+        std::ofstream(path) << script;
+        ::chmod(path.c_str(), 0755);
+        CSetting::SetIniString(wxS("AutoMark"), wxS("NesterPath"), wxString::FromUTF8(dir.File("layrun")));
+    }
+    std::string Call(const std::string& name, const char* session, int percent = 10)
+    {
+        return name + "('" + m_sessions[session] + "', " + std::to_string(percent) + ")";
+    }
+
+    // What the fake noted: pid, folder, then its arguments; empty when it
+    // was not started.
+    std::vector<std::string> Started() { return Lines(ReadFile(dir.File("log/started"))); }
+    std::string WorkFile() { return ReadFile(dir.File("log/work.wrk")); }
+
+    // The work folders left in the private folder.
+    std::vector<std::string> WorkFolders()
+    {
+        std::vector<std::string> found;
+        if (DIR* d = ::opendir((m_runtime + "/garmentcad").c_str()))
+        {
+            while (const dirent* e = ::readdir(d))
+                if (std::string(e->d_name).rfind("AutoMark-", 0) == 0)
+                    found.push_back(e->d_name);
+            ::closedir(d);
+        }
+        return found;
+    }
+
+    // While the progress dialog is up, runs the action on it once ready
+    // says so.
+    void WhileRunning(std::function<bool()> ready, std::function<void(wxDialog*)> action)
+    {
+        m_watch.Bind(wxEVT_TIMER, [this, ready, action](wxTimerEvent&) {
+            for (wxWindow* w : wxTopLevelWindows)
+            {
+                wxGenericProgressDialog* d = dynamic_cast<wxGenericProgressDialog*>(w);
+                if (d && d->IsShown() && d->GetTitle() == _("Automation marking") && ready())
+                {
+                    m_watch.Stop();
+                    action(d);
+                    return;
+                }
+            }
+        });
+        m_watch.Start(20);
+    }
+
+    // Answers the minutes dialog: its first value and range noted, then
+    // Cancel, or OK with the minutes.
+    std::unique_ptr<ModalDialogDriver> AnswerMinutes(int minutes)
+    {
+        return std::make_unique<ModalDialogDriver>([this, minutes](wxDialog* d) {
+            m_minutesTitle = d->GetTitle();
+            wxSpinCtrl* spin = nullptr;
+            for (wxWindow* w : d->GetChildren())
+                spin = spin ? spin : dynamic_cast<wxSpinCtrl*>(w);
+            if (!spin)
+            {
+                ADD_FAILURE() << "no minutes field";
+                return;
+            }
+            m_minutesShown = {spin->GetValue(), spin->GetMin(), spin->GetMax()};
+            if (minutes > 0)
+                spin->SetValue(minutes);
+            PressButton(d, minutes > 0 ? wxID_OK : wxID_CANCEL);
+        });
+    }
+
+    void TearDown() override
+    {
+        // A scripted Layrun a failed test left waiting.
+        const std::vector<std::string> started = Started();
+        if (!started.empty() && !Ended(std::stoi(started[0])))
+            ::kill(-std::stoi(started[0]), SIGKILL);
+        MarkWndTest::TearDown();
+    }
+
+    std::string m_runtime;
+    std::unique_ptr<ScopedEnv> m_env;
+    std::map<std::string, std::string> m_sessions;
+    wxTimer m_watch;
+    wxString m_minutesTitle;
+    std::vector<int> m_minutesShown;
+};
+
+const std::vector<Place> LayoutA = {{"Front", 2, 2}, {"Front", 20, 2}, {"Back", 2, 20}, {"Back", 20, 20}};
+const std::vector<Place> LayoutB = {{"Front", 2, 2}, {"Front", 2, 20}, {"Back", 20, 2}, {"Back", 40, 2}};
+const std::vector<Place> LayoutC = {{"Front", 50, 2}, {"Front", 2, 20}, {"Back", 20, 2}, {"Back", 40, 2}};
+
+std::string Hashed(std::string path)
+{
+    for (char& c : path)
+        if (c == ' ')
+            c = '#';
+    return path;
+}
+} // namespace
+
+TEST_F(AutoMarkTest, QuickMarkRunsLayrunInItsFolderAndKeepsItsBestSession)
+{
+    ASSERT_NE(OpenMarker({"Front", "Back"}, 2), nullptr);
+    const std::vector<std::string> best = Session("a", LayoutA);
+    const std::string before = Snapshot();
+    const bool couldUndo = Mark()->CanUndo();
+    Fake({Call("best", "a", 40), "finish()"});
+
+    MessageBoxRecorder boxes;
+    PanelCommand(m_panel, CMarkPanel::ID_QUICK_MARK);
+
+    const std::vector<std::string> started = Started();
+    ASSERT_EQ(started.size(), 5u);
+    const std::string folder = started[1] + "/";
+    EXPECT_EQ(folder.rfind(m_runtime + "/garmentcad/AutoMark-", 0), 0u) << folder;
+    EXPECT_EQ(started[2], folder + "Layrun");
+    EXPECT_EQ(started[3], Hashed(folder + "Garment.wrk"));
+    EXPECT_EQ(started[4], Hashed(folder + "Garment.tmp"));
+    EXPECT_NE(started[3].find("run#time"), std::string::npos);
+    const std::string work = WorkFile();
+    EXPECT_NE(work.find("        FIX_NEST\r\n        NEST_COMPLETE_QUICK OPTIONALS=0\r\n"), std::string::npos) << work;
+
+    EXPECT_EQ(Laid(), best);
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_TRUE(WorkFolders().empty());
+    EXPECT_EQ(Mark()->GetMarked(Mark()->GetTargetPieces()[0].piece), 2);
+    EXPECT_EQ(Figures(m_panel)[CMarkPanel::MARKED], "4");
+    m_canvas->Undo();
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(Mark()->CanUndo(), couldUndo);
+}
+
+TEST_F(AutoMarkTest, WithoutLayrunOrItsCompletionTheUserIsToldAndTheMarkerStays)
+{
+    ASSERT_NE(OpenMarker({"Front", "Back"}, 2), nullptr);
+    const std::string before = Snapshot();
+    const bool couldUndo = Mark()->CanUndo();
+    MessageBoxRecorder boxes;
+    // No folder set, a folder that is not there, one without the program.
+    const std::string empty = dir.File("empty");
+    ::mkdir(empty.c_str(), 0700);
+    std::ofstream(empty + "/Layrun.txt") << "not the program";
+    for (const std::string& path : {std::string(), dir.File("missing"), empty})
+    {
+        CSetting::SetIniString(wxS("AutoMark"), wxS("NesterPath"), wxString::FromUTF8(path));
+        PanelCommand(m_panel, CMarkPanel::ID_QUICK_MARK);
+        ASSERT_EQ(boxes.Shown().size(), 1u) << path;
+        EXPECT_EQ(boxes.Shown()[0].text, _("Not found Layrun.exe file!"));
+        EXPECT_EQ(boxes.Shown()[0].caption, _("Information"));
+        EXPECT_EQ(Snapshot(), before);
+        EXPECT_EQ(Mark()->CanUndo(), couldUndo);
+        EXPECT_TRUE(WorkFolders().empty());
+        boxes.Clear();
+    }
+    EXPECT_TRUE(Started().empty());
+
+    // Layrun ends without completing and without a better layout.
+    Fake({});
+    PanelCommand(m_panel, CMarkPanel::ID_QUICK_MARK);
+    EXPECT_EQ(Started().size(), 5u);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text, _("Action failed! Check pieces overlapped!"));
+    EXPECT_EQ(boxes.Shown()[0].caption, _("Information"));
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(Mark()->CanUndo(), couldUndo);
+    EXPECT_TRUE(WorkFolders().empty());
+}
+
+TEST_F(AutoMarkTest, CancelKeepsTheLayoutLoadedEndsLayrunAndUndoesInOneStep)
+{
+    ASSERT_NE(OpenMarker({"Front", "Back"}, 2), nullptr);
+    const std::vector<std::string> best = Session("a", LayoutA);
+    // One Front laid by hand before the run, as one step.
+    Lay({{"Front", 60, 2}});
+    Mark()->SaveUndo();
+    const std::string before = Snapshot();
+    // The program's name in any case, with ".exe".
+    Fake({Call("best", "a", 30), "wait()"}, "LAYRUN.exe");
+    WhileRunning([&] { return Laid() == best; }, [](wxDialog* d) { PressButton(d, wxID_CANCEL); });
+
+    MessageBoxRecorder boxes;
+    PanelCommand(m_panel, CMarkPanel::ID_QUICK_MARK);
+
+    const std::vector<std::string> started = Started();
+    ASSERT_EQ(started.size(), 5u);
+    EXPECT_EQ(started[2], started[1] + "/LAYRUN.exe");
+    const int pid = std::stoi(started[0]);
+    Run(5, [&] { return Ended(pid); });
+    EXPECT_TRUE(Ended(pid));
+    EXPECT_EQ(Laid(), best);
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_TRUE(WorkFolders().empty());
+    m_canvas->Undo();
+    EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(AutoMarkTest, OnlyABetterSessionInsideTheWorkFolderIsLoaded)
+{
+    ASSERT_NE(OpenMarker({"Front", "Back"}, 2), nullptr);
+    Session("a", LayoutA);
+    const std::vector<std::string> b = Session("b", LayoutB);
+    Session("c", LayoutC);
+    // A outside the folder would beat everything; C only equals B.
+    SetEfficiency("a", "1000.0");
+    SetEfficiency("c", Efficiency("b"));
+    // The next report waits until B is on the marker.
+    Fake({Call("outside", "a"), "time.sleep(0.3)", Call("best", "b"), "until('b shown')", Call("best", "c"),
+          "time.sleep(0.3)", "finish()"});
+    WhileRunning([&] { return Laid() == b; }, [this](wxDialog*) { std::ofstream(dir.File("log/b shown")); });
+
+    MessageBoxRecorder boxes;
+    PanelCommand(m_panel, CMarkPanel::ID_QUICK_MARK);
+    EXPECT_EQ(Started().size(), 5u);
+    EXPECT_EQ(Laid(), b);
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(AutoMarkTest, PackAndCompleteAskTheMinutesAndKeepThem)
+{
+    ASSERT_NE(OpenMarker({"Front", "Back"}, 2), nullptr);
+    Fake({"finish()"});
+    MessageBoxRecorder boxes;
+
+    // Cancelled: nothing kept, nothing started.
+    {
+        auto user = AnswerMinutes(0);
+        PanelCommand(m_panel, CMarkPanel::ID_PACK_MARK);
+    }
+    EXPECT_EQ(m_minutesTitle, _("Time input dialog"));
+    EXPECT_EQ(m_minutesShown, (std::vector<int>{2, 1, 1200}));
+    EXPECT_EQ(CSetting::GetIniInt(wxS("AutoMark"), wxS("PackTime"), -1), -1);
+    EXPECT_TRUE(Started().empty());
+    EXPECT_TRUE(WorkFolders().empty());
+
+    {
+        auto user = AnswerMinutes(7);
+        PanelCommand(m_panel, CMarkPanel::ID_PACK_MARK);
+    }
+    EXPECT_EQ(CSetting::GetIniInt(wxS("AutoMark"), wxS("PackTime"), -1), 7);
+    std::string work = WorkFile();
+    EXPECT_NE(work.find("BEGIN_AUTOMATIC_ACTIONS\r\n        PACK TIME=7\r\n    END_AUTOMATIC_ACTIONS"),
+              std::string::npos)
+        << work;
+    EXPECT_EQ(work.find("FIX_NEST"), std::string::npos);
+    {
+        auto user = AnswerMinutes(0);
+        PanelCommand(m_panel, CMarkPanel::ID_PACK_MARK);
+    }
+    EXPECT_EQ(m_minutesShown[0], 7);
+
+    {
+        auto user = AnswerMinutes(30);
+        PanelCommand(m_panel, CMarkPanel::ID_COMPLETE_MARK);
+    }
+    EXPECT_EQ(m_minutesShown, (std::vector<int>{30, 1, 1200}));
+    EXPECT_EQ(CSetting::GetIniInt(wxS("AutoMark"), wxS("CompleteTime"), -1), 30);
+    work = WorkFile();
+    EXPECT_NE(work.find("        FIX_NEST\r\n        NEST_COMPLETE MIN_EFF=1 MAX_EFF=100 TIME=30 NUM_SAVE=1 "
+                        "OPTIONALS=0\r\n"),
+              std::string::npos)
+        << work;
+    EXPECT_TRUE(WorkFolders().empty());
+}
+
+TEST_F(AutoMarkTest, QuickAndOneSetSendWhatRemains)
+{
+    ASSERT_NE(OpenMarker({"Front", "Back"}, 1, {"Front"}), nullptr);
+    std::vector<std::vector<std::pair<std::string, bool>>> runs;
+    m_canvas->SetNestWatcher([&](const CPieceNumArray& list, int mode, int minutes) {
+        EXPECT_EQ(mode, 1);
+        EXPECT_EQ(minutes, 0);
+        std::vector<std::pair<std::string, bool>> sent;
+        for (size_t k = 0; k < list.GetCount(); ++k)
+        {
+            EXPECT_EQ(list[k].count, 1);
+            sent.emplace_back(std::string(list[k].name.utf8_str()), list[k].mirrored);
+        }
+        runs.push_back(sent);
+    });
+    // Without Layrun every run ends at once.
+    MessageBoxRecorder boxes;
+    const bool mirroredFirst = TargetIndex("Front", true) < TargetIndex("Front", false);
+    // What goes, in target order: Back, and one of the pair.
+    const auto sent = [&](bool mirrored) {
+        std::vector<std::pair<std::string, bool>> expected{{"Front", mirrored}};
+        expected.insert(TargetIndex("Back") < TargetIndex("Front", mirrored) ? expected.begin() : expected.end(),
+                        {"Back", false});
+        return expected;
+    };
+
+    PanelCommand(m_panel, CMarkPanel::ID_ONE_SET_MARK);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0], sent(mirroredFirst));
+
+    // With the first of the pair placed, its twin goes.
+    CNester nester;
+    ASSERT_TRUE(nester.PlacePiece(Mark(), TargetIndex("Front", mirroredFirst), 2, 2, 0, 0));
+    Task()->SetCurMark(Mark());
+    PanelCommand(m_panel, CMarkPanel::ID_ONE_SET_MARK);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[1], sent(!mirroredFirst));
+
+    // Every target placed: nothing is sent and nothing shown.
+    ASSERT_TRUE(nester.PlacePiece(Mark(), TargetIndex("Front", !mirroredFirst), 2, 20, 0, 0));
+    ASSERT_TRUE(nester.PlacePiece(Mark(), TargetIndex("Back"), 20, 2, 0, 0));
+    Task()->SetCurMark(Mark());
+    boxes.Clear();
+    Fake({"finish()"});
+    PanelCommand(m_panel, CMarkPanel::ID_QUICK_MARK);
+    PanelCommand(m_panel, CMarkPanel::ID_ONE_SET_MARK);
+    EXPECT_EQ(runs.size(), 2u);
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_TRUE(Started().empty());
+    EXPECT_TRUE(WorkFolders().empty());
+}
+
+TEST_F(AutoMarkTest, BuiltLayrunLaysTwelveRectanglesOnTheCloth)
+{
+    ASSERT_NE(OpenMarker({"Front", "Back", "Collar"}, 4), nullptr);
+    const std::string before = Snapshot();
+    const bool couldUndo = Mark()->CanUndo();
+    CSetting::SetIniString(wxS("AutoMark"), wxS("NesterPath"),
+                           wxString::FromUTF8(CSafeFile::FolderOf(LAYRUN_PROGRAM)));
+
+    MessageBoxRecorder boxes;
+    PanelCommand(m_panel, CMarkPanel::ID_QUICK_MARK);
+    EXPECT_TRUE(boxes.Shown().empty());
+
+    CPieceNumArray& targets = Mark()->GetTargetPieces();
+    ASSERT_EQ(targets.GetCount(), 3u);
+    for (size_t k = 0; k < targets.GetCount(); ++k)
+        EXPECT_EQ(Mark()->GetMarked(targets[k].piece), 4) << targets[k].name;
+    for (int r = 0; r < Mark()->GetMarkInfoCount(); ++r)
+    {
+        for (size_t i = 0; i < Mark()->GetMarkInfo(r)->methods.GetCount(); ++i)
+        {
+            float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+            Mark()->GetPieceData(r, int(i), true)->GetBoundBox(x0, y0, x1, y1);
+            EXPECT_GE(x0, -1e-3f);
+            EXPECT_GE(y0, -1e-3f);
+            EXPECT_LE(y1, 150 + 1e-3f);
+        }
+    }
+    ExpectNoOverlap(*Mark(), 13);
+    EXPECT_TRUE(WorkFolders().empty());
+    m_canvas->Undo();
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(Mark()->CanUndo(), couldUndo);
+}
+
+namespace {
+// Cancels the folder dialog once it is on screen.
+class DirDialogCancel : public wxModalDialogHook
+{
+public:
+    DirDialogCancel() { Register(); }
+    ~DirDialogCancel() override { Unregister(); }
+
+    wxString m_message;
+
+protected:
+    int Enter(wxDialog* d) override
+    {
+        wxDirDialog* dialog = dynamic_cast<wxDirDialog*>(d);
+        if (!dialog)
+            return wxID_NONE;
+        m_message = dialog->GetMessage();
+        dialog->CallAfter([dialog] {
+            MarkAppTest::Run(0.2);
+            dialog->EndModal(wxID_CANCEL);
+        });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+};
+} // namespace
+
+TEST_F(AutoMarkTest, SoftwarePathKeepsAFolderThatHoldsLayrun)
+{
+    ASSERT_NE(OpenMarker({"Front"}, 1), nullptr);
+    const wxString key = wxS("NesterPath");
+    const std::string without = dir.File("without");
+    ::mkdir(without.c_str(), 0700);
+    Fake({});
+    const wxString with = wxString::FromUTF8(dir.File("layrun"));
+    CSetting::SetIniString(wxS("AutoMark"), key, without + "/");
+    MessageBoxRecorder boxes;
+
+    // Cancelled: nothing changes.
+    {
+        DirDialogCancel user;
+        PanelCommand(m_panel, CMarkPanel::ID_SOFTWARE_PATH);
+        EXPECT_EQ(user.m_message, _("Software path"));
+    }
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(CSetting::GetIniString(wxS("AutoMark"), key, wxString()), without + "/");
+
+    // A path that is not a folder, a folder without the program: told, and
+    // the setting stays.
+    const struct
+    {
+        std::string chosen;
+        wxString message;
+    } refused[] = {{dir.File("missing"), _("This path is not existed !")},
+                   {without, _("Not found Layrun.exe file!")}};
+    for (const auto& c : refused)
+    {
+        m_canvas->KeepNesterPath(wxString::FromUTF8(c.chosen));
+        ASSERT_EQ(boxes.Shown().size(), 1u) << c.chosen;
+        EXPECT_EQ(boxes.Shown()[0].text, c.message);
+        EXPECT_EQ(boxes.Shown()[0].caption, _("Information"));
+        EXPECT_EQ(CSetting::GetIniString(wxS("AutoMark"), key, wxString()), without + "/");
+        boxes.Clear();
+    }
+    m_canvas->KeepNesterPath(with);
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(CSetting::GetIniString(wxS("AutoMark"), key, wxString()), with + wxS("/"));
+}
