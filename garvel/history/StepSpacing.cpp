@@ -1,5 +1,7 @@
 #include "garvel/history/StepSpacing.h"
 
+#include <vector>
+
 #include "garvel/foundation/MemFile.h"
 #include "garvel/garment/Grid.h"
 #include "garvel/history/ActionList.h"
@@ -10,20 +12,33 @@ constexpr int FillStep = 52;
 constexpr int ModifyFillStep = 54;
 } // namespace
 
-bool ReadFillSpacing(const RECORD* record, CGrid& table)
+bool ReadStepTables(const RECORD* record, std::initializer_list<int> types, std::initializer_list<CGrid*> tables,
+                    bool primaryColumn)
 {
-    if (!record || (record->type != FillStep && record->type != ModifyFillStep) || record->size <= 0 ||
-        !record->data)
+    if (!record || record->size <= 0 || !record->data)
+        return false;
+    bool known = false;
+    for (int type : types)
+        known = known || record->type == type;
+    if (!known)
         return false;
     CMemFile file;
     if (!file.Write(record->data, record->size))
         return false;
     file.SeekToBegin();
-    CGrid read;
-    if (!ReadTable(file, read))
-        return false;
-    table = read;
+    std::vector<CGrid> read(tables.size());
+    for (CGrid& table : read)
+        if (!ReadTable(file, table) || (primaryColumn && table.GetPrimary(false).empty()))
+            return false;
+    auto from = read.begin();
+    for (CGrid* table : tables)
+        *table = *from++;
     return true;
+}
+
+bool ReadFillSpacing(const RECORD* record, CGrid& table)
+{
+    return ReadStepTables(record, {FillStep, ModifyFillStep}, {&table}, false);
 }
 
 bool ReadFillSpacing(const CActionList& history, int index, CGrid& table)
