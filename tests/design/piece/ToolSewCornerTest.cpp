@@ -151,3 +151,18 @@ TEST_F(ToolSewCornerTest, EmptyListOrCancelRecordsNothing)
     EXPECT_EQ(Tool()->GetCorners().GetCount(), 0u);
     EXPECT_FALSE(Object(BottomA)->IsSelected());
 }
+
+TEST_F(ToolSewCornerTest, RectangleTogglesTheCornerItsSelectionNames)
+{
+    OpenPiece();
+    SelectTool(50002);
+    Drag(4, -1, 6, 1); // crosses the first bottom edge
+    ASSERT_EQ(Tool()->GetCorners().GetCount(), 1u);
+    const bool flag = Tool()->GetCorners().Item(0).nearStart;
+    Click(flag ? 9.0f : 1.0f, 0); // the other end: a second entry
+    EXPECT_EQ(Tool()->GetCorners().GetCount(), 2u);
+    Drag(4, -1, 6, 1); // the same corner again: dropped
+    ASSERT_EQ(Tool()->GetCorners().GetCount(), 1u);
+    EXPECT_NE(Tool()->GetCorners().Item(0).nearStart, flag);
+    EXPECT_TRUE(Object(BottomA)->IsSelected());
+}

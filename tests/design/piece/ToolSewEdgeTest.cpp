@@ -172,3 +172,32 @@ TEST_F(ToolSewEdgeTest, MirrorCornerMarksBothEndsOfEveryListedEdge)
     EXPECT_EQ(CornerAt(edge->Point(1)->GetID()), 2u);
     EXPECT_EQ(CornerAt(Object(Right)->Point(1)->GetID()), 1u);
 }
+
+TEST_F(ToolSewEdgeTest, FirstRectangleTakesWholeFrameEdgesOrElseCrossedOnes)
+{
+    OpenPiece({{5, 2}}); // an inner line from (5, 2) to (5, 8)
+    SelectTool(50001);
+    // Crosses the bottom edge only: the directed list, flagged as the
+    // selection gives it.
+    Drag(4, -1, 6, 1);
+    EXPECT_EQ(Tool()->GetWholeEdges().GetCount(), 0u);
+    ASSERT_EQ(Tool()->GetDirectedEdges().GetCount(), 1u);
+    EXPECT_EQ(Tool()->GetDirectedEdges().Item(0).id, BottomA);
+    EXPECT_TRUE(Tool()->IsBusy());
+    Key(XK_Escape);
+    EXPECT_EQ(Tool()->GetDirectedEdges().GetCount(), 0u);
+    EXPECT_FALSE(Object(BottomA)->IsSelected());
+    // Holds the inner line and crosses the bottom edge: the inner line is
+    // no frame edge, so nothing is taken.
+    Drag(4, -1, 6, 9);
+    EXPECT_EQ(Tool()->GetWholeEdges().GetCount(), 0u);
+    EXPECT_EQ(Tool()->GetDirectedEdges().GetCount(), 0u);
+    EXPECT_FALSE(Tool()->IsBusy());
+    // A whole-edge list goes on taking edges a rectangle touches.
+    Drag(-1, -1, 11, 1);
+    ASSERT_EQ(Tool()->GetWholeEdges().GetCount(), 1u);
+    Drag(19, -1, 21, 9); // crosses the second bottom edge and the right one
+    EXPECT_EQ(Tool()->GetWholeEdges().GetCount(), 3u);
+    Click(15, 0); // picked again: dropped
+    EXPECT_EQ(Tool()->GetWholeEdges().GetCount(), 2u);
+}

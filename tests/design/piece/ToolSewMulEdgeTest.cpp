@@ -88,7 +88,7 @@ TEST_F(ToolSewMulEdgeTest, NewMulEdgeShowsTheDefaultsAndOkWithoutLengthRecordsNo
         PressButton(d, wxID_OK);
     });
     EXPECT_EQ(id, 10204);
-    EXPECT_TRUE(title.EndsWith("  Edge Length : 20.00 CM") || title.Contains("Edge Length : 20")) << title;
+    EXPECT_EQ(title.ToStdString(), "CMulEdgeDlg  Edge Length : 20.000 CM");
     EXPECT_EQ(fields[0], "0.00");
     EXPECT_EQ(fields[1], "2.00");
     EXPECT_EQ(fields[2], "0.00");
@@ -267,6 +267,21 @@ TEST_F(ToolSewMulEdgeTest, UnreadableRecordedTableOpensWithAFreshTable)
     table = reopened();
     EXPECT_EQ(table.GetPrimary(false), "M");
     EXPECT_EQ(Row(table), (std::vector<float>{-1.0f, 0.0f, 1.0f}));
+}
+
+TEST_F(ToolSewMulEdgeTest, OkOnAnEdgeOfNoLengthDividesByNothing)
+{
+    OpenPiece();
+    MULEDGE edge;
+    edge.edgeId = 999; // no such object: its length counts as 0
+    CGrid table;
+    CMulEdgeDlg dialog(m_canvas, 10204, "CMulEdgeDlg");
+    dialog.SetData(m_canvas, &edge, &table);
+    ModalDialogDriver user([](wxDialog* d) { PressButton(d, wxID_OK); });
+    EXPECT_EQ(dialog.ShowModal(), wxID_OK);
+    EXPECT_TRUE(edge.scale);
+    EXPECT_EQ(edge.edgeLength, 0.0f);
+    EXPECT_TRUE(messages->Shown().empty());
 }
 
 // The rule behind the two cases above, without the dialog.
