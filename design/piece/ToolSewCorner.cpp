@@ -41,12 +41,11 @@ void CToolSewCorner::OnLButtonUp(wxMouseEvent& event)
     CDataManage* data = Data();
     if (IsBoxPick(m_pressX, m_pressY, event.GetX(), event.GetY()))
     {
-        CSelObjInfoArray found;
-        data->Select(m_canvas->IsShowBase(), x1, y1, x2, y2, found);
-        for (unsigned i = 0; i < found.GetCount(); ++i)
-            if (FramePiece(data, data->GetObject(found.Item(i).id)))
-                Toggle(found.Item(i).id, found.Item(i).nearStart);
-        if (found.GetCount() == 0)
+        unsigned touched = 0;
+        const CSelObjInfoArray edges = FrameEdgesTouched(x1, y1, x2, y2, &touched);
+        for (unsigned i = 0; i < edges.GetCount(); ++i)
+            Toggle(edges.Item(i).id, edges.Item(i).nearStart);
+        if (touched == 0)
         {
             Redraw(false);
             return;

@@ -62,41 +62,31 @@ bool CToolSewEdge::ToggleDirected(int id, bool nearStart)
 void CToolSewEdge::PickByBox(float x1, float y1, float x2, float y2)
 {
     CDataManage* data = Data();
-    const bool all = m_canvas->IsShowBase();
-    auto qualifies = [data](int id) { return FramePiece(data, data->GetObject(id)) != nullptr; };
+    const CSelObjInfoArray touched = FrameEdgesTouched(x1, y1, x2, y2);
+    auto toggleTouched = [&](bool whole) {
+        for (unsigned i = 0; i < touched.GetCount(); ++i)
+            if (whole)
+                ToggleWhole(touched.Item(i).id);
+            else
+                ToggleDirected(touched.Item(i).id, touched.Item(i).nearStart);
+    };
     if (m_directed.GetCount() > 0)
-    {
-        CSelObjInfoArray found;
-        data->Select(all, x1, y1, x2, y2, found);
-        for (unsigned i = 0; i < found.GetCount(); ++i)
-            if (qualifies(found.Item(i).id))
-                ToggleDirected(found.Item(i).id, found.Item(i).nearStart);
-    }
+        toggleTouched(false);
     else if (!m_whole.IsEmpty())
-    {
-        wxArrayInt found;
-        data->Select(all, x1, y1, x2, y2, found);
-        for (int id : found)
-            if (qualifies(id))
-                ToggleWhole(id);
-    }
+        toggleTouched(true);
     else
     {
+        // Whole edges first; only a rectangle that holds no object at all
+        // takes the edges it crosses.
         wxArrayInt inside;
-        if (data->Select2(all, x1, y1, x2, y2, inside) > 0)
+        if (data->Select2(m_canvas->IsShowBase(), x1, y1, x2, y2, inside) > 0)
         {
             for (int id : inside)
-                if (qualifies(id))
+                if (FramePiece(data, data->GetObject(id)))
                     ToggleWhole(id);
         }
         else
-        {
-            CSelObjInfoArray found;
-            data->Select(all, x1, y1, x2, y2, found);
-            for (unsigned i = 0; i < found.GetCount(); ++i)
-                if (qualifies(found.Item(i).id))
-                    ToggleDirected(found.Item(i).id, found.Item(i).nearStart);
-        }
+            toggleTouched(false);
         m_busy = !m_whole.IsEmpty() || m_directed.GetCount() > 0;
     }
     Redraw(true);

@@ -34,22 +34,17 @@ void CToolSewMulEdge::OnLButtonUp(wxMouseEvent& event)
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     if (!ReleaseInModel(event, x1, y1, x2, y2))
         return;
-    CDataManage* data = Data();
     if (IsBoxPick(m_pressX, m_pressY, event.GetX(), event.GetY()))
     {
-        CSelObjInfoArray found;
-        data->Select(m_canvas->IsShowBase(), x1, y1, x2, y2, found);
-        for (unsigned i = 0; i < found.GetCount(); ++i)
-            if (FramePiece(data, data->GetObject(found.Item(i).id)))
-            {
-                EditMulEdge(found.Item(i).id, found.Item(i).nearStart);
-                return;
-            }
-        Redraw(false);
+        const CSelObjInfoArray edges = FrameEdgesTouched(x1, y1, x2, y2);
+        if (edges.GetCount() > 0)
+            EditMulEdge(edges.Item(0).id, edges.Item(0).nearStart);
+        else
+            Redraw(false);
         return;
     }
     CDataObj* object = HitAt(x2, y2);
-    if (!FramePiece(data, object))
+    if (!FramePiece(Data(), object))
     {
         Redraw(false);
         return;

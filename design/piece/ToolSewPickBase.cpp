@@ -64,6 +64,20 @@ bool CToolSewPickBase::ReleaseInModel(const wxMouseEvent& event, float& x1, floa
     return m_canvas->ScreenToModel(x1, y1) && m_canvas->ScreenToModel(x2, y2);
 }
 
+CSelObjInfoArray CToolSewPickBase::FrameEdgesTouched(float x1, float y1, float x2, float y2, unsigned* touched) const
+{
+    CDataManage* data = Data();
+    CSelObjInfoArray found, edges;
+    if (data)
+        data->Select(m_canvas->IsShowBase(), x1, y1, x2, y2, found);
+    for (unsigned i = 0; i < found.GetCount(); ++i)
+        if (FramePiece(data, data->GetObject(found.Item(i).id)))
+            edges.Add(found.Item(i));
+    if (touched)
+        *touched = found.GetCount();
+    return edges;
+}
+
 CDataObj* CToolSewPickBase::HitAt(float x, float y) const
 {
     CDataManage* data = Data();

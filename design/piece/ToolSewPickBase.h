@@ -3,11 +3,11 @@
 #include <wx/dynarray.h>
 
 #include "design/tools/ToolPressBase.h"
+#include "garvel/drawing/SelObjInfoArray.h"
 
 class CDataManage;
 class CDataObj;
 class CPiece;
-class CSelObjInfoArray;
 
 // What the seam tools (edge widths, corners, mul edges) share: the piece
 // group's bar and button, the press point with its rubber band, and picks
@@ -33,6 +33,10 @@ protected:
     // The press point and the release in model coordinates; false without
     // a canvas, a size or a view.
     bool ReleaseInModel(const wxMouseEvent& event, float& x1, float& y1, float& x2, float& y2) const;
+    // The frame edges a rectangle touches, in the selection's order, each
+    // with the end the selection gives; how many objects it touched at
+    // all goes to touched.
+    CSelObjInfoArray FrameEdgesTouched(float x1, float y1, float x2, float y2, unsigned* touched = nullptr) const;
     // The object under the model point within the catch distance.
     CDataObj* HitAt(float x, float y) const;
     // Whether a pick at the model point meant the object's start (the
