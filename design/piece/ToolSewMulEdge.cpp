@@ -78,8 +78,8 @@ void CToolSewMulEdge::EditMulEdge(int id, bool fromStart)
     dialog.SetTitle(wxString::Format(wxS("%s  Edge Length : %s %s"), dialog.GetTitle(),
                                      CUnit::GetAsString(unit, object->GetLength()), CUnit::GetUnitName(unit)));
     dialog.SetData(canvas, &edge, &table, tableFromStep);
-    const bool ok = dialog.ShowModal() == wxID_OK;
     const wxString name = piece->GetName();
+    const bool ok = dialog.ShowModal() == wxID_OK;
     if (CDataObj* still = Data() ? Data()->GetObject(id) : nullptr)
         still->Select(false, false);
     if (ok && edge.edgeLength > 0)
