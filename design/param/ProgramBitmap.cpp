@@ -9,12 +9,17 @@ wxBitmap LoadProgramBitmap(const wxString& relativePath)
     return CShellFrame::GetBitmapResource(relativePath);
 }
 
-wxBitmap EditYardBitmap()
+wxBitmap ProgramBitmapOrBlank(const wxString& relativePath)
 {
-    const wxBitmap bitmap = LoadProgramBitmap(wxS("XPM/EditYard.xpm"));
+    const wxBitmap bitmap = LoadProgramBitmap(relativePath);
     if (bitmap.IsOk())
         return bitmap;
     wxImage blank(16, 16);
     blank.SetRGB(wxRect(0, 0, 16, 16), 192, 192, 192);
     return wxBitmap(blank);
+}
+
+wxBitmap EditYardBitmap()
+{
+    return ProgramBitmapOrBlank(wxS("XPM/EditYard.xpm"));
 }

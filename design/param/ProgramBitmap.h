@@ -8,7 +8,10 @@
 // does not load.
 wxBitmap LoadProgramBitmap(const wxString& relativePath);
 
-// The picture of the buttons that open a per-size table ("XPM/EditYard.xpm");
-// a grey 16 x 16 blank when it is missing, so that the button can still be
-// pressed.
+// The picture at the path, or a grey 16 x 16 blank when it is missing, so
+// that a picture button can still be pressed.
+wxBitmap ProgramBitmapOrBlank(const wxString& relativePath);
+
+// The picture of the buttons that open a per-size table ("XPM/EditYard.xpm"),
+// or the blank.
 wxBitmap EditYardBitmap();

@@ -1,6 +1,5 @@
 #include "garvel/history/StepSpacing.h"
 
-#include <initializer_list>
 #include <vector>
 
 #include "garvel/foundation/MemFile.h"
@@ -12,20 +11,17 @@ namespace {
 constexpr int FillStep = 52;
 constexpr int ModifyFillStep = 54;
 constexpr int AddNotchStep = 85;
+} // namespace
 
-// The tables at the start of the record's payload, in order, when the
-// record is of one of the types and every table reads (and, with
-// needPrimary, names a primary column); the caller's tables change only
-// when all of them read.
-bool ReadLeadingTables(const RECORD* record, std::initializer_list<int> types, std::initializer_list<CGrid*> tables,
-                       bool needPrimary)
+bool ReadStepTables(const RECORD* record, std::initializer_list<int> types, std::initializer_list<CGrid*> tables,
+                    bool primaryColumn)
 {
     if (!record || record->size <= 0 || !record->data)
         return false;
-    bool typed = false;
+    bool known = false;
     for (int type : types)
-        typed = typed || record->type == type;
-    if (!typed)
+        known = known || record->type == type;
+    if (!known)
         return false;
     CMemFile file;
     if (!file.Write(record->data, record->size))
@@ -33,18 +29,17 @@ bool ReadLeadingTables(const RECORD* record, std::initializer_list<int> types, s
     file.SeekToBegin();
     std::vector<CGrid> read(tables.size());
     for (CGrid& table : read)
-        if (!ReadTable(file, table) || (needPrimary && table.GetPrimary(false).empty()))
+        if (!ReadTable(file, table) || (primaryColumn && table.GetPrimary(false).empty()))
             return false;
-    size_t i = 0;
+    auto from = read.begin();
     for (CGrid* table : tables)
-        *table = read[i++];
+        *table = *from++;
     return true;
 }
-} // namespace
 
 bool ReadFillSpacing(const RECORD* record, CGrid& table)
 {
-    return ReadLeadingTables(record, {FillStep, ModifyFillStep}, {&table}, false);
+    return ReadStepTables(record, {FillStep, ModifyFillStep}, {&table}, false);
 }
 
 bool ReadFillSpacing(const CActionList& history, int index, CGrid& table)
@@ -54,7 +49,7 @@ bool ReadFillSpacing(const CActionList& history, int index, CGrid& table)
 
 bool ReadNotchTables(const RECORD* record, CGrid& start, CGrid& end)
 {
-    return ReadLeadingTables(record, {AddNotchStep}, {&start, &end}, true);
+    return ReadStepTables(record, {AddNotchStep}, {&start, &end}, true);
 }
 
 bool ReadNotchTables(const CActionList& history, int index, CGrid& start, CGrid& end)
