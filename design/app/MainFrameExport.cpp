@@ -26,6 +26,15 @@ wxString AskExportFile(wxWindow* parent, const wxString& title, const wxString& 
         chosen << wxS(".") << extension;
     return chosen;
 }
+
+// The DXF file to write the open garment to; empty without one.
+wxString AskDxfFile(wxWindow* parent, CGarment* garment)
+{
+    if (!garment)
+        return wxString();
+    return AskExportFile(parent, _("Export dxf file"), CMainFrame::ExportName(garment->GetFile(), wxS("dxf")),
+                         wxS("dxf"), _("DXF file (*.dxf)|*.dxf"));
+}
 } // namespace
 
 wxString CMainFrame::ExportName(const wxString& garment, const wxString& extension)
@@ -36,27 +45,17 @@ wxString CMainFrame::ExportName(const wxString& garment, const wxString& extensi
 void CMainFrame::OnExportDxf1(wxCommandEvent&)
 {
     CGarment* garment = CDesignApp::GetOpenGarment();
-    if (!garment)
-        return;
-    const wxString path = AskExportFile(this, _("Export dxf file"), ExportName(garment->GetFile(), wxS("dxf")),
-                                        wxS("dxf"), _("DXF file (*.dxf)|*.dxf"));
-    if (path.empty())
-        return;
-    CConvertDXF converter;
-    converter.ExportAllSizes(path, garment);
+    const wxString path = AskDxfFile(this, garment);
+    if (!path.empty())
+        CConvertDXF().ExportAllSizes(path, garment);
 }
 
 void CMainFrame::OnExportDxf2(wxCommandEvent&)
 {
     CGarment* garment = CDesignApp::GetOpenGarment();
-    if (!garment)
-        return;
-    const wxString path = AskExportFile(this, _("Export dxf file"), ExportName(garment->GetFile(), wxS("dxf")),
-                                        wxS("dxf"), _("DXF file (*.dxf)|*.dxf"));
-    if (path.empty())
-        return;
-    CConvertDXF converter;
-    converter.ExportGraded(path, garment);
+    const wxString path = AskDxfFile(this, garment);
+    if (!path.empty())
+        CConvertDXF().ExportGraded(path, garment);
 }
 
 void CMainFrame::OnExportExcel(wxCommandEvent&)

@@ -144,7 +144,7 @@ void CMainFrame::OfflinePlotThread()
             // waiting while it plays.
             const wxFileName file(files.front());
             const wxString claimed = file.GetPath() + wxS("/.") + file.GetFullName();
-            if (!wxRenameFile(files.front(), claimed, false))
+            if (!wxRenameFile(files.front(), claimed, true))
             {
                 // Not ours to play (gone, or cannot be renamed): dropped.
                 wxRemoveFile(files.front());
