@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -313,4 +314,52 @@ TEST_F(NetPlotPortTest, WithNothingListeningTheFilesGoAndTheFailureShowsOnce)
     for (const std::string& f : files)
         EXPECT_FALSE(std::filesystem::exists(f));
     EXPECT_EQ(Texts(boxes), std::vector<wxString>{wxS("Net plot failed !")});
+}
+
+TEST_F(MainFramePlotTest, AJobSpooledWhilePlayingIsPlayedAndFailuresShowOnceARun)
+{
+    Spool("1.cpf", 8000, 1);
+    SlowDevice device(dir.File("device.fifo"));
+    ASSERT_TRUE(device.Ok());
+    device.SetPace(256);
+    UsePlotterPort(dir.File("device.fifo"));
+    MessageBoxRecorder boxes;
+    StartOffline();
+    ASSERT_TRUE(frame->IsOfflinePlotRunning());
+    // Spooled meanwhile: the running plot takes it up.
+    const std::string later = Spool("2.cpf", 500, 2);
+    frame->StartOfflinePlot();
+    const std::string expected = PlayedAlone(later);
+    UsePlotterPort(dir.File("device.fifo"));
+    device.SetPace(65536);
+    Run(60, [&] { return !frame->IsOfflinePlotRunning() && !PlotStatusShown(); });
+    Run(10, [&] { return device.Received().size() >= expected.size(); });
+    const std::string received = device.Received();
+    ASSERT_GE(received.size(), expected.size());
+    EXPECT_TRUE(received.substr(received.size() - expected.size()) == expected);
+    EXPECT_TRUE(boxes.Shown().empty());
+
+    // Two files that do not play: one message for the run.
+    std::filesystem::create_directories(spool);
+    for (const char* name : {"bad1.cpf", "bad2.cpf"})
+        std::ofstream(spool + "/" + name) << "not a plot job";
+    StartOffline();
+    Run(30, [&] { return !frame->IsOfflinePlotRunning() && !boxes.Shown().empty(); });
+    Run(0.2);
+    EXPECT_EQ(Texts(boxes), std::vector<wxString>{wxS("Offline print failed !")});
+    EXPECT_FALSE(std::filesystem::exists(spool));
+}
+
+TEST_F(NetPlotPortTest, AWindowClosedWhileANetPlotRunsLeavesItToFinish)
+{
+    CSetting::SetServerAddress(wxS("127.0.0.1"));
+    const std::vector<std::string> files = Files(2);
+    MessageBoxRecorder boxes;
+    frame->StartNetPlot(Paths(files));
+    frame->Destroy();
+    Run(0.5);
+    for (const std::string& f : files)
+        EXPECT_FALSE(std::filesystem::exists(f));
+    // The window was gone before the run ended: nobody was told.
+    EXPECT_TRUE(boxes.Shown().empty());
 }
