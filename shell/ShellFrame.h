@@ -1,12 +1,13 @@
 #pragma once
 
+#include <atomic>
+
 #include <wx/frame.h>
 
 #include "animpane/Animpane.h"
 
 class wxComboBox;
 class wxMenu;
-class wxThread;
 class wxToolBar;
 
 // What the main windows of Vurovi and Zuro do alike: the frame's font and
@@ -120,9 +121,10 @@ protected:
     wxToolBar* m_toolBar = nullptr;
     wxComboBox* m_zoomBox = nullptr;
     CAnimpane m_movie;
-    // null while no offline plot runs
-    wxThread* m_offlinePlot = nullptr;
-    bool m_cancelOfflinePlot = false;
+    // Set while an offline plot runs; its cancel flag. Written and read by
+    // the GUI and the plot thread.
+    std::atomic<bool> m_offlinePlot{false};
+    std::atomic<bool> m_cancelOfflinePlot{false};
 
 private:
     // Refused while an offline plot runs (vetoed when it can be; the window

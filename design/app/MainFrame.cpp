@@ -136,16 +136,23 @@ CMainFrame::CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, c
                        const wxSize& size, long style)
     : CMainFrame()
 {
-    SweepSpoolFolder(SpoolFolder());
+    // Zuro's plot jobs may be waiting in the folder while it runs.
+    if (FindWindowByTitle(_("Pattara Zuro System"), wxString()).empty())
+        SweepSpoolFolder(SpoolFolder());
     CreateFrame(parent, id, title, pos, size, style);
     CreateControls();
     BindCommands();
     FitToDisplay();
     m_keyFilter = new CHeldKeysFilter(this);
+    StartPlots();
+    // The window can be found by Zuro (by its title) from now on.
+    m_handOver.Register(GetTitle(), [this](const wxString& path) { OnHandOverPath(path); });
 }
 
 CMainFrame::~CMainFrame()
 {
+    m_handOver.Unregister();
+    EndPlots();
     delete m_keyFilter;
 }
 

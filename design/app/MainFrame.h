@@ -1,6 +1,11 @@
 #pragma once
 
+#include <memory>
+
+#include <wx/arrstr.h>
+
 #include "garvel/garment/Grid.h"
+#include "platform/HandOver.h"
 #include "shell/ShellFrame.h"
 
 class CAccComboBox;
@@ -178,6 +183,55 @@ public:
     void OnEditNames(wxCommandEvent& event);
     void OnDesignBar(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
+
+    // ---- plot threads (MainFramePlot.cpp)
+    // Plays the spool files of the spool folder on this machine's devices
+    // in a thread of its own; a running one takes up files added meanwhile.
+    // The device command texts are asked of the print server here, on the
+    // calling (GUI) thread.
+    void StartOfflinePlot();
+    // Sends the spool files to the print server's file channel in a thread
+    // of its own and deletes them; any number may run at once.
+    void StartNetPlot(const wxArrayString& files);
+    // The plot status button (10420): asks, then cancels the offline plot.
+    void OnCancelPlot(wxCommandEvent& event);
+    // Draws the plot status button's face: "Plotting ..." in red on black,
+    // with the progress when there is one.
+    void OnPaintPlotButton();
+    // The progress function of the offline plot; user is the frame.
+    static void OnPlotProgress(float fraction, void* user);
+    // The face's text for the progress text.
+    static wxString PlotButtonLabel(const wxString& progress);
+    // The progress text shown now ("37.50%"; empty when none).
+    wxString GetPlotProgress() const;
+    bool IsOfflinePlotRunning() const { return m_offlinePlot; }
+    // Net plot threads still running.
+    int CountNetPlots() const;
+
+    // ---- hand-over to Zuro (MainFrameHandOver.cpp)
+    // Turn Zuro (10344): saves the garment and hands the marker project of
+    // its name to a running Zuro, or starts Zuro with it.
+    void OnTurnMark(wxCommandEvent& event);
+    // The registered window whose title starts with the prefix and contains
+    // the text (CHandOver::FindWindowByTitle); empty when none.
+    static wxString FindWindowByTitle(const wxString& prefix, const wxString& contains);
+    // A garment path handed over by Zuro: opens it, asking first when
+    // another garment is open.
+    void OnHandOverPath(const wxString& path);
+    // The address other programs reach this window at.
+    wxString GetHandOverAddress() const { return m_handOver.GetAddress(); }
+    void SetTitle(const wxString& title) override;
+
+    // ---- exports (MainFrameExport.cpp)
+    void OnExportDxf1(wxCommandEvent& event);
+    void OnExportDxf2(wxCommandEvent& event);
+    void OnExportExcel(wxCommandEvent& event);
+    // The garment's path with its last three characters replaced by the
+    // extension.
+    static wxString ExportName(const wxString& garment, const wxString& extension);
+    // Writes the size table into a new workbook at the path.
+    static void ExportSizeTable(const wxString& path, CGrid& table);
+
     // The canvas takes every key it is given: the menus' shortcut keys are
     // given to the menus first while it has the focus.
     void OnMenuKey(wxKeyEvent& event);
@@ -228,6 +282,19 @@ private:
 
     HeldKeys m_held;
     wxEventFilter* m_keyFilter = nullptr;
+
+    // What the plot threads share with the window; outlives it.
+    struct PlotShare;
+    std::shared_ptr<PlotShare> m_plot;
+    // The plot threads' business with the window: begun by the
+    // constructor, ended by the destructor.
+    void StartPlots();
+    void EndPlots();
+    void OfflinePlotThread();
+    static void NetPlotThread(std::shared_ptr<PlotShare> share, wxArrayString files, int run);
+    // The offline thread's end, on the GUI thread.
+    void OfflinePlotEnded(bool failed);
+    CHandOver m_handOver;
 
     // ---- the catch strip (MainFrameCatch.cpp): where the user types the
     // length, ratio or angle at which the next picked point lies on the

@@ -89,6 +89,10 @@ void CMainFrame::BindCommands()
     Bind(wxEVT_MENU, &CMainFrame::OnEditNames, this, ID_EDIT_PARTS, ID_EDIT_MATERIAL);
     Bind(wxEVT_MENU, &CMainFrame::OnDesignBar, this, ID_DESIGN_BAR);
     Bind(wxEVT_MENU, &CMainFrame::OnAbout, this, ID_ABOUT);
+    Bind(wxEVT_MENU, &CMainFrame::OnExportDxf1, this, ID_EXPORT_DXF1);
+    Bind(wxEVT_MENU, &CMainFrame::OnExportDxf2, this, ID_EXPORT_DXF2);
+    Bind(wxEVT_MENU, &CMainFrame::OnExportExcel, this, ID_EXPORT_EXCEL);
+    Bind(wxEVT_BUTTON, &CMainFrame::OnTurnMark, this, ID_TURN_ZURO);
     Bind(wxEVT_CHAR_HOOK, &CMainFrame::OnMenuKey, this);
     // Ahead of the frame's table: the check mark follows the bar.
 }

@@ -41,8 +41,11 @@ protected:
     void SetUp() override
     {
         TempFolderTest::SetUp();
-        for (const char* sub : {"home", "data", "config"})
+        for (const char* sub : {"home", "data", "config", "runtime"})
             mkdir(dir.File(sub).c_str(), 0700);
+        // The user's private folder (spool files, the hand-over's sockets)
+        // is the test's own.
+        m_env.emplace_back(new ScopedEnv("XDG_RUNTIME_DIR", dir.File("runtime").c_str()));
         m_env.emplace_back(new ScopedEnv("HOME", dir.File("home").c_str()));
         m_env.emplace_back(new ScopedEnv("XDG_DATA_HOME", dir.File("data").c_str()));
         m_env.emplace_back(new ScopedEnv("XDG_CONFIG_HOME", dir.File("config").c_str()));

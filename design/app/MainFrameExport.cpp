@@ -1,0 +1,92 @@
+// The main frame's exports of the open garment: AAMA DXF of every size,
+// DXF of the base size with its grade rules, and the size table as a
+// workbook.
+#include "design/app/MainFrame.h"
+
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+
+#include "design/app/DesignApp.h"
+#include "design/exchange/ConvertDXF.h"
+#include "garvel/garment/Excel.h"
+#include "garvel/garment/Garment.h"
+
+namespace {
+// The file the user chooses to write; empty when cancelled.
+wxString AskExportFile(wxWindow* parent, const wxString& title, const wxString& path, const wxString& extension,
+                       const wxString& wildcard)
+{
+    const wxFileName file(path);
+    wxFileDialog dialog(parent, title, file.GetPath(), file.GetFullName(), wildcard,
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dialog.ShowModal() != wxID_OK)
+        return wxString();
+    wxString chosen = dialog.GetPath();
+    if (!chosen.empty() && !wxFileName(chosen).HasExt())
+        chosen << wxS(".") << extension;
+    return chosen;
+}
+
+// The DXF file to write the open garment to; empty without one.
+wxString AskDxfFile(wxWindow* parent, CGarment* garment)
+{
+    if (!garment)
+        return wxString();
+    return AskExportFile(parent, _("Export dxf file"), CMainFrame::ExportName(garment->GetFile(), wxS("dxf")),
+                         wxS("dxf"), _("DXF file (*.dxf)|*.dxf"));
+}
+} // namespace
+
+wxString CMainFrame::ExportName(const wxString& garment, const wxString& extension)
+{
+    return garment.Left(garment.length() >= 3 ? garment.length() - 3 : 0) + extension;
+}
+
+void CMainFrame::OnExportDxf1(wxCommandEvent&)
+{
+    CGarment* garment = CDesignApp::GetOpenGarment();
+    const wxString path = AskDxfFile(this, garment);
+    if (!path.empty())
+        CConvertDXF().ExportAllSizes(path, garment);
+}
+
+void CMainFrame::OnExportDxf2(wxCommandEvent&)
+{
+    CGarment* garment = CDesignApp::GetOpenGarment();
+    const wxString path = AskDxfFile(this, garment);
+    if (!path.empty())
+        CConvertDXF().ExportGraded(path, garment);
+}
+
+void CMainFrame::OnExportExcel(wxCommandEvent&)
+{
+    CGarment* garment = CDesignApp::GetOpenGarment();
+    if (!garment)
+        return;
+    const wxString path = AskExportFile(this, _("Export excel file"), ExportName(garment->GetFile(), wxS("xlsx")),
+                                        wxS("xlsx"), _("Excel file (*.xlsx)|*.xlsx"));
+    if (path.empty())
+        return;
+    ExportSizeTable(path, *garment->GetSizeGrid());
+}
+
+void CMainFrame::ExportSizeTable(const wxString& path, CGrid& table)
+{
+    CExcel excel;
+    excel.Create(path);
+    excel.SetAuthor(wxS("Brevanta"));
+    excel.LoadSheet(1);
+    excel.SetSheetName(wxString::FromUTF8("规格表"));
+    // The last column is the table's placeholder for a new size.
+    const int columns = table.GetColumnCount() - 1;
+    const int rows = table.GetRowCount();
+    for (int c = 0; c < columns; ++c)
+        excel.SetValue(1, c + 2, table.GetColumn(c)->GetName());
+    for (int r = 0; r < rows; ++r)
+        excel.SetValue(r + 2, 1, table.GetRow(r)->GetName());
+    for (int c = 0; c < columns; ++c)
+        for (int r = 0; r < rows; ++r)
+            excel.SetValue(r + 2, c + 2, table.GetAsString(r, c));
+    excel.AutoFitColumnWidth();
+    excel.Destroy();
+}

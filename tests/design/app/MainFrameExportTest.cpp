@@ -1,0 +1,141 @@
+// The export commands of the File menu: the size table as a workbook, read
+// back with openpyxl, and the two DXF exports, read back with ezdxf.
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <wx/filedlg.h>
+
+#include "design/app/MainFrame.h"
+#include "garvel/garment/Garment.h"
+#include "garvel/garment/Grid.h"
+#include "garvel/history/ActionList.h"
+#include "tests/design/app/FrameCommandFixture.h"
+#include "tests/garvel/history/PieceFixture.h"
+#include "tests/support/RunPython.h"
+
+namespace {
+class MainFrameExportTest : public FrameCommandTest
+{
+protected:
+    // "shirt.zid" with a square piece, the rows Bust and Waist, open.
+    void OpenShirt()
+    {
+        const wxString path = dir.WxFile("shirt.zid");
+        {
+            CGarment g;
+            ASSERT_TRUE(g.New(path));
+            CGrid* table = g.GetSizeGrid();
+            table->AddRow(wxS("Bust"), 20);
+            table->AddRow(wxS("Waist"), 20);
+            for (int c = 0; c < 3; ++c)
+            {
+                table->SetAsString(0, c, wxString::Format(wxS("%d"), 90 + 4 * c));
+                table->SetAsString(1, c, wxString::Format(wxS("%d.5"), 70 + 4 * c));
+            }
+            PieceSteps::PieceForm front;
+            front.frame = {1, 2, 3, 4};
+            front.keepOld = false;
+            const std::string rect = Steps::Rect(0, 0, "10", "10"), piece = PieceSteps::Piece(front);
+            ASSERT_TRUE(g.GetActionList()->AddRecord(1, rect.data(), int(rect.size())));
+            ASSERT_TRUE(g.GetActionList()->AddRecord(16, piece.data(), int(piece.size())));
+            g.GetActionList()->RefreshAllData();
+            ASSERT_TRUE(g.Save(true, false));
+        }
+        ASSERT_TRUE(m_app->OpenGarment(path, false));
+    }
+
+    // The file dialog: its proposal recorded, then answered with the path.
+    DialogScript::Action Proposed(const wxString& path)
+    {
+        return [this, path](wxDialog* d) {
+            wxFileDialog* dialog = dynamic_cast<wxFileDialog*>(d);
+            ASSERT_NE(dialog, nullptr);
+            proposed = dialog->GetDirectory() + wxS("/") + dialog->GetFilename();
+            wildcard = dialog->GetWildcard();
+            File(path)(d);
+        };
+    }
+
+    void Export(int command, const wxString& path)
+    {
+        DialogScript script;
+        script.Then(Proposed(path));
+        Command(command);
+    }
+
+    std::string Workbook(const std::string& name) { return RunPython(dir, WorkbookDumpScript, dir.File(name)).Text(); }
+
+    wxString proposed, wildcard;
+};
+} // namespace
+
+TEST(MainFrameExportNames, OnlyTheLastThreeCharactersChange)
+{
+    EXPECT_EQ(CMainFrame::ExportName(wxS("/a.b/pattern.zid"), wxS("dxf")), wxS("/a.b/pattern.dxf"));
+    EXPECT_EQ(CMainFrame::ExportName(wxS("/w/shirt.zid"), wxS("xlsx")), wxS("/w/shirt.xlsx"));
+    EXPECT_EQ(CMainFrame::ExportName(wxS("ab"), wxS("dxf")), wxS("dxf"));
+}
+
+TEST_F(MainFrameExportTest, TheSizeTableBecomesTheSheetOfSizesAndMeasurements)
+{
+    OpenShirt();
+    // Cancelled: nothing is written.
+    const auto files = [&] {
+        std::set<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+            names.insert(e.path().filename().string());
+        return names;
+    };
+    const std::set<std::string> before = files();
+    {
+        DialogScript script;
+        script.Then(File(wxString()));
+        Command(CMainFrame::ID_EXPORT_EXCEL);
+    }
+    EXPECT_EQ(files(), before);
+
+    Export(CMainFrame::ID_EXPORT_EXCEL, dir.WxFile("shirt.xlsx"));
+    EXPECT_EQ(proposed, dir.WxFile("shirt.xlsx"));
+    EXPECT_EQ(wildcard, wxS("Excel file (*.xlsx)|*.xlsx"));
+    EXPECT_EQ(Workbook("shirt.xlsx"), "author=Brevanta\n"
+                                      "sheets=规格表|Sheet2|Sheet3\n"
+                                      "规格表!B1='S'\n规格表!C1='M'\n规格表!D1='L'\n"
+                                      "规格表!A2='Bust'\n规格表!B2='90'\n规格表!C2='94'\n规格表!D2='98'\n"
+                                      "规格表!A3='Waist'\n规格表!B3='70.5'\n规格表!C3='74.5'\n规格表!D3='78.5'\n");
+}
+
+TEST_F(MainFrameExportTest, ATableOfOnlyThePlaceholderOrWithoutRowsGivesHeadersAlone)
+{
+    CGrid names;
+    names.AddColumn(wxS("..."), 60);
+    names.AddRow(wxS("Bust"), 20);
+    CMainFrame::ExportSizeTable(dir.WxFile("names.xlsx"), names);
+    EXPECT_EQ(Workbook("names.xlsx"), "author=Brevanta\nsheets=规格表|Sheet2|Sheet3\n规格表!A2='Bust'\n");
+
+    CGrid sizes;
+    for (const char* s : {"S", "M", "..."})
+        sizes.AddColumn(wxString::FromUTF8(s), 60);
+    CMainFrame::ExportSizeTable(dir.WxFile("sizes.xlsx"), sizes);
+    EXPECT_EQ(Workbook("sizes.xlsx"), "author=Brevanta\nsheets=规格表|Sheet2|Sheet3\n规格表!B1='S'\n规格表!C1='M'\n");
+}
+
+TEST_F(MainFrameExportTest, BothDxfExportsWriteFilesThatAnotherReaderTakes)
+{
+    OpenShirt();
+    Export(CMainFrame::ID_EXPORT_DXF1, dir.WxFile("all.dxf"));
+    EXPECT_EQ(proposed, dir.WxFile("shirt.dxf"));
+    EXPECT_EQ(wildcard, wxS("DXF file (*.dxf)|*.dxf"));
+    Export(CMainFrame::ID_EXPORT_DXF2, dir.WxFile("graded.dxf"));
+    EXPECT_TRUE(std::filesystem::exists(dir.File("graded.RUL")));
+
+    const char* script = R"PY(
+import sys
+import ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+print(" ".join(e.dxf.name for e in doc.modelspace().query("INSERT")))
+)PY";
+    EXPECT_EQ(RunPython(dir, script, dir.File("all.dxf")).Text(), "Front_S Front_M Front_L\n");
+    EXPECT_EQ(RunPython(dir, script, dir.File("graded.dxf")).Text(), "Front_M\n");
+}
