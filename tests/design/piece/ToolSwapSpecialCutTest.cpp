@@ -1,15 +1,15 @@
 // The swap-piece-edge tool (a click in a piece, the question, step 73) and
 // the special-cut tool (inner lines listed and dropped, step 78 switching
 // their cut flags).
-#include "design/piece/ToolSpecCut.h"
+#include "design/piece/ToolSpecialCut.h"
 #include "design/piece/ToolSwapPieceSewEdge.h"
 #include "tests/design/piece/SeamPieceFixture.h"
 
 namespace {
-class ToolSwapSpecCutTest : public SeamPieceTest
+class ToolSwapSpecialCutTest : public SeamPieceTest
 {
 protected:
-    CToolSpecCut* Cut() const { return ToolTest::Tool<CToolSpecCut>(); }
+    CToolSpecialCut* Cut() const { return ToolTest::Tool<CToolSpecialCut>(); }
     // Inner lines at x 5, 10 and 15 (objects 6, 7, 8) and a free line at
     // x 25 (object 9).
     void OpenInnerLines()
@@ -21,7 +21,7 @@ protected:
 };
 } // namespace
 
-TEST_F(ToolSwapSpecCutTest, SwapAsksFirstAndRecordsThePieceOnYes)
+TEST_F(ToolSwapSpecialCutTest, SwapAsksFirstAndRecordsThePieceOnYes)
 {
     OpenPiece();
     SelectTool(50010);
@@ -46,7 +46,7 @@ TEST_F(ToolSwapSpecCutTest, SwapAsksFirstAndRecordsThePieceOnYes)
     EXPECT_TRUE(r.AtEnd());
 }
 
-TEST_F(ToolSwapSpecCutTest, SwapOnAPieceWithoutSeamDataSaysSo)
+TEST_F(ToolSwapSpecialCutTest, SwapOnAPieceWithoutSeamDataSaysSo)
 {
     OpenPiece();
     for (int id : Piece()->GetFrame())
@@ -62,7 +62,7 @@ TEST_F(ToolSwapSpecCutTest, SwapOnAPieceWithoutSeamDataSaysSo)
     EXPECT_TRUE(StepsSinceMark().empty());
 }
 
-TEST_F(ToolSwapSpecCutTest, SpecialCutListsOnlyInnerLinesAndTogglesThem)
+TEST_F(ToolSwapSpecialCutTest, SpecialCutListsOnlyInnerLinesAndTogglesThem)
 {
     OpenInnerLines();
     SelectTool(10508);
@@ -101,7 +101,7 @@ TEST_F(ToolSwapSpecCutTest, SpecialCutListsOnlyInnerLinesAndTogglesThem)
     EXPECT_EQ(Object(6)->IsCut(), cut6);
 }
 
-TEST_F(ToolSwapSpecCutTest, SpecialCutRightClickWithEmptyListRecordsNothing)
+TEST_F(ToolSwapSpecialCutTest, SpecialCutRightClickWithEmptyListRecordsNothing)
 {
     OpenInnerLines();
     SelectTool(10508);

@@ -8,9 +8,9 @@
 // lines of pieces (and lines a piece flags as its own but no piece holds);
 // picking a listed line again drops it. The right button records step 78,
 // which switches the cut flag of every listed line. Esc drops the list.
-class CToolSpecCut : public CToolPressBase
+class CToolSpecialCut : public CToolPressBase
 {
-    wxDECLARE_DYNAMIC_CLASS(CToolSpecCut);
+    wxDECLARE_DYNAMIC_CLASS(CToolSpecialCut);
 
 public:
     static constexpr int SpecialCutStep = 78;

@@ -1,4 +1,4 @@
-#include "design/piece/ToolSpecCut.h"
+#include "design/piece/ToolSpecialCut.h"
 
 #include "design/canvas/CatchPoint.h"
 #include "design/canvas/DesignWnd.h"
@@ -8,24 +8,24 @@
 #include "garvel/drawing/DataObj.h"
 #include "garvel/piece/Piece.h"
 
-wxIMPLEMENT_DYNAMIC_CLASS(CToolSpecCut, CToolPressBase);
+wxIMPLEMENT_DYNAMIC_CLASS(CToolSpecialCut, CToolPressBase);
 
-void CToolSpecCut::OnLButtonDown(wxMouseEvent& event)
+void CToolSpecialCut::OnLButtonDown(wxMouseEvent& event)
 {
     RememberPressPoint(event);
 }
 
-void CToolSpecCut::OnMouseMove(wxMouseEvent& event)
+void CToolSpecialCut::OnMouseMove(wxMouseEvent& event)
 {
     DrawRubberBand(event);
 }
 
-void CToolSpecCut::OnKeyDown(wxKeyEvent& event)
+void CToolSpecialCut::OnKeyDown(wxKeyEvent& event)
 {
     ResetOnEscape(*this, event);
 }
 
-void CToolSpecCut::OnLButtonUp(wxMouseEvent& event)
+void CToolSpecialCut::OnLButtonUp(wxMouseEvent& event)
 {
     CDataManage* data = m_canvas ? m_canvas->GetDM() : nullptr;
     float x1 = float(m_pressX), y1 = float(m_pressY), x2 = float(event.GetX()), y2 = float(event.GetY());
@@ -65,7 +65,7 @@ void CToolSpecCut::OnLButtonUp(wxMouseEvent& event)
     m_canvas->Render(true);
 }
 
-void CToolSpecCut::OnRButtonDown(wxMouseEvent& /*event*/)
+void CToolSpecialCut::OnRButtonDown(wxMouseEvent& /*event*/)
 {
     CStepPayload payload;
     const bool record = m_busy && m_canvas;
@@ -83,7 +83,7 @@ void CToolSpecCut::OnRButtonDown(wxMouseEvent& /*event*/)
     canvas->Render(true);
 }
 
-void CToolSpecCut::Reset()
+void CToolSpecialCut::Reset()
 {
     CDataManage* data = m_canvas ? m_canvas->GetDM() : nullptr;
     bool changed = false;
@@ -99,7 +99,7 @@ void CToolSpecCut::Reset()
         m_canvas->Render(changed);
 }
 
-void CToolSpecCut::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
+void CToolSpecialCut::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
 {
     CToolPressBase::Setup(id, canvas, optionBar);
     if (!canvas)
