@@ -13,6 +13,7 @@
 
 #include "bench/design/BenchApp.h"
 #include "bench/design/BenchCanvas.h"
+#include "bench/garvel/drawing/StoreBenchFixture.h"
 #include "design/app/DesignApp.h"
 #include "design/canvas/DesignWnd.h"
 #include "design/piece/FlagDlg.h"
@@ -44,12 +45,7 @@ public:
         if (!data)
             return;
         CPointManage* points = data->GetPM();
-        auto pt = [points](float x, float y) {
-            CPointF* p = points->NewPoint();
-            p->x(x);
-            p->y(y);
-            return p;
-        };
+        auto pt = [points](float x, float y) { return NewPointAt(points, x, y); };
         // Short lines on a grid of 100 x 50.
         CLine* first = nullptr;
         for (int i = 0; i < Objects; ++i)

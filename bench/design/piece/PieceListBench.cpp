@@ -16,6 +16,7 @@
 
 #include "bench/design/BenchApp.h"
 #include "bench/design/BenchCanvas.h"
+#include "bench/garvel/drawing/StoreBenchFixture.h"
 #include "design/app/DesignApp.h"
 #include "design/canvas/DesignWnd.h"
 #include "design/piece/PieceListWnd.h"
@@ -45,12 +46,7 @@ public:
         if (!data)
             return;
         CPointManage* points = data->GetPM();
-        auto pt = [points](float x, float y) {
-            CPointF* p = points->NewPoint();
-            p->x(x);
-            p->y(y);
-            return p;
-        };
+        auto pt = [points](float x, float y) { return NewPointAt(points, x, y); };
         for (int i = 0; i < Pieces; ++i)
         {
             const float x = float(i % 10) * 25, y = float(i / 10) * 15;

@@ -18,6 +18,7 @@
 
 #include "bench/design/BenchApp.h"
 #include "bench/design/BenchCanvas.h"
+#include "bench/garvel/drawing/StoreBenchFixture.h"
 #include "design/app/DesignApp.h"
 #include "design/canvas/DesignWnd.h"
 #include "design/piece/PlaitDlg.h"
@@ -55,12 +56,7 @@ public:
         if (!data || table->GetColumnCount() - 1 != Sizes)
             return;
         CPointManage* points = data->GetPM();
-        auto pt = [points](float x, float y) {
-            CPointF* p = points->NewPoint();
-            p->x(x);
-            p->y(y);
-            return p;
-        };
+        auto pt = [points](float x, float y) { return NewPointAt(points, x, y); };
         // Rectangles of 20 x 10 on a grid; two lines across the first.
         for (int i = 0; i < Pieces; ++i)
         {

@@ -19,6 +19,7 @@
 
 #include "bench/design/BenchApp.h"
 #include "bench/design/BenchCanvas.h"
+#include "bench/garvel/drawing/StoreBenchFixture.h"
 #include "design/app/DesignApp.h"
 #include "design/canvas/DesignWnd.h"
 #include "design/piece/TransDartDlg.h"
@@ -69,12 +70,7 @@ public:
         if (!data)
             return false;
         CPointManage* points = data->GetPM();
-        auto pt = [points](float x, float y) {
-            CPointF* p = points->NewPoint();
-            p->x(x);
-            p->y(y);
-            return p;
-        };
+        auto pt = [points](float x, float y) { return NewPointAt(points, x, y); };
         CPointF *a = pt(0, 0), *b = pt(5, 0), *h = pt(10, 10), *c = pt(15, 0), *d = pt(20, 0), *e = pt(20, 20),
                 *f = pt(0, 20);
         m_legA = data->AddLine(b, h)->GetID();

@@ -21,6 +21,7 @@
 
 #include "bench/design/BenchApp.h"
 #include "bench/design/BenchCanvas.h"
+#include "bench/garvel/drawing/StoreBenchFixture.h"
 #include "design/app/DesignApp.h"
 #include "design/canvas/CatchPoint.h"
 #include "design/canvas/DesignWnd.h"
@@ -107,10 +108,7 @@ private:
         CSpline* spline = data->AddSpline();
         for (int i = 0; i < SplinePoints; ++i)
         {
-            CPointF* p = points->NewPoint();
-            p->x(float(i) * 20);
-            p->y(200 + (i % 2 ? 15.0f : -15.0f));
-            spline->AddPoint(p);
+            spline->AddPoint(NewPointAt(points, float(i) * 20, 200 + (i % 2 ? 15.0f : -15.0f)));
         }
         return spline;
     }
