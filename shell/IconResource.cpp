@@ -26,3 +26,9 @@ void FinishDialogLayout(wxDialog* dialog)
         dialog->GetSizer()->SetSizeHints(dialog);
     dialog->Centre(wxBOTH);
 }
+
+wxDisplay DisplayOf(const wxWindow* window)
+{
+    const int display = wxDisplay::GetFromWindow(window);
+    return wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display));
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <wx/display.h>
 #include <wx/icon.h>
 #include <wx/string.h>
 
@@ -16,3 +17,9 @@ class wxDialog;
 // "GARMENTICON" (when there is one), the size its sizer asks for as its
 // least size, and its place in the middle of its parent.
 void FinishDialogLayout(wxDialog* dialog);
+
+class wxWindow;
+
+// The display that shows the window (the first one when none does), for
+// placing it on the screen.
+wxDisplay DisplayOf(const wxWindow* window);

@@ -5,7 +5,6 @@
 
 #include <wx/button.h>
 #include <wx/combobox.h>
-#include <wx/display.h>
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
@@ -14,6 +13,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SupportFiles.h"
+#include "shell/IconResource.h"
 #include "shell/net/DPClient.h"
 #include "shell/ShellApp.h"
 
@@ -52,8 +52,7 @@ void CShellFrame::CreateFrame(wxWindow* parent, wxWindowID id, const wxString& t
 void CShellFrame::FitToDisplay()
 {
     Centre(wxBOTH);
-    const int display = wxDisplay::GetFromWindow(this);
-    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
+    const wxRect area = DisplayOf(this).GetClientArea();
     SetSize(area);
     SetMinSize(wxSize(640, 480));
 }

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include <wx/dir.h>
-#include <wx/display.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
@@ -29,6 +28,7 @@
 #include "mark/canvas/Nester.h"
 #include "platform/MessageBox.h"
 #include "platform/UserTempFolder.h"
+#include "shell/IconResource.h"
 
 namespace {
 const wxString Base = wxS("Garment");
@@ -311,8 +311,7 @@ bool CNester::RunLayrun(wxWindow* parent, COneMark* marker, const wxString& prog
     int percent = 0;
     wxProgressDialog dialog(_("Automation marking"), Progress(0, 0), 100, parent,
                             wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_SMOOTH);
-    const int display = wxDisplay::GetFromWindow(&dialog);
-    const wxRect screen = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetGeometry();
+    const wxRect screen = DisplayOf(&dialog).GetGeometry();
     dialog.Move(screen.x + (screen.width - dialog.GetSize().x) / 2, screen.y);
     dialog.Raise();
 

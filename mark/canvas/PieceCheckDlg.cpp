@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include <wx/button.h>
-#include <wx/display.h>
 #include <wx/listctrl.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
@@ -51,10 +50,7 @@ bool CPieceCheckDlg::Create(wxWindow* parent, wxWindowID id, const wxString& tit
              wxALIGN_CENTER_VERTICAL | wxALL, 5);
     FinishDialogLayout(this);
     // The top right corner of the display, clear of the marker's start.
-    const wxRect display = wxDisplay(wxDisplay::GetFromWindow(this) == wxNOT_FOUND
-                                         ? 0u
-                                         : unsigned(wxDisplay::GetFromWindow(this)))
-                               .GetGeometry();
+    const wxRect display = DisplayOf(this).GetGeometry();
     Move(display.GetRight() + 1 - GetSize().x, display.GetTop());
 
     for (int i = 0; i < 3; ++i)
