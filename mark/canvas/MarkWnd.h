@@ -49,6 +49,8 @@ public:
         ID_EDGE_LINE = 12013,
         ID_MEASURE = 12122,
     };
+    // The edge-line mode's anchor while no line is picked up.
+    static constexpr int NoEdgeLine = -1000;
 
     explicit CMarkWnd(wxWindow* parent);
     ~CMarkWnd() override;
@@ -166,6 +168,45 @@ public:
     // listed pieces, just recorded as placements, runs into the others.
     void DrawOverlaps(const CCurMarkPieces& pieces);
 
+    // ---- text-label mode
+    // A first click on a placed piece fixes where its label starts, a
+    // second click the label's direction (snapped to the horizontal, the
+    // vertical and the diagonals within 12 pixels) and asks the text; a
+    // right click deletes a piece's label after a question.
+    void BeginTextLabel();
+    void TextLabelLButtonDown(wxMouseEvent& event);
+    void TextLabelRButtonDown(wxMouseEvent& event);
+    void TextLabelMouseMove(wxMouseEvent& event);
+    // Any key pressed while a label is pending drops it.
+    void TextLabelKey(int key, bool pressed);
+    // The snapped direction in degrees from the anchor pixel to the mouse
+    // pixel, with the direction line drawn over the scene.
+    float TrackLabelAngle(int ax, int ay, int mx, int my);
+
+    // ---- split-piece mode
+    // A line dragged across a placed piece opens the split dialog; on OK
+    // the piece's placement gives way to its two halves, in one undo step.
+    void BeginCutPiece();
+    // The red line in model units from the press pixel to the current one:
+    // the dragged length in the nearest of the eight 45-degree directions.
+    // False (and a render) when the two pixels are the same.
+    bool CalcuCutLine(int px, int py, int qx, int qy, float& x1, float& y1, float& x2, float& y2);
+    void CutPieceMouseMove(wxMouseEvent& event);
+    void CutPieceLButtonUp(wxMouseEvent& event);
+    // Back to hand marking.
+    void CutPieceRButtonDown(wxMouseEvent& event);
+
+    // ---- edge-line mode
+    // A first release on the cloth starts a placement (picking up a line
+    // within 12 pixels), a second one asks where the lines go; a right
+    // press or Escape cancels it, putting a picked-up line back; a right
+    // press without a placement deletes the line under the mouse.
+    void BeginEdgeLine();
+    void EdgeLineLButtonUp(wxMouseEvent& event);
+    void EdgeLineMouseMove(wxMouseEvent& event);
+    void EdgeLineRButtonDown(wxMouseEvent& event);
+    void EdgeLineKey(int key, bool pressed);
+
     // ---- whole-marker commands
     bool CanUndo() const;
     bool CanRedo() const;
@@ -275,6 +316,15 @@ private:
     void ZoomStepAtMouse(float step);
     // The mouse position in model units; false without a GL context.
     bool MouseInModel(float& x, float& y);
+    // The pending label dropped: the hand emptied, not busy, a render.
+    void CancelLabel();
+    // The pending label's first click in model units and in pixels.
+    void LabelAnchor(float& x, float& y) const;
+    wxPoint LabelAnchorPixel();
+    // The index of the first edge line within 12 pixels of model x, -1.
+    int NearestEdgeLine(const COneMark& mark, float x) const;
+    // The placement dropped: a picked-up line back, not busy, a render.
+    void CancelEdgeLine();
 
     // The navigation of mode 0 and the zoom mode.
     void NavLButtonUp(wxMouseEvent& event);

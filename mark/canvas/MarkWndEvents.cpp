@@ -177,6 +177,15 @@ void CMarkWnd::OnToolCommand(wxCommandEvent& event)
     case ID_MEASURE:
         BeginMeasure();
         break;
+    case ID_CUT_PIECE:
+        BeginCutPiece();
+        break;
+    case ID_TEXT_LABEL:
+        BeginTextLabel();
+        break;
+    case ID_EDGE_LINE:
+        BeginEdgeLine();
+        break;
     case CMarkPanel::ID_RELAY:
         m_relay = !m_relay;
         break;
@@ -277,6 +286,27 @@ void CMarkWnd::BeginMeasure()
 {
     const Mode* mode = FindMode(ID_MEASURE);
     BeginMode(wxString(mode->cursor), mode->help);
+}
+
+void CMarkWnd::BeginCutPiece()
+{
+    const Mode* mode = FindMode(ID_CUT_PIECE);
+    BeginMode(wxString(mode->cursor), mode->help);
+}
+
+void CMarkWnd::BeginTextLabel()
+{
+    const Mode* mode = FindMode(ID_TEXT_LABEL);
+    BeginMode(wxString(mode->cursor), mode->help);
+}
+
+void CMarkWnd::BeginEdgeLine()
+{
+    const Mode* mode = FindMode(ID_EDGE_LINE);
+    BeginMode(wxString(mode->cursor), mode->help);
+    // Nothing picked up.
+    m_anchorX = NoEdgeLine;
+    m_anchorY = NoEdgeLine;
 }
 
 void CMarkWnd::MeasureMouseMove(wxMouseEvent& event)
@@ -420,6 +450,12 @@ void CMarkWnd::OnMouseMove(wxMouseEvent& event)
         HandMarkMouseMove(event);
     else if (m_mode == ID_MEASURE)
         MeasureMouseMove(event);
+    else if (m_mode == ID_CUT_PIECE)
+        CutPieceMouseMove(event);
+    else if (m_mode == ID_TEXT_LABEL)
+        TextLabelMouseMove(event);
+    else if (m_mode == ID_EDGE_LINE)
+        EdgeLineMouseMove(event);
 }
 
 void CMarkWnd::OnLButtonDown(wxMouseEvent& event)
@@ -435,6 +471,8 @@ void CMarkWnd::OnLButtonDown(wxMouseEvent& event)
         HandMarkLButtonDown(event);
     else if (m_mode == ID_MINIM_MOVE)
         MinimMoveLButtonDown(event);
+    else if (m_mode == ID_TEXT_LABEL)
+        TextLabelLButtonDown(event);
 }
 
 void CMarkWnd::OnLButtonUp(wxMouseEvent& event)
@@ -449,6 +487,10 @@ void CMarkWnd::OnLButtonUp(wxMouseEvent& event)
         HandMarkLButtonUp(event);
     else if (m_mode == ID_MEASURE)
         MeasureLButtonUp(event);
+    else if (m_mode == ID_CUT_PIECE)
+        CutPieceLButtonUp(event);
+    else if (m_mode == ID_EDGE_LINE)
+        EdgeLineLButtonUp(event);
 }
 
 void CMarkWnd::OnRButtonDown(wxMouseEvent& event)
@@ -464,6 +506,12 @@ void CMarkWnd::OnRButtonDown(wxMouseEvent& event)
         MinimMoveRButtonDown(event);
     else if (m_mode == ID_MEASURE)
         MeasureRButtonDown(event);
+    else if (m_mode == ID_CUT_PIECE)
+        CutPieceRButtonDown(event);
+    else if (m_mode == ID_TEXT_LABEL)
+        TextLabelRButtonDown(event);
+    else if (m_mode == ID_EDGE_LINE)
+        EdgeLineRButtonDown(event);
 }
 
 void CMarkWnd::OnRButtonUp(wxMouseEvent&)
@@ -492,6 +540,10 @@ void CMarkWnd::DispatchKey(int key, bool pressed)
         ZoomKey(key, pressed);
     else if (m_mode == ID_MEASURE)
         MeasureKey(key, pressed);
+    else if (m_mode == ID_TEXT_LABEL)
+        TextLabelKey(key, pressed);
+    else if (m_mode == ID_EDGE_LINE)
+        EdgeLineKey(key, pressed);
 }
 
 void CMarkWnd::OnKeyDown(wxKeyEvent& event)
