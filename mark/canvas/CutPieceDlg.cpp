@@ -338,6 +338,10 @@ void CCutPieceDlg::OnPreviewPaint(wxPaintEvent&)
     dc.SetDeviceOrigin(Round(client.x / 2.0), Round(client.y / 2.0));
     dc.SetLogicalOrigin(Round((double(minX) + maxX) / 2), Round((double(minY) + maxY) / 2));
     dc.SetUserScale(scale, scale);
+    // The lines stay one pixel wide at any scale: a pen of one logical
+    // unit would thin out with the picture.
+    const int thin = std::max(Round(1 / scale), 1);
+    dc.SetPen(wxPen(*wxWHITE, thin));
 
     for (const CPolylineFArray* group :
          {copy.GetSew(), copy.GetFrame(), copy.GetInner(), copy.GetFlag(), copy.GetDirect(), copy.GetCharGarment(),
@@ -348,7 +352,7 @@ void CCutPieceDlg::OnPreviewPaint(wxPaintEvent&)
     float red[4] = {m_line[0], m_line[1], m_line[2], m_line[3]};
     CMathOp::ScaleTrans(red[0], red[1], PictureUnits, bcx, bcy);
     CMathOp::ScaleTrans(red[2], red[3], PictureUnits, bcx, bcy);
-    dc.SetPen(*wxRED_PEN);
+    dc.SetPen(wxPen(*wxRED, thin));
     dc.SetBrush(*wxRED_BRUSH);
     dc.DrawLine(Round(red[0]), Round(red[1]), Round(red[2]), Round(red[3]));
     const float midX = (red[0] + red[2]) / 2, midY = (red[1] + red[3]) / 2;
@@ -383,7 +387,7 @@ void CCutPieceDlg::OnPreviewPaint(wxPaintEvent&)
     if (m_kind != 0 && m_width > 0)
     {
         MoveAcross(red, SideOf(m_kind) * m_width * PictureUnits);
-        dc.SetPen(wxPen(wxColour(128, 0, 255), 1, wxPENSTYLE_SOLID));
+        dc.SetPen(wxPen(wxColour(128, 0, 255), thin, wxPENSTYLE_SOLID));
         dc.DrawLine(Round(red[0]), Round(red[1]), Round(red[2]), Round(red[3]));
     }
     dc.SetPen(wxNullPen);
