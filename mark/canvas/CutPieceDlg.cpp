@@ -29,6 +29,13 @@ wxBEGIN_EVENT_TABLE(CCutPieceDlg, wxDialog)
     EVT_TEXT(CCutPieceDlg::ID_BOTTOM, CCutPieceDlg::OnDistanceChanged)
     EVT_TEXT(CCutPieceDlg::ID_LEFT, CCutPieceDlg::OnDistanceChanged)
     EVT_TEXT(CCutPieceDlg::ID_RIGHT, CCutPieceDlg::OnDistanceChanged)
+    // A choice from a list is an edit too, whether or not the toolkit also
+    // tells of the text it puts into the box (moving there again is no
+    // change).
+    EVT_COMBOBOX(CCutPieceDlg::ID_TOP, CCutPieceDlg::OnDistanceChanged)
+    EVT_COMBOBOX(CCutPieceDlg::ID_BOTTOM, CCutPieceDlg::OnDistanceChanged)
+    EVT_COMBOBOX(CCutPieceDlg::ID_LEFT, CCutPieceDlg::OnDistanceChanged)
+    EVT_COMBOBOX(CCutPieceDlg::ID_RIGHT, CCutPieceDlg::OnDistanceChanged)
     EVT_RADIOBOX(CCutPieceDlg::ID_LINE_KIND, CCutPieceDlg::OnLineKindSelected)
     EVT_BUTTON(CCutPieceDlg::ID_OK, CCutPieceDlg::OnOkClick)
 wxEND_EVENT_TABLE()
@@ -250,7 +257,7 @@ void CCutPieceDlg::OnDistanceChanged(wxCommandEvent& event)
     const bool vertical = id == ID_TOP || id == ID_BOTTOM;
     float minX = 0, minY = 0, maxX = 0, maxY = 0;
     m_piece->GetBoundBox(minX, minY, maxX, maxY);
-    const wxString text = box->GetValue();
+    const wxString text = event.GetEventType() == wxEVT_COMBOBOX ? event.GetString() : box->GetValue();
     float c = -1;
     for (const Fraction& f : kFractions)
         if (text == wxString::FromAscii(f.text))

@@ -123,6 +123,16 @@ TEST_F(CutPieceDlgTest, DistancesMoveTheLineCentreFromTheirSideAndEmptyTheOpposi
     EXPECT_FLOAT_EQ(CentreY(), 2.5f);
     Type(m_dialog, CCutPieceDlg::ID_LEFT, wxS("1/5"));
     EXPECT_FLOAT_EQ(CentreX(), 4);
+    // A choice from the list, as the list tells of it.
+    wxComboBox* bottom = Box(m_dialog, CCutPieceDlg::ID_BOTTOM);
+    bottom->SetSelection(1);
+    wxCommandEvent choice(wxEVT_COMBOBOX, CCutPieceDlg::ID_BOTTOM);
+    choice.SetEventObject(bottom);
+    choice.SetInt(1);
+    choice.SetString(wxS("1/3"));
+    bottom->GetEventHandler()->ProcessEvent(choice);
+    EXPECT_FLOAT_EQ(CentreY(), 10 * 0.33333334f);
+    EXPECT_EQ(Box(m_dialog, CCutPieceDlg::ID_TOP)->GetValue(), wxString());
     // An emptied box puts the centre on its side.
     Type(m_dialog, CCutPieceDlg::ID_TOP, wxString());
     EXPECT_FLOAT_EQ(CentreY(), 10);
