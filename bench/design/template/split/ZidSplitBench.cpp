@@ -107,6 +107,9 @@ static void BM_SplitPointerMove(benchmark::State& state)
     const bool onSlot = state.range(0) == 1;
     const float x = 25 * Pitch + (onSlot ? SlotLength / 2 : SlotLength + (Pitch - SlotLength) / 2);
     const float y = 20 * Pitch + (onSlot ? 0 : Pitch / 2);
+    // The display list is built once, before the moves are timed.
+    scene.MoveTo(x, y);
+    glFinish();
     for (auto _ : state)
     {
         scene.MoveTo(x, y);
