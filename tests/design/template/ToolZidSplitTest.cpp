@@ -61,18 +61,31 @@ TEST_F(ToolZidSplitTest, AClickCutsAGapOfTheSpaceWidthOutOfTheSlot)
         EXPECT_NEAR(length, 4.5f, 1e-2);
 }
 
-TEST_F(ToolZidSplitTest, ANegativeWidthCountsByItsSize)
+TEST_F(ToolZidSplitTest, TheWidthIsAnExpressionOfTheShownSizeTakenByItsSize)
 {
-    OpenSlot();
-    SetInputs(wxS("-1"));
-    Mark();
-    Click(5, 0);
-    std::vector<Step> steps = StepsSinceMark();
-    ASSERT_EQ(steps.size(), 1u);
-    StepReader r = steps[0].Read();
-    r.Int();
-    r.Float();
-    EXPECT_FLOAT_EQ(r.Float(), 1);
+    // The measurement "Gap" is 2 in the shown (base) size M.
+    Open({{2, Steps::Line(0, 0, 10, 0)}, {95, SlotStep(0, 0.4f, 0.2f, {1})}}, [](CGarment& g) {
+        g.GetSizeGrid()->AddRow(wxS("Gap"), 20);
+        const char* sizes[] = {"S", "M", "L"};
+        for (int i = 0; i < 3; ++i)
+            g.GetSizeGrid()->SetAsFloat(wxS("Gap"), sizes[i], float(1 + i));
+    });
+    SelectTool(CToolZidSplit::ToolId);
+    // The second cut goes into the slot's first piece, (0, 0)-(4.5, 0).
+    const std::pair<const char*, float> cases[] = {{"-1", 5.0f}, {"Gap/2", 2.5f}};
+    for (const auto& [text, x] : cases)
+    {
+        SetInputs(wxString::FromUTF8(text));
+        Mark();
+        Click(x, 0);
+        std::vector<Step> steps = StepsSinceMark();
+        ASSERT_EQ(steps.size(), 1u) << text;
+        StepReader r = steps[0].Read();
+        r.Int();
+        r.Float();
+        EXPECT_FLOAT_EQ(r.Float(), 1) << text;
+    }
+    EXPECT_EQ(SlotLengths().size(), 3u);
 }
 
 TEST_F(ToolZidSplitTest, NoWidthAGapReachingAnEndOrAClickBesideTheSlotRecordsNothing)
