@@ -109,6 +109,8 @@ TEST_F(ToolZidParallelTest, TheDialogLeftAsItIsRecordsCentredSlotsOfFourMillimet
     RightClickWith([](CCutSlotDlg* d) {
         EXPECT_EQ(d->GetWidthField()->GetValue(), "4.0");
         EXPECT_EQ(d->GetSlotTypeChoice()->GetStringSelection(), "Center");
+        // A centred slot's side is half its width, whatever this says.
+        d->GetHalfField()->ChangeValue(wxS("9"));
         PressButton(d, wxID_OK);
     });
     const Step step = OneStep(CToolZidParallel::StepCutSlot);
@@ -151,12 +153,24 @@ TEST_F(ToolZidParallelTest, ASelectedSlotPreFillsTheDialogAndCancelDropsTheSelec
         EXPECT_TRUE(d->GetAExtendField()->GetValue().empty());
         d->GetSlotTypeChoice()->SetSelection(2);
         d->GetHalfField()->SetValue(wxS("1.5"));
+        d->GetBExtendField()->SetValue(wxS("-5"));
+        d->GetRoundEndsCheck()->SetValue(true);
+        d->GetHollowCheck()->SetValue(true);
         PressButton(d, wxID_OK);
     });
     StepReader r = OneStep(CToolZidParallel::StepCutSlot).Read();
     EXPECT_EQ(r.Int(), 2);
     EXPECT_FLOAT_EQ(r.Float(), 0.4f);
     EXPECT_FLOAT_EQ(r.Float(), 0.15f);
+    EXPECT_FLOAT_EQ(r.Float(), 0);
+    EXPECT_FLOAT_EQ(r.Float(), -0.5f);
+    r.Int();
+    EXPECT_TRUE(r.Bool());
+    EXPECT_EQ(r.Int(), 2);
+    EXPECT_EQ(r.Int(), selection[0]);
+    EXPECT_EQ(r.Int(), selection[1]);
+    EXPECT_TRUE(r.Bool());
+    EXPECT_TRUE(r.AtEnd());
     ExpectIdle();
     EXPECT_EQ(Obj(slot)->GetSlot()->kind, 2);
 
