@@ -26,6 +26,7 @@ wxIMPLEMENT_DYNAMIC_CLASS(CTemplateOptionDlg, wxDialog);
 // clang-format off
 wxBEGIN_EVENT_TABLE(CTemplateOptionDlg, wxDialog)
     EVT_BUTTON(CTemplateOptionDlg::ID_ADD, CTemplateOptionDlg::OnAdd)
+    EVT_TEXT_ENTER(CTemplateOptionDlg::ID_NAME, CTemplateOptionDlg::OnAdd)
     EVT_UPDATE_UI(CTemplateOptionDlg::ID_ADD, CTemplateOptionDlg::OnUpdateAdd)
     EVT_BUTTON(CTemplateOptionDlg::ID_REMOVE, CTemplateOptionDlg::OnRemove)
     EVT_UPDATE_UI(CTemplateOptionDlg::ID_REMOVE, CTemplateOptionDlg::OnUpdateRemove)
@@ -132,10 +133,11 @@ void CTemplateOptionDlg::CreateControls()
     names->SetSizer(column);
     wxBoxSizer* row = new wxBoxSizer(wxHORIZONTAL);
     column->Add(row, 0, wxEXPAND | wxALL, 5);
-    m_name = new wxTextCtrl(names, ID_NAME, wxString());
+    // Enter in the name adds it: the name takes it itself, as the toolkit
+    // does not always pass it on to the default button.
+    m_name = new wxTextCtrl(names, ID_NAME, wxString(), wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
     row->Add(m_name, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     wxButton* add = new wxButton(names, ID_ADD, _("Add"));
-    // Enter in the name adds it.
     add->SetDefault();
     row->Add(add, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     row->Add(new wxButton(names, ID_REMOVE, _("Remove")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);

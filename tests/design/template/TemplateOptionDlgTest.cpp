@@ -12,6 +12,7 @@
 #include <wx/notebook.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include "design/tools/ColourPicker.h"
 #include "tests/design/app/FrameCommandFixture.h"
@@ -222,6 +223,19 @@ TEST_F(TemplateOptionDlgTest, NamesAreAddedOnceEachRemovedTogetherAndNoneMayHold
         ASSERT_EQ(boxes.Shown().size(), 1u);
         EXPECT_EQ(boxes.Shown()[0].caption, "Information");
         EXPECT_EQ(Names(d), (std::vector<wxString>{"A", "a"}));
+
+        // Typed, Enter adds it: "Add" is the default button.
+        Control<wxNotebook>(d, Dlg::ID_NOTEBOOK)->SetSelection(1);
+        Type(d, Dlg::ID_NAME, "");
+        Control<wxTextCtrl>(d, Dlg::ID_NAME)->SetFocus();
+        Run(0.2);
+        wxUIActionSimulator keys;
+        keys.Text("B");
+        keys.Char(WXK_RETURN);
+        Run(0.5, [d] { return Names(d).size() == 3; });
+        EXPECT_EQ(Names(d), (std::vector<wxString>{"A", "a", "B"}));
+        Control<wxListBox>(d, Dlg::ID_NAMES)->SetSelection(2);
+        PressButton(d, Dlg::ID_REMOVE);
         PressButton(d, wxID_OK);
     });
     EXPECT_EQ(std::vector<wxString>(m_app->ZidNames.begin(), m_app->ZidNames.end()),
