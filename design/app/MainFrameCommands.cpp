@@ -31,6 +31,7 @@
 #include "design/grading/SizeGridDlg.h"
 #include "design/grading/SizesListPanel.h"
 #include "design/piece/EditStringArrayDlg.h"
+#include "design/template/TemplateOptionDlg.h"
 #include "design/tools/ToolZoom.h"
 #include "garvel/drawing/DataManage.h"
 #include "garvel/foundation/Setting.h"

@@ -12,15 +12,6 @@ public:
                     const wxSize& size, long style);
 };
 
-// The template options.
-class CTemplateOptionDlg : public CPlaceholderDlg
-{
-public:
-    CTemplateOptionDlg(wxWindow* parent, wxWindowID id = 10098, const wxString& caption = _("Template option dialog"),
-                       const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(400, 300),
-                       long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL);
-};
-
 // The plot and cut output of pieces.
 class COutputDlg : public CPlaceholderDlg
 {
