@@ -29,12 +29,6 @@ CTemplateOptionDlg::CTemplateOptionDlg(wxWindow* parent, wxWindowID id, const wx
 {
 }
 
-COutputDlg::COutputDlg(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
-                       const wxSize& size, long style)
-    : CPlaceholderDlg(parent, id, caption, pos, size, style)
-{
-}
-
 CDigitalDlg::CDigitalDlg(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                          const wxSize& size, long style)
     : CPlaceholderDlg(parent, id, caption, pos, size, style)

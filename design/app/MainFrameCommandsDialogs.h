@@ -21,15 +21,6 @@ public:
                        long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL);
 };
 
-// The plot and cut output of pieces.
-class COutputDlg : public CPlaceholderDlg
-{
-public:
-    COutputDlg(wxWindow* parent, wxWindowID id = wxID_ANY, const wxString& caption = _("Output"),
-               const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(400, 300),
-               long style = wxDEFAULT_DIALOG_STYLE);
-};
-
 // Pieces read from a digitiser into the open garment.
 class CDigitalDlg : public CPlaceholderDlg
 {
