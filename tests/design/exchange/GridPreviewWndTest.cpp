@@ -4,9 +4,12 @@
 #include <string>
 #include <vector>
 
+#include <wx/utils.h>
+
 #include "garvel/marker/PieceData.h"
 #include "tests/design/canvas/ScreenPixels.h"
 #include "tests/design/exchange/OutputFixture.h"
+#include "tests/mark/output/XInput.h"
 #include "tests/support/WindowEvents.h"
 
 namespace {
@@ -107,17 +110,33 @@ TEST_F(GridPreviewTest, TheWheelMovesTheSceneTenUnits)
     EXPECT_EQ(preview->GetPanY(), 0.0f);
 }
 
-// A click on Front picks it; the mouse moved by 10 cm moves Front in every
-// size by 10 cm in the plot data, and Back not at all; the next click puts
-// it down; regenerating the plot data drops the move.
+// With the real pointer: a click on Front picks it; the pointer moved by
+// 10 cm moves Front in every size by 10 cm in the plot data, and Back not at
+// all; the next click puts it down; regenerating the plot data drops the
+// move.
 TEST_F(GridPreviewTest, APickedPieceMovesInEverySizeUntilRegenerated)
 {
+    XInput x;
+    ASSERT_TRUE(x.IsOpen());
+    const auto moveTo = [&](wxPoint p) {
+        const wxPoint screen = preview->ClientToScreen(p);
+        x.MoveTo(screen.x, screen.y);
+        Run(2, [&] { return preview->ScreenToClient(wxGetMousePosition()) == p; });
+        Run(0.2);
+    };
+    const auto click = [&] {
+        x.Button(1, true);
+        Run(0.2);
+        x.Button(1, false);
+        Run(0.3);
+    };
     const auto front = Corners("Front"), back = Corners("Back");
     ASSERT_EQ(front.size(), 3u);
+    m_dialog->Raise();
     // Front lies first, from x = 0; its seam line 22 x 32 cm.
     const wxPoint on = At(front[0].first + 5, front[0].second + 5);
-    Mouse(wxEVT_LEFT_DOWN, on, true);
-    Mouse(wxEVT_LEFT_UP, on + wxPoint(3, -2), false);
+    moveTo(on);
+    click();
     EXPECT_EQ(preview->GetHeldPiece(), wxS("Front"));
 
     // The move counts from the press point.
@@ -126,7 +145,7 @@ TEST_F(GridPreviewTest, APickedPieceMovesInEverySizeUntilRegenerated)
     const wxPoint to = At(x0 + 10, y0);
     float x1 = float(to.x), y1 = float(to.y);
     ASSERT_TRUE(preview->ScreenToModel(x1, y1));
-    Mouse(wxEVT_MOTION, to, false);
+    moveTo(to);
     const auto moved = Corners("Front");
     for (size_t i = 0; i < 3; ++i)
     {
@@ -136,19 +155,17 @@ TEST_F(GridPreviewTest, APickedPieceMovesInEverySizeUntilRegenerated)
     }
     EXPECT_EQ(Corners("Back"), back);
 
-    // Put down: the mouse moves on alone.
-    Mouse(wxEVT_LEFT_DOWN, to, true);
-    Mouse(wxEVT_LEFT_UP, to, false);
+    // Put down: the pointer moves on alone.
+    click();
     EXPECT_TRUE(preview->GetHeldPiece().empty());
-    Mouse(wxEVT_MOTION, to + wxPoint(40, 0), false);
+    moveTo(to + wxPoint(40, 0));
     EXPECT_EQ(Corners("Front"), moved);
 
     m_dialog->GenData();
     EXPECT_EQ(Corners("Front"), front);
     // A click beside every piece holds nothing.
-    const wxPoint beside = At(200, 50);
-    Mouse(wxEVT_LEFT_DOWN, beside, true);
-    Mouse(wxEVT_LEFT_UP, beside, false);
+    moveTo(At(200, 50));
+    click();
     EXPECT_TRUE(preview->GetHeldPiece().empty());
 }
 
