@@ -2,6 +2,7 @@
 
 #include <wx/arrstr.h>
 #include <wx/dialog.h>
+#include <wx/intl.h>
 
 #include "garvel/marker/PieceDataManage.h"
 

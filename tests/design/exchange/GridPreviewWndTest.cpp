@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
+#include <wx/choice.h>
 #include <wx/utils.h>
 
 #include "garvel/marker/PieceData.h"
 #include "tests/design/canvas/ScreenPixels.h"
 #include "tests/design/exchange/OutputFixture.h"
 #include "tests/mark/output/XInput.h"
+#include "tests/support/ModalDialog.h"
 #include "tests/support/WindowEvents.h"
 
 namespace {
@@ -218,4 +220,33 @@ TEST_F(GridPreviewTest, ALongerDragZoomsToTheRectangle)
     const wxPoint far = At(50, 32);
     EXPECT_LE(far.x, size.x);
     EXPECT_GE(far.y, 0);
+}
+
+// Another plotter chosen becomes the default, and the preview follows its
+// paper width (1.6 m, the set-up's default); after the plotter set-up the
+// device list is read again.
+TEST_F(GridPreviewTest, ThePaperFollowsTheChosenPlotter)
+{
+    wxChoice* devices = dynamic_cast<wxChoice*>(m_dialog->FindWindow(COutputDlg::ID_DEVICE));
+    ASSERT_NE(devices, nullptr);
+    ASSERT_TRUE(devices->SetStringSelection(wxS("Other plotter")));
+    wxCommandEvent chosen(wxEVT_CHOICE, COutputDlg::ID_DEVICE);
+    chosen.SetEventObject(devices);
+    devices->GetEventHandler()->ProcessEvent(chosen);
+    EXPECT_EQ(GetDefaultDevice(), wxS("Other plotter"));
+    const float width = CGridPreviewWnd::PaperWidth();
+    EXPECT_NEAR(width, 160, 1e-3);
+    Run(0.2);
+    const int h = preview->GetClientSize().y;
+    const std::vector<int> rows = LitRows(At(60, 0).x);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_NEAR(rows.front(), 4 * h / (width + 8), 1.5);
+    EXPECT_NEAR(h - 1 - rows.back(), 4 * h / (width + 8), 1.5);
+
+    {
+        ModalDialogDriver user([](wxDialog* d) { d->EndModal(wxID_CANCEL); });
+        Press(wxID_PRINT_SETUP);
+    }
+    EXPECT_EQ(devices->GetCount(), 2u);
+    EXPECT_EQ(devices->GetStringSelection(), GetDefaultDevice());
 }
