@@ -2,6 +2,7 @@
 // a seam allowance, grain line and texts): the plot data generated from the
 // garment and laid out, as every change of the dialog's lists does, and one
 // frame of the preview showing all of it.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,12 +16,17 @@
 #include "tests/garvel/marker/GarmentPieces.h"
 
 namespace {
-COutputDlg* TheDialog()
+// The application with the garment and the dialog shown on it; the folder
+// goes with the program.
+struct OutputScene
 {
-    static COutputDlg* dialog = [] {
-        std::string folder;
-        if (!StartBenchApp(folder, "/tmp/output-bench-XXXXXX", "VuroviBench"))
-            return static_cast<COutputDlg*>(nullptr);
+    std::string folder;
+    COutputDlg* dialog = nullptr;
+
+    OutputScene()
+    {
+        if (!StartBenchApp(folder, "/tmp/vurovi-output-bench-XXXXXX", "VuroviExchangeBench"))
+            return;
         CDesignApp* app = CDesignApp::Running();
         std::vector<std::string> sizes, pieces;
         for (int i = 0; i < 10; ++i)
@@ -29,18 +35,26 @@ COutputDlg* TheDialog()
             pieces.push_back("Piece " + std::to_string(i + 1));
         GarmentPieces::Build(app->GetGarment(), sizes, pieces);
         app->GetGarment().SetFile(wxString::FromUTF8(folder + "/bench.zid"));
-        COutputDlg* made = new COutputDlg(nullptr);
-        made->Show();
-        for (int i = 0; i < 400 && !made->GetPreview()->HasContext(); ++i)
+        dialog = new COutputDlg(nullptr);
+        dialog->Show();
+        for (int i = 0; i < 400 && !dialog->GetPreview()->HasContext(); ++i)
         {
             wxTheApp->Yield(true);
             wxMilliSleep(5);
         }
         wxTheApp->Yield(true);
-        made->GetPreview()->FitGlobal();
-        return made;
-    }();
-    return dialog;
+    }
+    ~OutputScene()
+    {
+        if (!folder.empty())
+            std::filesystem::remove_all(folder);
+    }
+};
+
+COutputDlg* TheDialog()
+{
+    static OutputScene scene;
+    return scene.dialog;
 }
 } // namespace
 
