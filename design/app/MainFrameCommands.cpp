@@ -307,8 +307,7 @@ void CMainFrame::OnPrintPieces(wxCommandEvent&)
     CDesignApp* app = CDesignApp::Running();
     if (!app || !app->GetGarment().IsValid())
         return;
-    COutputDlg dialog(m_canvas);
-    dialog.ShowModal();
+    m_canvas->ShowOutputDlg();
 }
 
 void CMainFrame::OnDigital(wxCommandEvent&)

@@ -23,12 +23,6 @@ CPlaceholderDlg::CPlaceholderDlg(wxWindow* parent, wxWindowID id, const wxString
     Centre();
 }
 
-COutputDlg::COutputDlg(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
-                       const wxSize& size, long style)
-    : CPlaceholderDlg(parent, id, caption, pos, size, style)
-{
-}
-
 CDigitalDlg::CDigitalDlg(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                          const wxSize& size, long style)
     : CPlaceholderDlg(parent, id, caption, pos, size, style)

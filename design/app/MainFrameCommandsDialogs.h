@@ -12,15 +12,6 @@ public:
                     const wxSize& size, long style);
 };
 
-// The plot and cut output of pieces.
-class COutputDlg : public CPlaceholderDlg
-{
-public:
-    COutputDlg(wxWindow* parent, wxWindowID id = wxID_ANY, const wxString& caption = _("Output"),
-               const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(400, 300),
-               long style = wxDEFAULT_DIALOG_STYLE);
-};
-
 // Pieces read from a digitiser into the open garment.
 class CDigitalDlg : public CPlaceholderDlg
 {

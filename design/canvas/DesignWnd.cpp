@@ -17,6 +17,7 @@
 #include "design/canvas/DesignPanel.h"
 #include "design/canvas/ToolBase.h"
 #include "design/canvas/ToolManage.h"
+#include "design/exchange/OutputDlg.h"
 #include "design/tools/ToolLineType.h"
 #include "design/tools/ToolZoom.h"
 #include "garvel/drawing/DataManage.h"
@@ -512,6 +513,13 @@ CDataManage* CDesignWnd::GetSizeDM(const wxString& size) const
 {
     CActionList* history = GetActionList();
     return history ? history->GetDM(size) : nullptr;
+}
+
+void CDesignWnd::ShowOutputDlg()
+{
+    COutputDlg dialog(this, COutputDlg::ID_DIALOG, _("COutputDlg"), wxDefaultPosition, wxSize(400, 300),
+                      COutputDlg::Style);
+    dialog.ShowModal();
 }
 
 CDesignPanel* CDesignWnd::GetPanel() const

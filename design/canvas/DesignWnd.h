@@ -103,6 +103,8 @@ public:
     void Redo();
     void OnToolCommand(wxCommandEvent& event);
     void OnUpdateToolCommand(wxUpdateUIEvent& event);
+    // The plot and cut output of the open garment, modal.
+    void ShowOutputDlg();
     // The tool panel the canvas lies in; null outside one.
     CDesignPanel* GetPanel() const;
     // The main frame's catch strip and the option bar's inputs, as the

@@ -1,0 +1,485 @@
+// The output dialog: its lists, the layout of the plot data, the plotter
+// polylines and the spool and plot files it writes.
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <wx/choice.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/radiobox.h>
+
+#include "garvel/marker/PieceData.h"
+#include "output/PolylineI.h"
+#include "platform/UserTempFolder.h"
+#include "tests/design/app/FrameCommandFixture.h"
+#include "tests/design/exchange/OutputFixture.h"
+#include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/ModalDialog.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+using Strings = std::vector<std::string>;
+
+std::string Bytes(const wxString& path)
+{
+    std::ifstream in(fs::path(path.utf8_string()), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+Strings SpoolNames(const wxString& folder)
+{
+    Strings names;
+    if (folder.empty() || !fs::is_directory(folder.utf8_string()))
+        return names;
+    for (const auto& e : fs::directory_iterator(folder.utf8_string()))
+        if (e.path().extension() == ".cpf")
+            names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+int32_t Int32At(const std::string& bytes, size_t at)
+{
+    int32_t v = 0;
+    std::memcpy(&v, bytes.data() + at, 4);
+    return v;
+}
+
+std::vector<wxString> Texts(const MessageBoxRecorder& boxes)
+{
+    std::vector<wxString> out;
+    for (const auto& b : boxes.Shown())
+        out.push_back(b.text);
+    return out;
+}
+} // namespace
+
+TEST_F(OutputTest, OpensWithEverythingChosenAndTheOutputNeedsASizeAndAPiece)
+{
+    FrontBack();
+    COutputDlg& dialog = Open();
+    EXPECT_EQ(dialog.GetId(), COutputDlg::ID_DIALOG);
+    EXPECT_EQ(Entries(List(COutputDlg::ID_SIZE_RIGHT)), (Strings{"S", "M", "L"}));
+    EXPECT_EQ(Entries(List(COutputDlg::ID_PIECE_RIGHT)), (Strings{"Back", "Front"}));
+    EXPECT_TRUE(List(COutputDlg::ID_SIZE_LEFT)->IsEmpty());
+    EXPECT_TRUE(List(COutputDlg::ID_PIECE_LEFT)->IsEmpty());
+    EXPECT_EQ(dynamic_cast<wxRadioBox*>(dialog.FindWindow(COutputDlg::ID_EDITION))->GetSelection(), 0);
+    EXPECT_TRUE(dialog.IsSlot());
+    wxChoice* devices = dynamic_cast<wxChoice*>(dialog.FindWindow(COutputDlg::ID_DEVICE));
+    ASSERT_NE(devices, nullptr);
+    wxArrayString all;
+    GetAllDevices(all);
+    EXPECT_EQ(devices->GetStrings(), all);
+    EXPECT_EQ(devices->GetStringSelection(), wxS("Test plotter"));
+    EXPECT_EQ(dialog.GetPlotData().GetDataCount(), 6);
+
+    const int outputs[] = {wxID_PRINT, COutputDlg::ID_NET_PRINT, COutputDlg::ID_WRITE_FILE};
+    for (int id : outputs)
+        EXPECT_TRUE(Enabled(id)) << id;
+    EXPECT_FALSE(Enabled(COutputDlg::ID_SIZE_ADD_ALL));
+    EXPECT_TRUE(Enabled(COutputDlg::ID_SIZE_REMOVE_ALL));
+    Press(COutputDlg::ID_SIZE_REMOVE_ALL);
+    EXPECT_EQ(Entries(List(COutputDlg::ID_SIZE_LEFT)), (Strings{"S", "M", "L"}));
+    EXPECT_EQ(dialog.GetPlotData().GetDataCount(), 0);
+    for (int id : outputs)
+        EXPECT_FALSE(Enabled(id)) << id;
+    EXPECT_FALSE(Enabled(COutputDlg::ID_SIZE_ADD_ONE));
+    List(COutputDlg::ID_SIZE_LEFT)->SetSelection(1);
+    EXPECT_TRUE(Enabled(COutputDlg::ID_SIZE_ADD_ONE));
+    Press(COutputDlg::ID_SIZE_ADD_ONE);
+    EXPECT_EQ(Entries(List(COutputDlg::ID_SIZE_RIGHT)), (Strings{"M"}));
+    for (int id : outputs)
+        EXPECT_TRUE(Enabled(id)) << id;
+    EXPECT_EQ(dialog.GetPlotData().GetDataCount(), 2);
+
+    // Without pieces nothing goes out either.
+    Press(COutputDlg::ID_PIECE_REMOVE_ALL);
+    for (int id : outputs)
+        EXPECT_FALSE(Enabled(id)) << id;
+}
+
+// Moved entries go to the end of the other list in their list order; the
+// output lists decide the order of the plot data.
+TEST_F(OutputTest, MovedEntriesAppendInListOrderAndOrderThePlotData)
+{
+    FrontBack();
+    COutputDlg& dialog = Open();
+    Press(COutputDlg::ID_SIZE_REMOVE_ALL);
+    wxListBox* left = List(COutputDlg::ID_SIZE_LEFT);
+    left->SetSelection(2);
+    left->SetSelection(0);
+    Press(COutputDlg::ID_SIZE_ADD_ONE);
+    EXPECT_EQ(Entries(List(COutputDlg::ID_SIZE_RIGHT)), (Strings{"S", "L"}));
+    EXPECT_EQ(Entries(left), (Strings{"M"}));
+
+    // A double click moves the entry clicked.
+    left->SetSelection(0);
+    wxCommandEvent click(wxEVT_LISTBOX_DCLICK, COutputDlg::ID_SIZE_LEFT);
+    click.SetEventObject(left);
+    left->GetEventHandler()->ProcessEvent(click);
+    EXPECT_EQ(Entries(List(COutputDlg::ID_SIZE_RIGHT)), (Strings{"S", "L", "M"}));
+    EXPECT_TRUE(left->IsEmpty());
+
+    wxListBox* pieces = List(COutputDlg::ID_PIECE_RIGHT);
+    pieces->SetSelection(0);
+    Press(COutputDlg::ID_PIECE_REMOVE_ONE);
+    Press(COutputDlg::ID_PIECE_ADD_ALL);
+    EXPECT_EQ(Entries(pieces), (Strings{"Front", "Back"}));
+    Strings order;
+    CPieceDataManage& data = dialog.GetPlotData();
+    for (int i = 0; i < data.GetDataCount(); ++i)
+        order.push_back(std::string((data.GetDataAt(i)->GetSize() + "/" + data.GetDataAt(i)->GetName()).utf8_str()));
+    EXPECT_EQ(order, (Strings{"S/Front", "S/Back", "L/Front", "L/Back", "M/Front", "M/Back"}));
+}
+
+// Pieces follow one another along the paper, 1 cm apart, each on y = 0,
+// all sizes of one piece on top of each other.
+TEST_F(OutputTest, PiecesAreLaidAlongThePaperOneCentimetreApart)
+{
+    Pieces({{"A", 50, 7, 10, 6}, {"B", 0, -3, 20, 8}, {"C", 80, 2, 5, 4}});
+    COutputDlg& dialog = Open();
+    dynamic_cast<wxRadioBox*>(dialog.FindWindow(COutputDlg::ID_EDITION))->SetSelection(1);
+    wxCommandEvent pick(wxEVT_RADIOBOX, COutputDlg::ID_EDITION);
+    dialog.GetEventHandler()->ProcessEvent(pick);
+    EXPECT_FALSE(dialog.IsSlot());
+    EXPECT_EQ(Layout(), (Strings{"A/S 0,0", "B/S 11,0", "C/S 32,0", "A/M 0,0", "B/M 11,0", "C/M 32,0", "A/L 0,0",
+                                 "B/L 11,0", "C/L 32,0"}));
+    // With the seam lines (1 cm allowance) the pieces are 2 cm wider.
+    dynamic_cast<wxRadioBox*>(dialog.FindWindow(COutputDlg::ID_EDITION))->SetSelection(0);
+    dialog.GetEventHandler()->ProcessEvent(pick);
+    EXPECT_EQ(Layout()[1], "B/S 13,0");
+    EXPECT_EQ(Layout()[2], "C/S 36,0");
+}
+
+// Plotter units: 2.54 cm at 1000 dots per inch are 1000; the cutting
+// outline comes first, the net one with "&Cleanlily", the seam line with
+// "&Slot"; texts and the direction mark only for the base size.
+TEST_F(OutputTest, PlotPolylinesAreInPlotterUnitsWithTextsOnlyForTheBaseSize)
+{
+    Pieces({{"Front", 0, 0, 2.54f, 5.08f}});
+    COutputDlg& dialog = Open();
+    Press(COutputDlg::ID_SIZE_REMOVE_ALL);
+    wxListBox* left = List(COutputDlg::ID_SIZE_LEFT);
+    left->SetSelection(0);
+    left->SetSelection(1);
+    Press(COutputDlg::ID_SIZE_ADD_ONE); // S, M
+    auto* edition = dynamic_cast<wxRadioBox*>(dialog.FindWindow(COutputDlg::ID_EDITION));
+    wxCommandEvent changed(wxEVT_RADIOBOX, COutputDlg::ID_EDITION);
+
+    for (bool slot : {false, true})
+    {
+        edition->SetSelection(slot ? 0 : 1);
+        dialog.GetEventHandler()->ProcessEvent(changed);
+        CPolylineIArray lines;
+        int width = 0, length = 0;
+        dialog.MakePlotPolylines(&lines, &width, &length);
+        EXPECT_EQ(width, 39370);
+        EXPECT_EQ(length, 393701);
+
+        CPieceData* s = dialog.GetPlotData().GetData("Front", "S");
+        CPieceData* m = dialog.GetPlotData().GetData("Front", "M");
+        ASSERT_TRUE(s && m);
+        EXPECT_GT(s->GetCharName()->GetCount(), 0u);
+        const auto outline = [&](CPieceData* p) { return slot ? p->GetSew()->GetCount() : p->GetFrame()->GetCount(); };
+        const auto always = [](CPieceData* p) {
+            return p->GetFlag()->GetCount() + p->GetInner()->GetCount() + p->GetCharLabel()->GetCount();
+        };
+        const unsigned texts = m->GetDirect()->GetCount() + m->GetCharGarment()->GetCount() +
+                               m->GetCharMaterial()->GetCount() + m->GetCharName()->GetCount() +
+                               m->GetCharSize()->GetCount() + m->GetCharShrink()->GetCount();
+        EXPECT_GT(texts, 0u);
+        EXPECT_EQ(unsigned(lines.GetCount()), outline(s) + always(s) + outline(m) + always(m) + texts) << slot;
+
+        // The first polyline is the first edge of the cutting outline: the
+        // net bottom edge is 2.54 cm, the seam line's runs on beyond it.
+        int x1, y1, x2, y2;
+        ASSERT_TRUE(lines.GetPolyline(0)->GetBoundRect(x1, y1, x2, y2));
+        if (slot)
+            EXPECT_GT(x2 - x1, 1000);
+        else
+            EXPECT_EQ(x2 - x1, 1000);
+        // All is moved to 0.
+        ASSERT_TRUE(lines.GetBoundRect(x1, y1, x2, y2));
+        EXPECT_EQ(x1, 0);
+        EXPECT_EQ(y1, 0);
+    }
+}
+
+// A net print writes one spool file into the private folder and hands its
+// path, and nothing else, to the net plot thread; the dialog ends.
+TEST_F(OutputTest, NetPrintWritesOneSpoolFileAndHandsOnItsPath)
+{
+    FrontBack();
+    RecordingOutputDlg dialog(m_canvas);
+    NoServerAddress noServer;
+    MessageBoxRecorder boxes;
+    ModalDialogDriver user([](wxDialog* d) { PressButton(d, COutputDlg::ID_NET_PRINT); },
+                           [&](wxDialog* d) { return d == &dialog; });
+    EXPECT_EQ(dialog.ShowModal(), COutputDlg::PRINTED);
+    EXPECT_EQ(noServer.prompts, 8);
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(dialog.offlineStarts, 0);
+    ASSERT_EQ(dialog.netPlots.size(), 1u);
+    ASSERT_EQ(dialog.netPlots[0].size(), 1u);
+    const wxString path = dialog.netPlots[0][0];
+    const wxString folder = CUserTempFolder::Get();
+    EXPECT_EQ(wxFileName(path).GetPath(), folder);
+    EXPECT_EQ(SpoolNames(folder), Strings{std::string(wxFileName(path).GetFullName().utf8_str())});
+
+    const std::string bytes = Bytes(path);
+    ASSERT_GT(bytes.size(), 396u);
+    EXPECT_EQ(bytes.substr(0, 4), std::string("\x9B\xAC\x78\x52", 4));
+    EXPECT_EQ(std::string(bytes.c_str() + 4), path.utf8_string());
+    EXPECT_EQ(Int32At(bytes, 260), 0);
+    EXPECT_EQ(Int32At(bytes, 264), 0);
+    EXPECT_EQ(bytes.substr(268, 2), std::string(2, '\0'));
+    EXPECT_EQ(bytes.substr(272, 12), std::string("\x01\x00\x00\x00\x00\x00\x80\x3F\x00\x00\x00\x00", 12));
+    EXPECT_EQ(bytes.substr(284, 112), std::string(reinterpret_cast<const char*>(GetPlotter()), 112));
+    // The device stream: the plot read back whole from the spool file.
+    EXPECT_EQ(bytes.substr(396, 3), "IN;");
+}
+
+// An offline print writes into "PlotFiles" and starts the offline thread.
+TEST_F(OutputTest, OfflinePrintSpoolsIntoPlotFilesAndStartsTheOfflinePlot)
+{
+    FrontBack();
+    RecordingOutputDlg dialog(m_canvas);
+    NoServerAddress noServer;
+    ModalDialogDriver user([](wxDialog* d) { PressButton(d, wxID_PRINT); },
+                           [&](wxDialog* d) { return d == &dialog; });
+    EXPECT_EQ(dialog.ShowModal(), COutputDlg::PRINTED);
+    EXPECT_EQ(dialog.offlineStarts, 1);
+    EXPECT_TRUE(dialog.netPlots.empty());
+    EXPECT_EQ(SpoolNames(CUserTempFolder::SubFolder("PlotFiles")).size(), 1u);
+    EXPECT_TRUE(SpoolNames(CUserTempFolder::Get()).empty());
+}
+
+// Through the canvas and the main window's offline plot thread the job
+// reaches the plotter: what the preview shows is what is plotted.
+TEST_F(OutputTest, TheCanvasOpensTheDialogAndTheOfflinePlotReachesThePlotter)
+{
+    FrontBack();
+    NoServerAddress noServer;
+    wxString caption;
+    ModalDialogDriver user(
+        [&](wxDialog* d) {
+            caption = d->GetTitle();
+            PressButton(d, wxID_PRINT);
+        },
+        [](wxDialog* d) { return dynamic_cast<COutputDlg*>(d) != nullptr; });
+    m_canvas->ShowOutputDlg();
+    EXPECT_EQ(caption, wxS("COutputDlg"));
+    Run(30, [this] { return SpoolNames(CUserTempFolder::SubFolder("PlotFiles")).empty() && fs::exists(dir.File("plotter.out")); });
+    Run(0.5);
+    CPolylineIArray plotted;
+    ASSERT_TRUE(plotted.LoadFromHPGL(dir.WxFile("plotter.out")));
+    int x1, y1, x2, y2;
+    ASSERT_TRUE(plotted.GetBoundRect(x1, y1, x2, y2));
+    // Front (20 + 2 cm seam) and Back (25 + 2) 1 cm apart: 50 cm along.
+    EXPECT_NEAR(x2 - x1, 50 * 1000 / 2.54, 3);
+}
+
+// Blocks: 20 cm paper in blocks of 30 cm; pieces 30 cm high over 77 cm are
+// two blocks across and three along. The spool file plays blocks 0 to 5;
+// the plot file lays the two strips one after the other along the paper.
+TEST_F(OutputTest, ABigJobIsCutIntoBlocksAndThePlotFileLaysTheStripsAlong)
+{
+    Pieces({{"A", 0, 0, 20, 30}, {"B", 30, 0, 25, 30}, {"C", 60, 0, 30, 30}});
+    PLOTTERCONFIG* config = GetPlotter();
+    config->m_fWidth = 0.2f;
+    config->m_fBlockLength = 0.3f;
+    COutputDlg& dialog = Open();
+    auto* edition = dynamic_cast<wxRadioBox*>(dialog.FindWindow(COutputDlg::ID_EDITION));
+    edition->SetSelection(1);
+    wxCommandEvent changed(wxEVT_RADIOBOX, COutputDlg::ID_EDITION);
+    dialog.GetEventHandler()->ProcessEvent(changed);
+    NoServerAddress noServer;
+
+    wxArrayString files;
+    ASSERT_TRUE(dialog.WriteSpoolFile(true, files));
+    ASSERT_EQ(files.size(), 1u);
+    const std::string spool = Bytes(files[0]);
+    EXPECT_EQ(Int32At(spool, 260), 0);
+    EXPECT_EQ(Int32At(spool, 264), 5);
+
+    const wxString plt = dir.WxFile("x.plt");
+    ASSERT_TRUE(dialog.WritePlotFile(plt));
+    const std::string plot = Bytes(plt);
+    EXPECT_EQ(plot.substr(0, 3), "IN;");
+    CPolylineIArray back;
+    ASSERT_TRUE(back.LoadFromHPGL(plt));
+    int x1, y1, x2, y2;
+    ASSERT_TRUE(back.GetBoundRect(x1, y1, x2, y2));
+    const int w = config->GetBlockWidth(), l = config->GetBlockLength();
+    EXPECT_GE(y1, 0);
+    EXPECT_LE(y2, w);
+    // The second strip starts three blocks along.
+    EXPECT_GT(x2, 3 * l);
+    EXPECT_LE(x2, 6 * l);
+    // hp2xx takes the file too.
+    if (fs::exists("/usr/bin/hp2xx"))
+    {
+        const std::string command =
+            "/usr/bin/hp2xx -q -m eps -f " + dir.File("x.eps") + " " + dir.File("x.plt") + " >/dev/null 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        EXPECT_GT(fs::file_size(dir.File("x.eps")), 100u);
+    }
+}
+
+// "&Write file": a cancelled selector writes nothing and the dialog stays;
+// a chosen name gets the device stream alone.
+TEST_F(OutputTest, WriteFileAsksForTheNameAndWritesNoHeader)
+{
+    FrontBack();
+    COutputDlg& dialog = Open();
+    NoServerAddress noServer;
+    wxString message;
+    // The toolkit's file chooser, answered once it is on the screen.
+    const auto answer = [&](const wxString& path) {
+        return [&message, path](wxDialog* d) {
+            wxFileDialog* files = dynamic_cast<wxFileDialog*>(d);
+            ASSERT_NE(files, nullptr);
+            message = files->GetMessage();
+            if (path.empty())
+            {
+                files->EndModal(wxID_CANCEL);
+                return;
+            }
+            files->SetPath(path);
+            Run(10, [&] { return files->GetPath() == path; });
+            Run(0.1);
+            files->EndModal(wxID_OK);
+        };
+    };
+    {
+        DialogScript script;
+        script.Then(answer(wxString()));
+        Press(COutputDlg::ID_WRITE_FILE);
+        EXPECT_EQ(script.Left(), 0u);
+    }
+    EXPECT_EQ(message, wxS("Choose plotter file name"));
+    EXPECT_TRUE(dialog.IsShown());
+    EXPECT_EQ(noServer.prompts, 0);
+    EXPECT_FALSE(fs::exists(dir.File("Plotter.plt")));
+
+    const wxString path = dir.WxFile("chosen.plt");
+    {
+        DialogScript script;
+        script.Then(answer(path));
+        Press(COutputDlg::ID_WRITE_FILE);
+        EXPECT_EQ(script.Left(), 0u);
+    }
+    EXPECT_TRUE(dialog.IsShown());
+    const std::string plot = Bytes(path);
+    EXPECT_EQ(plot.substr(0, 3), "IN;");
+    CPolylineIArray back;
+    EXPECT_TRUE(back.LoadFromHPGL(path));
+}
+
+// A folder that cannot be written, or a path the header cannot hold: the
+// user is told, no file is left and an empty list goes on.
+TEST_F(OutputTest, ASpoolFileThatCannotBeMadeIsReportedAndNothingIsHandedOn)
+{
+    FrontBack();
+    NoServerAddress noServer;
+    ASSERT_FALSE(CUserTempFolder::Get().empty());
+    dir.Write("runtime/garmentcad/PlotFiles", "a file in place of the folder");
+    {
+        RecordingOutputDlg dialog(m_canvas);
+        MessageBoxRecorder boxes;
+        ModalDialogDriver user([](wxDialog* d) { PressButton(d, wxID_PRINT); },
+                               [&](wxDialog* d) { return d == &dialog; });
+        EXPECT_EQ(dialog.ShowModal(), COutputDlg::PRINTED);
+        EXPECT_EQ(Texts(boxes), std::vector<wxString>{wxS("Open file error!")});
+        EXPECT_EQ(dialog.offlineStarts, 1);
+    }
+
+    // A private folder so deep that the spool path would not fit.
+    std::string deep = dir.File("runtime");
+    while (deep.size() < 250)
+    {
+        deep += "/deeper-and-deeper";
+        fs::create_directory(deep);
+        fs::permissions(deep, fs::perms::owner_all);
+    }
+    ScopedEnv runtime("XDG_RUNTIME_DIR", deep.c_str());
+    ASSERT_FALSE(CUserTempFolder::Get().empty());
+    RecordingOutputDlg dialog(m_canvas);
+    MessageBoxRecorder boxes;
+    ModalDialogDriver user([](wxDialog* d) { PressButton(d, COutputDlg::ID_NET_PRINT); },
+                           [&](wxDialog* d) { return d == &dialog; });
+    EXPECT_EQ(dialog.ShowModal(), COutputDlg::PRINTED);
+    EXPECT_EQ(Texts(boxes), std::vector<wxString>{wxS("Open file error!")});
+    ASSERT_EQ(dialog.netPlots.size(), 1u);
+    EXPECT_TRUE(dialog.netPlots[0].empty());
+    EXPECT_TRUE(SpoolNames(CUserTempFolder::Get()).empty());
+}
+
+// A file whose writing fails (here: the file size limit) is deleted,
+// reported, and not handed on.
+TEST_F(OutputTest, AFileThatCannotBeWrittenWholeIsDeleted)
+{
+    FrontBack();
+    COutputDlg& dialog = Open();
+    NoServerAddress noServer;
+    MessageBoxRecorder boxes;
+    rlimit old;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto previous = signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 300;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    wxArrayString files;
+    const bool spooled = dialog.WriteSpoolFile(true, files);
+    const bool plotted = dialog.WritePlotFile(dir.WxFile("cut.plt"));
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, previous);
+    EXPECT_FALSE(spooled);
+    EXPECT_TRUE(files.empty());
+    EXPECT_TRUE(SpoolNames(CUserTempFolder::Get()).empty());
+    EXPECT_FALSE(plotted);
+    EXPECT_FALSE(fs::exists(dir.File("cut.plt")));
+    EXPECT_EQ(Texts(boxes), (std::vector<wxString>{wxS("Open file error!"), wxS("Open file error!")}));
+}
+
+// Spool files are never replaced: a name taken (a job waiting, or a second
+// print within the same millisecond) makes the number go up.
+TEST_F(OutputTest, TwoPrintsInOneMillisecondGiveTwoFiles)
+{
+    FrontBack();
+    COutputDlg& dialog = Open();
+    NoServerAddress noServer;
+    const wxString folder = CUserTempFolder::Get();
+    using namespace std::chrono;
+    const long long now =
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count() & 0x7FFFFFFF;
+    // Jobs waiting under the names of the next half second.
+    for (long long n = now; n < now + 500; ++n)
+        dir.Write("runtime/garmentcad/" + std::to_string(n) + ".cpf", "waiting");
+    wxArrayString first, second;
+    ASSERT_TRUE(dialog.WriteSpoolFile(true, first));
+    ASSERT_TRUE(dialog.WriteSpoolFile(true, second));
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_NE(first[0], second[0]);
+    EXPECT_EQ(SpoolNames(folder).size(), 502u);
+    for (long long n = now; n < now + 500; ++n)
+        EXPECT_EQ(dir.Read("runtime/garmentcad/" + std::to_string(n) + ".cpf"), "waiting") << n;
+    // Each header holds the name the job got in the end.
+    for (const wxString& path : {first[0], second[0]})
+        EXPECT_EQ(std::string(Bytes(path).c_str() + 4), path.utf8_string());
+    // Nothing is left under a hidden name.
+    for (const auto& e : fs::directory_iterator(folder.utf8_string()))
+        EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
+}
