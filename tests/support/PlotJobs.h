@@ -1,12 +1,16 @@
 // Plot jobs for the tests of the programs' plot threads: a plotter of the
 // test's (its port a file or a pipe), spool files written as the output
-// dialogs write them, and what a job gives the plotter when played alone.
+// dialogs write them, what a job gives the plotter when played alone, and
+// files for net plots.
 #pragma once
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/arrstr.h>
+#include <wx/dir.h>
 #include <wx/string.h>
 
 #include "output/Devices.h"
@@ -75,5 +79,40 @@ inline std::string PlayedAlone(const TempDir& dir, const std::string& path)
     const std::string played = dir.Read("reference.out");
     std::filesystem::remove(dir.File("reference.out"));
     return played;
+}
+// The spool files ("*.cpf") of the folder in the order it lists them.
+inline std::vector<std::string> Listed(const std::string& folder)
+{
+    std::vector<std::string> names;
+    wxDir dir(wxString::FromUTF8(folder));
+    wxString name;
+    for (bool more = dir.GetFirst(&name, wxS("*.cpf"), wxDIR_FILES); more; more = dir.GetNext(&name))
+        names.push_back(folder + "/" + std::string(name.utf8_str()));
+    return names;
+}
+
+// Net plot jobs "net0.cpf" ... in the folder, each of letters, the first
+// 1500 bytes long, the next twice as long and so on; their paths.
+inline std::vector<std::string> NetJobs(const TempDir& dir, int count)
+{
+    std::vector<std::string> files;
+    for (int i = 0; i < count; ++i)
+    {
+        const std::string name = "net" + std::to_string(i) + ".cpf";
+        std::string bytes;
+        for (int k = 0; k < 1500 * (i + 1); ++k)
+            bytes.push_back(char('a' + (k * 7 + i) % 26));
+        dir.Write(name, bytes);
+        files.push_back(dir.File(name));
+    }
+    return files;
+}
+
+inline wxArrayString Paths(const std::vector<std::string>& files)
+{
+    wxArrayString paths;
+    for (const std::string& f : files)
+        paths.Add(wxString::FromUTF8(f));
+    return paths;
 }
 } // namespace PlotJobs

@@ -2,14 +2,8 @@
 // to Zuro's window (a missing project built from its garment), and Turn
 // Vurovi with test peers in place of Vurovi's window and a script in place
 // of the Vurovi program.
-#include <sys/stat.h>
-
-#include <atomic>
 #include <filesystem>
-#include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -21,6 +15,7 @@
 #include "platform/HandOver.h"
 #include "platform/ProfileFile.h"
 #include "tests/mark/app/MarkPanelFixture.h"
+#include "tests/support/HandOverPeers.h"
 #include "tests/support/MessageBoxRecorder.h"
 
 namespace {
@@ -32,49 +27,9 @@ class MarkHandOverTest : public MarkPanelTest
 protected:
     // The path handed to Zuro's window as Vurovi hands it, from another
     // thread; the answer.
-    int HandOver(CMainFrame* frame, const wxString& path)
+    static int HandOver(CMainFrame* frame, const wxString& path)
     {
-        std::atomic<int> result{-2};
-        const wxString address = frame->GetHandOverAddress();
-        std::thread sender([&] { result = CHandOver::Send(address, path); });
-        Run(20, [&] { return result != -2; });
-        sender.join();
-        return result;
-    }
-
-    // A Vurovi window of that title recording the paths it gets.
-    void AddPeer(const wxString& title)
-    {
-        peers.push_back(std::make_unique<CHandOver>());
-        const size_t index = peers.size() - 1;
-        ASSERT_TRUE(peers.back()->Register(
-            title,
-            [this, index](const wxString& path) {
-                std::lock_guard<std::mutex> guard(lock);
-                received.push_back({index, path});
-            },
-            CHandOver::OnListenerThread));
-    }
-    std::vector<std::pair<size_t, wxString>> Received()
-    {
-        std::lock_guard<std::mutex> guard(lock);
-        return received;
-    }
-
-    // A stand-in for Vurovi in the program folder that writes its arguments
-    // (count, then each) to args.txt.
-    void MakeFakeVurovi()
-    {
-        dir.Write("fakevurovi", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + dir.File("args.tmp") + "'\nmv '" +
-                                    dir.File("args.tmp") + "' '" + dir.File("args.txt") + "'\n");
-        chmod(dir.File("fakevurovi").c_str(), 0700);
-    }
-    std::string StartedWith()
-    {
-        Run(10, [&] { return std::filesystem::exists(dir.File("args.txt")); });
-        const std::string args = dir.Read("args.txt");
-        std::filesystem::remove(dir.File("args.txt"));
-        return args;
+        return SendFromAnotherThread(frame->GetHandOverAddress(), path);
     }
 
     void TurnVurovi(CMainFrame* frame)
@@ -93,9 +48,7 @@ protected:
         ASSERT_TRUE(InitDevices());
     }
 
-    std::vector<std::unique_ptr<CHandOver>> peers;
-    std::mutex lock;
-    std::vector<std::pair<size_t, wxString>> received;
+    HandOverPeers peers;
 };
 } // namespace
 
@@ -222,47 +175,47 @@ TEST_F(MarkHandOverTest, TurnVuroviGivesTheGarmentToItsWindowOrStartsVurovi)
 {
     const wxString garment = SaveGarment("coat.zid", {"M"}, {{"Front", Shell}});
     const wxString coat = MakeProject("coat.tmk", [](CMarkDataManage&) {});
-    MakeFakeVurovi();
+    FakeProgram vurovi(dir, "fakevurovi");
     // A Zuro window is no Vurovi window.
-    AddPeer(wxS("Pattara Zuro System - ") + dir.WxFile("other.tmk"));
+    peers.Add(wxS("Pattara Zuro System - ") + dir.WxFile("other.tmk"));
     CMainFrame* frame = Start();
     ASSERT_NE(frame, nullptr);
 
     // Nothing set: nothing starts.
     TurnVurovi(frame);
     Run(0.5);
-    EXPECT_FALSE(std::filesystem::exists(dir.File("args.txt")));
+    EXPECT_FALSE(vurovi.Started());
 
     // Without a project the argument is empty.
     CSetting::SetIniString(wxS("Execute"), wxS("Vurovi"), wxS("fakevurovi"));
     TurnVurovi(frame);
-    EXPECT_EQ(StartedWith(), "1\n\n");
+    EXPECT_EQ(vurovi.StartedWith(), "1\n\n");
 
     ASSERT_TRUE(m_app->OpenMarkFile(coat));
     TurnVurovi(frame);
-    EXPECT_EQ(StartedWith(), "1\n" + std::string(garment.utf8_str()) + "\n");
+    EXPECT_EQ(vurovi.StartedWith(), "1\n" + std::string(garment.utf8_str()) + "\n");
     // Another folder named: the program of that name beside this one.
     CSetting::SetIniString(wxS("Execute"), wxS("Vurovi"), wxS("/elsewhere/fakevurovi"));
     TurnVurovi(frame);
-    EXPECT_EQ(StartedWith(), "1\n" + std::string(garment.utf8_str()) + "\n");
-    EXPECT_TRUE(Received().empty());
+    EXPECT_EQ(vurovi.StartedWith(), "1\n" + std::string(garment.utf8_str()) + "\n");
+    EXPECT_TRUE(peers.Received().empty());
 
     // A Vurovi window showing the garment gets it, before one showing
     // another; nothing is started.
-    AddPeer(wxS("Pattara Vurovi System - ") + garment);
-    AddPeer(wxS("Pattara Vurovi System - ") + dir.WxFile("shirt.zid"));
+    peers.Add(wxS("Pattara Vurovi System - ") + garment);
+    peers.Add(wxS("Pattara Vurovi System - ") + dir.WxFile("shirt.zid"));
     TurnVurovi(frame);
-    const auto got = Received();
+    const auto got = peers.Received();
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].first, 1u);
     EXPECT_EQ(got[0].second, garment);
     Run(0.5);
-    EXPECT_FALSE(std::filesystem::exists(dir.File("args.txt")));
+    EXPECT_FALSE(vurovi.Started());
 
     // An empty value starts nothing, even with no window.
-    peers.clear();
+    peers.Clear();
     CSetting::SetIniString(wxS("Execute"), wxS("Vurovi"), wxString());
     TurnVurovi(frame);
     Run(0.5);
-    EXPECT_FALSE(std::filesystem::exists(dir.File("args.txt")));
+    EXPECT_FALSE(vurovi.Started());
 }

@@ -74,15 +74,7 @@ protected:
     }
 
     // The spool files in the order the folder lists them.
-    std::vector<std::string> Listed()
-    {
-        std::vector<std::string> names;
-        wxDir folder(wxString::FromUTF8(spool));
-        wxString name;
-        for (bool more = folder.GetFirst(&name, wxS("*.cpf"), wxDIR_FILES); more; more = folder.GetNext(&name))
-            names.push_back(spool + "/" + std::string(name.utf8_str()));
-        return names;
-    }
+    std::vector<std::string> Listed() { return PlotJobs::Listed(spool); }
 
     static bool PlotStatusShown(CMainFrame* frame) { return frame->GetPlotStatus()->IsShown(); }
 
@@ -259,27 +251,8 @@ TEST_F(MarkPlotThreadTest, JobsLeftFromAnEarlierRunGoAtStartUnlessVuroviRuns)
 class MarkNetPlotPortTest : public MarkPlotThreadTest
 {
 protected:
-    std::vector<std::string> Files(int count)
-    {
-        std::vector<std::string> files;
-        for (int i = 0; i < count; ++i)
-        {
-            const std::string name = "net" + std::to_string(i) + ".cpf";
-            std::string bytes;
-            for (int k = 0; k < 1500 * (i + 1); ++k)
-                bytes.push_back(char('a' + (k * 7 + i) % 26));
-            dir.Write(name, bytes);
-            files.push_back(dir.File(name));
-        }
-        return files;
-    }
-    static wxArrayString Paths(const std::vector<std::string>& files)
-    {
-        wxArrayString paths;
-        for (const std::string& f : files)
-            paths.Add(wxString::FromUTF8(f));
-        return paths;
-    }
+    std::vector<std::string> Files(int count) { return PlotJobs::NetJobs(dir, count); }
+    static wxArrayString Paths(const std::vector<std::string>& files) { return PlotJobs::Paths(files); }
 };
 
 TEST_F(MarkNetPlotPortTest, WithTheServerStoppedTheFilesGoAndTheFailureShowsOnce)
