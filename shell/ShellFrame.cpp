@@ -33,6 +33,9 @@ CShellFrame::CShellFrame(const wxString& zoomSection, const wxString& zoomKey)
 
 CShellFrame::~CShellFrame()
 {
+    // Each program's window has ended them already; nothing is done twice.
+    m_handOver.Unregister();
+    EndPlots();
     m_movie.Destroy();
 }
 

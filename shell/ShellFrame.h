@@ -1,20 +1,26 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
+#include <memory>
 
+#include <wx/arrstr.h>
 #include <wx/frame.h>
 
 #include "animpane/Animpane.h"
+#include "platform/HandOver.h"
 
+class wxBitmapButton;
 class wxComboBox;
 class wxMenu;
 class wxToolBar;
 
 // What the main windows of Vurovi and Zuro do alike: the frame's font and
 // place on the display, the tool pictures, the zoom box with its Lock tool
-// and its kept zoom, the "Turn" button to the other program, the start
-// movie, and the rule that the window does not close while an offline plot
-// runs. Each program's CMainFrame derives from it and tells it about its
+// and its kept zoom, the "Turn" button to the other program and the
+// hand-over of documents to it, the start movie, the plot threads with their
+// status button, and the rule that the window does not close while an
+// offline plot runs. Each program's CMainFrame derives from it and tells it about its
 // canvas and its document.
 class CShellFrame : public wxFrame
 {
@@ -51,6 +57,47 @@ public:
     wxToolBar* GetToolBar() const { return m_toolBar; }
     wxComboBox* GetZoomBox() const { return m_zoomBox; }
     CAnimpane& GetMoviePane() { return m_movie; }
+
+    // ---- plot threads (ShellFramePlot.cpp)
+    // The spool folder of the plot threads: "PlotFiles" in the user's
+    // private folder for work files; both programs play from it.
+    static wxString SpoolFolder();
+    // Deletes the spool files left in the folder (plot ".cpf" and cut
+    // ".ccf" files, "*.c?f"; only "*.cpf" with plotFilesOnly), then the
+    // folder when nothing else is left in it. Links are removed, never
+    // followed; a folder that is itself a link is left alone.
+    static void SweepSpoolFolder(const wxString& folder, bool plotFilesOnly = false);
+    // Plays the spool files of the spool folder on this machine's devices
+    // in a thread of its own; a running one takes up files added meanwhile.
+    // The device command texts are asked of the print server here, on the
+    // calling (GUI) thread.
+    void StartOfflinePlot();
+    // Sends the spool files to the print server's file channel in a thread
+    // of its own and deletes them; any number may run at once.
+    void StartNetPlot(const wxArrayString& files);
+    // The plot status button (10420): asks, then cancels the offline plot.
+    void OnCancelPlot(wxCommandEvent& event);
+    // Draws the plot status button's face: "Plotting ..." in red on black,
+    // with the progress when there is one.
+    void OnPaintPlotButton();
+    // The progress function of the offline plot; user is the frame.
+    static void OnPlotProgress(float fraction, void* user);
+    // The face's text for the progress text.
+    static wxString PlotButtonLabel(const wxString& progress);
+    // The progress text shown now ("37.50%"; empty when none).
+    wxString GetPlotProgress() const;
+    bool IsOfflinePlotRunning() const { return m_offlinePlot; }
+    // Net plot threads still running.
+    int CountNetPlots() const;
+
+    // ---- hand-over (ShellFrameHandOver.cpp)
+    // The registered window whose title starts with the prefix and contains
+    // the text (CHandOver::FindWindowByTitle); empty when none.
+    static wxString FindWindowByTitle(const wxString& prefix, const wxString& contains);
+    // The address other programs reach this window at.
+    wxString GetHandOverAddress() const { return m_handOver.GetAddress(); }
+    // The title is also what the other program finds the window by.
+    void SetTitle(const wxString& title) override;
 
 protected:
     // The zoom kept by Lock: [zoomSection] zoomKey of "Setting.ini".
@@ -126,6 +173,29 @@ protected:
     std::atomic<bool> m_offlinePlot{false};
     std::atomic<bool> m_cancelOfflinePlot{false};
 
+    // The plot status button (10420), made by the program's window, hidden
+    // and disabled while no offline plot runs.
+    wxBitmapButton* m_plotStatus = nullptr;
+    // Places the plot status button after it was shown or hidden.
+    virtual void LayoutPlotStatus() = 0;
+    // The plot threads' business with the window: begun once the controls
+    // are there, ended before the window goes (the offline plot is
+    // stopped, the net plots get a while to finish their files and are
+    // joined). Ending twice does nothing.
+    void StartPlots();
+    void EndPlots();
+
+    // From now on the other program finds the window by its title and hands
+    // it paths: the window is raised and the handler runs (on the GUI
+    // thread), then the sender is answered.
+    void RegisterHandOver(std::function<void(const wxString& path)> handler);
+    // Hands the path to the other program: to its window whose title starts
+    // with the prefix (preferring one showing the path), or else by
+    // starting the program named by the setting (its file name only, in
+    // this program's folder) with the path as its only argument. Nothing is
+    // started for a setting without a file name.
+    static void HandOver(const wxString& program, const wxString& titlePrefix, const wxString& path);
+
 private:
     // Refused while an offline plot runs (vetoed when it can be; the window
     // stays in any case); otherwise the document is closed, the shared
@@ -136,4 +206,13 @@ private:
 
     wxString m_zoomSection;
     wxString m_zoomKey;
+
+    // What the plot threads share with the window; outlives it.
+    struct PlotShare;
+    std::shared_ptr<PlotShare> m_plot;
+    void OfflinePlotThread();
+    static void NetPlotThread(std::shared_ptr<PlotShare> share, wxArrayString files, int run);
+    // The offline thread's end, on the GUI thread.
+    void OfflinePlotEnded(bool failed);
+    CHandOver m_handOver;
 };

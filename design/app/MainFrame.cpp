@@ -53,17 +53,6 @@ bool GarmentOpen()
     CDesignApp* app = CDesignApp::Running();
     return app && app->GetGarment().IsValid();
 }
-
-// Spool files: the plot (".cpf") and cut (".ccf") files, "*.c?f" matched
-// as the system that wrote them matched names, without regard to case.
-bool IsSpoolName(const char* name)
-{
-    const size_t n = strlen(name);
-    if (n < 4)
-        return false;
-    const char* ext = name + n - 4;
-    return ext[0] == '.' && (ext[1] == 'c' || ext[1] == 'C') && (ext[3] == 'f' || ext[3] == 'F');
-}
 } // namespace
 
 // Sees every key on its way to any window of the program, so that the frame
@@ -146,48 +135,18 @@ CMainFrame::CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, c
     m_keyFilter = new CHeldKeysFilter(this);
     StartPlots();
     // The window can be found by Zuro (by its title) from now on.
-    m_handOver.Register(GetTitle(), [this](const wxString& path) { OnHandOverPath(path); });
+    RegisterHandOver([this](const wxString& path) { OnHandOverPath(path); });
 }
 
 CMainFrame::~CMainFrame()
 {
-    m_handOver.Unregister();
     EndPlots();
     delete m_keyFilter;
 }
 
-wxString CMainFrame::SpoolFolder()
+void CMainFrame::LayoutPlotStatus()
 {
-    const wxString base = CUserTempFolder::Get();
-    return base.empty() ? wxString() : base + wxS("/PlotFiles");
-}
-
-void CMainFrame::SweepSpoolFolder(const wxString& folder)
-{
-    if (folder.empty())
-        return;
-    const wxScopedCharBuffer path = folder.utf8_str();
-    // A link in place of the folder is not followed.
-    const int fd = open(path.data(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    DIR* entries = fdopendir(fd);
-    if (!entries)
-    {
-        close(fd);
-        return;
-    }
-    while (const dirent* entry = readdir(entries))
-    {
-        if (!IsSpoolName(entry->d_name))
-            continue;
-        struct stat st;
-        // Files and links to anything go; a folder of that name stays.
-        if (fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode))
-            unlinkat(fd, entry->d_name, 0);
-    }
-    closedir(entries);
-    rmdir(path.data());
+    m_topRow->Layout();
 }
 
 void CMainFrame::CreateControls()

@@ -118,14 +118,6 @@ public:
     void OnGarmentLoaded();
     void OnGarmentClosed();
 
-    // The spool folder of the plot threads: "PlotFiles" in the user's
-    // private folder for work files.
-    static wxString SpoolFolder();
-    // Deletes the spool files ("*.c?f") left in the folder, then the folder
-    // when nothing else is left in it. Links are removed, never followed; a
-    // folder that is itself a link is left alone.
-    static void SweepSpoolFolder(const wxString& folder);
-
     // The per-size values of the catch strip: one column per size of the
     // open garment, one row.
     CGrid* GetCatchGrid() { return &m_catchGrid; }
@@ -184,43 +176,13 @@ public:
     void OnDesignBar(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
 
-    // ---- plot threads (MainFramePlot.cpp)
-    // Plays the spool files of the spool folder on this machine's devices
-    // in a thread of its own; a running one takes up files added meanwhile.
-    // The device command texts are asked of the print server here, on the
-    // calling (GUI) thread.
-    void StartOfflinePlot();
-    // Sends the spool files to the print server's file channel in a thread
-    // of its own and deletes them; any number may run at once.
-    void StartNetPlot(const wxArrayString& files);
-    // The plot status button (10420): asks, then cancels the offline plot.
-    void OnCancelPlot(wxCommandEvent& event);
-    // Draws the plot status button's face: "Plotting ..." in red on black,
-    // with the progress when there is one.
-    void OnPaintPlotButton();
-    // The progress function of the offline plot; user is the frame.
-    static void OnPlotProgress(float fraction, void* user);
-    // The face's text for the progress text.
-    static wxString PlotButtonLabel(const wxString& progress);
-    // The progress text shown now ("37.50%"; empty when none).
-    wxString GetPlotProgress() const;
-    bool IsOfflinePlotRunning() const { return m_offlinePlot; }
-    // Net plot threads still running.
-    int CountNetPlots() const;
-
     // ---- hand-over to Zuro (MainFrameHandOver.cpp)
     // Turn Zuro (10344): saves the garment and hands the marker project of
     // its name to a running Zuro, or starts Zuro with it.
     void OnTurnMark(wxCommandEvent& event);
-    // The registered window whose title starts with the prefix and contains
-    // the text (CHandOver::FindWindowByTitle); empty when none.
-    static wxString FindWindowByTitle(const wxString& prefix, const wxString& contains);
     // A garment path handed over by Zuro: opens it, asking first when
     // another garment is open.
     void OnHandOverPath(const wxString& path);
-    // The address other programs reach this window at.
-    wxString GetHandOverAddress() const { return m_handOver.GetAddress(); }
-    void SetTitle(const wxString& title) override;
 
     // ---- exports (MainFrameExport.cpp)
     void OnExportDxf1(wxCommandEvent& event);
@@ -273,7 +235,6 @@ private:
     wxPanel* m_catchPanel = nullptr;
     wxBoxSizer* m_catchSizer = nullptr;
     wxBitmapButton* m_genAllSizes = nullptr;
-    wxBitmapButton* m_plotStatus = nullptr;
     CDesignPanel* m_toolPanel = nullptr;
     CDesignWnd* m_canvas = nullptr;
     // 0 Length, 1 Scale, 2 Angle
@@ -283,18 +244,7 @@ private:
     HeldKeys m_held;
     wxEventFilter* m_keyFilter = nullptr;
 
-    // What the plot threads share with the window; outlives it.
-    struct PlotShare;
-    std::shared_ptr<PlotShare> m_plot;
-    // The plot threads' business with the window: begun by the
-    // constructor, ended by the destructor.
-    void StartPlots();
-    void EndPlots();
-    void OfflinePlotThread();
-    static void NetPlotThread(std::shared_ptr<PlotShare> share, wxArrayString files, int run);
-    // The offline thread's end, on the GUI thread.
-    void OfflinePlotEnded(bool failed);
-    CHandOver m_handOver;
+    void LayoutPlotStatus() override;
 
     // ---- the catch strip (MainFrameCatch.cpp): where the user types the
     // length, ratio or angle at which the next picked point lies on the

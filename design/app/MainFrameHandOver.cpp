@@ -4,12 +4,9 @@
 #include "design/app/MainFrame.h"
 
 #include <wx/filename.h>
-#include <wx/log.h>
-#include <wx/utils.h>
 
 #include "design/app/DesignApp.h"
 #include "garvel/foundation/Setting.h"
-#include "platform/ProgramFolder.h"
 
 void CMainFrame::OnTurnMark(wxCommandEvent&)
 {
@@ -20,9 +17,6 @@ void CMainFrame::OnTurnMark(wxCommandEvent&)
     const wxString zuro = CSetting::GetIniString(wxS("Execute"), wxS("Zuro"), wxString());
     if (zuro.empty())
         return;
-    // Only a program of that name beside this one is started, whatever
-    // folder the setting names.
-    const wxString program = CProgramFolder::File(wxFileName(zuro).GetFullName());
 
     wxString project;
     if (garment && !garmentPath.empty())
@@ -32,23 +26,7 @@ void CMainFrame::OnTurnMark(wxCommandEvent&)
         name.SetExt(wxS("tmk"));
         project = name.GetFullPath();
     }
-    const wxString window = FindWindowByTitle(_("Pattara Zuro System"), project);
-    if (!window.empty())
-    {
-        CHandOver::Send(window, project);
-        return;
-    }
-    if (wxFileName(zuro).GetFullName().empty())
-        return;
-    const wxChar* argv[] = {program.wc_str(), project.wc_str(), nullptr};
-    // A program that cannot be started says nothing.
-    wxLogNull quiet;
-    wxExecute(const_cast<wxChar**>(argv), wxEXEC_ASYNC);
-}
-
-wxString CMainFrame::FindWindowByTitle(const wxString& prefix, const wxString& contains)
-{
-    return CHandOver::FindWindowByTitle(prefix, contains);
+    HandOver(zuro, _("Pattara Zuro System"), project);
 }
 
 void CMainFrame::OnHandOverPath(const wxString& path)
@@ -62,10 +40,4 @@ void CMainFrame::OnHandOverPath(const wxString& path)
     if (!AskToCloseGarment())
         return;
     app->OpenGarment(path, false);
-}
-
-void CMainFrame::SetTitle(const wxString& title)
-{
-    CShellFrame::SetTitle(title);
-    m_handOver.SetTitle(title);
 }

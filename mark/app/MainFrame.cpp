@@ -61,6 +61,7 @@ wxBEGIN_EVENT_TABLE(CMainFrame, CShellFrame)
     EVT_MENU(CMainFrame::ID_LANGUAGE, CMainFrame::OnLanguage)
     EVT_MENU(CMainFrame::ID_ABOUT, CMainFrame::OnAbout)
     EVT_MENU(CMainFrame::ID_ZOOM_TOOL, CMainFrame::OnZoomTool)
+    EVT_BUTTON(CMainFrame::ID_TURN_VUROVI, CMainFrame::OnTurnDesign)
 
     EVT_UPDATE_UI(CMainFrame::ID_SAVE, CMainFrame::OnUpdateMarkOpen)
     EVT_UPDATE_UI(CMainFrame::ID_SAVE_AS, CMainFrame::OnUpdateMarkOpen)
@@ -89,12 +90,22 @@ CMainFrame::CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, c
                        const wxSize& size, long style)
     : CMainFrame()
 {
+    // Left over from a run that ended early; Vurovi's plot jobs may be
+    // waiting in the folder while it runs.
+    if (FindWindowByTitle(_("Pattara Vurovi System"), wxString()).empty())
+        SweepSpoolFolder(SpoolFolder(), true);
     CreateFrame(parent, id, title, pos, size, style);
     CreateControls();
     FitToDisplay();
+    StartPlots();
+    // The window can be found by Vurovi (by its title) from now on.
+    RegisterHandOver([this](const wxString& path) { OnHandOverPath(path); });
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame()
+{
+    EndPlots();
+}
 
 CMarkWnd* CMainFrame::GetMarkWnd() const
 {
@@ -236,11 +247,6 @@ void CMainFrame::OnMarkClosed()
     m_markPanel->OnMarkClosed();
 }
 
-bool CMainFrame::OpenFromDesign(const wxString&)
-{
-    return false;
-}
-
 // ---------------------------------------------------------------- events
 
 void CMainFrame::CloseDocument()
@@ -257,13 +263,19 @@ void CMainFrame::OnSize(wxSizeEvent& event)
     const wxSize client = GetClientSize();
     if (m_toolBar && m_plotStatus)
     {
-        m_plotStatus->SetSize(150, std::max(m_toolBar->GetSize().y - 4, 1));
+        LayoutPlotStatus();
         m_toolBar->SetWindowStyleFlag(wxTB_FLAT | wxTB_HORIZONTAL);
     }
     if (m_markPanel)
         m_markPanel->SetSize(0, 0, client.x, client.y);
     if (m_movie.IsWindow())
         m_movie.MoveWindow(0, 0, client.x, client.y);
+}
+
+void CMainFrame::LayoutPlotStatus()
+{
+    m_plotStatus->SetSize(150, std::max(m_toolBar->GetSize().y - 4, 1));
+    m_toolBar->Refresh();
 }
 
 void CMainFrame::OnEraseBackground(wxEraseEvent&)

@@ -8,10 +8,12 @@ class COneMark;
 class wxBitmapButton;
 
 // The one top-level window of Zuro: menus, a tool bar with the zoom box, the
-// zoom lock and the plot-status button, and below it the marker side panel
-// while a project is open or the start movie while none is. Its commands
-// run the project's life through the application object, forward marker
-// work to the canvas and export the current marker.
+// zoom lock, the "Turn Vurovi" button and the plot-status button, and below
+// it the marker side panel while a project is open or the start movie while
+// none is. Its commands run the project's life through the application
+// object, forward marker work to the canvas and export the current marker;
+// it plays or sends the output's spool files (CShellFrame) and takes the
+// projects Vurovi hands over.
 class CMainFrame : public CShellFrame
 {
     wxDECLARE_DYNAMIC_CLASS(CMainFrame);
@@ -72,10 +74,26 @@ public:
     void OnMarkLoaded();
     void OnMarkClosed();
 
+    // ---- hand-over with Vurovi (MainFrameHandOver.cpp)
     // Builds the project file at the path from the garment of the same base
-    // name. A stand-in until the hand-over from the design program lands:
-    // it builds nothing and returns false.
+    // name (the path with the extension "zid"): one task, paging on with
+    // the cutting table's length, a row of 1 set for each size laid with
+    // the grain, and a marker for each material as wide as the table with
+    // a piece space of 0.5. An open project is closed (saved) first. False,
+    // and nothing built, without the garment or when the file cannot be
+    // written.
     bool OpenFromDesign(const wxString& path);
+    // The cutting table of a cut machine model text ("160x100"): the width
+    // the text starts with and the length after its first "x" or "X" (0
+    // without one), in centimetres; each 0 where no number stands.
+    static void CutTableSize(const wxString& model, double& width, double& length);
+    // Turn Vurovi (10011): hands the garment of the open project's name to
+    // a running Vurovi, or starts Vurovi with it ([Execute] Vurovi).
+    void OnTurnDesign(wxCommandEvent& event);
+    // A project path handed over by Vurovi: opens it (building it from its
+    // garment when missing), asking first when another project is open.
+    // The open project's own path and an empty one change nothing.
+    void OnHandOverPath(const wxString& path);
 
     // The name a new project gets from the name the user typed: "tmk"
     // (whatever its case) is kept, any other extension becomes "tmk", a
@@ -141,11 +159,11 @@ private:
     void OnUpdateRedo(wxUpdateUIEvent& event);
     void OnUpdateZoomTool(wxUpdateUIEvent& event);
 
+    void LayoutPlotStatus() override;
     bool CanvasZoom(float& zoom) const override;
     bool ZoomCanvas(float zoom, float& shown) override;
     void FocusCanvas() override;
     void CloseDocument() override;
 
-    wxBitmapButton* m_plotStatus = nullptr;
     CMarkPanel* m_markPanel = nullptr;
 };

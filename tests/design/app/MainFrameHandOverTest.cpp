@@ -22,6 +22,7 @@
 #include "platform/UserTempFolder.h"
 #include "tests/design/app/FrameCommandFixture.h"
 #include "tests/design/app/GarmentFiles.h"
+#include "tests/support/HandOverPeers.h"
 #include "tests/support/MessageBoxRecorder.h"
 
 namespace {
@@ -29,23 +30,8 @@ class MainFrameHandOverTest : public FrameCommandTest
 {
 protected:
     // A Zuro window of that title recording the paths it gets.
-    void AddPeer(const wxString& title)
-    {
-        peers.push_back(std::make_unique<CHandOver>());
-        const size_t index = peers.size() - 1;
-        ASSERT_TRUE(peers.back()->Register(
-            title,
-            [this, index](const wxString& path) {
-                std::lock_guard<std::mutex> guard(lock);
-                received.push_back({index, path});
-            },
-            CHandOver::OnListenerThread));
-    }
-    std::vector<std::pair<size_t, wxString>> Received()
-    {
-        std::lock_guard<std::mutex> guard(lock);
-        return received;
-    }
+    void AddPeer(const wxString& title) { peers.Add(title); }
+    std::vector<std::pair<size_t, wxString>> Received() { return peers.Received(); }
 
     void TurnZuro()
     {
@@ -55,36 +41,15 @@ protected:
         Run(0.1);
     }
 
-    // A stand-in for Zuro in the program folder that writes its arguments
-    // (count, then each) to args.txt.
-    void MakeFakeZuro()
-    {
-        dir.Write("fakezuro", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + dir.File("args.tmp") + "'\nmv '" +
-                                  dir.File("args.tmp") + "' '" + dir.File("args.txt") + "'\n");
-        chmod(dir.File("fakezuro").c_str(), 0700);
-    }
-    std::string StartedWith()
-    {
-        Run(10, [&] { return std::filesystem::exists(dir.File("args.txt")); });
-        const std::string args = dir.Read("args.txt");
-        std::filesystem::remove(dir.File("args.txt"));
-        return args;
-    }
+    // A stand-in for Zuro in the program folder.
+    void MakeFakeZuro() { fake = std::make_unique<FakeProgram>(dir, "fakezuro"); }
+    std::string StartedWith() { return fake->StartedWith(); }
 
     // The path handed to the frame as Zuro hands it, from another thread.
-    int HandOver(const wxString& path)
-    {
-        std::atomic<int> result{-2};
-        const wxString address = frame->GetHandOverAddress();
-        std::thread sender([&] { result = CHandOver::Send(address, path); });
-        Run(20, [&] { return result != -2; });
-        sender.join();
-        return result;
-    }
+    int HandOver(const wxString& path) { return SendFromAnotherThread(frame->GetHandOverAddress(), path); }
 
-    std::vector<std::unique_ptr<CHandOver>> peers;
-    std::mutex lock;
-    std::vector<std::pair<size_t, wxString>> received;
+    HandOverPeers peers;
+    std::unique_ptr<FakeProgram> fake;
 };
 } // namespace
 
@@ -113,11 +78,8 @@ TEST_F(MainFrameHandOverTest, TurnZuroSavesAndGivesTheProjectToTheZuroWindowOfIt
     EXPECT_FALSE(std::filesystem::exists(dir.File("args.txt")));
 
     // Of windows showing other projects the last registered gets it.
-    peers.erase(peers.begin() + 1);
-    {
-        std::lock_guard<std::mutex> guard(lock);
-        received.clear();
-    }
+    peers.Remove(1);
+    peers.Forget();
     TurnZuro();
     ASSERT_EQ(Received().size(), 1u);
     EXPECT_EQ(Received()[0].first, 2u);

@@ -29,6 +29,7 @@
 #include "shell/net/FilePacket.h"
 #include "tests/design/app/FrameCommandFixture.h"
 #include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/PlotJobs.h"
 #include "tests/support/SlowDevice.h"
 
 namespace {
@@ -46,72 +47,20 @@ protected:
         std::filesystem::create_directories(spool);
     }
 
-    void UsePlotterPort(const std::string& port)
-    {
-        const wxString file = wxS("Devices.ini");
-        CProfileFile::WriteSetting(file, wxS("Plotters"), wxS("Count"), wxS("1"));
-        CProfileFile::WriteSetting(file, wxS("Plotters"), wxS("Default"), wxS("Test plotter"));
-        CProfileFile::WriteSetting(file, wxS("Plotter1"), wxS("Name"), wxS("Test plotter"));
-        CProfileFile::WriteSetting(file, wxS("Plotter1"), wxS("Port"), wxString::FromUTF8(port));
-        ASSERT_TRUE(InitDevices());
-    }
+    static void UsePlotterPort(const std::string& port) { PlotJobs::UsePlotterPort(port); }
 
     // A plot job of a zigzag of that many points in the spool folder.
     std::string Spool(const std::string& name, int points, int seed)
     {
-        PLOTTERCONFIG config = *GetPlotter();
-        config.m_nLanguage = PLOT_LANGUAGE_HPGL;
-        config.m_nResolution = 1000;
-        config.m_fWidth = 1.0f;
-        config.m_fBlockLength = 10.0f;
-        CPolylineIArray lines;
-        CPolylineI line;
-        for (int i = 0; i < points; ++i)
-            line.AddPoint(10 + (i * 7 + seed) % 30000, 10 + (i % 2) * (1000 + seed));
-        line.SetPenNo(1);
-        lines.AddPolyline(line);
         const std::string path = spool + "/" + name;
-        PLOTFILE header;
-        header.Init();
-        header.SetName(wxString::FromUTF8(path));
-        header.m_nFirstBlock = 0;
-        header.m_nLastBlock = 0;
-        CPlotter plotter;
-        EXPECT_TRUE(plotter.Open(config, wxString::FromUTF8(path), Commands(), Commands(), false));
-        plotter.SendData(&header, int(sizeof header));
-        plotter.SendData(&config, int(sizeof config));
-        plotter.Begin();
-        lines.Draw(&plotter);
-        plotter.End();
-        EXPECT_TRUE(plotter.Close());
+        PlotJobs::Spool(path, points, seed);
         return path;
     }
 
-    // The command set the frame plays with when no server answers.
-    static wxString Commands() { return CPlotter::MakeCommand(wxString(), wxString(), wxString(), wxString(), wxS("SP")); }
-
-    // What the plotter gets for the spool file played alone.
-    std::string PlayedAlone(const std::string& path)
-    {
-        std::filesystem::copy_file(path, dir.File("reference.cpf"), std::filesystem::copy_options::overwrite_existing);
-        UsePlotterPort(dir.File("reference.out"));
-        EXPECT_TRUE(PlotterFileWithConfig(dir.WxFile("reference.cpf"), nullptr, nullptr, nullptr, Commands(),
-                                          Commands()));
-        const std::string played = dir.Read("reference.out");
-        std::filesystem::remove(dir.File("reference.out"));
-        return played;
-    }
+    std::string PlayedAlone(const std::string& path) { return PlotJobs::PlayedAlone(dir, path); }
 
     // The spool files in the order the folder lists them.
-    std::vector<std::string> Listed()
-    {
-        std::vector<std::string> names;
-        wxDir folder(wxString::FromUTF8(spool));
-        wxString name;
-        for (bool more = folder.GetFirst(&name, wxS("*.cpf"), wxDIR_FILES); more; more = folder.GetNext(&name))
-            names.push_back(spool + "/" + std::string(name.utf8_str()));
-        return names;
-    }
+    std::vector<std::string> Listed() { return PlotJobs::Listed(spool); }
 
     // Starts the offline plot; the server's command texts are asked for
     // (no server is set: each question is cancelled).
@@ -225,27 +174,8 @@ TEST_F(MainFramePlotTest, ProgressShowsOnTheStatusButton)
 class NetPlotPortTest : public MainFramePlotTest
 {
 protected:
-    std::vector<std::string> Files(int count)
-    {
-        std::vector<std::string> files;
-        for (int i = 0; i < count; ++i)
-        {
-            const std::string name = "net" + std::to_string(i) + ".cpf";
-            std::string bytes;
-            for (int k = 0; k < 1500 * (i + 1); ++k)
-                bytes.push_back(char('a' + (k * 7 + i) % 26));
-            dir.Write(name, bytes);
-            files.push_back(dir.File(name));
-        }
-        return files;
-    }
-    static wxArrayString Paths(const std::vector<std::string>& files)
-    {
-        wxArrayString paths;
-        for (const std::string& f : files)
-            paths.Add(wxString::FromUTF8(f));
-        return paths;
-    }
+    std::vector<std::string> Files(int count) { return PlotJobs::NetJobs(dir, count); }
+    static wxArrayString Paths(const std::vector<std::string>& files) { return PlotJobs::Paths(files); }
 };
 
 TEST_F(NetPlotPortTest, EachFileArrivesWholeInPacketsAndIsDeleted)

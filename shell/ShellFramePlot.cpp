@@ -1,16 +1,22 @@
-// The main frame's plot threads: the offline plot, which plays the spool
+// The main windows' plot threads: the offline plot, which plays the spool
 // folder's plot files on this machine's devices, and the net plots, which
 // send spool files to the print server. Whatever they change on the screen
 // is done on the GUI thread.
-#include "design/app/MainFrame.h"
+#include "shell/ShellFrame.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -21,13 +27,11 @@
 #include <wx/dcmemory.h>
 #include <wx/dir.h>
 #include <wx/filename.h>
-#include <wx/panel.h>
-#include <wx/sizer.h>
 
-#include "design/canvas/DesignWnd.h"
 #include "output/Plotter.h"
 #include "output/PlotterFile.h"
 #include "platform/MessageBox.h"
+#include "platform/UserTempFolder.h"
 #include "shell/AppFont.h"
 #include "shell/net/DPClient.h"
 #include "shell/net/FileClient.h"
@@ -48,6 +52,20 @@ void LowerThreadPriority()
         setpriority(PRIO_PROCESS, thread, std::min(nice + 5, 19));
 }
 
+// Spool files: the plot (".cpf") and cut (".ccf") files, "*.c?f" matched
+// as the system that wrote them matched names, without regard to case;
+// with plotOnly the plot files alone.
+bool IsSpoolName(const char* name, bool plotOnly)
+{
+    const size_t n = strlen(name);
+    if (n < 4)
+        return false;
+    const char* ext = name + n - 4;
+    if (ext[0] != '.' || (ext[1] != 'c' && ext[1] != 'C') || (ext[3] != 'f' && ext[3] != 'F'))
+        return false;
+    return !plotOnly || ext[2] == 'p' || ext[2] == 'P';
+}
+
 // The spool files of the folder in the order it lists them; files being
 // played (renamed with a leading dot) are hidden and not listed.
 std::vector<wxString> SpoolFiles(const wxString& folder)
@@ -63,11 +81,11 @@ std::vector<wxString> SpoolFiles(const wxString& folder)
 }
 } // namespace
 
-struct CMainFrame::PlotShare
+struct CShellFrame::PlotShare
 {
     std::mutex lock;
     // null once the window goes: the threads then touch no window
-    CMainFrame* frame = nullptr;
+    CShellFrame* frame = nullptr;
     std::condition_variable changed;
     // Under the lock:
     wxString progress;
@@ -75,13 +93,18 @@ struct CMainFrame::PlotShare
     std::vector<wxString> cancelled;
     int netRuns = 0;
     int nextRun = 0;
+    // Set when the window is about to go: the offline plot plays no
+    // further file, the net plots make no pauses.
+    bool closing = false;
     // On the GUI thread only:
     std::thread offline;
+    std::map<int, std::thread> net;
     wxString hpgl, dmpl;
     std::map<int, std::unique_ptr<wxBusyInfo>> notices;
+    bool ended = false;
 
     // Runs the call on the GUI thread, while the window is there.
-    void Post(std::function<void(CMainFrame*)> call)
+    void Post(std::function<void(CShellFrame*)> call)
     {
         std::lock_guard<std::mutex> guard(lock);
         if (frame)
@@ -92,15 +115,51 @@ struct CMainFrame::PlotShare
     }
 };
 
+// ---------------------------------------------------------------- spool folder
+
+wxString CShellFrame::SpoolFolder()
+{
+    const wxString base = CUserTempFolder::Get();
+    return base.empty() ? wxString() : base + wxS("/PlotFiles");
+}
+
+void CShellFrame::SweepSpoolFolder(const wxString& folder, bool plotFilesOnly)
+{
+    if (folder.empty())
+        return;
+    const wxScopedCharBuffer path = folder.utf8_str();
+    // A link in place of the folder is not followed.
+    const int fd = open(path.data(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    DIR* entries = fdopendir(fd);
+    if (!entries)
+    {
+        close(fd);
+        return;
+    }
+    while (const dirent* entry = readdir(entries))
+    {
+        if (!IsSpoolName(entry->d_name, plotFilesOnly))
+            continue;
+        struct stat st;
+        // Files and links to anything go; a folder of that name stays.
+        if (fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode))
+            unlinkat(fd, entry->d_name, 0);
+    }
+    closedir(entries);
+    rmdir(path.data());
+}
+
 // ---------------------------------------------------------------- offline
 
-void CMainFrame::StartOfflinePlot()
+void CShellFrame::StartOfflinePlot()
 {
     {
         // The running thread looks at the folder again under this lock
         // before it ends, so it takes up what was just spooled.
         std::lock_guard<std::mutex> guard(m_plot->lock);
-        if (m_offlinePlot)
+        if (m_offlinePlot || m_plot->closing)
             return;
     }
     // The server may be asked (and the user told of it): here, not in the
@@ -123,35 +182,48 @@ void CMainFrame::StartOfflinePlot()
     m_offlinePlot = true;
     m_plotStatus->Enable();
     m_plotStatus->Show();
-    m_topRow->Layout();
+    LayoutPlotStatus();
     OnPaintPlotButton();
-    m_plot->offline = std::thread(&CMainFrame::OfflinePlotThread, this);
+    m_plot->offline = std::thread(&CShellFrame::OfflinePlotThread, this);
 }
 
-void CMainFrame::OfflinePlotThread()
+void CShellFrame::OfflinePlotThread()
 {
     LowerThreadPriority();
     const wxString folder = SpoolFolder();
     bool failed = false;
+    std::vector<wxString> stuck;
+    auto closing = [this] {
+        std::lock_guard<std::mutex> guard(m_plot->lock);
+        return m_plot->closing;
+    };
     for (;;)
     {
-        while (!m_cancelOfflinePlot)
+        while (!m_cancelOfflinePlot && !closing())
         {
-            const std::vector<wxString> files = SpoolFiles(folder);
+            std::vector<wxString> files = SpoolFiles(folder);
+            files.erase(std::remove_if(files.begin(), files.end(),
+                                       [&](const wxString& f) {
+                                           return std::find(stuck.begin(), stuck.end(), f) != stuck.end();
+                                       }),
+                        files.end());
             if (files.empty())
                 break;
-            // Claimed by its new name: neither listed again nor swept as
-            // waiting while it plays.
+            // Claimed by a hidden name of this process's: neither listed
+            // again nor swept as waiting while it plays, nor played by the
+            // other program's thread, whose claim of the same file fails.
             const wxFileName file(files.front());
-            const wxString claimed = file.GetPath() + wxS("/.") + file.GetFullName();
-            if (!wxRenameFile(files.front(), claimed, true))
+            const wxString claimed =
+                wxString::Format(wxS("%s/.%ld.%s"), file.GetPath(), long(getpid()), file.GetFullName());
+            if (rename(files.front().utf8_str(), claimed.utf8_str()) != 0)
             {
-                // Not ours to play (gone, or cannot be renamed): dropped.
-                wxRemoveFile(files.front());
+                // Taken by the other program meanwhile, or not ours to
+                // play; one that cannot even be deleted is passed over.
+                if (errno != ENOENT && !wxRemoveFile(files.front()))
+                    stuck.push_back(files.front());
                 continue;
             }
-            wxString path = claimed;
-            if (!PlotterFileWithConfig(path, &m_cancelOfflinePlot, &CMainFrame::OnPlotProgress, this, m_plot->hpgl,
+            if (!PlotterFileWithConfig(claimed, &m_cancelOfflinePlot, &CShellFrame::OnPlotProgress, this, m_plot->hpgl,
                                        m_plot->dmpl) &&
                 !m_cancelOfflinePlot)
                 failed = true;
@@ -167,13 +239,15 @@ void CMainFrame::OfflinePlotThread()
             m_cancelOfflinePlot = false;
             std::vector<wxString> waiting = SpoolFiles(folder);
             // After a cancel the files that were waiting then go unplayed;
-            // those spooled since are played.
+            // those spooled since are played. When the window goes they
+            // all wait for the next run.
             waiting.erase(std::remove_if(waiting.begin(), waiting.end(),
                                          [&](const wxString& f) {
-                                             return std::find(dropped.begin(), dropped.end(), f) != dropped.end();
+                                             return std::find(dropped.begin(), dropped.end(), f) != dropped.end() ||
+                                                    std::find(stuck.begin(), stuck.end(), f) != stuck.end();
                                          }),
                           waiting.end());
-            if (waiting.empty())
+            if (waiting.empty() || m_plot->closing)
             {
                 for (const wxString& f : dropped)
                     wxRemoveFile(f);
@@ -193,7 +267,7 @@ void CMainFrame::OfflinePlotThread()
     }
 }
 
-void CMainFrame::OfflinePlotEnded(bool failed)
+void CShellFrame::OfflinePlotEnded(bool failed)
 {
     if (m_offlinePlot)
         return; // a new run has started meanwhile
@@ -201,12 +275,12 @@ void CMainFrame::OfflinePlotEnded(bool failed)
         m_plot->offline.join();
     m_plotStatus->Disable();
     m_plotStatus->Hide();
-    m_topRow->Layout();
+    LayoutPlotStatus();
     if (failed)
         ShowMessageBox(_("Offline print failed !"), _("Information"), wxOK | wxICON_INFORMATION, this);
 }
 
-void CMainFrame::OnCancelPlot(wxCommandEvent&)
+void CShellFrame::OnCancelPlot(wxCommandEvent&)
 {
     if (!m_offlinePlot)
         return;
@@ -221,28 +295,28 @@ void CMainFrame::OnCancelPlot(wxCommandEvent&)
     FocusCanvas();
 }
 
-void CMainFrame::OnPlotProgress(float fraction, void* user)
+void CShellFrame::OnPlotProgress(float fraction, void* user)
 {
-    CMainFrame* frame = static_cast<CMainFrame*>(user);
+    CShellFrame* frame = static_cast<CShellFrame*>(user);
     {
         std::lock_guard<std::mutex> guard(frame->m_plot->lock);
         frame->m_plot->progress = wxString::Format(wxS("%.2f%%"), fraction * 100);
     }
-    frame->m_plot->Post([](CMainFrame* f) { f->OnPaintPlotButton(); });
+    frame->m_plot->Post([](CShellFrame* f) { f->OnPaintPlotButton(); });
 }
 
-wxString CMainFrame::GetPlotProgress() const
+wxString CShellFrame::GetPlotProgress() const
 {
     std::lock_guard<std::mutex> guard(m_plot->lock);
     return m_plot->progress;
 }
 
-wxString CMainFrame::PlotButtonLabel(const wxString& progress)
+wxString CShellFrame::PlotButtonLabel(const wxString& progress)
 {
     return progress.empty() ? _("Plotting ...") : wxString::Format(wxS("%s (%s)"), _("Plotting ..."), progress);
 }
 
-void CMainFrame::OnPaintPlotButton()
+void CShellFrame::OnPaintPlotButton()
 {
     // The face is a picture of the button's size, so it shows whatever the
     // toolkit draws around a button.
@@ -264,7 +338,7 @@ void CMainFrame::OnPaintPlotButton()
 
 // ---------------------------------------------------------------- net
 
-void CMainFrame::StartNetPlot(const wxArrayString& files)
+void CShellFrame::StartNetPlot(const wxArrayString& files)
 {
     int run = 0;
     {
@@ -273,10 +347,10 @@ void CMainFrame::StartNetPlot(const wxArrayString& files)
         ++m_plot->netRuns;
     }
     m_plot->notices[run] = std::make_unique<wxBusyInfo>(_("Now is sending file to server ! Please wait ..."), this);
-    std::thread(&CMainFrame::NetPlotThread, m_plot, files, run).detach();
+    m_plot->net[run] = std::thread(&CShellFrame::NetPlotThread, m_plot, files, run);
 }
 
-void CMainFrame::NetPlotThread(std::shared_ptr<PlotShare> share, wxArrayString files, int run)
+void CShellFrame::NetPlotThread(std::shared_ptr<PlotShare> share, wxArrayString files, int run)
 {
     LowerThreadPriority();
     bool failed = false;
@@ -284,7 +358,13 @@ void CMainFrame::NetPlotThread(std::shared_ptr<PlotShare> share, wxArrayString f
         CFileClient client;
         for (size_t i = 0; i < files.size(); ++i)
         {
-            if (client.Connect(FileChannelPort))
+            bool gone = false;
+            {
+                std::lock_guard<std::mutex> guard(share->lock);
+                gone = !share->frame;
+            }
+            // Once the window has gone the files left are not sent.
+            if (!gone && client.Connect(FileChannelPort))
             {
                 if (!client.SendFile(files[i]))
                     failed = true;
@@ -295,11 +375,18 @@ void CMainFrame::NetPlotThread(std::shared_ptr<PlotShare> share, wxArrayString f
             wxRemoveFile(files[i]);
             // A second between files, cut short when the window goes.
             std::unique_lock<std::mutex> guard(share->lock);
-            share->changed.wait_for(guard, std::chrono::seconds(1), [&] { return !share->frame; });
+            share->changed.wait_for(guard, std::chrono::seconds(1), [&] { return share->closing; });
         }
     }
-    share->Post([run, failed](CMainFrame* frame) {
+    share->Post([run, failed](CShellFrame* frame) {
         frame->m_plot->notices.erase(run);
+        auto thread = frame->m_plot->net.find(run);
+        if (thread != frame->m_plot->net.end())
+        {
+            // It has nothing left to do but to count itself out.
+            thread->second.join();
+            frame->m_plot->net.erase(thread);
+        }
         if (failed)
             ShowMessageBox(_("Net plot failed !"), _("Information"), wxOK | wxICON_INFORMATION, frame);
     });
@@ -308,36 +395,40 @@ void CMainFrame::NetPlotThread(std::shared_ptr<PlotShare> share, wxArrayString f
     share->changed.notify_all();
 }
 
-int CMainFrame::CountNetPlots() const
+int CShellFrame::CountNetPlots() const
 {
     std::lock_guard<std::mutex> guard(m_plot->lock);
     return m_plot->netRuns;
 }
 
-void CMainFrame::StartPlots()
+void CShellFrame::StartPlots()
 {
     m_plot = std::make_shared<PlotShare>();
     m_plot->frame = this;
-    m_plotStatus->Bind(wxEVT_BUTTON, &CMainFrame::OnCancelPlot, this);
+    m_plotStatus->Bind(wxEVT_BUTTON, &CShellFrame::OnCancelPlot, this);
 }
 
-void CMainFrame::EndPlots()
+void CShellFrame::EndPlots()
 {
-    if (!m_plot)
+    if (!m_plot || m_plot->ended)
         return;
-    // The offline plot stops; net plots get a while to finish their files.
+    m_plot->ended = true;
+    // The offline plot stops after the file it plays; net plots get a
+    // while to finish their files.
     m_cancelOfflinePlot = true;
     {
         std::unique_lock<std::mutex> guard(m_plot->lock);
+        m_plot->closing = true;
+        m_plot->changed.notify_all();
         m_plot->changed.wait_for(guard, std::chrono::seconds(NetPlotGraceSeconds),
                                  [&] { return m_plot->netRuns == 0; });
-    }
-    if (m_plot->offline.joinable())
-        m_plot->offline.join();
-    {
-        std::lock_guard<std::mutex> guard(m_plot->lock);
         m_plot->frame = nullptr;
         m_plot->changed.notify_all();
     }
+    if (m_plot->offline.joinable())
+        m_plot->offline.join();
+    for (auto& thread : m_plot->net)
+        thread.second.join();
+    m_plot->net.clear();
     m_plot->notices.clear();
 }

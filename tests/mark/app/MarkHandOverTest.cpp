@@ -1,0 +1,221 @@
+// The hand-over between Vurovi and Zuro on Zuro's side: project paths handed
+// to Zuro's window (a missing project built from its garment), and Turn
+// Vurovi with test peers in place of Vurovi's window and a script in place
+// of the Vurovi program.
+#include <filesystem>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/filename.h>
+
+#include "garvel/foundation/Setting.h"
+#include "output/Devices.h"
+#include "platform/HandOver.h"
+#include "platform/ProfileFile.h"
+#include "tests/mark/app/MarkPanelFixture.h"
+#include "tests/support/HandOverPeers.h"
+#include "tests/support/MessageBoxRecorder.h"
+
+namespace {
+const char* const Shell = "面布";
+const char* const Lining = "里布";
+
+class MarkHandOverTest : public MarkPanelTest
+{
+protected:
+    // The path handed to Zuro's window as Vurovi hands it, from another
+    // thread; the answer.
+    static int HandOver(CMainFrame* frame, const wxString& path)
+    {
+        return SendFromAnotherThread(frame->GetHandOverAddress(), path);
+    }
+
+    void TurnVurovi(CMainFrame* frame)
+    {
+        wxCommandEvent event(wxEVT_BUTTON, CMainFrame::ID_TURN_VUROVI);
+        event.SetEventObject(frame);
+        frame->GetEventHandler()->ProcessEvent(event);
+        Run(0.1);
+    }
+
+    // The cut machine's models in "Devices.ini" of the program's working
+    // folder; the first is the one set.
+    static void UseCutModels(const wxString& models)
+    {
+        CProfileFile::WriteSetting(wxS("Devices.ini"), wxS("Cut"), wxS("Models"), models);
+        ASSERT_TRUE(InitDevices());
+    }
+
+    HandOverPeers peers;
+};
+} // namespace
+
+TEST_F(MarkHandOverTest, AMissingProjectIsBuiltFromItsGarment)
+{
+    const wxString garment = SaveGarment("coat.zid", {"S", "M", "L"}, {{"Front", Shell}, {"Pocket", Lining}});
+    const wxString path = dir.WxFile("coat.tmk");
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    UseCutModels(wxS("160x100;180x120"));
+    MessageBoxRecorder boxes;
+
+    EXPECT_EQ(HandOver(frame, path), CHandOver::Handled);
+    EXPECT_TRUE(boxes.Shown().empty());
+    ASSERT_TRUE(m_app->IsMarkOpen());
+    EXPECT_EQ(Project().GetFile(), path);
+    EXPECT_EQ(frame->GetTitle(), wxS("Pattara Zuro System - ") + path);
+    // Vurovi finds the window by its new title.
+    EXPECT_EQ(CMainFrame::FindWindowByTitle(wxS("Pattara Zuro System"), path), frame->GetHandOverAddress());
+
+    CMarkData* task = Task();
+    ASSERT_NE(task, nullptr);
+    ASSERT_EQ(task->GetTableCount(), 3);
+    const char* const sizes[] = {"S顺", "M顺", "L顺"};
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(task->GetTable(i)->file, garment);
+        EXPECT_EQ(task->GetTable(i)->size, wxString::FromUTF8(sizes[i]));
+        EXPECT_EQ(task->GetTable(i)->sets, 1);
+    }
+    EXPECT_TRUE(task->IsAutoPage());
+    EXPECT_FLOAT_EQ(task->GetPageLength(), 1.0f);
+    EXPECT_TRUE(task->IsMaterialGroup());
+    const std::vector<std::pair<const char*, bool>> flags{
+        {"ShowSew", task->IsShowSew()},         {"ShowFrame", !task->IsShowFrame()},
+        {"ShowInner", task->IsShowInner()},     {"ShowGarment", !task->IsShowGarment()},
+        {"ShowMaterial", !task->IsShowMaterial()}, {"ShowName", task->IsShowName()},
+        {"ShowSize", task->IsShowSize()},       {"ShowGrain", !task->IsShowGrain()},
+        {"ShowShrink", !task->IsShowShrink()},  {"ShowSizeSN", !task->IsShowSizeSN()},
+        {"ShowSetIndex", !task->IsShowSetIndex()}, {"FillPiece", !task->IsFillPiece()}};
+    for (const auto& f : flags)
+        EXPECT_TRUE(f.second) << f.first;
+
+    ASSERT_EQ(task->GetMarkCount(), 2);
+    std::vector<std::string> cloths;
+    for (int i = 0; i < task->GetMarkCount(); ++i)
+    {
+        COneMark* marker = task->GetMark(i);
+        cloths.push_back(std::string(marker->GetCloth().utf8_str()));
+        EXPECT_FLOAT_EQ(marker->GetWidth(), 1.6f);
+        EXPECT_FLOAT_EQ(marker->GetPieceSpace(), 0.5f);
+        // Each marker has its material's pieces of the three sizes to lay.
+        EXPECT_EQ(marker->GetTargetPieces().GetCount(), 3u) << cloths.back();
+    }
+    EXPECT_EQ(cloths, (std::vector<std::string>{Shell, Lining}));
+    // It is on disk as it is shown.
+    CMarkDataManage saved;
+    ASSERT_TRUE(saved.Load(path));
+    EXPECT_EQ(saved.GetMarkData()->GetTableCount(), 3);
+    EXPECT_EQ(saved.GetMarkData()->GetMarkCount(), 2);
+}
+
+TEST_F(MarkHandOverTest, TheTableComesFromTheCutMachineModel)
+{
+    const std::vector<std::tuple<const char*, double, double>> cases{
+        {"160x100", 160, 100}, {"180X120", 180, 120}, {"160", 160, 0}, {"250x", 250, 0}, {"", 0, 0}, {"x90", 0, 90}};
+    for (const auto& c : cases)
+    {
+        double width = -1, length = -1;
+        CMainFrame::CutTableSize(wxString::FromUTF8(std::get<0>(c)), width, length);
+        EXPECT_DOUBLE_EQ(width, std::get<1>(c)) << std::get<0>(c);
+        EXPECT_DOUBLE_EQ(length, std::get<2>(c)) << std::get<0>(c);
+    }
+
+    // The machine's own model (the device store takes only models with a
+    // length; a text without one is covered above).
+    SaveGarment("coat.zid", {"M"}, {{"Front", Shell}});
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    UseCutModels(wxS("250x180"));
+    EXPECT_EQ(HandOver(frame, dir.WxFile("coat.tmk")), CHandOver::Handled);
+    ASSERT_TRUE(m_app->IsMarkOpen());
+    EXPECT_FLOAT_EQ(Task()->GetPageLength(), 1.8f);
+    ASSERT_EQ(Task()->GetMarkCount(), 1);
+    EXPECT_FLOAT_EQ(Task()->GetMark(0)->GetWidth(), 2.5f);
+
+    // Without its garment nothing is built and nothing opens.
+    EXPECT_FALSE(frame->OpenFromDesign(dir.WxFile("gone.tmk")));
+    EXPECT_FALSE(wxFileName::FileExists(dir.WxFile("gone.tmk")));
+}
+
+TEST_F(MarkHandOverTest, AnExistingProjectOpensUnchangedAndAnOpenOneIsClosedOnlyWhenTheUserAgrees)
+{
+    const wxString garment = SaveGarment("coat.zid", {"M"}, {{"Front", Shell}});
+    const wxString coat = MakeProject("coat.tmk", [&](CMarkDataManage& p) { Plan(p, p.GetMarkData(), garment, {{"M", 4}}); });
+    const wxString shirt = MakeProject("shirt.tmk", [](CMarkDataManage&) {});
+    const std::string coatBytes = dir.Read("coat.tmk");
+    CMainFrame* frame = Start({shirt});
+    ASSERT_TRUE(m_app->IsMarkOpen());
+    MessageBoxRecorder boxes;
+
+    // Its own path, or none: nothing happens.
+    EXPECT_EQ(HandOver(frame, shirt), CHandOver::Handled);
+    EXPECT_EQ(HandOver(frame, wxString()), CHandOver::Handled);
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(Project().GetFile(), shirt);
+
+    boxes.Answer(wxNO);
+    EXPECT_EQ(HandOver(frame, coat), CHandOver::Handled);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text, wxS("Already opened one garment! Will you close current garment and continue?"));
+    EXPECT_EQ(boxes.Shown()[0].style, long(wxYES_NO | wxICON_QUESTION));
+    EXPECT_EQ(Project().GetFile(), shirt);
+
+    boxes.Answer(wxYES);
+    EXPECT_EQ(HandOver(frame, coat), CHandOver::Handled);
+    EXPECT_EQ(Project().GetFile(), coat);
+    ASSERT_EQ(Task()->GetTableCount(), 1);
+    EXPECT_EQ(Task()->GetTable(0)->sets, 4);
+    EXPECT_EQ(dir.Read("coat.tmk"), coatBytes);
+}
+
+TEST_F(MarkHandOverTest, TurnVuroviGivesTheGarmentToItsWindowOrStartsVurovi)
+{
+    const wxString garment = SaveGarment("coat.zid", {"M"}, {{"Front", Shell}});
+    const wxString coat = MakeProject("coat.tmk", [](CMarkDataManage&) {});
+    FakeProgram vurovi(dir, "fakevurovi");
+    // A Zuro window is no Vurovi window.
+    peers.Add(wxS("Pattara Zuro System - ") + dir.WxFile("other.tmk"));
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+
+    // Nothing set: nothing starts.
+    TurnVurovi(frame);
+    Run(0.5);
+    EXPECT_FALSE(vurovi.Started());
+
+    // Without a project the argument is empty.
+    CSetting::SetIniString(wxS("Execute"), wxS("Vurovi"), wxS("fakevurovi"));
+    TurnVurovi(frame);
+    EXPECT_EQ(vurovi.StartedWith(), "1\n\n");
+
+    ASSERT_TRUE(m_app->OpenMarkFile(coat));
+    TurnVurovi(frame);
+    EXPECT_EQ(vurovi.StartedWith(), "1\n" + std::string(garment.utf8_str()) + "\n");
+    // Another folder named: the program of that name beside this one.
+    CSetting::SetIniString(wxS("Execute"), wxS("Vurovi"), wxS("/elsewhere/fakevurovi"));
+    TurnVurovi(frame);
+    EXPECT_EQ(vurovi.StartedWith(), "1\n" + std::string(garment.utf8_str()) + "\n");
+    EXPECT_TRUE(peers.Received().empty());
+
+    // A Vurovi window showing the garment gets it, before one showing
+    // another; nothing is started.
+    peers.Add(wxS("Pattara Vurovi System - ") + garment);
+    peers.Add(wxS("Pattara Vurovi System - ") + dir.WxFile("shirt.zid"));
+    TurnVurovi(frame);
+    const auto got = peers.Received();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].first, 1u);
+    EXPECT_EQ(got[0].second, garment);
+    Run(0.5);
+    EXPECT_FALSE(vurovi.Started());
+
+    // An empty value starts nothing, even with no window.
+    peers.Clear();
+    CSetting::SetIniString(wxS("Execute"), wxS("Vurovi"), wxString());
+    TurnVurovi(frame);
+    Run(0.5);
+    EXPECT_FALSE(vurovi.Started());
+}
