@@ -240,16 +240,16 @@ TEST(AvgExpandShape, CutsWithoutADefinedOpeningStayShutWithoutNaN)
 
 TEST(AvgExpandShape, AFoldRayThatMissesItsPartFallsBackToTheMidpoint)
 {
-    // B is short and far to the side: the ray from A's mirrored midpoint
-    // along the cut never meets the part of B beyond the cut, and the ray
-    // back to A misses A's too.
-    const CPolylineFBase a = Line(0, 0, 12, 0);
-    const CPolylineFBase b = Line(0, 10, 0.5f, 10);
-    const AvgExpandShape shape = BuildAvgExpandShape(a, b, Input(1, 2, 0));
+    // Sides 0.6 long opened by gaps of 1: the mirrored midpoints lie beyond
+    // the short parts past the cut, so neither ray meets its part, and each
+    // fold point is the midpoint of its gap (not the mirrored one).
+    const AvgExpandShape shape =
+        BuildAvgExpandShape(Line(0, 0, 0.6f, 0), Line(0, 10, 0.6f, 10), Input(1, 1, 1));
     ASSERT_EQ(shape.cuts.size(), 1u);
     const AvgExpandShape::Cut& cut = shape.cuts[0];
     ASSERT_TRUE(cut.opened);
+    EXPECT_POINT(cut.qa, 1.3f, 0);
+    EXPECT_POINT(cut.fa, 0.8f, 0);
+    EXPECT_POINT(cut.fb, 0.8f, 10);
     EXPECT_TRUE(AllFinite(shape));
-    const Point mb{(cut.pb.x + cut.qb.x) / 2, (cut.pb.y + cut.qb.y) / 2};
-    EXPECT_POINT(cut.fb, mb.x, mb.y);
 }

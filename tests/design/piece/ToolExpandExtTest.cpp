@@ -15,10 +15,13 @@ class ThrowingExpandExtDlg : public CExpandExtDlg
 {
 public:
     using CExpandExtDlg::CExpandExtDlg;
+    // How many objects the size held when the command ran.
+    int objectsSeen = -1;
 
 protected:
     bool RunCommand(CActionList& history, RECORD* record) override
     {
+        objectsSeen = history.GetDM()->GetObjectCount();
         CExpandExtDlg::RunCommand(history, record);
         throw std::runtime_error("spread failed");
     }
@@ -50,8 +53,8 @@ protected:
     // Side A, side B and both cut lines, with clicks on the piece between.
     void PickAll()
     {
-        Click(2.5f, 10);
         Click(27, 0); // a line of the piece
+        Click(2.5f, 10);
         Click(17.5f, 10);
         Click(25, 15, Right);
         Click(30, 3); // a line of the piece
@@ -233,6 +236,7 @@ TEST_F(ToolExpandExtTest, APreviewWhoseCommandThrowsStillPutsTheDataBack)
     ThrowingExpandExtDlg dialog(m_canvas, 10038, wxS("CExpandExtDlg"));
     dialog.SetData(m_canvas, Ids({edge1, edge2}), base, Ids({cut1, cut2}));
     EXPECT_EQ(dialog.GetPreviewCount(), 1);
+    EXPECT_EQ(dialog.objectsSeen, 5) << "the command sees the picks alone";
     EXPECT_EQ(SavedBytes(), before);
     EXPECT_NE(m_canvas->GetOverlayList(), 0u);
     dialog.m_smooth = true;
