@@ -143,16 +143,9 @@ void CExpandExtDlg::SetData(CDesignWnd* canvas, const wxArrayInt& sideA, int sid
 
 void CExpandExtDlg::Reduce(CDataManage* store) const
 {
-    wxArrayInt others;
-    unsigned long cursor = 0;
-    for (CDataObj* object = store->GetFirstObject(cursor); object; object = store->GetNextObject(cursor))
-    {
-        const int id = object->GetID();
-        if (id != m_sideB && m_sideA.Index(id) == wxNOT_FOUND && m_cutLines.Index(id) == wxNOT_FOUND)
-            others.Add(id);
-    }
-    for (int id : others)
-        store->DeleteObject(id);
+    CSizeSnapshot::KeepOnly(store, [this](int id) {
+        return id == m_sideB || m_sideA.Index(id) != wxNOT_FOUND || m_cutLines.Index(id) != wxNOT_FOUND;
+    });
 }
 
 void CExpandExtDlg::WritePayload(CMemFile& file) const
@@ -189,33 +182,16 @@ void CExpandExtDlg::UpdatePreview()
     if (!store || !history || m_sideA.IsEmpty() || m_cutLines.IsEmpty() || m_sideB == -1 || m_snapshot.IsEmpty())
         return;
     ++m_previews;
-    m_canvas->DeleteOverlayList();
-    {
-        CSizeSnapshot::Guard back(m_snapshot, store);
-        try
-        {
-            Reduce(store);
-            CMemFile payload;
-            WritePayload(payload);
-            RECORD record;
-            record.type = ExpandExtStep;
-            record.size = payload.GetLength();
-            record.data = payload.GetData();
-            RunCommand(*history, &record);
-        }
-        catch (...)
-        {
-            // Whatever the command built before it threw is drawn.
-        }
-        CDesignApp* app = CDesignApp::Running();
-        const uint32_t slotColour = app ? uint32_t(app->ZidSlotColor) : PreviewColour;
-        m_canvas->BeginOverlayList();
-        unsigned long cursor = 0;
-        for (CDataObj* object = store->GetFirstObject(cursor); object; object = store->GetNextObject(cursor))
-            object->Draw(PreviewColour, slotColour);
-        m_canvas->EndOverlayList();
-    }
-    m_canvas->Render(false);
+    m_snapshot.DrawCommandPreview(m_canvas, PreviewColour, [this, history](CDataManage* size) {
+        Reduce(size);
+        CMemFile payload;
+        WritePayload(payload);
+        RECORD record;
+        record.type = ExpandExtStep;
+        record.size = payload.GetLength();
+        record.data = payload.GetData();
+        RunCommand(*history, &record);
+    });
 }
 
 void CExpandExtDlg::RestoreData()

@@ -1,5 +1,7 @@
 #include "design/piece/SizeSnapshot.h"
 
+#include "design/app/DesignApp.h"
+#include "design/canvas/DesignWnd.h"
 #include "garvel/drawing/DataManage.h"
 #include "garvel/drawing/DataObj.h"
 #include "garvel/garment/YardManage.h"
@@ -44,4 +46,43 @@ void CSizeSnapshot::Drop()
 {
     m_data.Destroy();
     m_marks.clear();
+}
+
+void CSizeSnapshot::DrawCommandPreview(CDesignWnd* canvas, uint32_t colour,
+                                       const std::function<void(CDataManage*)>& run)
+{
+    CDataManage* store = canvas ? canvas->GetDM() : nullptr;
+    if (!store || IsEmpty())
+        return;
+    canvas->DeleteOverlayList();
+    {
+        Guard back(*this, store);
+        try
+        {
+            run(store);
+        }
+        catch (...)
+        {
+            // Whatever the command built before it threw is drawn.
+        }
+        CDesignApp* app = CDesignApp::Running();
+        const uint32_t slotColour = app ? uint32_t(app->ZidSlotColor) : colour;
+        canvas->BeginOverlayList();
+        unsigned long cursor = 0;
+        for (CDataObj* object = store->GetFirstObject(cursor); object; object = store->GetNextObject(cursor))
+            object->Draw(colour, slotColour);
+        canvas->EndOverlayList();
+    }
+    canvas->Render(false);
+}
+
+void CSizeSnapshot::KeepOnly(CDataManage* store, const std::function<bool(int)>& keep)
+{
+    wxArrayInt others;
+    unsigned long cursor = 0;
+    for (CDataObj* object = store->GetFirstObject(cursor); object; object = store->GetNextObject(cursor))
+        if (!keep(object->GetID()))
+            others.Add(object->GetID());
+    for (int id : others)
+        store->DeleteObject(id);
 }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
 #include "garvel/foundation/MemFile.h"
 
 class CDataManage;
+class CDesignWnd;
 
 // The shown size's data and the grading rules as they were, for a dialog
 // whose preview runs a step's command on the live size: Take keeps them
@@ -19,6 +22,16 @@ public:
     // Nothing without a snapshot or a store.
     void Put(CDataManage* store);
     void Drop();
+
+    // A preview that runs a step's command on the live size: run gets the
+    // canvas's size (what it throws is swallowed), whatever it leaves there
+    // replaces the overlay list in the colour (cut slots in the
+    // application's slot colour), and the size is put back from the
+    // snapshot however run ends. Nothing without a snapshot or a size.
+    void DrawCommandPreview(CDesignWnd* canvas, uint32_t colour, const std::function<void(CDataManage*)>& run);
+    // Deletes every object of the store whose id keep refuses; the ids to
+    // go are all gathered before the first goes.
+    static void KeepOnly(CDataManage* store, const std::function<bool(int)>& keep);
     bool IsEmpty() const { return m_data.GetLength() == 0; }
     const CMemFile& GetData() const { return m_data; }
 

@@ -103,17 +103,9 @@ void CTransDartDlg::SetData(CDesignWnd* canvas, int leg1, int leg2, int transfer
 
 void CTransDartDlg::Reduce(CDataManage* store) const
 {
-    // Every id to go is known before the first goes.
-    wxArrayInt others;
-    unsigned long cursor = 0;
-    for (CDataObj* object = store->GetFirstObject(cursor); object; object = store->GetNextObject(cursor))
-    {
-        const int id = object->GetID();
-        if (id != m_leg1 && id != m_leg2 && id != m_transferLine && m_turning->Index(id) == wxNOT_FOUND)
-            others.Add(id);
-    }
-    for (int id : others)
-        store->DeleteObject(id);
+    CSizeSnapshot::KeepOnly(store, [this](int id) {
+        return id == m_leg1 || id == m_leg2 || id == m_transferLine || m_turning->Index(id) != wxNOT_FOUND;
+    });
 }
 
 void CTransDartDlg::DrawPreview()
@@ -123,33 +115,16 @@ void CTransDartDlg::DrawPreview()
     if (!store || !history || m_leg1 < 0 || m_leg2 < 0 || m_transferLine < 0 || !m_turning || m_snapshot.IsEmpty())
         return;
     ++m_previews;
-    m_canvas->DeleteOverlayList();
-    {
-        CSizeSnapshot::Guard back(m_snapshot, store);
-        try
-        {
-            Reduce(store);
-            CMemFile payload;
-            WritePreviewPayload(payload);
-            RECORD record;
-            record.type = StepType();
-            record.size = payload.GetLength();
-            record.data = payload.GetData();
-            RunCommand(*history, &record);
-        }
-        catch (...)
-        {
-            // Whatever the command built before it threw is drawn.
-        }
-        CDesignApp* app = CDesignApp::Running();
-        const uint32_t slotColour = app ? uint32_t(app->ZidSlotColor) : PreviewColour;
-        m_canvas->BeginOverlayList();
-        unsigned long cursor = 0;
-        for (CDataObj* object = store->GetFirstObject(cursor); object; object = store->GetNextObject(cursor))
-            object->Draw(PreviewColour, slotColour);
-        m_canvas->EndOverlayList();
-    }
-    m_canvas->Render(false);
+    m_snapshot.DrawCommandPreview(m_canvas, PreviewColour, [this, history](CDataManage* size) {
+        Reduce(size);
+        CMemFile payload;
+        WritePreviewPayload(payload);
+        RECORD record;
+        record.type = StepType();
+        record.size = payload.GetLength();
+        record.data = payload.GetData();
+        RunCommand(*history, &record);
+    });
 }
 
 void CTransDartDlg::RestoreData()
