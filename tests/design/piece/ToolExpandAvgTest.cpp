@@ -105,6 +105,13 @@ TEST_F(ToolExpandAvgTest, SidesOfOnePieceAreChainsOfOutlineObjects)
     EXPECT_EQ(Tool()->GetStage(), 1);
     EXPECT_EQ(Tool()->GetSideA().GetCount(), 0u);
     EXPECT_FALSE(Store()->GetObject(bottomLeft)->IsSelected());
+
+    // A rubber band over both bottom lines takes one of them at a time.
+    Drag(1, -1, 11, 1);
+    EXPECT_EQ(Tool()->GetSideA().GetCount(), 1u);
+    Drag(1, -1, 11, 1);
+    ASSERT_EQ(Tool()->GetSideA().GetCount(), 2u);
+    EXPECT_NE(Tool()->GetSideA().Item(0).id, Tool()->GetSideA().Item(1).id);
     EXPECT_EQ(DialogsShown(), 0);
 }
 
