@@ -52,6 +52,16 @@ protected:
         event.SetPosition(count);
         spin->GetEventHandler()->ProcessEvent(event);
     }
+    // The count typed into the spin control's text.
+    static void SpinText(wxDialog* d, int count)
+    {
+        wxSpinCtrl* spin = dynamic_cast<wxSpinCtrl*>(d->FindWindow(CExpandAvgDlg::ID_CUT_COUNT));
+        spin->SetValue(count);
+        wxCommandEvent event(wxEVT_TEXT, CExpandAvgDlg::ID_CUT_COUNT);
+        event.SetEventObject(spin);
+        event.SetString(wxString::Format(wxS("%d"), count));
+        spin->GetEventHandler()->ProcessEvent(event);
+    }
     static void Check(wxDialog* d, int id, bool on)
     {
         wxCheckBox* box = dynamic_cast<wxCheckBox*>(d->FindWindow(id));
@@ -193,7 +203,7 @@ TEST_F(ToolExpandAvgTest, TotalsAmountsAndOptionsFollowEachOther)
         ModalDialogDriver user([&](wxDialog* d) {
             CExpandAvgDlg* dlg = dynamic_cast<CExpandAvgDlg*>(d);
             ASSERT_NE(dlg, nullptr);
-            Spin(d, 2);
+            SpinText(d, 2);
             Type(d, CExpandAvgDlg::ID_TOTAL_A, "3");
             amountA = Text(d, CExpandAvgDlg::ID_AMOUNT_A)->GetValue();
             EXPECT_FLOAT_EQ(dlg->m_amountA, 1.5f);
