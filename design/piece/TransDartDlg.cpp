@@ -34,19 +34,6 @@ wxEND_EVENT_TABLE()
 
 namespace {
 constexpr int TransDartStep = 31;
-
-// Reads the snapshot back when the preview's scope ends, however it ends.
-class SnapshotBack
-{
-public:
-    explicit SnapshotBack(std::function<void()> back) : m_back(std::move(back)) {}
-    ~SnapshotBack() { m_back(); }
-    SnapshotBack(const SnapshotBack&) = delete;
-    SnapshotBack& operator=(const SnapshotBack&) = delete;
-
-private:
-    std::function<void()> m_back;
-};
 } // namespace
 
 CTransDartDlg::CTransDartDlg()
@@ -110,100 +97,40 @@ void CTransDartDlg::SetData(CDesignWnd* canvas, int leg1, int leg2, int transfer
     m_leg2 = leg2;
     m_transferLine = transferLine;
     m_turning = turning;
-    m_snapshot.Destroy();
-    CDataManage* store = canvas ? canvas->GetDM() : nullptr;
-    if (!store)
-        return;
-    store->Save(&m_snapshot);
-    m_marks.clear();
-    unsigned long cursor = 0;
-    for (CDataObj* object = store->GetFirstObject(cursor); object; object = store->GetNextObject(cursor))
-        if (object->IsSelected())
-            m_marks.emplace_back(object->GetID(), object->IsAlternate());
-    if (CYardManage* rules = store->GetYM())
-        rules->Save(&m_snapshot);
-    else
-        CYardManage().Save(&m_snapshot);
+    m_snapshot.Take(canvas ? canvas->GetDM() : nullptr);
     DrawPreview();
 }
 
 void CTransDartDlg::Reduce(CDataManage* store) const
 {
-    // Every id to go is known before the first goes.
-    wxArrayInt others;
-    unsigned long cursor = 0;
-    for (CDataObj* object = store->GetFirstObject(cursor); object; object = store->GetNextObject(cursor))
-    {
-        const int id = object->GetID();
-        if (id != m_leg1 && id != m_leg2 && id != m_transferLine && m_turning->Index(id) == wxNOT_FOUND)
-            others.Add(id);
-    }
-    for (int id : others)
-        store->DeleteObject(id);
-}
-
-void CTransDartDlg::LoadSnapshot()
-{
-    CDataManage* store = m_canvas ? m_canvas->GetDM() : nullptr;
-    if (!store || m_snapshot.GetLength() == 0)
-        return;
-    try
-    {
-        m_snapshot.SeekToBegin();
-        store->Load(&m_snapshot);
-        if (CYardManage* rules = store->GetYM())
-            rules->Load(&m_snapshot);
-        for (const auto& mark : m_marks)
-            if (CDataObj* object = store->GetObject(mark.first))
-                object->Select(true, mark.second);
-    }
-    catch (...)
-    {
-    }
-    m_snapshot.SeekToBegin();
+    CSizeSnapshot::KeepOnly(store, [this](int id) {
+        return id == m_leg1 || id == m_leg2 || id == m_transferLine || m_turning->Index(id) != wxNOT_FOUND;
+    });
 }
 
 void CTransDartDlg::DrawPreview()
 {
     CDataManage* store = m_canvas ? m_canvas->GetDM() : nullptr;
     CActionList* history = m_canvas ? m_canvas->GetActionList() : nullptr;
-    if (!store || !history || m_leg1 < 0 || m_leg2 < 0 || m_transferLine < 0 || !m_turning ||
-        m_snapshot.GetLength() == 0)
+    if (!store || !history || m_leg1 < 0 || m_leg2 < 0 || m_transferLine < 0 || !m_turning || m_snapshot.IsEmpty())
         return;
     ++m_previews;
-    m_canvas->DeleteOverlayList();
-    {
-        SnapshotBack back([this] { LoadSnapshot(); });
-        try
-        {
-            Reduce(store);
-            CMemFile payload;
-            WritePreviewPayload(payload);
-            RECORD record;
-            record.type = StepType();
-            record.size = payload.GetLength();
-            record.data = payload.GetData();
-            RunCommand(*history, &record);
-        }
-        catch (...)
-        {
-            // Whatever the command built before it threw is drawn.
-        }
-        CDesignApp* app = CDesignApp::Running();
-        const uint32_t slotColour = app ? uint32_t(app->ZidSlotColor) : PreviewColour;
-        m_canvas->BeginOverlayList();
-        unsigned long cursor = 0;
-        for (CDataObj* object = store->GetFirstObject(cursor); object; object = store->GetNextObject(cursor))
-            object->Draw(PreviewColour, slotColour);
-        m_canvas->EndOverlayList();
-    }
-    m_canvas->Render(false);
+    m_snapshot.DrawCommandPreview(m_canvas, PreviewColour, [this, history](CDataManage* size) {
+        Reduce(size);
+        CMemFile payload;
+        WritePreviewPayload(payload);
+        RECORD record;
+        record.type = StepType();
+        record.size = payload.GetLength();
+        record.data = payload.GetData();
+        RunCommand(*history, &record);
+    });
 }
 
 void CTransDartDlg::RestoreData()
 {
-    LoadSnapshot();
-    m_snapshot.Destroy();
+    m_snapshot.Put(m_canvas ? m_canvas->GetDM() : nullptr);
+    m_snapshot.Drop();
 }
 
 bool CTransDartDlg::IsValid() const

@@ -6,7 +6,7 @@
 #include <wx/dialog.h>
 #include <wx/dynarray.h>
 
-#include "garvel/foundation/MemFile.h"
+#include "design/piece/SizeSnapshot.h"
 
 class CActionList;
 class CDataManage;
@@ -74,7 +74,7 @@ public:
     int m_transferLine = -1;
     wxArrayInt* m_turning = nullptr;
     float m_scale = 1.0f;
-    CMemFile m_snapshot;
+    CSizeSnapshot m_snapshot;
 
 protected:
     // The preview's record from the dialog's values, and the construction
@@ -94,10 +94,6 @@ private:
     // Deletes from the size every object that is neither a leg, the
     // transfer line nor a turning object.
     void Reduce(CDataManage* store) const;
-    void LoadSnapshot();
 
     int m_previews = 0;
-    // The selection marks at the snapshot (id, alternate): the data read
-    // back carries none, and the tool's picks keep theirs.
-    std::vector<std::pair<int, bool>> m_marks;
 };

@@ -107,4 +107,26 @@ protected:
         d->UpdateWindowUI(wxUPDATE_UI_RECURSE);
         return d->FindWindow(id)->IsEnabled();
     }
+
+    // The ways a user ends a dialog without OK: Cancel, Esc and the close
+    // box.
+    struct Closing
+    {
+        const char* how;
+        std::function<void(wxDialog*)> close;
+    };
+    static std::vector<Closing> ClosingWays()
+    {
+        return {
+            {"Cancel", [](wxDialog* d) { PressButton(d, wxID_CANCEL); }},
+            {"Esc",
+             [](wxDialog* d) {
+                 wxKeyEvent esc(wxEVT_CHAR_HOOK);
+                 esc.m_keyCode = WXK_ESCAPE;
+                 esc.SetEventObject(d);
+                 d->GetEventHandler()->ProcessEvent(esc);
+             }},
+            {"close box", [](wxDialog* d) { d->Close(); }},
+        };
+    }
 };

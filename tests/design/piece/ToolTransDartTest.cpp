@@ -136,22 +136,7 @@ TEST_F(ToolTransDartTest, EveryWayOfClosingLeavesTheDataAndRulesAsTheyWere)
     SelectTool(50073);
     const std::string before = SavedBytes();
     const int objects = Store()->GetObjectCount();
-    struct Close
-    {
-        const char* how;
-        std::function<void(wxDialog*)> close;
-    } closes[] = {
-        {"Cancel", [](wxDialog* d) { PressButton(d, wxID_CANCEL); }},
-        {"Esc",
-         [](wxDialog* d) {
-             wxKeyEvent esc(wxEVT_CHAR_HOOK);
-             esc.m_keyCode = WXK_ESCAPE;
-             esc.SetEventObject(d);
-             d->GetEventHandler()->ProcessEvent(esc);
-         }},
-        {"close box", [](wxDialog* d) { d->Close(); }},
-    };
-    for (const Close& close : closes)
+    for (const Closing& close : ClosingWays())
     {
         SCOPED_TRACE(close.how);
         Mark();
