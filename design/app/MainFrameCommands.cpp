@@ -351,10 +351,7 @@ void CMainFrame::OnDigital(wxCommandEvent&)
         OnGarmentLoaded();
     }
     if (garment.IsValid())
-    {
-        CDigitalDlg dialog(m_canvas);
-        dialog.ShowModal();
-    }
+        m_canvas->ShowDigitalDlg();
 }
 
 void CMainFrame::OnSizeGrid(wxCommandEvent&)

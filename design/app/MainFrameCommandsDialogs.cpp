@@ -34,9 +34,3 @@ COutputDlg::COutputDlg(wxWindow* parent, wxWindowID id, const wxString& caption,
     : CPlaceholderDlg(parent, id, caption, pos, size, style)
 {
 }
-
-CDigitalDlg::CDigitalDlg(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
-                         const wxSize& size, long style)
-    : CPlaceholderDlg(parent, id, caption, pos, size, style)
-{
-}

@@ -29,12 +29,3 @@ public:
                const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(400, 300),
                long style = wxDEFAULT_DIALOG_STYLE);
 };
-
-// Pieces read from a digitiser into the open garment.
-class CDigitalDlg : public CPlaceholderDlg
-{
-public:
-    CDigitalDlg(wxWindow* parent, wxWindowID id = wxID_ANY, const wxString& caption = _("Digital"),
-                const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(400, 300),
-                long style = wxDEFAULT_DIALOG_STYLE);
-};
