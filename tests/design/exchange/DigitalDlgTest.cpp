@@ -69,20 +69,26 @@ TEST_F(DigitalTest, ControlsShowTheStoredSettingsAndThePort)
         EXPECT_EQ(expand->GetLabel(), wxS("Expand "));
 
         // Choosing a port stores it.
-        ChooseItem(&dialog, wxS("choice"), wxS("COM5"));
+        ports->SetStringSelection(wxS("COM5"));
+        wxCommandEvent chosen(wxEVT_CHOICE, CDigitalDlg::ID_PORT);
+        chosen.SetEventObject(ports);
+        chosen.SetInt(ports->GetSelection());
+        ports->GetEventHandler()->ProcessEvent(chosen);
         EXPECT_EQ(GetDigital()->m_nPort, 5);
     }
     ASSERT_TRUE(InitDevices());
     EXPECT_EQ(GetDigital()->m_nPort, 5);
 
-    // A port outside COM1 to COM15 shows COM1 and is not stored.
-    UseTabletPort(17);
+    // A port outside COM1 to COM15 shows COM1 and is not stored: the
+    // file still holds COM5.
+    GetDigital()->m_nPort = 17;
     {
         CDigitalDlg dialog(m_canvas);
         EXPECT_EQ(Control<wxChoice>(&dialog, CDigitalDlg::ID_PORT)->GetStringSelection(), wxS("COM1"));
+        EXPECT_EQ(GetDigital()->m_nPort, 17);
     }
     ASSERT_TRUE(InitDevices());
-    EXPECT_EQ(GetDigital()->m_nPort, 17);
+    EXPECT_EQ(GetDigital()->m_nPort, 5);
     EXPECT_TRUE(messages->Shown().empty());
 }
 

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <wx/checkbox.h>
+
 #include "garvel/drawing/DataManage.h"
 #include "garvel/garment/Garment.h"
 #include "garvel/garment/Grid.h"
