@@ -59,21 +59,18 @@ public:
     bool Ok() const { return m_ok; }
 
     // Seconds from the write of one report to its arrival at the dialog.
-    double OneReport(int n)
+    // Each report is 1 cm from the one before, so that none is a repeat.
+    double OneReport()
     {
-        const std::string line = std::to_string(n % 2 ? 100 : 0) + ",0,1\r\n";
+        const std::string line = std::to_string(++m_reports % 2 ? 100 : 0) + ",0,1\r\n";
         m_seen = false;
         const auto sent = std::chrono::steady_clock::now();
         if (!m_tablet.Write(line))
             return -1;
-        while (!m_seen)
-        {
-            wxTheApp->ProcessPendingEvents();
-            if (!m_seen)
-                std::this_thread::sleep_for(std::chrono::microseconds(20));
-            if (std::chrono::steady_clock::now() - sent > std::chrono::seconds(5))
-                return -1;
-        }
+        while (!m_seen && std::chrono::steady_clock::now() - sent < std::chrono::seconds(5))
+            wxTheApp->Yield(true);
+        if (!m_seen)
+            return -1;
         return std::chrono::duration<double>(m_arrived - sent).count();
     }
 
@@ -83,6 +80,7 @@ private:
     CDigitalDlg* m_dialog = nullptr;
     bool m_ok = false;
     bool m_seen = false;
+    long m_reports = 0;
     std::chrono::steady_clock::time_point m_arrived;
 };
 
@@ -108,10 +106,9 @@ static void BM_ReportLatency(benchmark::State& state)
         state.SkipWithError("no display or no pseudo-terminal");
         return;
     }
-    int n = 0;
     for (auto _ : state)
     {
-        const double seconds = scene.OneReport(++n);
+        const double seconds = scene.OneReport();
         if (seconds < 0)
         {
             state.SkipWithError("the report did not arrive");
