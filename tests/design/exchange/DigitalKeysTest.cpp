@@ -11,6 +11,7 @@
 #include "garvel/garment/Row.h"
 #include "garvel/garment/YardManage.h"
 #include "garvel/garment/YardMethod.h"
+#include "garvel/piece/FlagGroup.h"
 #include "garvel/piece/PgmCapPt.h"
 #include "garvel/piece/PgmFree.h"
 #include "garvel/piece/Piece.h"
@@ -269,6 +270,19 @@ TEST_F(DigitalTest, GradingFillsTheSizesFromSmallToLargeSkippingTheBase)
     ASSERT_TRUE(m_canvas->GetSizeDM(wxS("XL"))->GetPoint(id, x, y));
     EXPECT_NEAR(x, 13, 0.001);
     EXPECT_NEAR(y, 2, 0.001);
+
+    // A cut flag is a target too, kept by its index.
+    dialog->OnKey(5, 0.1f, '4');
+    ASSERT_EQ(m_canvas->GetDM()->GetFlags().GetCount(), 1);
+    dialog->OnKey(5, 0, '5');
+    EXPECT_EQ(dialog->GetGradeTarget(), -CYardMethod::FlagKeyBase);
+    dialog->OnKey(4, -1, '2');
+    CYardMethod* flagRule = rules->GetYard(-CYardMethod::FlagKeyBase);
+    ASSERT_NE(flagRule, nullptr);
+    CRow* small = flagRule->GetGrid()->GetRow(wxS("S"));
+    ASSERT_NE(small, nullptr);
+    EXPECT_FLOAT_EQ(small->GetAsFloat(0), -1);
+    EXPECT_FLOAT_EQ(small->GetAsFloat(1), -1);
 
     // D clears the target; 5 off any point or cut flag leaves none.
     dialog->OnKey(0, 0, '5');
