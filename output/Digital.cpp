@@ -1,6 +1,7 @@
 #include "output/Digital.h"
 
 #include <climits>
+#include <poll.h>
 #include <vector>
 
 #include <wx/string.h>
@@ -106,7 +107,7 @@ bool CDigital::Open(const DIGITCONFIG& config, int type, bool clear, int bufferS
     return true;
 }
 
-bool CDigital::GetData(float& x, float& y, char& key)
+bool CDigital::GetData(float& x, float& y, char& key, int waitMs)
 {
     if (!m_link)
         return false;
@@ -139,7 +140,9 @@ bool CDigital::GetData(float& x, float& y, char& key)
         if (round == 1)
             break;
         char buf[512];
-        const long n = m_link->Read(buf, sizeof buf, 100);
+        const long n = m_link->Read(buf, sizeof buf, waitMs);
+        if (n < 0 && waitMs > 0)
+            poll(nullptr, 0, waitMs);
         if (n <= 0)
             return false;
         m_pending.append(buf, size_t(n));

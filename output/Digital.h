@@ -27,9 +27,11 @@ public:
     // sent before; `bufferSize` bounds a report line (0: 256 bytes).
     // False for an unknown type or a port that does not open.
     bool Open(const DIGITCONFIG& config, int type, bool clear, int bufferSize);
-    // The next report in centimetres, waiting up to a tenth of a second
-    // for one; false when none came (or the tablet is not open).
-    bool GetData(float& x, float& y, char& key);
+    // The next report in centimetres, waiting up to waitMs for one; false
+    // when none came (or the tablet is not open). A tablet that failed or
+    // hung up makes the call wait out its time too, so that a reader
+    // calling it in a loop does not spin.
+    bool GetData(float& x, float& y, char& key, int waitMs = 100);
     void Close();
     bool IsOpen() const;
 

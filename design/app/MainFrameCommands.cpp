@@ -17,7 +17,6 @@
 
 #include "design/app/DBM.h"
 #include "design/app/DesignApp.h"
-#include "design/app/MainFrameCommandsDialogs.h"
 #include "design/app/SystemDlg.h"
 #include "design/canvas/DesignPanel.h"
 #include "design/canvas/DesignWnd.h"
@@ -351,10 +350,7 @@ void CMainFrame::OnDigital(wxCommandEvent&)
         OnGarmentLoaded();
     }
     if (garment.IsValid())
-    {
-        CDigitalDlg dialog(m_canvas);
-        dialog.ShowModal();
-    }
+        m_canvas->ShowDigitalDlg();
 }
 
 void CMainFrame::OnSizeGrid(wxCommandEvent&)

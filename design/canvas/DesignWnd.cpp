@@ -17,6 +17,7 @@
 #include "design/canvas/DesignPanel.h"
 #include "design/canvas/ToolBase.h"
 #include "design/canvas/ToolManage.h"
+#include "design/exchange/DigitalDlg.h"
 #include "design/exchange/OutputDlg.h"
 #include "design/tools/ToolLineType.h"
 #include "design/tools/ToolZoom.h"
@@ -602,6 +603,13 @@ void CDesignWnd::Undo()
 {
     if (m_tools)
         m_tools->SetTool(10009, wxClassInfo::FindClass(wxS("CToolUndo")));
+}
+
+void CDesignWnd::ShowDigitalDlg()
+{
+    CDigitalDlg dialog(this, CDigitalDlg::ID, _("CDigitalDlg"), wxDefaultPosition, wxSize(400, 300));
+    dialog.ResetInput(this);
+    dialog.ShowModal();
 }
 
 void CDesignWnd::Redo()

@@ -101,6 +101,9 @@ public:
     void SelectZoomTool();
     void Undo();
     void Redo();
+    // The digitiser dialog (id 10397), its input reset for this canvas,
+    // shown modally.
+    void ShowDigitalDlg();
     void OnToolCommand(wxCommandEvent& event);
     void OnUpdateToolCommand(wxUpdateUIEvent& event);
     // The plot and cut output of the open garment, modal.

@@ -1,8 +1,4 @@
-#include <fcntl.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <chrono>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -10,7 +6,7 @@
 #include "output/Devices.h"
 #include "output/Digital.h"
 #include "output/SerialPort.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/PtyTablet.h"
 
 TEST(Digital, ReportsOfBothTabletTypes)
 {
@@ -49,15 +45,8 @@ TEST(Digital, ReportsOfBothTabletTypes)
 
 TEST(Digital, ReadsTheTabletOnItsSerialPort)
 {
-    TempDir dir;
-    const int master = posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(grantpt(master), 0);
-    ASSERT_EQ(unlockpt(master), 0);
-    for (const char* d : {"sys", "sys/ttyACM0", "dev"})
-        mkdir(dir.File(d).c_str(), 0700);
-    ASSERT_EQ(symlink(ptsname(master), dir.File("dev/ttyACM0").c_str()), 0);
-    CSerialPort::SetRoots(dir.File("sys"), dir.File("dev"));
+    PtyTablet pty;
+    ASSERT_TRUE(pty.Ready());
 
     DIGITCONFIG config;
     config.Init();
@@ -72,14 +61,14 @@ TEST(Digital, ReadsTheTabletOnItsSerialPort)
     char key = 0;
     EXPECT_FALSE(tablet.GetData(x, y, key));
     const std::string input = "1000,2000,1\r\nnoise\r\n" + std::string(100, '7') + "\r\n-500,0,";
-    ASSERT_EQ(write(master, input.data(), input.size()), ssize_t(input.size()));
+    ASSERT_TRUE(pty.Write(input));
     ASSERT_TRUE(tablet.GetData(x, y, key));
     EXPECT_FLOAT_EQ(x, 2.54f);
     EXPECT_FLOAT_EQ(y, 5.08f);
     EXPECT_EQ(key, '1');
     // The noise and the over-long line are skipped; half a report waits.
     EXPECT_FALSE(tablet.GetData(x, y, key));
-    ASSERT_EQ(write(master, "B\n", 2), 2);
+    ASSERT_TRUE(pty.Write("B\n"));
     bool got = false;
     for (int i = 0; i < 5 && !got; ++i)
         got = tablet.GetData(x, y, key);
@@ -94,6 +83,24 @@ TEST(Digital, ReadsTheTabletOnItsSerialPort)
     // No such port.
     config.m_nPort = 2;
     EXPECT_FALSE(tablet.Open(config, 1, true, 0));
-    CSerialPort::SetRoots("", "");
-    close(master);
+}
+
+TEST(Digital, ATabletThatHungUpStillMakesTheReaderWait)
+{
+    PtyTablet pty;
+    ASSERT_TRUE(pty.Ready());
+    DIGITCONFIG config;
+    config.Init();
+    CDigital tablet;
+    ASSERT_TRUE(tablet.Open(config, 1, true, 0));
+    pty.HangUp();
+
+    // Every read waits its time out although the line answers at once.
+    float x = 0, y = 0;
+    char key = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(tablet.GetData(x, y, key, 20));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+    tablet.Close();
 }
