@@ -1,6 +1,7 @@
 #include "garvel/marker/Collision.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -19,6 +20,17 @@ constexpr double CrossErrorBound = (3.0 + 16.0 * Epsilon) * Epsilon;
 
 // How far the circles and the bound reach beyond the box of their vertices.
 constexpr double DiscMargin = 0.01;
+
+// The stamps of changes, unique over all engines.
+std::atomic<uint64_t> lastStamp{0};
+
+uint64_t NextStamp()
+{
+    return lastStamp.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+// Changes of single contours kept before they count as one of everything.
+constexpr size_t MostChanges = 512;
 
 int Sign(double v)
 {
@@ -264,15 +276,20 @@ void TurnClockwise(CContour& contour)
 
 // One outline circle around all edges: the bounding disc of the vertices
 // widened once more, so that it reaches half the box diagonal plus 0.02.
-void GiveCircle(CContour& contour)
+void GiveCircle(CContour& contour, const Box& box)
 {
-    const CCollision::CCircleF disc = DiscOfBox(BoxOf(contour.vertices), 2 * DiscMargin);
+    const CCollision::CCircleF disc = DiscOfBox(box, 2 * DiscMargin);
     COutlineCircle circle;
     circle.center = disc.center;
     circle.radius = disc.radius;
     circle.begin = 0;
     circle.end = unsigned(contour.vertices.size());
     contour.circles.assign(1, circle);
+}
+
+void GiveCircle(CContour& contour)
+{
+    GiveCircle(contour, BoxOf(contour.vertices));
 }
 
 // Clockwise, with its outline circle.
@@ -907,11 +924,18 @@ void OfferStretch(Farthest& far, const std::vector<_PointF>& v, unsigned int fro
     }
     for (unsigned int i = from; i != to;)
     {
+        // A run whose points all lie nearer than the farthest point so far
+        // is passed over too: a point as far as that one, coming after it,
+        // would not be taken.
         const EdgeRun* run = whole(i);
-        if (run && chord.Above(run->box) < below)
+        if (run)
         {
-            i = run->end == n ? 0 : run->end;
-            continue;
+            const double above = chord.Above(run->box);
+            if (above < below || above < double(far.distance))
+            {
+                i = run->end == n ? 0 : run->end;
+                continue;
+            }
         }
         far.Offer(v[i], chord);
         i = next(i);
@@ -1169,11 +1193,71 @@ const CCollision::CIndex& CCollision::Index() const
             index.Include(index.contours[k++]);
         }
         m_indexFresh = true;
+        // Measured anew: the contours may have been edited through a kept
+        // pointer since GetContours.
+        NoteChange();
     }
     return index;
 }
 
-CCollision::CCollision() = default;
+void CCollision::NoteChange() const
+{
+    m_stamp = NextStamp();
+    m_wholeChange = m_stamp;
+    m_changes.clear();
+}
+
+void CCollision::NoteChange(const CContour& contour)
+{
+    const Box box = BoxOf(contour.vertices);
+    const bool finite = std::isfinite(box.minX) && std::isfinite(box.minY) && std::isfinite(box.maxX) &&
+                        std::isfinite(box.maxY);
+    if (!finite || box.Empty())
+    {
+        // No box stands for the contour (nor for none at all): everything.
+        NoteChange();
+        return;
+    }
+    if (m_changes.size() >= MostChanges)
+    {
+        const size_t drop = MostChanges / 2;
+        m_wholeChange = m_changes[drop - 1].stamp;
+        m_changes.erase(m_changes.begin(), m_changes.begin() + std::ptrdiff_t(drop));
+    }
+    m_stamp = NextStamp();
+    m_changes.push_back({m_stamp, box.minX, box.minY, box.maxX, box.maxY});
+}
+
+bool CCollision::UnchangedWithin(uint64_t since, float minX, float minY, float maxX, float maxY) const
+{
+    if (m_wholeChange > since || !(minX <= maxX) || !(minY <= maxY))
+        return false;
+    for (auto it = m_changes.rbegin(); it != m_changes.rend() && it->stamp > since; ++it)
+    {
+        if (it->maxX >= minX && it->minX <= maxX && it->maxY >= minY && it->minY <= maxY)
+            return false;
+    }
+    return true;
+}
+
+bool CCollision::GetVertexBox(float& minX, float& minY, float& maxX, float& maxY) const
+{
+    const CIndex& index = Index();
+    const Box& all = index.all;
+    if (all.Empty() || !std::isfinite(all.minX) || !std::isfinite(all.minY) || !std::isfinite(all.maxX) ||
+        !std::isfinite(all.maxY))
+        return false;
+    minX = all.minX;
+    minY = all.minY;
+    maxX = all.maxX;
+    maxY = all.maxY;
+    return true;
+}
+
+CCollision::CCollision()
+{
+    NoteChange();
+}
 
 CCollision::CCollision(const CCollision& other) : m_collisionInfo(other.m_collisionInfo)
 {
@@ -1205,6 +1289,7 @@ CCollision& CCollision::operator=(const CCollision& other)
 
 void CCollision::CopyFrom(const CCollision& other)
 {
+    NoteChange();
     m_indexFresh = false;
     m_contours = other.m_contours;
     // The copy's contours lie where the source's do: its index holds, once
@@ -1253,6 +1338,7 @@ void CCollision::AddContour(CContour& contour)
 {
     PrepareContour(contour);
     m_contours.push_back(contour);
+    NoteChange(m_contours.back());
     // The contours before it stay in place: the index grows by one.
     if (m_indexFresh && m_index && m_index->contours.size() + 1 == m_contours.size())
     {
@@ -1273,6 +1359,7 @@ void CCollision::DeleteContour(int id)
     {
         if (it->id == id)
         {
+            NoteChange(*it);
             m_contours.erase(it);
             // The others stay as they were: the index loses one.
             if (m_indexFresh && m_index && m_index->contours.size() == m_contours.size() + 1)
@@ -1292,6 +1379,8 @@ void CCollision::EnableContour(int id, bool on)
         if (c.id == id)
         {
             // The bound holds every contour, enabled or not: it stays.
+            if (c.enabled != on)
+                NoteChange(c);
             c.enabled = on;
             return;
         }
@@ -1306,6 +1395,7 @@ void CCollision::PrepareCollide()
 
 void CCollision::PrepareAsAdded()
 {
+    NoteChange();
     m_indexFresh = false;
     for (CContour& c : m_contours)
     {
@@ -1325,6 +1415,7 @@ void CCollision::PrepareAsAdded()
 
 void CCollision::calculate_smallest_enclosing_discs()
 {
+    NoteChange();
     m_indexFresh = false;
     for (CContour& c : m_contours)
         PrepareContour(c);
@@ -1520,6 +1611,7 @@ void CCollision::calculate_penetration_depth(std::vector<CCollidingContours>& re
 
 void CCollision::Offset(float dx, float dy)
 {
+    NoteChange();
     const _PointF d(dx, dy);
     m_pos += d;
     for (CContour& c : m_contours)
@@ -1556,6 +1648,18 @@ void CCollision::Offset(float dx, float dy)
     }
 }
 
+void CCollision::OffsetPrepared(float dx, float dy)
+{
+    Offset(dx, dy);
+    // The moved boxes are those of the moved vertices, measured anew where
+    // the move left the index stale.
+    const CIndex& index = Index();
+    size_t k = 0;
+    for (CContour& c : m_contours)
+        GiveCircle(c, index.contours[k++].box);
+    m_bound = DiscOfBox(index.all, 2 * DiscMargin);
+}
+
 void CCollision::SetPos(float x, float y)
 {
     Offset(x - m_pos.x, y - m_pos.y);
@@ -1579,6 +1683,7 @@ void CCollision::SetAngle(float a)
 
 void CCollision::Turn(double degrees)
 {
+    NoteChange();
     m_indexFresh = false;
     const double cx = double(m_pos.x) + m_hotspot.x;
     const double cy = double(m_pos.y) + m_hotspot.y;
@@ -1608,6 +1713,7 @@ void CCollision::SetScale(float sx, float sy)
     const float ry = sy / m_scale.y;
     const double px = m_pos.x;
     const double py = m_pos.y;
+    NoteChange();
     m_indexFresh = false;
     auto scale = [&](_PointF& p) {
         p = _PointF(float(px + rx * (p.x - px)), float(py + ry * (p.y - py)));
@@ -1637,6 +1743,7 @@ void CCollision::SetScale(float sx, float sy)
 
 void CCollision::Optimize(float tolerance)
 {
+    NoteChange();
     m_indexFresh = false;
     for (CContour& c : m_contours)
         c.Optimize(tolerance);
@@ -1646,6 +1753,7 @@ void CCollision::Optimize(float tolerance)
 
 void CCollision::calculate_convex_hulls()
 {
+    NoteChange();
     m_indexFresh = false;
     for (CContour& c : m_contours)
         c.vertices = convex_hull_from_polygon(c.vertices);
