@@ -142,8 +142,11 @@ void BM_DropDragHalfFull(benchmark::State& state)
 BENCHMARK(BM_DropDragHalfFull)->Unit(benchmark::kMillisecond);
 
 // One more instance of a piece, placed by the scan from the marker's end
-// (arg 0) or from its start (arg 1), then taken away again.
-void AutoDrop(benchmark::State& state, bool full)
+// (arg 0) or from its start (arg 1), then taken away again. The drops after
+// the first pass over the searches that failed in the one before; a cold
+// drop finds the marker's contours built afresh, as after opening it, and
+// runs every search.
+void AutoDrop(benchmark::State& state, bool full, bool cold = false)
 {
     Lay lay(full);
     const bool fromStart = state.range(0) != 0;
@@ -154,9 +157,16 @@ void AutoDrop(benchmark::State& state, bool full)
     id.piece = lay.pieces[2].get();
     const long long before = COneMark::GetDropCollideCount();
     const long long repeated = COneMark::GetRepeatedStartCount();
+    const long long known = COneMark::GetKnownFailureCount();
     long long drops = 0;
     for (auto _ : state)
     {
+        if (cold)
+        {
+            state.PauseTiming();
+            lay.mark.UpdateCollision();
+            state.ResumeTiming();
+        }
         const bool placed = lay.mark.AutoDropPiece(id, fromStart);
         benchmark::DoNotOptimize(placed);
         ++drops;
@@ -176,6 +186,7 @@ void AutoDrop(benchmark::State& state, bool full)
     }
     state.counters["collides"] = double(COneMark::GetDropCollideCount() - before) / double(drops);
     state.counters["repeated starts"] = double(COneMark::GetRepeatedStartCount() - repeated) / double(drops);
+    state.counters["known failures"] = double(COneMark::GetKnownFailureCount() - known) / double(drops);
 }
 
 void BM_AutoDropPiece(benchmark::State& state)
@@ -189,4 +200,10 @@ void BM_AutoDropPieceHalfFull(benchmark::State& state)
     AutoDrop(state, false);
 }
 BENCHMARK(BM_AutoDropPieceHalfFull)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_AutoDropPieceCold(benchmark::State& state)
+{
+    AutoDrop(state, true, true);
+}
+BENCHMARK(BM_AutoDropPieceCold)->Arg(1)->Unit(benchmark::kMillisecond);
 } // namespace
