@@ -318,6 +318,10 @@ public:
         const double len = Dist(m_x1, m_y1, c2.x, c2.y);
         m_point = len < CMathOp::Tolerance;
         m_len2 = len * len;
+        m_len = std::sqrt(m_len2);
+        m_nx = -m_dy / m_len;
+        m_ny = m_dx / m_len;
+        m_base = std::max(std::fabs(m_x1), std::fabs(m_y1)) + std::fabs(m_dx) + std::fabs(m_dy);
     }
 
     // The squared distance in double; the distance is the float of its
@@ -354,15 +358,24 @@ public:
         if (m_point)
             far = std::hypot(std::fabs(cx - m_x1) + hw, std::fabs(cy - m_y1) + hh);
         else
-        {
-            const double len = std::sqrt(m_len2);
-            const double nx = -m_dy / len;
-            const double ny = m_dx / len;
-            far = std::fabs(nx * (cx - m_x1) + ny * (cy - m_y1)) + std::fabs(nx) * hw + std::fabs(ny) * hh;
-        }
-        const double size = std::max(std::fabs(m_x1), std::fabs(m_y1)) + std::fabs(m_dx) + std::fabs(m_dy) +
-                            std::max(std::fabs(cx), std::fabs(cy)) + hw + hh;
+            far = std::fabs(m_nx * (cx - m_x1) + m_ny * (cy - m_y1)) + std::fabs(m_nx) * hw + std::fabs(m_ny) * hh;
+        const double size = m_base + std::max(std::fabs(cx), std::fabs(cy)) + hw + hh;
         return far * (1 + 1e-9) + 1e-12 * (1 + size);
+    }
+
+    // Whether the distance Squared gives p is less than limit for sure, as
+    // Above of the box that is the point p would tell, without a division:
+    // the distance to the chord's line is |cross| / len, kept with margins
+    // that hold the rounding of this product and of Squared alike.
+    bool Nearer(const _PointF& p, double limit) const
+    {
+        if (m_point)
+            return false;
+        const double x = p.x;
+        const double y = p.y;
+        const double cross = std::fabs((x - m_x1) * m_dy - (y - m_y1) * m_dx);
+        const double size = m_base + std::max(std::fabs(x), std::fabs(y));
+        return cross * (1 + 2e-9) < (limit - 1e-12 * (1 + size)) * m_len;
     }
 
 private:
@@ -371,6 +384,12 @@ private:
     double m_dx;
     double m_dy;
     double m_len2 = 0;
+    double m_len = 0;
+    // The unit normal of the chord, and the part of the size of any
+    // reckoning with it that comes from the chord.
+    double m_nx = 0;
+    double m_ny = 0;
+    double m_base = 0;
     bool m_point = false;
 };
 
@@ -937,7 +956,10 @@ void OfferStretch(Farthest& far, const std::vector<_PointF>& v, unsigned int fro
                 continue;
             }
         }
-        far.Offer(v[i], chord);
+        // So is a single point that lies nearer, without working out its
+        // distance.
+        if (!chord.Nearer(v[i], std::max(below, double(far.distance))))
+            far.Offer(v[i], chord);
         i = next(i);
     }
 }

@@ -163,7 +163,9 @@ private:
 
 // What a search met on its way: the box of every try (around the group's
 // contours and boxes) and around them all, and whether a try ran past the
-// right end of the stretch. Filled by FindFirstPos while one is given.
+// right end of the stretch. Filled by FindFirstPos while one is given; the
+// pieces of a search that fails are then left unmoved, for the automatic
+// drop throws them away.
 struct SearchTrace
 {
     std::vector<Box> tries;
@@ -785,7 +787,10 @@ bool COneMark::FindFirstPos(float W, float left, float right, CPieceDataArray* p
             turn = -turn;
         }
     }
-    group.MoveAlong(*pieces);
+    // The automatic drop, which traces its searches, throws a group that
+    // found no place away: only a found place is worth the moves.
+    if (found || !tracing)
+        group.MoveAlong(*pieces);
     if (!found)
         return false;
     if (adjust)

@@ -206,4 +206,48 @@ void BM_AutoDropPieceCold(benchmark::State& state)
     AutoDrop(state, true, true);
 }
 BENCHMARK(BM_AutoDropPieceCold)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Ten instances of one piece sent from the start of the full marker one
+// after another, as the cutting room fills a marker; each stays where it
+// lands. The marker's contours are built afresh before each run of ten and
+// the ten taken away after it. The time is that of all ten drops.
+void BM_AutoDropTen(benchmark::State& state)
+{
+    Lay lay(true);
+    constexpr int Drops = 10;
+    ONEPIECE id;
+    id.file = "bench.dgn";
+    id.size = "M";
+    id.name = "P2";
+    id.piece = lay.pieces[2].get();
+    const long long before = COneMark::GetDropCollideCount();
+    long long runs = 0;
+    int placed = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        lay.mark.UpdateCollision();
+        state.ResumeTiming();
+        placed = 0;
+        for (int k = 0; k < Drops; ++k)
+            placed += lay.mark.AutoDropPiece(id, true) ? 1 : 0;
+        ++runs;
+        state.PauseTiming();
+        PIECEMARKINFO* info = lay.mark.GetMarkInfo(2);
+        CCurMarkPieces added;
+        for (int k = 0; k < placed; ++k)
+        {
+            CURMARKPIECE p;
+            static_cast<ONEPIECE&>(p) = id;
+            p.index = int32_t(info->methods.GetCount()) - 1 - k;
+            p.method = info->methods[size_t(p.index)];
+            added.Add(p);
+        }
+        lay.mark.DeleteMarkInfo(added, false);
+        state.ResumeTiming();
+    }
+    state.counters["placed"] = placed;
+    state.counters["collides"] = double(COneMark::GetDropCollideCount() - before) / double(runs);
+}
+BENCHMARK(BM_AutoDropTen)->Unit(benchmark::kMillisecond);
 } // namespace
