@@ -673,6 +673,16 @@ struct RecordRuns
     const EdgeRun* runsB;
 };
 
+// The runs that lie wholly in a stretch of outline, in the order of the
+// walk, four to a group; the bound of each group and, once worked out, of
+// each run (negative before).
+struct StretchRuns
+{
+    std::vector<const EdgeRun*> runs;
+    std::vector<double> bounds;
+    std::vector<double> groupBounds;
+};
+
 // Working lists of one test, kept from call to call so that a test
 // allocates nothing once it has seen its longest contour.
 struct Scratch
@@ -682,6 +692,8 @@ struct Scratch
     std::vector<unsigned int> near;
     // The contours of each record of a test that began empty.
     std::vector<RecordRuns> records;
+    // The whole runs of a stretch in the depth search and their bounds.
+    StretchRuns stretch;
 };
 
 // The cell of a grid of count cells that an offset from the grid's start
@@ -905,11 +917,14 @@ bool InsideByRuns(const _PointF& p, const ContourExtent& e, const EdgeRun* runs)
 // Offers the vertices from..to (not to itself, going round) of a contour.
 // The farthest point is the first of those whose distance, as a float, is
 // the greatest; so with the contour's runs, a run that lies wholly in the
-// stretch and holds no point as far as the farthest of the runs' first
-// vertices is passed over: none of its vertices could be that point.
+// stretch and holds no point as far as the farthest point of the most
+// promising run is passed over: none of its vertices could be that point.
+// Runs are bounded four at a time first, by the box around them, so that
+// a long stretch is passed over a group at a time.
 void OfferStretch(Farthest& far, const std::vector<_PointF>& v, unsigned int from, unsigned int to,
-                  const ChordDistance& chord, const ContourExtent* extent, const EdgeRun* runs)
+                  const ChordDistance& chord, const ContourExtent* extent, const EdgeRun* runs, StretchRuns& work)
 {
+    constexpr size_t Group = 4;
     const unsigned int n = unsigned(v.size());
     if (!extent || !extent->regular || extent->runCount == 0 || !extent->contour ||
         &extent->contour->vertices != &v)
@@ -922,37 +937,84 @@ void OfferStretch(Farthest& far, const std::vector<_PointF>& v, unsigned int fro
         return run.end - run.begin <= remaining(i) ? &run : nullptr;
     };
     auto next = [&](unsigned int i) { return i + 1 == n ? 0u : i + 1; };
-    // Below this no vertex comes out as far, as a float, as the farthest of
-    // the first vertices of the whole runs.
+    auto after = [&](const EdgeRun* run) { return run->end == n ? 0u : run->end; };
+    // Below the float distance of the farthest point of the run with the
+    // greatest bound (in the group with the greatest bound), no vertex
+    // comes out as far as that point.
+    work.runs.clear();
+    work.groupBounds.clear();
     double below = -1;
     if (runs)
     {
-        double seed = -1;
         for (unsigned int i = from; i != to;)
         {
             if (const EdgeRun* run = whole(i))
             {
-                seed = std::max(seed, chord.Squared(v[i]));
-                i = run->end == n ? 0 : run->end;
+                work.runs.push_back(run);
+                i = after(run);
             }
             else
                 i = next(i);
         }
-        if (seed >= 0)
+        const size_t count = work.runs.size();
+        work.bounds.assign(count, -1);
+        size_t bestGroup = count;
+        double most = -1;
+        for (size_t g = 0; g * Group < count; ++g)
+        {
+            Box box;
+            for (size_t k = g * Group; k < std::min(count, (g + 1) * Group); ++k)
+            {
+                box.Add(_PointF(work.runs[k]->box.minX, work.runs[k]->box.minY));
+                box.Add(_PointF(work.runs[k]->box.maxX, work.runs[k]->box.maxY));
+            }
+            work.groupBounds.push_back(chord.Above(box));
+            if (work.groupBounds.back() > most)
+            {
+                most = work.groupBounds.back();
+                bestGroup = g;
+            }
+        }
+        if (bestGroup < count)
+        {
+            const EdgeRun* best = nullptr;
+            double top = -1;
+            for (size_t k = bestGroup * Group; k < std::min(count, (bestGroup + 1) * Group); ++k)
+            {
+                work.bounds[k] = chord.Above(work.runs[k]->box);
+                if (work.bounds[k] > top)
+                {
+                    top = work.bounds[k];
+                    best = work.runs[k];
+                }
+            }
+            double seed = -1;
+            for (unsigned int k = best->begin; k < best->end; ++k)
+                seed = std::max(seed, chord.Squared(v[k]));
             below = double(std::nextafter(float(std::sqrt(seed)), 0.0f));
+        }
     }
+    size_t r = 0;
     for (unsigned int i = from; i != to;)
     {
-        // A run whose points all lie nearer than the farthest point so far
-        // is passed over too: a point as far as that one, coming after it,
-        // would not be taken.
+        // A run (or a group of them) whose points all lie nearer than the
+        // farthest point so far is passed over too: a point as far as that
+        // one, coming after it, would not be taken.
         const EdgeRun* run = whole(i);
         if (run)
         {
-            const double above = chord.Above(run->box);
-            if (above < below || above < double(far.distance))
+            const double limit = std::max(below, double(far.distance));
+            if (r % Group == 0 && work.groupBounds[r / Group] < limit)
             {
-                i = run->end == n ? 0 : run->end;
+                r = std::min(work.runs.size(), r + Group);
+                i = after(work.runs[r - 1]);
+                continue;
+            }
+            if (work.bounds[r] < 0)
+                work.bounds[r] = chord.Above(run->box);
+            if (work.bounds[r++] < limit)
+            {
+                i = after(run);
                 continue;
             }
         }
@@ -967,7 +1029,7 @@ void OfferStretch(Farthest& far, const std::vector<_PointF>& v, unsigned int fro
 // Normal, depth and depth points of every record, from its crossings. With
 // the runs of the records' contours (record by record, from the same
 // test) runs that cannot hold a farther point are passed over.
-void Depths(std::vector<CCollidingContours>& records, const std::vector<RecordRuns>* runs)
+void Depths(std::vector<CCollidingContours>& records, const std::vector<RecordRuns>* runs, StretchRuns& work)
 {
     for (size_t r = 0; r < records.size(); ++r)
     {
@@ -1022,11 +1084,11 @@ void Depths(std::vector<CCollidingContours>& records, const std::vector<RecordRu
             Farthest onA;
             onA.Offer(c1.point, chord);
             OfferStretch(onA, va, c1.aEnd % nA, c2.aEnd % nA, chord, known ? known->a : nullptr,
-                         known ? known->runsA : nullptr);
+                         known ? known->runsA : nullptr, work);
             Farthest onB;
             onB.Offer(c1.point, chord);
             OfferStretch(onB, vb, c2.bEnd % nB, c1.bEnd % nB, chord, known ? known->b : nullptr,
-                         known ? known->runsB : nullptr);
+                         known ? known->runsB : nullptr, work);
             if (onA.distance + onB.distance > record.depth)
             {
                 record.depth = onA.distance + onB.distance;
@@ -1562,7 +1624,8 @@ bool CCollision::Collide(const CCollision& other, bool reset)
         }
     }
     if (!m_collisionInfo.empty() && m_calcuDepth && reset)
-        Depths(m_collisionInfo, depths && scratch.records.size() == m_collisionInfo.size() ? &scratch.records : nullptr);
+        Depths(m_collisionInfo, depths && scratch.records.size() == m_collisionInfo.size() ? &scratch.records : nullptr,
+               scratch.stretch);
     return collided;
 }
 
@@ -1626,7 +1689,8 @@ bool CCollision::line_bounding_box_overlap(const std::vector<_PointF>& va, const
 
 void CCollision::calculate_penetration_depth(std::vector<CCollidingContours>& records)
 {
-    Depths(records, nullptr);
+    StretchRuns work;
+    Depths(records, nullptr, work);
 }
 
 // ---------------------------------------------------------------- pose
