@@ -203,7 +203,7 @@ public:
     // Forgets everything learnt on another engine.
     void Bind(const CCollision& engine)
     {
-        if (&engine != m_engine || m_entries.size() >= MostEntries)
+        if (&engine != m_engine)
         {
             m_engine = &engine;
             m_entries.clear();
@@ -235,6 +235,10 @@ public:
         Entry* e = Find(start, W, s);
         if (!e)
         {
+            // Full: the searches of the places scanned first, those most
+            // often passed again, are kept.
+            if (m_entries.size() >= MostEntries)
+                return;
             m_byHash.emplace(start.Hash(), m_entries.size());
             m_entries.emplace_back();
             e = &m_entries.back();
@@ -251,7 +255,8 @@ public:
     }
 
 private:
-    static constexpr size_t MostEntries = 20000;
+    // About 3 KB each for pieces of 250 points.
+    static constexpr size_t MostEntries = 8192;
 
     static bool SameFloat(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
