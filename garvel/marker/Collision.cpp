@@ -694,6 +694,9 @@ struct Scratch
     std::vector<RecordRuns> records;
     // The whole runs of a stretch in the depth search and their bounds.
     StretchRuns stretch;
+    // Crossing lists of records a reset dropped, kept for the records to
+    // come, so that a record takes no allocation once tests have run.
+    std::vector<std::vector<CCollisionPoint>> spare;
 };
 
 // The cell of a grid of count cells that an offset from the grid's start
@@ -813,6 +816,16 @@ bool EdgesCrossByRuns(const ContourExtent& ea, const ContourExtent& eb, const Ed
     const RunCells cells(common, scratch.runs);
 
     CCollidingContours record(ea.contour, eb.contour, false);
+    if (!options.fast && !scratch.spare.empty())
+    {
+        record.points.swap(scratch.spare.back());
+        scratch.spare.pop_back();
+    }
+    // The list goes back to the spare ones when no crossing is found.
+    auto giveBack = [&] {
+        if (record.points.capacity() > 0)
+            scratch.spare.push_back(std::move(record.points));
+    };
     for (size_t r = 0; r < ea.runCount; ++r)
     {
         const EdgeRun& runA = runsA[r];
@@ -879,7 +892,10 @@ bool EdgesCrossByRuns(const ContourExtent& ea, const ContourExtent& eb, const Ed
         }
     }
     if (record.points.empty())
+    {
+        giveBack();
         return false;
+    }
     out.push_back(std::move(record));
     return true;
 }
@@ -1531,7 +1547,16 @@ void CCollision::CalculateRadius()
 bool CCollision::Collide(const CCollision& other, bool reset)
 {
     if (reset)
+    {
+        if (m_index)
+            for (CCollidingContours& record : m_collisionInfo)
+                if (record.points.capacity() > 0)
+                {
+                    record.points.clear();
+                    m_index->scratch.spare.push_back(std::move(record.points));
+                }
         m_collisionInfo.clear();
+    }
     const double reach = double(m_bound.radius) + other.m_bound.radius;
     if (!COutlineCircle::WithinReach(m_bound.center, other.m_bound.center, reach))
         return false;

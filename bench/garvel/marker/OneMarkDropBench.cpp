@@ -141,12 +141,19 @@ void BM_DropDragHalfFull(benchmark::State& state)
 }
 BENCHMARK(BM_DropDragHalfFull)->Unit(benchmark::kMillisecond);
 
+// The marker's contours built afresh and measured, as after opening it:
+// what an automatic drop learnt on the contours before is gone.
+void Reopen(Lay& lay)
+{
+    lay.mark.UpdateCollision();
+    float x0, y0, x1, y1;
+    lay.mark.GetCollisionEngine().GetVertexBox(x0, y0, x1, y1);
+}
+
 // One more instance of a piece, placed by the scan from the marker's end
-// (arg 0) or from its start (arg 1), then taken away again. The drops after
-// the first pass over the searches that failed in the one before; a cold
-// drop finds the marker's contours built afresh, as after opening it, and
-// runs every search.
-void AutoDrop(benchmark::State& state, bool full, bool cold = false)
+// (arg 0) or from its start (arg 1), then taken away again; each drop on a
+// marker as opened, so that it runs every search of its scan.
+void AutoDrop(benchmark::State& state, bool full)
 {
     Lay lay(full);
     const bool fromStart = state.range(0) != 0;
@@ -161,12 +168,9 @@ void AutoDrop(benchmark::State& state, bool full, bool cold = false)
     long long drops = 0;
     for (auto _ : state)
     {
-        if (cold)
-        {
-            state.PauseTiming();
-            lay.mark.UpdateCollision();
-            state.ResumeTiming();
-        }
+        state.PauseTiming();
+        Reopen(lay);
+        state.ResumeTiming();
         const bool placed = lay.mark.AutoDropPiece(id, fromStart);
         benchmark::DoNotOptimize(placed);
         ++drops;
@@ -201,16 +205,12 @@ void BM_AutoDropPieceHalfFull(benchmark::State& state)
 }
 BENCHMARK(BM_AutoDropPieceHalfFull)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-void BM_AutoDropPieceCold(benchmark::State& state)
-{
-    AutoDrop(state, true, true);
-}
-BENCHMARK(BM_AutoDropPieceCold)->Arg(1)->Unit(benchmark::kMillisecond);
-
 // Ten instances of one piece sent from the start of the full marker one
 // after another, as the cutting room fills a marker; each stays where it
-// lands. The marker's contours are built afresh before each run of ten and
-// the ten taken away after it. The time is that of all ten drops.
+// lands, and the drops after the first pass over the searches that failed
+// before while nothing changed within their reach. The marker is opened
+// afresh before each run of ten and the ten taken away after it. The time
+// is that of all ten drops.
 void BM_AutoDropTen(benchmark::State& state)
 {
     Lay lay(true);
@@ -226,7 +226,7 @@ void BM_AutoDropTen(benchmark::State& state)
     for (auto _ : state)
     {
         state.PauseTiming();
-        lay.mark.UpdateCollision();
+        Reopen(lay);
         state.ResumeTiming();
         placed = 0;
         for (int k = 0; k < Drops; ++k)
