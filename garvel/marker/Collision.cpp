@@ -5,6 +5,9 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <utility>
 
 #include "garvel/foundation/MathOp.h"
@@ -673,6 +676,61 @@ struct RecordRuns
     const EdgeRun* runsB;
 };
 
+// The boxes of the candidate edges of a run four to a block, so that the
+// box of an edge is tested against four of them at once; the last block is
+// filled up with boxes that meet nothing.
+class BoxLanes
+{
+public:
+    void Fill(const std::vector<EdgeBox>& edges)
+    {
+        const size_t n = edges.size();
+        m_count = (n + 3) / 4 * 4;
+        for (std::vector<float>* lane : {&m_minX, &m_minY, &m_maxX, &m_maxY})
+            if (lane->size() < m_count)
+                lane->resize(m_count);
+        for (size_t k = 0; k < m_count; ++k)
+        {
+            const bool real = k < n;
+            m_minX[k] = real ? edges[k].minX : FLT_MAX;
+            m_minY[k] = real ? edges[k].minY : FLT_MAX;
+            m_maxX[k] = real ? edges[k].maxX : -FLT_MAX;
+            m_maxY[k] = real ? edges[k].maxY : -FLT_MAX;
+        }
+    }
+
+    // f (k) for every box k that meets box (EdgeBox::Meets), in order,
+    // while f returns true.
+    template <typename F> void ForEachMeeting(const Box& box, F&& f) const
+    {
+#if defined(__SSE2__)
+        const __m128 minX = _mm_set1_ps(box.minX);
+        const __m128 minY = _mm_set1_ps(box.minY);
+        const __m128 maxX = _mm_set1_ps(box.maxX);
+        const __m128 maxY = _mm_set1_ps(box.maxY);
+        for (size_t k = 0; k < m_count; k += 4)
+        {
+            __m128 meets = _mm_and_ps(_mm_cmple_ps(minX, _mm_loadu_ps(&m_maxX[k])),
+                                      _mm_cmple_ps(_mm_loadu_ps(&m_minX[k]), maxX));
+            meets = _mm_and_ps(meets, _mm_cmple_ps(minY, _mm_loadu_ps(&m_maxY[k])));
+            meets = _mm_and_ps(meets, _mm_cmple_ps(_mm_loadu_ps(&m_minY[k]), maxY));
+            for (int bits = _mm_movemask_ps(meets); bits != 0; bits &= bits - 1)
+                if (!f(k + size_t(__builtin_ctz(unsigned(bits)))))
+                    return;
+        }
+#else
+        for (size_t k = 0; k < m_count; ++k)
+            if (m_maxX[k] >= box.minX && m_minX[k] <= box.maxX && box.minY <= m_maxY[k] && box.maxY >= m_minY[k] &&
+                !f(k))
+                return;
+#endif
+    }
+
+private:
+    std::vector<float> m_minX, m_minY, m_maxX, m_maxY;
+    size_t m_count = 0;
+};
+
 // The runs that lie wholly in a stretch of outline, in the order of the
 // walk, four to a group; the bound of each group and, once worked out, of
 // each run (negative before).
@@ -689,6 +747,7 @@ struct Scratch
 {
     std::vector<const EdgeRun*> runs;
     std::vector<EdgeBox> edges;
+    BoxLanes lanes;
     std::vector<unsigned int> near;
     // The contours of each record of a test that began empty.
     std::vector<RecordRuns> records;
@@ -864,7 +923,7 @@ bool EdgesCrossByRuns(const ContourExtent& ea, const ContourExtent& eb, const Ed
         if (scratch.edges.empty())
             continue;
         const EdgeBox* candidates = scratch.edges.data();
-        const size_t count = scratch.edges.size();
+        scratch.lanes.Fill(scratch.edges);
         for (unsigned int i = runA.begin; i < runA.end; ++i)
         {
             const unsigned int ia0 = i;
@@ -876,19 +935,20 @@ bool EdgesCrossByRuns(const ContourExtent& ea, const ContourExtent& eb, const Ed
             edgeA.Add(a1);
             if (!edgeA.Meets(reach))
                 continue;
-            for (size_t k = 0; k < count; ++k)
-            {
+            bool stop = false;
+            scratch.lanes.ForEachMeeting(edgeA, [&](size_t k) {
                 const EdgeBox& e = candidates[k];
-                if (!e.Meets(edgeA))
-                    continue;
                 const _PointF& b0 = vb[e.start];
                 const _PointF& b1 = vb[e.end];
                 if (!SegmentsMeet(a0, a1, b0, b1, false))
-                    continue;
-                if (options.fast)
                     return true;
+                if (options.fast)
+                    return !(stop = true);
                 record.points.push_back(Crossing(a0, a1, b0, b1, ia0, ia1, e, options));
-            }
+                return true;
+            });
+            if (stop)
+                return true;
         }
     }
     if (record.points.empty())
