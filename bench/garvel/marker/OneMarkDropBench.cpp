@@ -74,6 +74,16 @@ struct Lay
         mark.GetMarkLength();
     }
 
+    ONEPIECE Id(int k) const
+    {
+        ONEPIECE id;
+        id.file = "bench.dgn";
+        id.size = "M";
+        id.name = pieces[k]->GetName();
+        id.piece = pieces[k].get();
+        return id;
+    }
+
     // Picks the instance under (x, y) into the task's pieces in hand.
     CURMARKPIECE Pick(float x, float y)
     {
@@ -157,11 +167,7 @@ void AutoDrop(benchmark::State& state, bool full)
 {
     Lay lay(full);
     const bool fromStart = state.range(0) != 0;
-    ONEPIECE id;
-    id.file = "bench.dgn";
-    id.size = "M";
-    id.name = "P2";
-    id.piece = lay.pieces[2].get();
+    ONEPIECE id = lay.Id(2);
     const long long before = COneMark::GetDropCollideCount();
     const long long repeated = COneMark::GetRepeatedStartCount();
     const long long known = COneMark::GetKnownFailureCount();
@@ -215,11 +221,7 @@ void BM_AutoDropTen(benchmark::State& state)
 {
     Lay lay(true);
     constexpr int Drops = 10;
-    ONEPIECE id;
-    id.file = "bench.dgn";
-    id.size = "M";
-    id.name = "P2";
-    id.piece = lay.pieces[2].get();
+    ONEPIECE id = lay.Id(2);
     const long long before = COneMark::GetDropCollideCount();
     long long runs = 0;
     int placed = 0;

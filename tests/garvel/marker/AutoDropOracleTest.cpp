@@ -246,6 +246,16 @@ void Apply(const Lay& s, Twin& t, std::vector<std::unique_ptr<CPieceData>>& piec
         t.mark.AddTargetPiece(p.get(), false, 1000);
 }
 
+ONEPIECE IdOf(CPieceData& p)
+{
+    ONEPIECE id;
+    id.file = p.GetFile();
+    id.size = p.GetSize();
+    id.name = p.GetName();
+    id.piece = &p;
+    return id;
+}
+
 std::string Placements(COneMark& mark)
 {
     std::string out;
@@ -303,12 +313,7 @@ TEST(AutoDropOracle, EveryPlacementIsThatOfThePlainScan)
 
         for (int n = 0; n < s.drops; ++n)
         {
-            CPieceData& p = *pieces[size_t((n * 3 + n / 4) % 4)];
-            ONEPIECE id;
-            id.file = p.GetFile();
-            id.size = p.GetSize();
-            id.name = p.GetName();
-            id.piece = &p;
+            ONEPIECE id = IdOf(*pieces[size_t((n * 3 + n / 4) % 4)]);
             const bool fromStart = n % 3 != 2;
             const bool want = plain.mark.PlainAutoDrop(id, fromStart);
             const bool got = ours.mark.AutoDropPiece(id, fromStart);
@@ -412,12 +417,7 @@ TEST(AutoDropOracle, PlacementsHoldWhileTheMarkerChangesBetweenDrops)
     {
         if (n % 3 == 1)
             edit(n / 3);
-        CPieceData& p = *pieces[size_t((n * 3 + n / 4) % 4)];
-        ONEPIECE id;
-        id.file = p.GetFile();
-        id.size = p.GetSize();
-        id.name = p.GetName();
-        id.piece = &p;
+        ONEPIECE id = IdOf(*pieces[size_t((n * 3 + n / 4) % 4)]);
         const bool fromStart = n % 4 != 3;
         const bool want = plain.mark.PlainAutoDrop(id, fromStart);
         const bool got = ours.mark.AutoDropPiece(id, fromStart);
