@@ -1016,22 +1016,25 @@ void OfferStretch(Farthest& far, const std::vector<_PointF>& v, unsigned int fro
     auto after = [&](const EdgeRun* run) { return run->end == n ? 0u : run->end; };
     // Below the float distance of the farthest point of the run with the
     // greatest bound (in the group with the greatest bound), no vertex
-    // comes out as far as that point.
+    // comes out as far as that point. The stretch is a head of single
+    // vertices up to the first whole run, the whole runs, and a tail.
     work.runs.clear();
     work.groupBounds.clear();
     double below = -1;
+    unsigned int headEnd = to;
+    unsigned int tailStart = to;
     if (runs)
     {
-        for (unsigned int i = from; i != to;)
+        unsigned int i = from;
+        while (i != to && !whole(i))
+            i = next(i);
+        headEnd = i;
+        while (const EdgeRun* run = i != to ? whole(i) : nullptr)
         {
-            if (const EdgeRun* run = whole(i))
-            {
-                work.runs.push_back(run);
-                i = after(run);
-            }
-            else
-                i = next(i);
+            work.runs.push_back(run);
+            i = after(run);
         }
+        tailStart = i;
         const size_t count = work.runs.size();
         work.bounds.assign(count, -1);
         size_t bestGroup = count;
@@ -1070,36 +1073,36 @@ void OfferStretch(Farthest& far, const std::vector<_PointF>& v, unsigned int fro
             below = double(std::nextafter(float(std::sqrt(seed)), 0.0f));
         }
     }
-    size_t r = 0;
-    for (unsigned int i = from; i != to;)
+    // A single point that lies nearer than the farthest so far is passed
+    // over without working out its distance.
+    auto offer = [&](unsigned int k) {
+        if (!chord.Nearer(v[k], std::max(below, double(far.distance))))
+            far.Offer(v[k], chord);
+    };
+    for (unsigned int i = from; i != headEnd; i = next(i))
+        offer(i);
+    // A run (or a group of them) whose points all lie nearer than the
+    // farthest point so far is passed over too: a point as far as that one,
+    // coming after it, would not be taken.
+    const size_t count = work.runs.size();
+    for (size_t r = 0; r < count;)
     {
-        // A run (or a group of them) whose points all lie nearer than the
-        // farthest point so far is passed over too: a point as far as that
-        // one, coming after it, would not be taken.
-        const EdgeRun* run = whole(i);
-        if (run)
+        const double limit = std::max(below, double(far.distance));
+        if (r % Group == 0 && work.groupBounds[r / Group] < limit)
         {
-            const double limit = std::max(below, double(far.distance));
-            if (r % Group == 0 && work.groupBounds[r / Group] < limit)
-            {
-                r = std::min(work.runs.size(), r + Group);
-                i = after(work.runs[r - 1]);
-                continue;
-            }
-            if (work.bounds[r] < 0)
-                work.bounds[r] = chord.Above(run->box);
-            if (work.bounds[r++] < limit)
-            {
-                i = after(run);
-                continue;
-            }
+            r = std::min(count, r + Group);
+            continue;
         }
-        // So is a single point that lies nearer, without working out its
-        // distance.
-        if (!chord.Nearer(v[i], std::max(below, double(far.distance))))
-            far.Offer(v[i], chord);
-        i = next(i);
+        const EdgeRun* run = work.runs[r];
+        if (work.bounds[r] < 0)
+            work.bounds[r] = chord.Above(run->box);
+        if (work.bounds[r++] < limit)
+            continue;
+        for (unsigned int k = run->begin; k < run->end; ++k)
+            offer(k);
     }
+    for (unsigned int i = tailStart; i != to; i = next(i))
+        offer(i);
 }
 
 // Normal, depth and depth points of every record, from its crossings. With
