@@ -211,6 +211,19 @@ void Blob(CPieceData& d, float rx, float ry)
     *d.GetDir() = PolylineHelpers::Poly<float>({{-rx / 2, 0}, {rx / 2, 0}});
 }
 
+// A rectangle, a triangle, an L and a wavy blob.
+std::vector<std::unique_ptr<CPieceData>> FourPieces()
+{
+    std::vector<std::unique_ptr<CPieceData>> pieces;
+    for (int k = 0; k < 4; ++k)
+        pieces.push_back(std::make_unique<CPieceData>());
+    MarkPieces::Rectangle(*pieces[0], "g.dgn", "M", "Rect", 8, 5);
+    Outline(*pieces[1], "Tri", {{0, 0}, {9, 0}, {3, 6}});
+    Outline(*pieces[2], "Ell", {{0, 0}, {10, 0}, {10, 3}, {4, 3}, {4, 8}, {0, 8}});
+    Blob(*pieces[3], 6, 3.5f);
+    return pieces;
+}
+
 struct Lay
 {
     const char* name;
@@ -286,13 +299,7 @@ TEST(AutoDropOracle, EveryPlacementIsThatOfThePlainScan)
     int total = 0, placedSomewhere = 0, fromStartPlaced = 0;
     for (const Lay& s : setups)
     {
-        std::vector<std::unique_ptr<CPieceData>> pieces;
-        for (int k = 0; k < 4; ++k)
-            pieces.push_back(std::make_unique<CPieceData>());
-        MarkPieces::Rectangle(*pieces[0], "g.dgn", "M", "Rect", 8, 5);
-        Outline(*pieces[1], "Tri", {{0, 0}, {9, 0}, {3, 6}});
-        Outline(*pieces[2], "Ell", {{0, 0}, {10, 0}, {10, 3}, {4, 3}, {4, 8}, {0, 8}});
-        Blob(*pieces[3], 6, 3.5f);
+        std::vector<std::unique_ptr<CPieceData>> pieces = FourPieces();
 
         Twin plain, ours;
         Apply(s, plain, pieces);
@@ -337,13 +344,7 @@ TEST(AutoDropOracle, EveryPlacementIsThatOfThePlainScan)
 // still be that of the plain scan.
 TEST(AutoDropOracle, PlacementsHoldWhileTheMarkerChangesBetweenDrops)
 {
-    std::vector<std::unique_ptr<CPieceData>> pieces;
-    for (int k = 0; k < 4; ++k)
-        pieces.push_back(std::make_unique<CPieceData>());
-    MarkPieces::Rectangle(*pieces[0], "g.dgn", "M", "Rect", 8, 5);
-    Outline(*pieces[1], "Tri", {{0, 0}, {9, 0}, {3, 6}});
-    Outline(*pieces[2], "Ell", {{0, 0}, {10, 0}, {10, 3}, {4, 3}, {4, 8}, {0, 8}});
-    Blob(*pieces[3], 6, 3.5f);
+    std::vector<std::unique_ptr<CPieceData>> pieces = FourPieces();
     const Lay lay{"changing", 0.40f, 0.5f, 0.5f, 0, 0, {}, false, 0, 8, 0};
     Twin plain, ours;
     Apply(lay, plain, pieces);
