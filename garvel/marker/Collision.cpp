@@ -1,9 +1,13 @@
 #include "garvel/marker/Collision.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <utility>
 
 #include "garvel/foundation/MathOp.h"
@@ -19,6 +23,17 @@ constexpr double CrossErrorBound = (3.0 + 16.0 * Epsilon) * Epsilon;
 
 // How far the circles and the bound reach beyond the box of their vertices.
 constexpr double DiscMargin = 0.01;
+
+// The stamps of changes, unique over all engines.
+std::atomic<uint64_t> lastStamp{0};
+
+uint64_t NextStamp()
+{
+    return lastStamp.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+// Changes of single contours kept before they count as one of everything.
+constexpr size_t MostChanges = 512;
 
 int Sign(double v)
 {
@@ -264,15 +279,20 @@ void TurnClockwise(CContour& contour)
 
 // One outline circle around all edges: the bounding disc of the vertices
 // widened once more, so that it reaches half the box diagonal plus 0.02.
-void GiveCircle(CContour& contour)
+void GiveCircle(CContour& contour, const Box& box)
 {
-    const CCollision::CCircleF disc = DiscOfBox(BoxOf(contour.vertices), 2 * DiscMargin);
+    const CCollision::CCircleF disc = DiscOfBox(box, 2 * DiscMargin);
     COutlineCircle circle;
     circle.center = disc.center;
     circle.radius = disc.radius;
     circle.begin = 0;
     circle.end = unsigned(contour.vertices.size());
     contour.circles.assign(1, circle);
+}
+
+void GiveCircle(CContour& contour)
+{
+    GiveCircle(contour, BoxOf(contour.vertices));
 }
 
 // Clockwise, with its outline circle.
@@ -301,6 +321,10 @@ public:
         const double len = Dist(m_x1, m_y1, c2.x, c2.y);
         m_point = len < CMathOp::Tolerance;
         m_len2 = len * len;
+        m_len = std::sqrt(m_len2);
+        m_nx = -m_dy / m_len;
+        m_ny = m_dx / m_len;
+        m_base = std::max(std::fabs(m_x1), std::fabs(m_y1)) + std::fabs(m_dx) + std::fabs(m_dy);
     }
 
     // The squared distance in double; the distance is the float of its
@@ -337,15 +361,24 @@ public:
         if (m_point)
             far = std::hypot(std::fabs(cx - m_x1) + hw, std::fabs(cy - m_y1) + hh);
         else
-        {
-            const double len = std::sqrt(m_len2);
-            const double nx = -m_dy / len;
-            const double ny = m_dx / len;
-            far = std::fabs(nx * (cx - m_x1) + ny * (cy - m_y1)) + std::fabs(nx) * hw + std::fabs(ny) * hh;
-        }
-        const double size = std::max(std::fabs(m_x1), std::fabs(m_y1)) + std::fabs(m_dx) + std::fabs(m_dy) +
-                            std::max(std::fabs(cx), std::fabs(cy)) + hw + hh;
+            far = std::fabs(m_nx * (cx - m_x1) + m_ny * (cy - m_y1)) + std::fabs(m_nx) * hw + std::fabs(m_ny) * hh;
+        const double size = m_base + std::max(std::fabs(cx), std::fabs(cy)) + hw + hh;
         return far * (1 + 1e-9) + 1e-12 * (1 + size);
+    }
+
+    // Whether the distance Squared gives p is less than limit for sure, as
+    // Above of the box that is the point p would tell, without a division:
+    // the distance to the chord's line is |cross| / len, kept with margins
+    // that hold the rounding of this product and of Squared alike.
+    bool Nearer(const _PointF& p, double limit) const
+    {
+        if (m_point)
+            return false;
+        const double x = p.x;
+        const double y = p.y;
+        const double cross = std::fabs((x - m_x1) * m_dy - (y - m_y1) * m_dx);
+        const double size = m_base + std::max(std::fabs(x), std::fabs(y));
+        return cross * (1 + 2e-9) < (limit - 1e-12 * (1 + size)) * m_len;
     }
 
 private:
@@ -354,6 +387,12 @@ private:
     double m_dx;
     double m_dy;
     double m_len2 = 0;
+    double m_len = 0;
+    // The unit normal of the chord, and the part of the size of any
+    // reckoning with it that comes from the chord.
+    double m_nx = 0;
+    double m_ny = 0;
+    double m_base = 0;
     bool m_point = false;
 };
 
@@ -637,15 +676,86 @@ struct RecordRuns
     const EdgeRun* runsB;
 };
 
+// The boxes of the candidate edges of a run four to a block, so that the
+// box of an edge is tested against four of them at once; the last block is
+// filled up with boxes that meet nothing.
+class BoxLanes
+{
+public:
+    void Fill(const std::vector<EdgeBox>& edges)
+    {
+        const size_t n = edges.size();
+        m_count = (n + 3) / 4 * 4;
+        for (std::vector<float>* lane : {&m_minX, &m_minY, &m_maxX, &m_maxY})
+            if (lane->size() < m_count)
+                lane->resize(m_count);
+        for (size_t k = 0; k < m_count; ++k)
+        {
+            const bool real = k < n;
+            m_minX[k] = real ? edges[k].minX : FLT_MAX;
+            m_minY[k] = real ? edges[k].minY : FLT_MAX;
+            m_maxX[k] = real ? edges[k].maxX : -FLT_MAX;
+            m_maxY[k] = real ? edges[k].maxY : -FLT_MAX;
+        }
+    }
+
+    // f (k) for every box k that meets box (EdgeBox::Meets), in order,
+    // while f returns true.
+    template <typename F> void ForEachMeeting(const Box& box, F&& f) const
+    {
+#if defined(__SSE2__)
+        const __m128 minX = _mm_set1_ps(box.minX);
+        const __m128 minY = _mm_set1_ps(box.minY);
+        const __m128 maxX = _mm_set1_ps(box.maxX);
+        const __m128 maxY = _mm_set1_ps(box.maxY);
+        for (size_t k = 0; k < m_count; k += 4)
+        {
+            __m128 meets = _mm_and_ps(_mm_cmple_ps(minX, _mm_loadu_ps(&m_maxX[k])),
+                                      _mm_cmple_ps(_mm_loadu_ps(&m_minX[k]), maxX));
+            meets = _mm_and_ps(meets, _mm_cmple_ps(minY, _mm_loadu_ps(&m_maxY[k])));
+            meets = _mm_and_ps(meets, _mm_cmple_ps(_mm_loadu_ps(&m_minY[k]), maxY));
+            for (int bits = _mm_movemask_ps(meets); bits != 0; bits &= bits - 1)
+                if (!f(k + size_t(__builtin_ctz(unsigned(bits)))))
+                    return;
+        }
+#else
+        for (size_t k = 0; k < m_count; ++k)
+            if (m_maxX[k] >= box.minX && m_minX[k] <= box.maxX && box.minY <= m_maxY[k] && box.maxY >= m_minY[k] &&
+                !f(k))
+                return;
+#endif
+    }
+
+private:
+    std::vector<float> m_minX, m_minY, m_maxX, m_maxY;
+    size_t m_count = 0;
+};
+
+// The runs that lie wholly in a stretch of outline, in the order of the
+// walk, four to a group; the bound of each group and, once worked out, of
+// each run (negative before).
+struct StretchRuns
+{
+    std::vector<const EdgeRun*> runs;
+    std::vector<double> bounds;
+    std::vector<double> groupBounds;
+};
+
 // Working lists of one test, kept from call to call so that a test
 // allocates nothing once it has seen its longest contour.
 struct Scratch
 {
     std::vector<const EdgeRun*> runs;
     std::vector<EdgeBox> edges;
+    BoxLanes lanes;
     std::vector<unsigned int> near;
     // The contours of each record of a test that began empty.
     std::vector<RecordRuns> records;
+    // The whole runs of a stretch in the depth search and their bounds.
+    StretchRuns stretch;
+    // Crossing lists of records a reset dropped, kept for the records to
+    // come, so that a record takes no allocation once tests have run.
+    std::vector<std::vector<CCollisionPoint>> spare;
 };
 
 // The cell of a grid of count cells that an offset from the grid's start
@@ -765,6 +875,16 @@ bool EdgesCrossByRuns(const ContourExtent& ea, const ContourExtent& eb, const Ed
     const RunCells cells(common, scratch.runs);
 
     CCollidingContours record(ea.contour, eb.contour, false);
+    if (!options.fast && !scratch.spare.empty())
+    {
+        record.points.swap(scratch.spare.back());
+        scratch.spare.pop_back();
+    }
+    // The list goes back to the spare ones when no crossing is found.
+    auto giveBack = [&] {
+        if (record.points.capacity() > 0)
+            scratch.spare.push_back(std::move(record.points));
+    };
     for (size_t r = 0; r < ea.runCount; ++r)
     {
         const EdgeRun& runA = runsA[r];
@@ -803,7 +923,7 @@ bool EdgesCrossByRuns(const ContourExtent& ea, const ContourExtent& eb, const Ed
         if (scratch.edges.empty())
             continue;
         const EdgeBox* candidates = scratch.edges.data();
-        const size_t count = scratch.edges.size();
+        scratch.lanes.Fill(scratch.edges);
         for (unsigned int i = runA.begin; i < runA.end; ++i)
         {
             const unsigned int ia0 = i;
@@ -815,23 +935,27 @@ bool EdgesCrossByRuns(const ContourExtent& ea, const ContourExtent& eb, const Ed
             edgeA.Add(a1);
             if (!edgeA.Meets(reach))
                 continue;
-            for (size_t k = 0; k < count; ++k)
-            {
+            bool stop = false;
+            scratch.lanes.ForEachMeeting(edgeA, [&](size_t k) {
                 const EdgeBox& e = candidates[k];
-                if (!e.Meets(edgeA))
-                    continue;
                 const _PointF& b0 = vb[e.start];
                 const _PointF& b1 = vb[e.end];
                 if (!SegmentsMeet(a0, a1, b0, b1, false))
-                    continue;
-                if (options.fast)
                     return true;
+                if (options.fast)
+                    return !(stop = true);
                 record.points.push_back(Crossing(a0, a1, b0, b1, ia0, ia1, e, options));
-            }
+                return true;
+            });
+            if (stop)
+                return true;
         }
     }
     if (record.points.empty())
+    {
+        giveBack();
         return false;
+    }
     out.push_back(std::move(record));
     return true;
 }
@@ -869,11 +993,14 @@ bool InsideByRuns(const _PointF& p, const ContourExtent& e, const EdgeRun* runs)
 // Offers the vertices from..to (not to itself, going round) of a contour.
 // The farthest point is the first of those whose distance, as a float, is
 // the greatest; so with the contour's runs, a run that lies wholly in the
-// stretch and holds no point as far as the farthest of the runs' first
-// vertices is passed over: none of its vertices could be that point.
+// stretch and holds no point as far as the farthest point of the most
+// promising run is passed over: none of its vertices could be that point.
+// Runs are bounded four at a time first, by the box around them, so that
+// a long stretch is passed over a group at a time.
 void OfferStretch(Farthest& far, const std::vector<_PointF>& v, unsigned int from, unsigned int to,
-                  const ChordDistance& chord, const ContourExtent* extent, const EdgeRun* runs)
+                  const ChordDistance& chord, const ContourExtent* extent, const EdgeRun* runs, StretchRuns& work)
 {
+    constexpr size_t Group = 4;
     const unsigned int n = unsigned(v.size());
     if (!extent || !extent->regular || extent->runCount == 0 || !extent->contour ||
         &extent->contour->vertices != &v)
@@ -886,42 +1013,102 @@ void OfferStretch(Farthest& far, const std::vector<_PointF>& v, unsigned int fro
         return run.end - run.begin <= remaining(i) ? &run : nullptr;
     };
     auto next = [&](unsigned int i) { return i + 1 == n ? 0u : i + 1; };
-    // Below this no vertex comes out as far, as a float, as the farthest of
-    // the first vertices of the whole runs.
+    auto after = [&](const EdgeRun* run) { return run->end == n ? 0u : run->end; };
+    // Below the float distance of the farthest point of the run with the
+    // greatest bound (in the group with the greatest bound), no vertex
+    // comes out as far as that point. The stretch is a head of single
+    // vertices up to the first whole run, the whole runs, and a tail.
+    work.runs.clear();
+    work.groupBounds.clear();
     double below = -1;
+    unsigned int headEnd = to;
+    unsigned int tailStart = to;
     if (runs)
     {
-        double seed = -1;
-        for (unsigned int i = from; i != to;)
+        unsigned int i = from;
+        while (i != to && !whole(i))
+            i = next(i);
+        headEnd = i;
+        while (const EdgeRun* run = i != to ? whole(i) : nullptr)
         {
-            if (const EdgeRun* run = whole(i))
-            {
-                seed = std::max(seed, chord.Squared(v[i]));
-                i = run->end == n ? 0 : run->end;
-            }
-            else
-                i = next(i);
+            work.runs.push_back(run);
+            i = after(run);
         }
-        if (seed >= 0)
-            below = double(std::nextafter(float(std::sqrt(seed)), 0.0f));
-    }
-    for (unsigned int i = from; i != to;)
-    {
-        const EdgeRun* run = whole(i);
-        if (run && chord.Above(run->box) < below)
+        tailStart = i;
+        const size_t count = work.runs.size();
+        work.bounds.assign(count, -1);
+        size_t bestGroup = count;
+        double most = -1;
+        for (size_t g = 0; g * Group < count; ++g)
         {
-            i = run->end == n ? 0 : run->end;
+            Box box;
+            for (size_t k = g * Group; k < std::min(count, (g + 1) * Group); ++k)
+            {
+                box.Add(_PointF(work.runs[k]->box.minX, work.runs[k]->box.minY));
+                box.Add(_PointF(work.runs[k]->box.maxX, work.runs[k]->box.maxY));
+            }
+            work.groupBounds.push_back(chord.Above(box));
+            if (work.groupBounds.back() > most)
+            {
+                most = work.groupBounds.back();
+                bestGroup = g;
+            }
+        }
+        if (bestGroup < count)
+        {
+            const EdgeRun* best = nullptr;
+            double top = -1;
+            for (size_t k = bestGroup * Group; k < std::min(count, (bestGroup + 1) * Group); ++k)
+            {
+                work.bounds[k] = chord.Above(work.runs[k]->box);
+                if (work.bounds[k] > top)
+                {
+                    top = work.bounds[k];
+                    best = work.runs[k];
+                }
+            }
+            double seed = -1;
+            for (unsigned int k = best->begin; k < best->end; ++k)
+                seed = std::max(seed, chord.Squared(v[k]));
+            below = double(std::nextafter(float(std::sqrt(seed)), 0.0f));
+        }
+    }
+    // A single point that lies nearer than the farthest so far is passed
+    // over without working out its distance.
+    auto offer = [&](unsigned int k) {
+        if (!chord.Nearer(v[k], std::max(below, double(far.distance))))
+            far.Offer(v[k], chord);
+    };
+    for (unsigned int i = from; i != headEnd; i = next(i))
+        offer(i);
+    // A run (or a group of them) whose points all lie nearer than the
+    // farthest point so far is passed over too: a point as far as that one,
+    // coming after it, would not be taken.
+    const size_t count = work.runs.size();
+    for (size_t r = 0; r < count;)
+    {
+        const double limit = std::max(below, double(far.distance));
+        if (r % Group == 0 && work.groupBounds[r / Group] < limit)
+        {
+            r = std::min(count, r + Group);
             continue;
         }
-        far.Offer(v[i], chord);
-        i = next(i);
+        const EdgeRun* run = work.runs[r];
+        if (work.bounds[r] < 0)
+            work.bounds[r] = chord.Above(run->box);
+        if (work.bounds[r++] < limit)
+            continue;
+        for (unsigned int k = run->begin; k < run->end; ++k)
+            offer(k);
     }
+    for (unsigned int i = tailStart; i != to; i = next(i))
+        offer(i);
 }
 
 // Normal, depth and depth points of every record, from its crossings. With
 // the runs of the records' contours (record by record, from the same
 // test) runs that cannot hold a farther point are passed over.
-void Depths(std::vector<CCollidingContours>& records, const std::vector<RecordRuns>* runs)
+void Depths(std::vector<CCollidingContours>& records, const std::vector<RecordRuns>* runs, StretchRuns& work)
 {
     for (size_t r = 0; r < records.size(); ++r)
     {
@@ -976,11 +1163,11 @@ void Depths(std::vector<CCollidingContours>& records, const std::vector<RecordRu
             Farthest onA;
             onA.Offer(c1.point, chord);
             OfferStretch(onA, va, c1.aEnd % nA, c2.aEnd % nA, chord, known ? known->a : nullptr,
-                         known ? known->runsA : nullptr);
+                         known ? known->runsA : nullptr, work);
             Farthest onB;
             onB.Offer(c1.point, chord);
             OfferStretch(onB, vb, c2.bEnd % nB, c1.bEnd % nB, chord, known ? known->b : nullptr,
-                         known ? known->runsB : nullptr);
+                         known ? known->runsB : nullptr, work);
             if (onA.distance + onB.distance > record.depth)
             {
                 record.depth = onA.distance + onB.distance;
@@ -1169,11 +1356,71 @@ const CCollision::CIndex& CCollision::Index() const
             index.Include(index.contours[k++]);
         }
         m_indexFresh = true;
+        // Measured anew: the contours may have been edited through a kept
+        // pointer since GetContours.
+        NoteChange();
     }
     return index;
 }
 
-CCollision::CCollision() = default;
+void CCollision::NoteChange() const
+{
+    m_stamp = NextStamp();
+    m_wholeChange = m_stamp;
+    m_changes.clear();
+}
+
+void CCollision::NoteChange(const CContour& contour)
+{
+    const Box box = BoxOf(contour.vertices);
+    const bool finite = std::isfinite(box.minX) && std::isfinite(box.minY) && std::isfinite(box.maxX) &&
+                        std::isfinite(box.maxY);
+    if (!finite || box.Empty())
+    {
+        // No box stands for the contour (nor for none at all): everything.
+        NoteChange();
+        return;
+    }
+    if (m_changes.size() >= MostChanges)
+    {
+        const size_t drop = MostChanges / 2;
+        m_wholeChange = m_changes[drop - 1].stamp;
+        m_changes.erase(m_changes.begin(), m_changes.begin() + std::ptrdiff_t(drop));
+    }
+    m_stamp = NextStamp();
+    m_changes.push_back({m_stamp, box.minX, box.minY, box.maxX, box.maxY});
+}
+
+bool CCollision::UnchangedWithin(uint64_t since, float minX, float minY, float maxX, float maxY) const
+{
+    if (m_wholeChange > since || !(minX <= maxX) || !(minY <= maxY))
+        return false;
+    for (auto it = m_changes.rbegin(); it != m_changes.rend() && it->stamp > since; ++it)
+    {
+        if (it->maxX >= minX && it->minX <= maxX && it->maxY >= minY && it->minY <= maxY)
+            return false;
+    }
+    return true;
+}
+
+bool CCollision::GetVertexBox(float& minX, float& minY, float& maxX, float& maxY) const
+{
+    const CIndex& index = Index();
+    const Box& all = index.all;
+    if (all.Empty() || !std::isfinite(all.minX) || !std::isfinite(all.minY) || !std::isfinite(all.maxX) ||
+        !std::isfinite(all.maxY))
+        return false;
+    minX = all.minX;
+    minY = all.minY;
+    maxX = all.maxX;
+    maxY = all.maxY;
+    return true;
+}
+
+CCollision::CCollision()
+{
+    NoteChange();
+}
 
 CCollision::CCollision(const CCollision& other) : m_collisionInfo(other.m_collisionInfo)
 {
@@ -1205,6 +1452,7 @@ CCollision& CCollision::operator=(const CCollision& other)
 
 void CCollision::CopyFrom(const CCollision& other)
 {
+    NoteChange();
     m_indexFresh = false;
     m_contours = other.m_contours;
     // The copy's contours lie where the source's do: its index holds, once
@@ -1253,6 +1501,7 @@ void CCollision::AddContour(CContour& contour)
 {
     PrepareContour(contour);
     m_contours.push_back(contour);
+    NoteChange(m_contours.back());
     // The contours before it stay in place: the index grows by one.
     if (m_indexFresh && m_index && m_index->contours.size() + 1 == m_contours.size())
     {
@@ -1273,6 +1522,7 @@ void CCollision::DeleteContour(int id)
     {
         if (it->id == id)
         {
+            NoteChange(*it);
             m_contours.erase(it);
             // The others stay as they were: the index loses one.
             if (m_indexFresh && m_index && m_index->contours.size() == m_contours.size() + 1)
@@ -1292,6 +1542,8 @@ void CCollision::EnableContour(int id, bool on)
         if (c.id == id)
         {
             // The bound holds every contour, enabled or not: it stays.
+            if (c.enabled != on)
+                NoteChange(c);
             c.enabled = on;
             return;
         }
@@ -1306,6 +1558,7 @@ void CCollision::PrepareCollide()
 
 void CCollision::PrepareAsAdded()
 {
+    NoteChange();
     m_indexFresh = false;
     for (CContour& c : m_contours)
     {
@@ -1325,6 +1578,7 @@ void CCollision::PrepareAsAdded()
 
 void CCollision::calculate_smallest_enclosing_discs()
 {
+    NoteChange();
     m_indexFresh = false;
     for (CContour& c : m_contours)
         PrepareContour(c);
@@ -1356,7 +1610,16 @@ void CCollision::CalculateRadius()
 bool CCollision::Collide(const CCollision& other, bool reset)
 {
     if (reset)
+    {
+        if (m_index)
+            for (CCollidingContours& record : m_collisionInfo)
+                if (record.points.capacity() > 0)
+                {
+                    record.points.clear();
+                    m_index->scratch.spare.push_back(std::move(record.points));
+                }
         m_collisionInfo.clear();
+    }
     const double reach = double(m_bound.radius) + other.m_bound.radius;
     if (!COutlineCircle::WithinReach(m_bound.center, other.m_bound.center, reach))
         return false;
@@ -1449,7 +1712,8 @@ bool CCollision::Collide(const CCollision& other, bool reset)
         }
     }
     if (!m_collisionInfo.empty() && m_calcuDepth && reset)
-        Depths(m_collisionInfo, depths && scratch.records.size() == m_collisionInfo.size() ? &scratch.records : nullptr);
+        Depths(m_collisionInfo, depths && scratch.records.size() == m_collisionInfo.size() ? &scratch.records : nullptr,
+               scratch.stretch);
     return collided;
 }
 
@@ -1513,13 +1777,15 @@ bool CCollision::line_bounding_box_overlap(const std::vector<_PointF>& va, const
 
 void CCollision::calculate_penetration_depth(std::vector<CCollidingContours>& records)
 {
-    Depths(records, nullptr);
+    StretchRuns work;
+    Depths(records, nullptr, work);
 }
 
 // ---------------------------------------------------------------- pose
 
 void CCollision::Offset(float dx, float dy)
 {
+    NoteChange();
     const _PointF d(dx, dy);
     m_pos += d;
     for (CContour& c : m_contours)
@@ -1556,6 +1822,18 @@ void CCollision::Offset(float dx, float dy)
     }
 }
 
+void CCollision::OffsetPrepared(float dx, float dy)
+{
+    Offset(dx, dy);
+    // The moved boxes are those of the moved vertices, measured anew where
+    // the move left the index stale.
+    const CIndex& index = Index();
+    size_t k = 0;
+    for (CContour& c : m_contours)
+        GiveCircle(c, index.contours[k++].box);
+    m_bound = DiscOfBox(index.all, 2 * DiscMargin);
+}
+
 void CCollision::SetPos(float x, float y)
 {
     Offset(x - m_pos.x, y - m_pos.y);
@@ -1579,6 +1857,7 @@ void CCollision::SetAngle(float a)
 
 void CCollision::Turn(double degrees)
 {
+    NoteChange();
     m_indexFresh = false;
     const double cx = double(m_pos.x) + m_hotspot.x;
     const double cy = double(m_pos.y) + m_hotspot.y;
@@ -1608,6 +1887,7 @@ void CCollision::SetScale(float sx, float sy)
     const float ry = sy / m_scale.y;
     const double px = m_pos.x;
     const double py = m_pos.y;
+    NoteChange();
     m_indexFresh = false;
     auto scale = [&](_PointF& p) {
         p = _PointF(float(px + rx * (p.x - px)), float(py + ry * (p.y - py)));
@@ -1637,6 +1917,7 @@ void CCollision::SetScale(float sx, float sy)
 
 void CCollision::Optimize(float tolerance)
 {
+    NoteChange();
     m_indexFresh = false;
     for (CContour& c : m_contours)
         c.Optimize(tolerance);
@@ -1646,6 +1927,7 @@ void CCollision::Optimize(float tolerance)
 
 void CCollision::calculate_convex_hulls()
 {
+    NoteChange();
     m_indexFresh = false;
     for (CContour& c : m_contours)
         c.vertices = convex_hull_from_polygon(c.vertices);

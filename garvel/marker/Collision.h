@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -73,6 +74,18 @@ public:
     // Renews the bound from every vertex of every contour.
     void CalculateRadius();
 
+    // Every change of the contours is stamped, with stamps that are unique
+    // over all engines. A test of contours confined to a box answers as it
+    // did at a stamp while UnchangedWithin (stamp, box) holds: since then no
+    // contour was added, removed or switched whose vertices reach into the
+    // box (borders included), and nothing else changed the contours (a
+    // move, a turn, editing through GetContours, an assignment).
+    uint64_t GetChangeStamp() const { return m_stamp; }
+    bool UnchangedWithin(uint64_t since, float minX, float minY, float maxX, float maxY) const;
+    // The box of every vertex of every contour; false when there is none
+    // or a vertex is no finite number.
+    bool GetVertexBox(float& minX, float& minY, float& maxX, float& maxY) const;
+
     bool IsInsideTest() const { return m_insideTest; }
     void EnableInsideTest(bool on) { m_insideTest = on; }
     bool IsCalcuCross() const { return m_calcuCross; }
@@ -96,12 +109,18 @@ public:
     std::deque<CContour>* GetContours()
     {
         m_indexFresh = false;
+        NoteChange();
         return &m_contours;
     }
     std::vector<CCollidingContours>* GetCollisionInfo() { return &m_collisionInfo; }
 
     // ---- pose
     void Offset(float dx, float dy);
+    // Offset, and then every contour's circle and the bound made from the
+    // moved vertices as PrepareAsAdded makes them, without turning any
+    // contour: the very floats of adding the moved contours afresh, for a
+    // caller that knows none of them would be turned now.
+    void OffsetPrepared(float dx, float dy);
     // Moves everything by the difference to the present position.
     void SetPos(float x, float y);
     // Sets the position without moving anything.
@@ -183,6 +202,21 @@ protected:
 private:
     void Turn(double degrees);
     void CopyFrom(const CCollision& other);
+    // Stamps a change of everything, or of the one contour.
+    void NoteChange() const;
+    void NoteChange(const CContour& contour);
+
+    // The changes of single contours after the last change of everything,
+    // with the boxes of their vertices; the oldest are forgotten (as a
+    // change of everything) when there are many.
+    struct CChange
+    {
+        uint64_t stamp;
+        float minX, minY, maxX, maxY;
+    };
+    mutable std::vector<CChange> m_changes;
+    mutable uint64_t m_stamp = 0;
+    mutable uint64_t m_wholeChange = 0;
 
     // The boxes of every contour and of runs of its edges, so that Collide
     // passes over far contours and far stretches of near ones without

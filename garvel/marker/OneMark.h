@@ -259,6 +259,10 @@ public:
     // How many places of automatic drops were passed over because their
     // search had failed from the very same start just before.
     static long long GetRepeatedStartCount();
+    // How many places of automatic drops were passed over because their
+    // search had failed in an earlier drop and nothing within its reach has
+    // changed since.
+    static long long GetKnownFailureCount();
 
 protected:
     bool Nest_NoRot(CCurMarkPieces* pieces);

@@ -3,10 +3,12 @@
 // the pieces in hand back, and picking.
 #include <algorithm>
 #include <atomic>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <unordered_map>
 #include <vector>
 
 #include "garvel/foundation/MathOp.h"
@@ -101,6 +103,7 @@ bool PageOf(const CMarkData* task, float x, float& left, float& right)
 }
 
 std::atomic<long long> repeatedStarts{0};
+std::atomic<long long> knownFailures{0};
 
 // Where the search of a place starts, bit for bit: the outline, the box and
 // the stretch of the marker.
@@ -110,35 +113,228 @@ public:
     void Take(const CPieceData& piece, float left, float right)
     {
         m_bits.clear();
-        m_outline.Destroy();
-        COneMark::AppendOutline(&piece, m_outline, false);
+        static thread_local CPolylineFBase outline;
+        outline.Destroy();
+        COneMark::AppendOutline(&piece, outline, false);
         float b[4];
         piece.GetBoundBox2(b[0], b[1], b[2], b[3]);
-        for (float v : {b[0], b[1], b[2], b[3], left, right})
+        for (float v : {b[0], b[1], b[2], b[3], left})
             Add(v);
-        for (int k = 0; k < m_outline.GetCount(); ++k)
+        for (int k = 0; k < outline.GetCount(); ++k)
         {
             float px = 0, py = 0;
-            m_outline.GetPoint(k, px, py);
+            outline.GetPoint(k, px, py);
             Add(px);
             Add(py);
         }
+        m_right = right;
         m_taken = true;
     }
 
-    bool Same(const SearchStart& other) const { return m_taken && other.m_taken && m_bits == other.m_bits; }
+    bool Same(const SearchStart& other) const
+    {
+        return m_taken && other.m_taken && m_bits == other.m_bits && Bits(m_right) == Bits(other.m_right);
+    }
+    // The same but for the right end of the stretch.
+    bool SameButRight(const SearchStart& other) const { return m_taken && other.m_taken && m_bits == other.m_bits; }
+    float Right() const { return m_right; }
+
+    uint64_t Hash() const
+    {
+        uint64_t h = 1469598103934665603ull;
+        for (uint32_t v : m_bits)
+            h = (h ^ v) * 1099511628211ull;
+        return h;
+    }
 
 private:
-    void Add(float v)
+    static uint32_t Bits(float v)
     {
         uint32_t bits = 0;
         std::memcpy(&bits, &v, sizeof bits);
-        m_bits.push_back(bits);
+        return bits;
+    }
+    void Add(float v) { m_bits.push_back(Bits(v)); }
+
+    std::vector<uint32_t> m_bits;
+    float m_right = 0;
+    bool m_taken = false;
+};
+
+// What a search met on its way: the box of every try (around the group's
+// contours and boxes) and around them all, and whether a try ran past the
+// right end of the stretch. Filled by FindFirstPos while one is given; the
+// pieces of a search that fails are then left unmoved, for the automatic
+// drop throws them away.
+struct SearchTrace
+{
+    std::vector<Box> tries;
+    Box reach;
+    bool finite = true;
+    bool pastRight = false;
+
+    void Add(const Box& piece, const Box& contours)
+    {
+        const Box b{std::min(piece.minx, contours.minx), std::min(piece.miny, contours.miny),
+                    std::max(piece.maxx, contours.maxx), std::max(piece.maxy, contours.maxy)};
+        if (!std::isfinite(b.minx) || !std::isfinite(b.miny) || !std::isfinite(b.maxx) || !std::isfinite(b.maxy))
+            finite = false;
+        if (tries.empty())
+            reach = b;
+        else
+            reach = {std::min(reach.minx, b.minx), std::min(reach.miny, b.miny), std::max(reach.maxx, b.maxx),
+                     std::max(reach.maxy, b.maxy)};
+        tries.push_back(b);
+    }
+};
+thread_local SearchTrace* tracing = nullptr;
+
+// The searches of the automatic drop that found no place, kept from drop to
+// drop. A search is a function of its start, the cloth's stretch, width and
+// margin, and of the placed contours that its tries reach: its tries ask
+// the marker's engine only about contours whose boxes meet the group's, and
+// read the right end of the stretch only when the group runs past it. So a
+// search that failed fails again, try for try, as long as the engine has
+// changed nothing within its reach and the right end, if it moved, still
+// lies beyond every try.
+class FailedSearches
+{
+public:
+    // Forgets everything learnt on another engine.
+    void Bind(const CCollision& engine)
+    {
+        if (&engine != m_engine)
+        {
+            m_engine = &engine;
+            m_entries.clear();
+            m_byHash.clear();
+        }
     }
 
-    CPolylineFBase m_outline;
-    std::vector<uint32_t> m_bits;
-    bool m_taken = false;
+    bool Failed(const SearchStart& start, float W, float s, int tries) const
+    {
+        const Entry* e = Find(start, W, s);
+        if (!e || e->tries < tries)
+            return false;
+        // The right end moved: no try may have met it, nor meet it now.
+        if (!SameFloat(e->right, start.Right()) && (e->pastRight || !(e->reach.maxx <= start.Right() - s)))
+            return false;
+        if (m_engine->UnchangedWithin(e->stamp, e->reach.minx, e->reach.miny, e->reach.maxx, e->reach.maxy))
+            return true;
+        // Something changed near: the tries one by one.
+        for (const Box& b : e->boxes)
+            if (!m_engine->UnchangedWithin(e->stamp, b.minx, b.miny, b.maxx, b.maxy))
+                return false;
+        return true;
+    }
+
+    void Add(const SearchStart& start, float W, float s, int tries, SearchTrace& trace)
+    {
+        if (trace.tries.empty() || !trace.finite)
+            return;
+        Entry* e = Find(start, W, s);
+        if (!e)
+        {
+            // Full: the searches of the places scanned first, those most
+            // often passed again, are kept.
+            if (m_entries.size() >= MostEntries)
+                return;
+            m_byHash.emplace(start.Hash(), m_entries.size());
+            m_entries.emplace_back();
+            e = &m_entries.back();
+            e->start = start;
+            e->W = W;
+            e->s = s;
+        }
+        e->right = start.Right();
+        e->tries = tries;
+        e->reach = trace.reach;
+        std::swap(e->boxes, trace.tries);
+        e->pastRight = trace.pastRight;
+        e->stamp = m_engine->GetChangeStamp();
+    }
+
+private:
+    // About 3 KB each for pieces of 250 points.
+    static constexpr size_t MostEntries = 8192;
+
+    static bool SameFloat(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+    struct Entry
+    {
+        SearchStart start;
+        float W = 0, s = 0, right = 0;
+        int tries = 0;
+        Box reach;
+        std::vector<Box> boxes;
+        bool pastRight = false;
+        uint64_t stamp = 0;
+    };
+
+    Entry* Find(const SearchStart& start, float W, float s)
+    {
+        const auto range = m_byHash.equal_range(start.Hash());
+        for (auto it = range.first; it != range.second; ++it)
+        {
+            Entry& e = m_entries[it->second];
+            if (SameFloat(e.W, W) && SameFloat(e.s, s) && e.start.SameButRight(start))
+                return &e;
+        }
+        return nullptr;
+    }
+    const Entry* Find(const SearchStart& start, float W, float s) const
+    {
+        return const_cast<FailedSearches*>(this)->Find(start, W, s);
+    }
+    const CCollision* m_engine = nullptr;
+    std::vector<Entry> m_entries;
+    std::unordered_multimap<uint64_t, size_t> m_byHash;
+};
+
+// Twice the signed area of a closed outline by the shoelace formula, the
+// points taken relative to the first as the orientation tests take them,
+// with the size of the outline: its perimeter in |dx| + |dy| and the largest
+// side of its box.
+struct OutlineMeasure
+{
+    double area = 0;
+    double perimeter = 0;
+    double extent = 0;
+
+    template <typename P> void Take(size_t n, P point)
+    {
+        area = perimeter = extent = 0;
+        if (n == 0)
+            return;
+        float x0, y0;
+        point(0, x0, y0);
+        float minx = x0, maxx = x0, miny = y0, maxy = y0;
+        for (size_t i = 0; i < n; ++i)
+        {
+            float ax, ay, bx, by;
+            point(i, ax, ay);
+            point((i + 1) % n, bx, by);
+            area += (double(ax) - x0) * (double(by) - y0) - (double(bx) - x0) * (double(ay) - y0);
+            perimeter += std::fabs(double(bx) - ax) + std::fabs(double(by) - ay);
+            minx = std::min(minx, ax);
+            maxx = std::max(maxx, ax);
+            miny = std::min(miny, ay);
+            maxy = std::max(maxy, ay);
+        }
+        extent = std::max(double(maxx) - minx, double(maxy) - miny);
+        area = std::fabs(area);
+    }
+
+    // Whether the sign of the area, as either orientation test computes
+    // it, stays what it is while every point lies at most drift from where
+    // an exact move would put it, n points in all: moving the points by
+    // d changes twice the area by at most 2 drift perimeter + 2 n drift^2,
+    // and the sums in double err by far less than the last term allows.
+    bool Keeps(double drift, size_t n) const
+    {
+        const double rounding = 1e-12 * double(n) * double(n) * (extent * extent + 1);
+        return std::isfinite(area) && area > 2 * drift * perimeter + 2 * double(n) * drift * drift + 2 * rounding;
+    }
 };
 
 // The group of a search as it moves: each piece's cutting outline strung as
@@ -148,6 +344,16 @@ private:
 // is theirs; the moves themselves are kept and made on the pieces at the
 // end. One is kept from search to search, so that a search allocates
 // nothing once it has seen its largest group.
+//
+// The engine is built from the outlines once a search. After that the
+// group's engine moves along with the outlines: its vertices take the very
+// float sums the outlines take, and its boxes, circles and bound are made
+// from the moved boxes as preparing would make them, so it is the engine a
+// build from the moved outlines gives, to the bit, as long as that build
+// would turn no contour otherwise than the first. It would only for an
+// outline whose area is about as small as the rounding of the moves; the
+// rounding is bounded as the group moves, and where it could matter the
+// group goes back to building its engine at every try.
 class DropGroup
 {
 public:
@@ -160,6 +366,7 @@ public:
             m_savedOutlines.resize(m_count);
             m_boxes.resize(m_count);
             m_savedBoxes.resize(m_count);
+            m_measures.resize(m_count);
         }
         for (size_t k = 0; k < m_count; ++k)
         {
@@ -170,6 +377,37 @@ public:
         }
         m_path.clear();
         m_savedPath.clear();
+        m_built = false;
+        Build();
+        // Moving the engine stands for building it while every outline
+        // keeps its sense and its end point stays as it is.
+        m_moving = true;
+        m_drift = m_savedDrift = 0;
+        m_openGap = FLT_MAX;
+        for (size_t k = 0; k < m_count && m_moving; ++k)
+        {
+            const CPolylineFBase& poly = m_outlines[k];
+            const int n = poly.GetCount();
+            if (n == 0)
+            {
+                m_moving = false;
+                break;
+            }
+            // The outline is closed or open for good: its ends are the
+            // same floats, which the same moves keep the same, or they lie
+            // apart by more than the closing tolerance and the drift.
+            float fx, fy, lx, ly;
+            poly.GetPoint(0, fx, fy);
+            poly.GetPoint(n - 1, lx, ly);
+            if (fx != lx || fy != ly)
+                m_openGap = std::min(m_openGap, std::max(std::fabs(double(fx) - lx), std::fabs(double(fy) - ly)));
+            m_measures[k].Take(size_t(n), [&](size_t i, float& x, float& y) { poly.GetPoint(int(i), x, y); });
+            if (!m_measures[k].Keeps(0, size_t(n)))
+                m_moving = false;
+        }
+        float x0, y0, x1, y1;
+        if (!m_engine.GetVertexBox(x0, y0, x1, y1) || !Open())
+            m_moving = false;
     }
 
     // CPieceData::Offset on every piece.
@@ -179,7 +417,6 @@ public:
             return;
         for (size_t k = 0; k < m_count; ++k)
         {
-            m_outlines[k].Offset(dx, dy);
             Box& b = m_boxes[k];
             b.minx += dx;
             b.maxx += dx;
@@ -187,26 +424,74 @@ public:
             b.maxy += dy;
         }
         m_path.emplace_back(dx, dy);
+        if (m_moving)
+        {
+            m_engine.OffsetPrepared(dx, dy);
+            float x0, y0, x1, y1;
+            bool keeps = m_engine.GetVertexBox(x0, y0, x1, y1);
+            if (keeps)
+            {
+                // Each float sum errs by at most half a unit in the last
+                // place of its result, less than |result| 2^-24.
+                const double largest = std::max({std::fabs(double(x0)), std::fabs(double(x1)),
+                                                  std::fabs(double(y0)), std::fabs(double(y1))});
+                m_drift += largest * 0x1p-23;
+                keeps = Open();
+                for (size_t k = 0; k < m_count && keeps; ++k)
+                    keeps = m_measures[k].Keeps(m_drift, size_t(m_outlines[k].GetCount()));
+            }
+            if (keeps)
+                return;
+            // From here on the engine is built at every try, from the
+            // outlines, which stood still so far: they take the moves now.
+            m_moving = false;
+            m_built = false;
+            for (size_t k = 0; k < m_count; ++k)
+            {
+                m_savedOutlines[k] = m_outlines[k];
+                for (const _PointF& d : m_savedPath)
+                    m_savedOutlines[k].Offset(d.x, d.y);
+                for (const _PointF& d : m_path)
+                    m_outlines[k].Offset(d.x, d.y);
+            }
+            return;
+        }
+        for (size_t k = 0; k < m_count; ++k)
+            m_outlines[k].Offset(dx, dy);
+        m_built = false;
     }
 
     void Save()
     {
         for (size_t k = 0; k < m_count; ++k)
-        {
-            m_savedOutlines[k] = m_outlines[k];
             m_savedBoxes[k] = m_boxes[k];
-        }
         m_savedPath = m_path;
+        if (m_moving)
+        {
+            m_savedEngine = m_engine;
+            m_savedDrift = m_drift;
+        }
+        else
+            for (size_t k = 0; k < m_count; ++k)
+                m_savedOutlines[k] = m_outlines[k];
     }
 
     void Restore()
     {
         for (size_t k = 0; k < m_count; ++k)
-        {
-            m_outlines[k] = m_savedOutlines[k];
             m_boxes[k] = m_savedBoxes[k];
-        }
         m_path = m_savedPath;
+        if (m_moving)
+        {
+            m_engine = m_savedEngine;
+            m_drift = m_savedDrift;
+        }
+        else
+        {
+            for (size_t k = 0; k < m_count; ++k)
+                m_outlines[k] = m_savedOutlines[k];
+            m_built = false;
+        }
     }
 
     // GroupBox of the moved pieces.
@@ -222,10 +507,25 @@ public:
         return b;
     }
 
-    // The engine DropEngine builds from the moved pieces: one contour a
-    // piece, taken from its outline as GetPieceContour takes it, given its
-    // circle and turned as AddContour does, then prepared.
+    // The engine DropEngine builds from the moved pieces.
     const CCollision& Engine()
+    {
+        if (!m_built)
+            Build();
+        return m_engine;
+    }
+
+    // The moves made since Load, made on the pieces.
+    void MoveAlong(CPieceDataArray& pieces) const
+    {
+        for (const _PointF& d : m_path)
+            OffsetAll(pieces, d.x, d.y);
+    }
+
+private:
+    // One contour a piece, taken from its outline as GetPieceContour takes
+    // it, given its circle and turned as AddContour does, then prepared.
+    void Build()
     {
         std::deque<CContour>& contours = *m_engine.GetContours();
         if (contours.size() != m_count)
@@ -254,22 +554,25 @@ public:
                 c.vertices.push_back(point(i));
         }
         m_engine.PrepareAsAdded();
-        return m_engine;
+        m_built = true;
     }
 
-    // The moves made since Load, made on the pieces.
-    void MoveAlong(CPieceDataArray& pieces) const
-    {
-        for (const _PointF& d : m_path)
-            OffsetAll(pieces, d.x, d.y);
-    }
+    // The open outlines stay open: their ends, apart by m_openGap when
+    // loaded, are more than the closing tolerance apart whatever the drift.
+    bool Open() const { return m_openGap - 2 * m_drift > 2e-5; }
 
-private:
     size_t m_count = 0;
+    // While the engine moves, the outlines stay where they were loaded.
     std::vector<CPolylineFBase> m_outlines, m_savedOutlines;
     std::vector<Box> m_boxes, m_savedBoxes;
     std::vector<_PointF> m_path, m_savedPath;
-    CCollision m_engine;
+    std::vector<OutlineMeasure> m_measures;
+    CCollision m_engine, m_savedEngine;
+    bool m_built = false;
+    bool m_moving = false;
+    // How far a vertex may lie from where exact moves would put it.
+    double m_drift = 0, m_savedDrift = 0;
+    double m_openGap = FLT_MAX;
 };
 } // namespace
 
@@ -281,6 +584,11 @@ long long COneMark::GetDropCollideCount()
 long long COneMark::GetRepeatedStartCount()
 {
     return repeatedStarts.load();
+}
+
+long long COneMark::GetKnownFailureCount()
+{
+    return knownFailures.load();
 }
 
 bool COneMark::CollideDrop(const CCollision& group)
@@ -448,8 +756,18 @@ bool COneMark::FindFirstPos(float W, float left, float right, CPieceDataArray* p
     {
         float dx = 0, dy = 0, depth = 0;
         const Box box = group.GetBox();
-        if (JudgeDrop(group.Engine(), box.minx, box.miny, box.maxx, box.maxy, W, left, right, dx, dy, depth,
-                      nullptr))
+        const CCollision& engine = group.Engine();
+        if (tracing)
+        {
+            Box contours;
+            if (engine.GetVertexBox(contours.minx, contours.miny, contours.maxx, contours.maxy))
+                tracing->Add(box, contours);
+            else
+                tracing->finite = false;
+            if (box.maxx > right - m_clothSpace)
+                tracing->pastRight = true;
+        }
+        if (JudgeDrop(engine, box.minx, box.miny, box.maxx, box.maxy, W, left, right, dx, dy, depth, nullptr))
         {
             found = true;
             break;
@@ -474,7 +792,10 @@ bool COneMark::FindFirstPos(float W, float left, float right, CPieceDataArray* p
             turn = -turn;
         }
     }
-    group.MoveAlong(*pieces);
+    // The automatic drop, which traces its searches, throws a group that
+    // found no place away: only a found place is worth the moves.
+    if (found || !tracing)
+        group.MoveAlong(*pieces);
     if (!found)
         return false;
     if (adjust)
@@ -756,8 +1077,13 @@ bool COneMark::AutoDropPiece(ONEPIECE& id, bool fromStart)
     const long long places = (long long)std::min(double(columns) * double(rows), MostDropPlaces);
     long long column = 0, row = 0;
     // Places that the cloth's edges shift onto the same spot start the
-    // same search: one that failed from a spot fails from it again.
+    // same search: one that failed from a spot fails from it again. So does
+    // one that failed in an earlier drop, while nothing changed within its
+    // reach.
     SearchStart failed, start;
+    static thread_local FailedSearches known;
+    known.Bind(m_collision);
+    const float s = m_clothSpace;
     for (long long place = 0; x <= R && column < columns && place < places; ++place)
     {
         CPieceDataArray copy;
@@ -771,18 +1097,30 @@ bool COneMark::AutoDropPiece(ONEPIECE& id, bool fromStart)
             start.Take(copy[0], left, right);
             if (start.Same(failed))
                 ++repeatedStarts;
-            else if (FindFirstPos(W, left, right, &copy, tries, fromStart))
+            else if (known.Failed(start, W, s, tries))
             {
-                float a0, b0, a1, b1;
-                copy[0].GetBoundBox2(a0, b0, a1, b1);
-                hands[0].method.x = (a0 + a1) / 2 - (x0 + x1) / 2;
-                hands[0].method.y = (b0 + b1) / 2 - (y0 + y1) / 2;
-                hands[0].method.waiting = false;
-                AddMarkInfo(hands);
-                return true;
+                ++knownFailures;
+                std::swap(failed, start);
             }
             else
+            {
+                SearchTrace trace;
+                tracing = &trace;
+                const bool found = FindFirstPos(W, left, right, &copy, tries, fromStart);
+                tracing = nullptr;
+                if (found)
+                {
+                    float a0, b0, a1, b1;
+                    copy[0].GetBoundBox2(a0, b0, a1, b1);
+                    hands[0].method.x = (a0 + a1) / 2 - (x0 + x1) / 2;
+                    hands[0].method.y = (b0 + b1) / 2 - (y0 + y1) / 2;
+                    hands[0].method.waiting = false;
+                    AddMarkInfo(hands);
+                    return true;
+                }
+                known.Add(start, W, s, tries, trace);
                 std::swap(failed, start);
+            }
         }
         if (y + step > W || ++row >= rows)
         {

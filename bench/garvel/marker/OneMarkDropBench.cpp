@@ -74,6 +74,16 @@ struct Lay
         mark.GetMarkLength();
     }
 
+    ONEPIECE Id(int k) const
+    {
+        ONEPIECE id;
+        id.file = "bench.dgn";
+        id.size = "M";
+        id.name = pieces[k]->GetName();
+        id.piece = pieces[k].get();
+        return id;
+    }
+
     // Picks the instance under (x, y) into the task's pieces in hand.
     CURMARKPIECE Pick(float x, float y)
     {
@@ -141,22 +151,32 @@ void BM_DropDragHalfFull(benchmark::State& state)
 }
 BENCHMARK(BM_DropDragHalfFull)->Unit(benchmark::kMillisecond);
 
+// The marker's contours built afresh and measured, as after opening it:
+// what an automatic drop learnt on the contours before is gone.
+void Reopen(Lay& lay)
+{
+    lay.mark.UpdateCollision();
+    float x0, y0, x1, y1;
+    lay.mark.GetCollisionEngine().GetVertexBox(x0, y0, x1, y1);
+}
+
 // One more instance of a piece, placed by the scan from the marker's end
-// (arg 0) or from its start (arg 1), then taken away again.
+// (arg 0) or from its start (arg 1), then taken away again; each drop on a
+// marker as opened, so that it runs every search of its scan.
 void AutoDrop(benchmark::State& state, bool full)
 {
     Lay lay(full);
     const bool fromStart = state.range(0) != 0;
-    ONEPIECE id;
-    id.file = "bench.dgn";
-    id.size = "M";
-    id.name = "P2";
-    id.piece = lay.pieces[2].get();
+    ONEPIECE id = lay.Id(2);
     const long long before = COneMark::GetDropCollideCount();
     const long long repeated = COneMark::GetRepeatedStartCount();
+    const long long known = COneMark::GetKnownFailureCount();
     long long drops = 0;
     for (auto _ : state)
     {
+        state.PauseTiming();
+        Reopen(lay);
+        state.ResumeTiming();
         const bool placed = lay.mark.AutoDropPiece(id, fromStart);
         benchmark::DoNotOptimize(placed);
         ++drops;
@@ -176,6 +196,7 @@ void AutoDrop(benchmark::State& state, bool full)
     }
     state.counters["collides"] = double(COneMark::GetDropCollideCount() - before) / double(drops);
     state.counters["repeated starts"] = double(COneMark::GetRepeatedStartCount() - repeated) / double(drops);
+    state.counters["known failures"] = double(COneMark::GetKnownFailureCount() - known) / double(drops);
 }
 
 void BM_AutoDropPiece(benchmark::State& state)
@@ -189,4 +210,46 @@ void BM_AutoDropPieceHalfFull(benchmark::State& state)
     AutoDrop(state, false);
 }
 BENCHMARK(BM_AutoDropPieceHalfFull)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Ten instances of one piece sent from the start of the full marker one
+// after another, as the cutting room fills a marker; each stays where it
+// lands, and the drops after the first pass over the searches that failed
+// before while nothing changed within their reach. The marker is opened
+// afresh before each run of ten and the ten taken away after it. The time
+// is that of all ten drops.
+void BM_AutoDropTen(benchmark::State& state)
+{
+    Lay lay(true);
+    constexpr int Drops = 10;
+    ONEPIECE id = lay.Id(2);
+    const long long before = COneMark::GetDropCollideCount();
+    long long runs = 0;
+    int placed = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        Reopen(lay);
+        state.ResumeTiming();
+        placed = 0;
+        for (int k = 0; k < Drops; ++k)
+            placed += lay.mark.AutoDropPiece(id, true) ? 1 : 0;
+        ++runs;
+        state.PauseTiming();
+        PIECEMARKINFO* info = lay.mark.GetMarkInfo(2);
+        CCurMarkPieces added;
+        for (int k = 0; k < placed; ++k)
+        {
+            CURMARKPIECE p;
+            static_cast<ONEPIECE&>(p) = id;
+            p.index = int32_t(info->methods.GetCount()) - 1 - k;
+            p.method = info->methods[size_t(p.index)];
+            added.Add(p);
+        }
+        lay.mark.DeleteMarkInfo(added, false);
+        state.ResumeTiming();
+    }
+    state.counters["placed"] = placed;
+    state.counters["collides"] = double(COneMark::GetDropCollideCount() - before) / double(runs);
+}
+BENCHMARK(BM_AutoDropTen)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -211,6 +211,19 @@ void Blob(CPieceData& d, float rx, float ry)
     *d.GetDir() = PolylineHelpers::Poly<float>({{-rx / 2, 0}, {rx / 2, 0}});
 }
 
+// A rectangle, a triangle, an L and a wavy blob.
+std::vector<std::unique_ptr<CPieceData>> FourPieces()
+{
+    std::vector<std::unique_ptr<CPieceData>> pieces;
+    for (int k = 0; k < 4; ++k)
+        pieces.push_back(std::make_unique<CPieceData>());
+    MarkPieces::Rectangle(*pieces[0], "g.dgn", "M", "Rect", 8, 5);
+    Outline(*pieces[1], "Tri", {{0, 0}, {9, 0}, {3, 6}});
+    Outline(*pieces[2], "Ell", {{0, 0}, {10, 0}, {10, 3}, {4, 3}, {4, 8}, {0, 8}});
+    Blob(*pieces[3], 6, 3.5f);
+    return pieces;
+}
+
 struct Lay
 {
     const char* name;
@@ -246,6 +259,16 @@ void Apply(const Lay& s, Twin& t, std::vector<std::unique_ptr<CPieceData>>& piec
         t.mark.AddTargetPiece(p.get(), false, 1000);
 }
 
+ONEPIECE IdOf(CPieceData& p)
+{
+    ONEPIECE id;
+    id.file = p.GetFile();
+    id.size = p.GetSize();
+    id.name = p.GetName();
+    id.piece = &p;
+    return id;
+}
+
 std::string Placements(COneMark& mark)
 {
     std::string out;
@@ -276,13 +299,7 @@ TEST(AutoDropOracle, EveryPlacementIsThatOfThePlainScan)
     int total = 0, placedSomewhere = 0, fromStartPlaced = 0;
     for (const Lay& s : setups)
     {
-        std::vector<std::unique_ptr<CPieceData>> pieces;
-        for (int k = 0; k < 4; ++k)
-            pieces.push_back(std::make_unique<CPieceData>());
-        MarkPieces::Rectangle(*pieces[0], "g.dgn", "M", "Rect", 8, 5);
-        Outline(*pieces[1], "Tri", {{0, 0}, {9, 0}, {3, 6}});
-        Outline(*pieces[2], "Ell", {{0, 0}, {10, 0}, {10, 3}, {4, 3}, {4, 8}, {0, 8}});
-        Blob(*pieces[3], 6, 3.5f);
+        std::vector<std::unique_ptr<CPieceData>> pieces = FourPieces();
 
         Twin plain, ours;
         Apply(s, plain, pieces);
@@ -303,12 +320,7 @@ TEST(AutoDropOracle, EveryPlacementIsThatOfThePlainScan)
 
         for (int n = 0; n < s.drops; ++n)
         {
-            CPieceData& p = *pieces[size_t((n * 3 + n / 4) % 4)];
-            ONEPIECE id;
-            id.file = p.GetFile();
-            id.size = p.GetSize();
-            id.name = p.GetName();
-            id.piece = &p;
+            ONEPIECE id = IdOf(*pieces[size_t((n * 3 + n / 4) % 4)]);
             const bool fromStart = n % 3 != 2;
             const bool want = plain.mark.PlainAutoDrop(id, fromStart);
             const bool got = ours.mark.AutoDropPiece(id, fromStart);
@@ -323,6 +335,100 @@ TEST(AutoDropOracle, EveryPlacementIsThatOfThePlainScan)
     // The drops really placed pieces, from the start too (into holes).
     EXPECT_GT(placedSomewhere, 150);
     EXPECT_GT(fromStartPlaced, 100);
+}
+
+// The marker's own scan passes over searches that failed in an earlier drop
+// while nothing within their reach changed. Between the drops here pieces
+// are moved, taken away and laid anew, the margin and the width change and
+// the contours are built again, on both twins alike; every placement must
+// still be that of the plain scan.
+TEST(AutoDropOracle, PlacementsHoldWhileTheMarkerChangesBetweenDrops)
+{
+    std::vector<std::unique_ptr<CPieceData>> pieces = FourPieces();
+    const Lay lay{"changing", 0.40f, 0.5f, 0.5f, 0, 0, {}, false, 0, 8, 0};
+    Twin plain, ours;
+    Apply(lay, plain, pieces);
+    Apply(lay, ours, pieces);
+    std::mt19937 rng(77);
+    std::uniform_real_distribution<float> along(5, 70), across(3, 37);
+    for (int n = 0; n < lay.placed; ++n)
+    {
+        CCurMarkPieces list = NewInHand(*pieces[size_t(n % 4)], along(rng), across(rng));
+        plain.mark.AddMarkInfo(list);
+        ours.mark.AddMarkInfo(list);
+    }
+    plain.mark.UpdateCollision();
+    ours.mark.UpdateCollision();
+
+    // The same edit on both twins.
+    auto edit = [&](int n) {
+        const int r = n % ours.mark.GetMarkInfoCount();
+        const PIECEMARKINFO* info = ours.mark.GetMarkInfo(r);
+        if (!info || info->methods.GetCount() == 0)
+            return;
+        CCurMarkPieces one;
+        CURMARKPIECE p;
+        static_cast<ONEPIECE&>(p) = *info;
+        p.piece = info->piece;
+        p.index = int32_t(info->methods.GetCount()) - 1;
+        p.method = info->methods[size_t(p.index)];
+        switch (n % 6)
+        {
+        case 0: // moved by hand, maybe onto others
+            p.method.x = along(rng);
+            p.method.y = across(rng);
+            break;
+        case 1: // taken away
+            break;
+        case 2: // a new one laid by hand
+            p.index = -1;
+            p.method.x = along(rng);
+            p.method.y = across(rng);
+            break;
+        case 3:
+            plain.mark.SetClothSpace(n % 4 == 1 ? 0.5f : 1.0f);
+            ours.mark.SetClothSpace(n % 4 == 1 ? 0.5f : 1.0f);
+            return;
+        case 4:
+            plain.mark.SetWidth(n % 4 == 0 ? 0.42f : 0.40f);
+            ours.mark.SetWidth(n % 4 == 0 ? 0.42f : 0.40f);
+            return;
+        default:
+            plain.mark.UpdateCollision();
+            ours.mark.UpdateCollision();
+            return;
+        }
+        one.Add(p);
+        CCurMarkPieces twin = one;
+        if (n % 6 == 1)
+        {
+            plain.mark.DeleteMarkInfo(one, false);
+            ours.mark.DeleteMarkInfo(twin, false);
+        }
+        else
+        {
+            plain.mark.AddMarkInfo(one);
+            ours.mark.AddMarkInfo(twin);
+        }
+    };
+
+    const long long skippedBefore = COneMark::GetKnownFailureCount();
+    int placed = 0;
+    for (int n = 0; n < 60; ++n)
+    {
+        if (n % 3 == 1)
+            edit(n / 3);
+        ONEPIECE id = IdOf(*pieces[size_t((n * 3 + n / 4) % 4)]);
+        const bool fromStart = n % 4 != 3;
+        const bool want = plain.mark.PlainAutoDrop(id, fromStart);
+        const bool got = ours.mark.AutoDropPiece(id, fromStart);
+        ASSERT_EQ(got, want) << "drop " << n;
+        ASSERT_EQ(Placements(ours.mark), Placements(plain.mark)) << "drop " << n;
+        placed += got ? 1 : 0;
+    }
+    EXPECT_GT(placed, 40);
+    // Searches were passed over, so the test saw the shortcut at work.
+    EXPECT_GT(COneMark::GetKnownFailureCount(), skippedBefore);
 }
 
 // A click drop runs the same search: the group lands where the plain search

@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <string>
@@ -422,6 +423,51 @@ TEST(Collision, DeleteContourRemovesTheFirstWithTheId)
     EXPECT_EQ(engine.Contour(1).vertices[0], _PointF(40, 0));
     // The bound follows: it now spans x 20 to 41 only.
     ExpectPoint(engine.Bound().center, 30.5f, 0.5f);
+}
+
+// The journal of changes: a test confined to the box (10, 10)-(20, 20)
+// answers as before while only contours elsewhere come and go.
+TEST(Collision, ChangesAreKnownByTheBoxTheyReach)
+{
+    CCollision engine;
+    Add(engine, Square(0, 0, 5, 1));
+    Add(engine, Square(12, 12, 2, 2));
+    auto unchanged = [&](uint64_t since) { return engine.UnchangedWithin(since, 10, 10, 20, 20); };
+    uint64_t stamp = engine.GetChangeStamp();
+    EXPECT_TRUE(unchanged(stamp));
+
+    struct Step
+    {
+        const char* what;
+        std::function<void()> change;
+        bool withinBox;
+    };
+    const Step steps[] = {
+        {"added far", [&] { Add(engine, Square(30, 30, 2, 3)); }, false},
+        {"added touching the box", [&] { Add(engine, Square(20, 8, 2, 4)); }, true},
+        {"far one switched off", [&] { engine.EnableContour(3, false); }, false},
+        {"near one switched as it was", [&] { engine.EnableContour(2, true); }, false},
+        {"near one switched off", [&] { engine.EnableContour(2, false); }, true},
+        {"far one removed", [&] { engine.DeleteContour(1); }, false},
+        {"near one removed", [&] { engine.DeleteContour(2); }, true},
+        {"moved", [&] { engine.Offset(100, 0); }, true},
+        {"opened for editing", [&] { engine.GetContours(); }, true},
+        {"turned", [&] { engine.Rotate(90); }, true},
+        {"assigned", [&] { engine = CCollision(); }, true},
+        {"copied", [&] { engine = CCollision(engine); }, true},
+    };
+    for (const Step& step : steps)
+    {
+        step.change();
+        EXPECT_EQ(unchanged(stamp), !step.withinBox) << step.what;
+        stamp = engine.GetChangeStamp();
+    }
+    // Many changes far away are forgotten at last, and then count as all.
+    const uint64_t old = engine.GetChangeStamp();
+    for (int i = 0; i < 2000; ++i)
+        Add(engine, Square(100.0f + 3 * float(i), 0, 1, 10 + i));
+    EXPECT_FALSE(engine.UnchangedWithin(old, 10, 10, 20, 20));
+    EXPECT_TRUE(engine.UnchangedWithin(engine.GetChangeStamp(), 10, 10, 20, 20));
 }
 
 TEST(Collision, RecordsSurviveContoursAddedAfterwards)
