@@ -293,7 +293,7 @@ void CNoFitPolygon::BuildGrid()
     }
 }
 
-int CNoFitPolygon::InsideByCell(const Cell& cell, double x, double y) const
+inline __attribute__((always_inline)) int CNoFitPolygon::InsideByCell(const Cell& cell, double x, double y) const
 {
     const double rx = cell.refX;
     const double ry = cell.refY;
