@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 
 using namespace ClipperLib;
@@ -96,6 +97,8 @@ void CNoFitPolygon::Load(double scale)
             const IntPoint& q = ring[(i + 1) % ring.size()];
             Edge e;
             e.side = 0;
+            e.order = 0;
+            e.near2 = 0;
             e.ax = double(p.X) / scale;
             e.ay = double(p.Y) / scale;
             e.dx = double(q.X) / scale - e.ax;
@@ -137,6 +140,22 @@ double Orient(double ax, double ay, double bx, double by, double cx, double cy)
 }
 
 // Whether the closed segment from (x0, y0) by (dx, dy) meets the box.
+// The squared distance of a segment to a box it does not meet: that of an
+// end of the segment to the box or of a corner of the box to the segment.
+double SegmentBoxDistance2(double ax, double ay, double dx, double dy, double inverse, double bx0, double by0,
+                           double bx1, double by1)
+{
+    auto toBox = [&](double x, double y) {
+        const double ex = x < bx0 ? bx0 - x : (x > bx1 ? x - bx1 : 0);
+        const double ey = y < by0 ? by0 - y : (y > by1 ? y - by1 : 0);
+        return ex * ex + ey * ey;
+    };
+    return std::min({toBox(ax, ay), toBox(ax + dx, ay + dy), SegmentDistance2(bx0, by0, ax, ay, dx, dy, inverse),
+                     SegmentDistance2(bx1, by0, ax, ay, dx, dy, inverse),
+                     SegmentDistance2(bx0, by1, ax, ay, dx, dy, inverse),
+                     SegmentDistance2(bx1, by1, ax, ay, dx, dy, inverse)});
+}
+
 bool SegmentMeetsBox(double x0, double y0, double dx, double dy, double bx0, double by0, double bx1, double by1)
 {
     double t0 = 0;
@@ -239,14 +258,34 @@ void CNoFitPolygon::BuildGrid()
                 if (SegmentMeetsBox(e.ax, e.ay, e.dx, e.dy, x0, y0, x1, y1))
                 {
                     m_cellEdges.push_back(e);
-                    m_cellEdges.back().side = Sign(Orient(e.ax, e.ay, e.ax + e.dx, e.ay + e.dy, rx, ry));
+                    m_cellEdges.back().side = int8_t(Sign(Orient(e.ax, e.ay, e.ax + e.dx, e.ay + e.dy, rx, ry)));
                 }
                 else if (SegmentDistance2(rx, ry, e.ax, e.ay, e.dx, e.dy, e.inverse) <= reach * reach)
                     others.push_back(uint32_t(i));
             }
             cell.crossing = uint32_t(m_cellEdges.size() - cell.first);
+            // How near each other edge can come to a point of the cell, a
+            // little less for the rounding of the cell's bounds, nearest
+            // first.
+            const size_t from = m_cellEdges.size();
+            const bool sorted = others.size() < 65535;
             for (uint32_t i : others)
-                m_cellEdges.push_back(m_edges[i]);
+            {
+                Edge e = m_edges[i];
+                if (!sorted)
+                {
+                    m_cellEdges.push_back(e);
+                    continue;
+                }
+                e.order = uint16_t(m_cellEdges.size() - from + 1);
+                const double near = std::sqrt(SegmentBoxDistance2(e.ax, e.ay, e.dx, e.dy, e.inverse, x0, y0, x1, y1)) -
+                                    1e-9 * size;
+                const float near2 = near > 0 ? float(near * near) : 0.0f;
+                e.near2 = double(near2) > near * near ? std::nextafter(near2, 0.0f) : near2;
+                m_cellEdges.push_back(e);
+            }
+            std::stable_sort(m_cellEdges.begin() + std::ptrdiff_t(from), m_cellEdges.end(),
+                             [](const Edge& a, const Edge& b) { return a.near2 < b.near2; });
             cell.count = uint32_t(m_cellEdges.size() - cell.first);
             cell.inside = InsideByRay(rx, ry) ? 1 : 0;
             m_grid.push_back(cell);
@@ -254,7 +293,7 @@ void CNoFitPolygon::BuildGrid()
     }
 }
 
-int CNoFitPolygon::InsideByCell(const Cell& cell, double x, double y) const
+inline __attribute__((always_inline)) int CNoFitPolygon::InsideByCell(const Cell& cell, double x, double y) const
 {
     const double rx = cell.refX;
     const double ry = cell.refY;
@@ -319,6 +358,10 @@ template <bool Point> double CNoFitPolygon::Query(double x, double y, double* to
     for (size_t k = 0; k < count; ++k)
     {
         const Edge& e = edges[k];
+        // This edge and those after it lie no nearer (for the nearest
+        // point, no nearer and none taken in place of an equally near one).
+        if (Point ? double(e.near2) > best : double(e.near2) >= best)
+            break;
         const double px = x - e.ax;
         const double py = y - e.ay;
         double t = (px * e.dx + py * e.dy) * e.inverse;
@@ -326,7 +369,7 @@ template <bool Point> double CNoFitPolygon::Query(double x, double y, double* to
         const double ex = px - t * e.dx;
         const double ey = py - t * e.dy;
         const double d2 = ex * ex + ey * ey;
-        if (d2 < best)
+        if (d2 < best || (Point && d2 == best && e.order < edges[nearest].order))
         {
             best = d2;
             if (Point)

@@ -52,7 +52,14 @@ private:
         double inverse;
         // For an edge that reaches into a grid cell: on which side of it
         // the cell's reference point lies (the sign of the orientation).
-        int side;
+        int8_t side;
+        // For a copy in a grid cell that does not reach into it: its place
+        // among those before they were sorted, from 1 (0 for the others), so
+        // that of two edges equally near the same one is taken in any order.
+        uint16_t order;
+        // For a copy in a grid cell: no point of the cell lies nearer to the
+        // edge than the root of this (0 for an edge that reaches into it).
+        float near2;
     };
     struct Cell
     {
@@ -84,8 +91,9 @@ private:
     // A uniform grid over the box. Each cell holds a reference point known
     // to lie inside or outside and, one after the other, copies of the
     // edges that reach into the cell (crossing of them) and of the others
-    // that can be the nearest edge to a point of it: a query reads one
-    // stretch of memory.
+    // that can be the nearest edge to a point of it, nearest to the cell
+    // first: a query reads one stretch of memory, and stops at the first
+    // edge that cannot be nearer than the nearest found.
     int m_cells = 0;
     double m_cellW = 0;
     double m_cellH = 0;

@@ -5,8 +5,11 @@
 
 #include <polyclipping/clipper.hpp>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <random>
 
 #include "layrun/nest/NestEngine.h"
@@ -45,6 +48,19 @@ std::vector<NESTPOINT> Frame(double outer, double inner)
     return {{0, 0}, {outer, 0}, {outer, outer}, {0, outer}, {0, a}, {a, a}, {a, b}, {b, b}, {b, a}, {a, a}, {0, a}};
 }
 
+// Two star-like outlines of the given corners, the first turned by the
+// given angle too, and a frame, on a strip 100 wide.
+CNestProblem BlobsAndFrame(std::mt19937& random, double gap, int cornersA, int cornersB, double turnA)
+{
+    CNestProblem problem;
+    problem.width = 100;
+    problem.gap = gap;
+    problem.pieces.push_back({Blob(random, cornersA, 10), 1, {0, turnA}, "a"});
+    problem.pieces.push_back({Blob(random, cornersB, 7), 1, {0, 180}, "b"});
+    problem.pieces.push_back({Frame(20, 12), 1, {0}, "frame"});
+    return problem;
+}
+
 void ExpectSound(const CNestProblem& problem, const CNestLayout& layout)
 {
     const double w = problem.width;
@@ -69,12 +85,7 @@ TEST(LayrunNoFitPolygon, DepthTellsOverlapAsClippingDoes)
 {
     using namespace ClipperLib;
     std::mt19937 random(11);
-    CNestProblem problem;
-    problem.width = 100;
-    problem.gap = 0.3;
-    problem.pieces.push_back({Blob(random, 9, 10), 1, {0, 180}, "a"});
-    problem.pieces.push_back({Blob(random, 14, 7), 1, {0, 180}, "b"});
-    problem.pieces.push_back({Frame(20, 12), 1, {0}, "frame"});
+    const CNestProblem problem = BlobsAndFrame(random, 0.3, 9, 14, 180);
     CNestModel model;
     std::string error;
     ASSERT_TRUE(model.Prepare(problem, 2, nullptr, error)) << error;
@@ -124,6 +135,76 @@ TEST(LayrunNoFitPolygon, DepthTellsOverlapAsClippingDoes)
     }
     EXPECT_GT(inside, 100);
     EXPECT_GT(apart, 100);
+}
+
+TEST(LayrunNoFitPolygon, DepthIsTheDistanceToTheNearestEdge)
+{
+    // The depth read through the polygon's grid against every edge of its
+    // outline, at points spread over its box and at points just off its
+    // corners, where the nearest edges of neighbouring cells compete.
+    std::mt19937 random(5);
+    CNestModel model;
+    std::string error;
+    ASSERT_TRUE(model.Prepare(BlobsAndFrame(random, 0.2, 40, 25, 90), 2, nullptr, error)) << error;
+    int inside = 0;
+    const int shapes = model.ShapeCount();
+    for (int pair = 0; pair < shapes * shapes; ++pair)
+    {
+        const int a = pair / shapes;
+        const int b = pair % shapes;
+        const double scale = model.Scale();
+        const CNoFitPolygon& nfp = model.Nfp(a, b);
+        std::vector<std::array<double, 4>> edges;
+        for (const ClipperLib::Path& ring : nfp.Paths())
+        {
+            for (size_t i = 0; i < ring.size(); ++i)
+            {
+                const ClipperLib::IntPoint& p = ring[i];
+                const ClipperLib::IntPoint& q = ring[(i + 1) % ring.size()];
+                edges.push_back({double(p.X) / scale, double(p.Y) / scale, double(q.X) / scale,
+                                 double(q.Y) / scale});
+            }
+        }
+        auto nearest = [&](double x, double y) {
+            double best = std::numeric_limits<double>::infinity();
+            for (const auto& [ax, ay, bx, by] : edges)
+            {
+                const double dx = bx - ax;
+                const double dy = by - ay;
+                const double len2 = dx * dx + dy * dy;
+                const double t = len2 > 0 ? std::clamp(((x - ax) * dx + (y - ay) * dy) / len2, 0.0, 1.0) : 0;
+                best = std::min(best, std::hypot(x - ax - t * dx, y - ay - t * dy));
+            }
+            return best;
+        };
+        ASSERT_FALSE(edges.empty());
+        const double size = std::max(nfp.MaxX() - nfp.MinX(), nfp.MaxY() - nfp.MinY());
+        std::uniform_real_distribution<double> ux(nfp.MinX(), nfp.MaxX());
+        std::uniform_real_distribution<double> uy(nfp.MinY(), nfp.MaxY());
+        std::uniform_real_distribution<double> near(-0.05 * size, 0.05 * size);
+        for (int k = 0; k < 600; ++k)
+        {
+            double x = ux(random);
+            double y = uy(random);
+            if (k % 2 == 1)
+            {
+                const auto& e = edges[size_t(random()) % edges.size()];
+                x = e[0] + near(random);
+                y = e[1] + near(random);
+            }
+            double toX = 0;
+            double toY = 0;
+            const double depth = nfp.Depth(x, y);
+            EXPECT_EQ(nfp.Escape(x, y, toX, toY), depth);
+            if (depth <= 0)
+                continue;
+            ++inside;
+            EXPECT_NEAR(depth, nearest(x, y), 1e-9 * size) << a << " " << b << " at " << x << ", " << y;
+            EXPECT_NEAR(std::hypot(toX - x, toY - y), depth, 1e-9 * size);
+            EXPECT_NEAR(nearest(toX, toY), 0, 1e-9 * size);
+        }
+    }
+    EXPECT_GT(inside, 1000);
 }
 
 TEST(LayrunNoFitPolygon, ShapesKeepTheGapAfterSimplifying)
