@@ -246,6 +246,14 @@ void SetGlColour(uint32_t colour)
               float((colour >> 16) & 0xFF) / 255.0f);
 }
 
+void DrawGlPoint(uint32_t colour, float x, float y)
+{
+    SetGlColour(colour);
+    glBegin(GL_POINTS);
+    glVertex2f(x * 10, y * 10);
+    glEnd();
+}
+
 void BeginGuideLines(uint32_t dataColour)
 {
     BeginStippledLines(GuideColour(dataColour));

@@ -84,6 +84,8 @@ constexpr float SamePointTolerance = 0.00001f;
 uint32_t GuideColour(uint32_t dataColour);
 // The GL colour of a colour value.
 void SetGlColour(uint32_t colour);
+// One GL point at the model position (x 10 on the canvas) in the colour.
+void DrawGlPoint(uint32_t colour, float x, float y);
 // Stippled lines (factor 1, pattern 0xFCFC) in the guide colour of the
 // data colour, until EndGuideLines.
 void BeginGuideLines(uint32_t dataColour);

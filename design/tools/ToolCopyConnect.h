@@ -2,12 +2,9 @@
 
 #include <wx/dynarray.h>
 
-#include "design/tools/ToolPressBase.h"
-#include "garvel/foundation/MemFile.h"
+#include "design/tools/ToolConnectBase.h"
 
-class CDataManage;
 class CDataObj;
-class CPointF;
 
 // Copy connect (command 60120): lines and splines of one point count are
 // chosen with clicks and boxes, the first chosen being the master; a right
@@ -18,7 +15,7 @@ class CPointF;
 // k x {int32 point id, float32 dx, float32 dy}) after putting the objects
 // back as they were, so that the step alone changes the model. Esc, a
 // reset or a save in between puts the objects back without recording.
-class CToolCopyConnect : public CToolPressBase
+class CToolCopyConnect : public CToolConnectBase
 {
     wxDECLARE_DYNAMIC_CLASS(CToolCopyConnect);
 
@@ -32,22 +29,16 @@ public:
     };
 
     void Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar) override;
-    void ShowOptionBar() override;
     void OnLButtonDown(wxMouseEvent& event) override;
     void OnLButtonUp(wxMouseEvent& event) override;
     void OnRButtonDown(wxMouseEvent& event) override;
     void OnMouseMove(wxMouseEvent& event) override;
-    void OnKeyDown(wxKeyEvent& event) override;
-    void OnUpdateUI(wxUpdateUIEvent& event) override;
-    // While editing the chosen objects may stand where a drag left them.
-    bool HoldsPreviewObjects() const override;
     void Reset() override;
 
     int GetState() const { return m_state; }
     const wxArrayInt& GetChosen() const { return m_chosen; }
 
 private:
-    CDataManage* Data() const;
     CDataObj* Master() const;
     void Choose(int id);
     // Step 67 from the master's points that differ from the snapshot;
@@ -56,6 +47,4 @@ private:
 
     int m_state = Choosing;
     wxArrayInt m_chosen;
-    CMemFile m_snapshot;
-    CPointF* m_dragged = nullptr;
 };

@@ -1,7 +1,5 @@
 #include "design/tools/ToolLineAlign.h"
 
-#include <GL/gl.h>
-
 #include "design/canvas/CatchPoint.h"
 #include "design/canvas/DesignWnd.h"
 #include "design/tools/ToolBehaviours.h"
@@ -80,10 +78,7 @@ void CToolLineAlign::DrawOverlay()
     const CPointF* first = data && m_first >= 0 ? data->GetPoint(m_first) : nullptr;
     if (!first)
         return;
-    SetGlColour(data->GetColor());
-    glBegin(GL_POINTS);
-    glVertex2f(first->x() * 10, first->y() * 10);
-    glEnd();
+    DrawGlPoint(data->GetColor(), first->x(), first->y());
 }
 
 void CToolLineAlign::Reset()

@@ -1,7 +1,5 @@
 #include "design/tools/ToolMeasureApeak.h"
 
-#include <GL/gl.h>
-
 #include "design/canvas/CatchPoint.h"
 #include "design/canvas/DesignWnd.h"
 #include "design/tools/MeasureApeakDlg.h"
@@ -80,10 +78,7 @@ void CToolMeasureApeak::DrawOverlay()
     float x = 0, y = 0;
     if (!m_canvas || !CCatchPoint::CalcPoint(&m_point, &x, &y, m_canvas))
         return;
-    SetGlColour(m_canvas->GetDM()->GetColor());
-    glBegin(GL_POINTS);
-    glVertex2f(x * 10, y * 10);
-    glEnd();
+    DrawGlPoint(m_canvas->GetDM()->GetColor(), x, y);
 }
 
 void CToolMeasureApeak::Reset()

@@ -2,12 +2,9 @@
 
 #include <wx/dynarray.h>
 
-#include "design/tools/ToolPressBase.h"
-#include "garvel/foundation/MemFile.h"
+#include "design/tools/ToolConnectBase.h"
 
-class CDataManage;
 class CDataObj;
-class CPointF;
 
 // Mirror connect (command 60121): two lines or splines of one point count,
 // A and then B, and two axis points are chosen; dragging a point of B then
@@ -17,7 +14,7 @@ class CPointF;
 // point 2; int32 k, k x {int32 point id, float32 dx, float32 dy} of B's
 // moved points) after putting A and B back as they were. Esc, a reset or a
 // save in between puts them back without recording.
-class CToolMirrorConnect : public CToolPressBase
+class CToolMirrorConnect : public CToolConnectBase
 {
     wxDECLARE_DYNAMIC_CLASS(CToolMirrorConnect);
 
@@ -26,15 +23,10 @@ public:
     static constexpr int StepMirrorConnect = 68;
 
     void Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar) override;
-    void ShowOptionBar() override;
     void OnLButtonDown(wxMouseEvent& event) override;
     void OnLButtonUp(wxMouseEvent& event) override;
     void OnRButtonDown(wxMouseEvent& event) override;
     void OnMouseMove(wxMouseEvent& event) override;
-    void OnKeyDown(wxKeyEvent& event) override;
-    void OnUpdateUI(wxUpdateUIEvent& event) override;
-    // Once the axis is complete A and B may stand where a drag left them.
-    bool HoldsPreviewObjects() const override;
     void Reset() override;
 
     int GetFirst() const { return m_first; }
@@ -42,8 +34,7 @@ public:
     const wxArrayInt& GetAxis() const { return m_axis; }
 
 private:
-    CDataManage* Data() const;
-    CDataObj* Object(int id) const;
+    wxArrayInt Pair() const;
     void Choose(CDataObj* object);
     void TakeAxisPoint(int px, int py);
     void Drag(const wxMouseEvent& event);
@@ -52,6 +43,4 @@ private:
     int m_first = -1;
     int m_second = -1;
     wxArrayInt m_axis;
-    CMemFile m_snapshot;
-    CPointF* m_dragged = nullptr;
 };

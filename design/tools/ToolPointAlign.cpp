@@ -1,7 +1,5 @@
 #include "design/tools/ToolPointAlign.h"
 
-#include <GL/gl.h>
-
 #include "design/canvas/CatchPoint.h"
 #include "design/canvas/DesignPanel.h"
 #include "design/canvas/DesignWnd.h"
@@ -93,10 +91,7 @@ void CToolPointAlign::DrawPointUnder(CDesignWnd* canvas, int px, int py)
     canvas->BeginTempDraw();
     if (!canvas->HasContext())
         return;
-    SetGlColour(data->GetColor());
-    glBegin(GL_POINTS);
-    glVertex2f(under->x() * 10, under->y() * 10);
-    glEnd();
+    DrawGlPoint(data->GetColor(), under->x(), under->y());
     canvas->EndTempDraw();
 }
 
