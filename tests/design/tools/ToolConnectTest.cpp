@@ -240,3 +240,30 @@ TEST_F(ToolConnectTest, CtrlSDuringAMirrorConnectDragWritesThePointsAsBefore)
     EXPECT_EQ(messages->Shown()[0].text, wxS("The selected two objects has not same points!"));
     EXPECT_EQ(tool->GetSecond(), -1);
 }
+
+TEST_F(ToolConnectTest, MirrorConnectMovesAPointBothShareByHalfOfEachOffset)
+{
+    // A (0, 0)-(10, 0) and B (0, 5)-(10, 0) share their end; the axis runs
+    // along line 3, level at y = 8.
+    Open({{2, Steps::Line(0, 0, 10, 0)},
+          {2, Steps::Line(Steps::Free(0, 5), Steps::Caught(2))},
+          {2, Steps::Line(0, 8, 12, 8)}});
+    ASSERT_EQ(PointId(1, 1), PointId(2, 1));
+    CToolMirrorConnect* tool = dynamic_cast<CToolMirrorConnect*>(SelectTool(CToolMirrorConnect::ToolId));
+    ASSERT_NE(tool, nullptr);
+    Click(3, 0);
+    Click(2, 4);
+    Click(0, 8);
+    Click(12, 8);
+    ASSERT_EQ(tool->GetAxis().GetCount(), 2u);
+    // Half of (1, 1) plus half of its mirror (1, -1): one to the right.
+    Drag(10, 0, 11, 1);
+    EXPECT_NEAR(X(2, 1), 11, Pixel);
+    EXPECT_NEAR(Y(2, 1), 0, Pixel);
+    Mark();
+    Click(20, 20, Right);
+    const std::vector<Step> steps = StepsSinceMark();
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_NEAR(X(2, 1), 11, Pixel);
+    EXPECT_NEAR(Y(2, 1), 0, Pixel);
+}
