@@ -330,6 +330,28 @@ wxString LengthLabel(float length)
     return wxString::Format(wxS("%s %s"), CUnit::GetAsString(unit, length), CUnit::GetUnitName(unit));
 }
 
+void ShowBaseWithAllSizes(CDesignWnd* canvas)
+{
+    CActionList* history = canvas ? canvas->GetActionList() : nullptr;
+    if (!history)
+        return;
+    bool changed = false;
+    if (history->GetCurSize() != history->GetBaseSize())
+    {
+        history->ShowSize(history->GetBaseSize());
+        if (CDesignPanel* panel = canvas->GetPanel())
+            panel->Refresh();
+        changed = true;
+    }
+    if (!history->IsShowAllSize())
+    {
+        history->ShowAllSize(true);
+        changed = true;
+    }
+    if (changed)
+        canvas->Render(true);
+}
+
 bool HasLiveCanvas(const CToolBase& tool)
 {
     return tool.GetCanvas() && tool.GetOptionBar();

@@ -113,6 +113,12 @@ float SizeDistance(CDesignWnd* canvas, const wxString& text, const CGrid* grid);
 // (centimetres without a garment).
 wxString LengthLabel(float length);
 
+// ---- the sizes shown
+// The base size shown with every size (the tool panel refreshed when the
+// shown size changed, the canvas rebuilt when anything did), as the tools
+// that work on the nest of sizes want it; nothing without a canvas.
+void ShowBaseWithAllSizes(CDesignWnd* canvas);
+
 // ---- the canvas a tool may still draw on
 // The tool has a canvas and its option bar is still there: false while
 // the canvas and its panel are being taken down, when a Reset must leave

@@ -17,7 +17,7 @@ void CToolLineAlign::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
         return;
     SetToolCursor(wxS("Select.cur"));
     SetHelpText(wxS("Align with line tool tip"));
-    CToolPointAlign::ShowBaseWithAllSizes(canvas);
+    ShowBaseWithAllSizes(canvas);
 }
 
 void CToolLineAlign::ShowOptionBar()
@@ -27,7 +27,7 @@ void CToolLineAlign::ShowOptionBar()
 
 void CToolLineAlign::OnLButtonDown(wxMouseEvent& event)
 {
-    CToolPointAlign::ShowBaseWithAllSizes(m_canvas);
+    ShowBaseWithAllSizes(m_canvas);
     CDataManage* data = m_canvas ? m_canvas->GetDM() : nullptr;
     float x = float(event.GetX()), y = float(event.GetY());
     if (!data || !m_canvas->ScreenToModel(x, y))

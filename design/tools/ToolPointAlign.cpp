@@ -1,7 +1,6 @@
 #include "design/tools/ToolPointAlign.h"
 
 #include "design/canvas/CatchPoint.h"
-#include "design/canvas/DesignPanel.h"
 #include "design/canvas/DesignWnd.h"
 #include "design/tools/StepPayload.h"
 #include "design/tools/ToolBehaviours.h"
@@ -26,28 +25,6 @@ void CToolPointAlign::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
 void CToolPointAlign::ShowOptionBar()
 {
     ShowAlignGroupBar(*this);
-}
-
-void CToolPointAlign::ShowBaseWithAllSizes(CDesignWnd* canvas)
-{
-    CActionList* history = canvas ? canvas->GetActionList() : nullptr;
-    if (!history)
-        return;
-    bool changed = false;
-    if (history->GetCurSize() != history->GetBaseSize())
-    {
-        history->ShowSize(history->GetBaseSize());
-        if (CDesignPanel* panel = canvas->GetPanel())
-            panel->Refresh();
-        changed = true;
-    }
-    if (!history->IsShowAllSize())
-    {
-        history->ShowAllSize(true);
-        changed = true;
-    }
-    if (changed)
-        canvas->Render(true);
 }
 
 void CToolPointAlign::Align(CDesignWnd* canvas, int point, int direction)

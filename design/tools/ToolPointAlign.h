@@ -24,11 +24,7 @@ public:
     void OnMouseMove(wxMouseEvent& event) override;
     void OnUpdateUI(wxUpdateUIEvent& event) override;
 
-    // What both align tools share: the base size shown with all sizes (the
-    // panel refreshed when the size changed, the canvas rebuilt when
-    // anything did).
-    static void ShowBaseWithAllSizes(CDesignWnd* canvas);
-    // The alignment at the point (and, for a line, towards the direction
+    // What both align tools share: the alignment at the point (and, for a line, towards the direction
     // point; -1 none): step 93 or 94 in a parametric garment, otherwise an
     // align grading rule and every size made again.
     static void Align(CDesignWnd* canvas, int point, int direction = -1);
