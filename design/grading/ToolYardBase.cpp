@@ -53,24 +53,7 @@ void CToolYardBase::OnUpdateUI(wxUpdateUIEvent& event)
 
 void CToolYardBase::ShowBaseView()
 {
-    CActionList* history = History();
-    if (!history || !m_canvas)
-        return;
-    bool changed = false;
-    if (history->GetCurSize() != history->GetBaseSize())
-    {
-        history->ShowSize(history->GetBaseSize());
-        if (CDesignPanel* panel = m_canvas->GetPanel())
-            panel->Refresh();
-        changed = true;
-    }
-    if (!history->IsShowAllSize())
-    {
-        history->ShowAllSize(true);
-        changed = true;
-    }
-    if (changed)
-        m_canvas->Render(true);
+    ShowBaseWithAllSizes(m_canvas);
 }
 
 void CToolYardBase::DrawHoverPoint(const CPointF* point)

@@ -96,6 +96,24 @@ void ShowDartGroupBar(CToolBase& tool)
         panel->ShowDartBar();
 }
 
+void ShowConnectGroupBar(CToolBase& tool)
+{
+    if (CDesignPanel* panel = PanelOf(tool))
+        panel->ShowConnectBar();
+}
+
+void ShowAlignGroupBar(CToolBase& tool)
+{
+    if (CDesignPanel* panel = PanelOf(tool))
+        panel->ShowAlignBar();
+}
+
+void ShowMeasureGroupBar(CToolBase& tool)
+{
+    if (CDesignPanel* panel = PanelOf(tool))
+        panel->ShowMeasureBar();
+}
+
 void CheckPieceGroupButton(CToolBase& tool, wxUpdateUIEvent& event)
 {
     CheckGroupButton(tool, event, CDesignPanel::ID_PIECE_GROUP);
@@ -124,6 +142,21 @@ void CheckTemplateGroupButton(CToolBase& tool, wxUpdateUIEvent& event)
 void CheckDartGroupButton(CToolBase& tool, wxUpdateUIEvent& event)
 {
     CheckGroupButton(tool, event, CDesignPanel::ID_DART_GROUP);
+}
+
+void CheckConnectGroupButton(CToolBase& tool, wxUpdateUIEvent& event)
+{
+    CheckGroupButton(tool, event, CDesignPanel::ID_CONNECT_GROUP);
+}
+
+void CheckAlignGroupButton(CToolBase& tool, wxUpdateUIEvent& event)
+{
+    CheckGroupButton(tool, event, CDesignPanel::ID_ALIGN_GROUP);
+}
+
+void CheckMeasureGroupButton(CToolBase& tool, wxUpdateUIEvent& event)
+{
+    CheckGroupButton(tool, event, CDesignPanel::ID_MEASURE_GROUP);
 }
 
 bool IsBoxPick(int pressX, int pressY, int releaseX, int releaseY)
@@ -179,6 +212,22 @@ int PickLineOrSpline(CDesignWnd* canvas, int pressX, int pressY, int releaseX, i
     return under->GetID();
 }
 
+int PickObject(CDesignWnd* canvas, int pressX, int pressY, int releaseX, int releaseY)
+{
+    CDataManage* data = canvas ? canvas->GetDM() : nullptr;
+    float x = float(releaseX), y = float(releaseY);
+    if (!data || !canvas->ScreenToModel(x, y))
+        return -1;
+    if (IsBoxPick(pressX, pressY, releaseX, releaseY))
+    {
+        float x0 = float(pressX), y0 = float(pressY);
+        canvas->ScreenToModel(x0, y0);
+        wxArrayInt ids;
+        return data->Select(canvas->IsShowBase(), x0, y0, x, y, ids) > 0 ? ids[0] : -1;
+    }
+    CDataObj* under = data->HitTest(canvas->IsShowBase(), x, y, CCatchPoint::GetCatchDist(canvas));
+    return under ? under->GetID() : -1;
+}
 
 bool IsNearerStart(float t)
 {
@@ -195,6 +244,14 @@ void SetGlColour(uint32_t colour)
 {
     glColor3f(float(colour & 0xFF) / 255.0f, float((colour >> 8) & 0xFF) / 255.0f,
               float((colour >> 16) & 0xFF) / 255.0f);
+}
+
+void DrawGlPoint(uint32_t colour, float x, float y)
+{
+    SetGlColour(colour);
+    glBegin(GL_POINTS);
+    glVertex2f(x * 10, y * 10);
+    glEnd();
 }
 
 void BeginGuideLines(uint32_t dataColour)
@@ -271,6 +328,28 @@ wxString LengthLabel(float length)
     CGarment* garment = CDesignApp::GetOpenGarment();
     const UNIT unit = garment ? garment->GetSizeGrid()->GetUnit() : UNIT_CM;
     return wxString::Format(wxS("%s %s"), CUnit::GetAsString(unit, length), CUnit::GetUnitName(unit));
+}
+
+void ShowBaseWithAllSizes(CDesignWnd* canvas)
+{
+    CActionList* history = canvas ? canvas->GetActionList() : nullptr;
+    if (!history)
+        return;
+    bool changed = false;
+    if (history->GetCurSize() != history->GetBaseSize())
+    {
+        history->ShowSize(history->GetBaseSize());
+        if (CDesignPanel* panel = canvas->GetPanel())
+            panel->Refresh();
+        changed = true;
+    }
+    if (!history->IsShowAllSize())
+    {
+        history->ShowAllSize(true);
+        changed = true;
+    }
+    if (changed)
+        canvas->Render(true);
 }
 
 bool HasLiveCanvas(const CToolBase& tool)

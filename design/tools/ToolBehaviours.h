@@ -36,6 +36,9 @@ void ShowLabelGroupBar(CToolBase& tool);
 void ShowExpandGroupBar(CToolBase& tool);
 void ShowTemplateGroupBar(CToolBase& tool);
 void ShowDartGroupBar(CToolBase& tool);
+void ShowConnectGroupBar(CToolBase& tool);
+void ShowAlignGroupBar(CToolBase& tool);
+void ShowMeasureGroupBar(CToolBase& tool);
 // OnUpdateUI: the group's button checked; every other id as
 // CToolBase::OnUpdateUI has it (the tool's own id checked).
 void CheckPieceGroupButton(CToolBase& tool, wxUpdateUIEvent& event);
@@ -44,6 +47,9 @@ void CheckExpandGroupButton(CToolBase& tool, wxUpdateUIEvent& event);
 void CheckOtherGroupButton(CToolBase& tool, wxUpdateUIEvent& event);
 void CheckTemplateGroupButton(CToolBase& tool, wxUpdateUIEvent& event);
 void CheckDartGroupButton(CToolBase& tool, wxUpdateUIEvent& event);
+void CheckConnectGroupButton(CToolBase& tool, wxUpdateUIEvent& event);
+void CheckAlignGroupButton(CToolBase& tool, wxUpdateUIEvent& event);
+void CheckMeasureGroupButton(CToolBase& tool, wxUpdateUIEvent& event);
 
 // ---- picking
 // A left release more than this many window pixels (strictly) from its
@@ -65,6 +71,10 @@ int PickLineOrSpline(CDesignWnd* canvas, int pressX, int pressY, int releaseX, i
 // it qualifies.
 int PickLineOrSpline(CDesignWnd* canvas, int pressX, int pressY, int releaseX, int releaseY,
                      const std::function<bool(CDataObj*)>& qualifies, bool* nearStart = nullptr);
+// The object a left release picks (-1 none): after a rubber band from the
+// press, the first of the objects it touches, of any kind; after a click,
+// the object under the release, within the catch distance.
+int PickObject(CDesignWnd* canvas, int pressX, int pressY, int releaseX, int releaseY);
 // Points closer than this are the same point.
 constexpr float SamePointTolerance = 0.00001f;
 
@@ -74,6 +84,8 @@ constexpr float SamePointTolerance = 0.00001f;
 uint32_t GuideColour(uint32_t dataColour);
 // The GL colour of a colour value.
 void SetGlColour(uint32_t colour);
+// One GL point at the model position (x 10 on the canvas) in the colour.
+void DrawGlPoint(uint32_t colour, float x, float y);
 // Stippled lines (factor 1, pattern 0xFCFC) in the guide colour of the
 // data colour, until EndGuideLines.
 void BeginGuideLines(uint32_t dataColour);
@@ -100,6 +112,12 @@ float SizeDistance(CDesignWnd* canvas, const wxString& text, const CGrid* grid);
 // "%s %s": a length in the open garment's unit and the unit's name
 // (centimetres without a garment).
 wxString LengthLabel(float length);
+
+// ---- the sizes shown
+// The base size shown with every size (the tool panel refreshed when the
+// shown size changed, the canvas rebuilt when anything did), as the tools
+// that work on the nest of sizes want it; nothing without a canvas.
+void ShowBaseWithAllSizes(CDesignWnd* canvas);
 
 // ---- the canvas a tool may still draw on
 // The tool has a canvas and its option bar is still there: false while
