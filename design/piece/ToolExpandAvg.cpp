@@ -15,7 +15,7 @@
 #include "garvel/piece/Piece.h"
 #include "garvel/piece/PolylineF.h"
 
-wxIMPLEMENT_DYNAMIC_CLASS(CToolExpandAvg, CToolPressBase);
+wxIMPLEMENT_DYNAMIC_CLASS(CToolExpandAvg, CToolExpandGroupBase);
 
 namespace {
 constexpr int AverageExpandStep = 27;
@@ -38,33 +38,6 @@ void ChainPolyline(CDataManage* store, const wxArrayInt& ids, CPolylineF& polyli
     chain.Clear();
 }
 } // namespace
-
-void CToolExpandAvg::ShowOptionBar()
-{
-    ShowExpandGroupBar(*this);
-}
-
-void CToolExpandAvg::OnLButtonDown(wxMouseEvent& event)
-{
-    RememberPressPoint(event);
-}
-
-void CToolExpandAvg::OnMouseMove(wxMouseEvent& event)
-{
-    DrawRubberBand(event);
-}
-
-void CToolExpandAvg::OnKeyDown(wxKeyEvent& event)
-{
-    ResetOnEscape(*this, event);
-}
-
-void CToolExpandAvg::OnUpdateUI(wxUpdateUIEvent& event)
-{
-    CheckExpandGroupButton(*this, event);
-}
-
-void CToolExpandAvg::DrawOverlay() {}
 
 bool CToolExpandAvg::PickObject(CDesignWnd* canvas, int pressX, int pressY, int releaseX, int releaseY,
                                 const std::function<bool(CDataObj*)>& qualifies, stSELOBJINFO& picked)

@@ -4,7 +4,7 @@
 
 #include <wx/dynarray.h>
 
-#include "design/tools/ToolPressBase.h"
+#include "design/piece/ToolExpandGroupBase.h"
 #include "garvel/drawing/SelObjInfoArray.h"
 
 class CDataObj;
@@ -18,19 +18,13 @@ class CMemFile;
 // way and opens the average expand dialog, which previews the spread; on
 // OK step 27 is recorded. A right button before side B, or Esc, lets go of
 // everything.
-class CToolExpandAvg : public CToolPressBase
+class CToolExpandAvg : public CToolExpandGroupBase
 {
     wxDECLARE_DYNAMIC_CLASS(CToolExpandAvg);
 
 public:
-    void ShowOptionBar() override;
-    void OnLButtonDown(wxMouseEvent& event) override;
     void OnLButtonUp(wxMouseEvent& event) override;
     void OnRButtonDown(wxMouseEvent& event) override;
-    void OnMouseMove(wxMouseEvent& event) override;
-    void OnKeyDown(wxKeyEvent& event) override;
-    void OnUpdateUI(wxUpdateUIEvent& event) override;
-    void DrawOverlay() override;
     void Reset() override;
     void Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar) override;
 

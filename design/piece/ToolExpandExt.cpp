@@ -11,38 +11,11 @@
 #include "garvel/foundation/MemFile.h"
 #include "garvel/history/ActionList.h"
 
-wxIMPLEMENT_DYNAMIC_CLASS(CToolExpandExt, CToolPressBase);
+wxIMPLEMENT_DYNAMIC_CLASS(CToolExpandExt, CToolExpandGroupBase);
 
 namespace {
 constexpr int ExpandExtentStep = 62;
 }
-
-void CToolExpandExt::ShowOptionBar()
-{
-    ShowExpandGroupBar(*this);
-}
-
-void CToolExpandExt::OnLButtonDown(wxMouseEvent& event)
-{
-    RememberPressPoint(event);
-}
-
-void CToolExpandExt::OnMouseMove(wxMouseEvent& event)
-{
-    DrawRubberBand(event);
-}
-
-void CToolExpandExt::OnKeyDown(wxKeyEvent& event)
-{
-    ResetOnEscape(*this, event);
-}
-
-void CToolExpandExt::OnUpdateUI(wxUpdateUIEvent& event)
-{
-    CheckExpandGroupButton(*this, event);
-}
-
-void CToolExpandExt::DrawOverlay() {}
 
 bool CToolExpandExt::Takes(CDataObj* obj) const
 {

@@ -2,7 +2,7 @@
 
 #include <wx/dynarray.h>
 
-#include "design/tools/ToolPressBase.h"
+#include "design/piece/ToolExpandGroupBase.h"
 #include "garvel/drawing/SelObjInfoArray.h"
 
 class CDataObj;
@@ -14,19 +14,13 @@ class CDataObj;
 // dialog, which previews the spread with the step's own command; on OK
 // step 62 is recorded. Objects of pieces are never taken. A right button
 // before side B or before any cut line, or Esc, lets go of everything.
-class CToolExpandExt : public CToolPressBase
+class CToolExpandExt : public CToolExpandGroupBase
 {
     wxDECLARE_DYNAMIC_CLASS(CToolExpandExt);
 
 public:
-    void ShowOptionBar() override;
-    void OnLButtonDown(wxMouseEvent& event) override;
     void OnLButtonUp(wxMouseEvent& event) override;
     void OnRButtonDown(wxMouseEvent& event) override;
-    void OnMouseMove(wxMouseEvent& event) override;
-    void OnKeyDown(wxKeyEvent& event) override;
-    void OnUpdateUI(wxUpdateUIEvent& event) override;
-    void DrawOverlay() override;
     void Reset() override;
     void Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar) override;
 

@@ -12,38 +12,11 @@
 #include "garvel/history/ActionList.h"
 #include "garvel/piece/Piece.h"
 
-wxIMPLEMENT_DYNAMIC_CLASS(CToolPlait, CToolPressBase);
+wxIMPLEMENT_DYNAMIC_CLASS(CToolPlait, CToolExpandGroupBase);
 
 namespace {
 constexpr int PleatStep = 75;
 }
-
-void CToolPlait::ShowOptionBar()
-{
-    ShowExpandGroupBar(*this);
-}
-
-void CToolPlait::OnLButtonDown(wxMouseEvent& event)
-{
-    RememberPressPoint(event);
-}
-
-void CToolPlait::OnMouseMove(wxMouseEvent& event)
-{
-    DrawRubberBand(event);
-}
-
-void CToolPlait::OnKeyDown(wxKeyEvent& event)
-{
-    ResetOnEscape(*this, event);
-}
-
-void CToolPlait::OnUpdateUI(wxUpdateUIEvent& event)
-{
-    CheckExpandGroupButton(*this, event);
-}
-
-void CToolPlait::DrawOverlay() {}
 
 bool CToolPlait::Toggle(int id, bool nearStart)
 {

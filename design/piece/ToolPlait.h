@@ -1,6 +1,6 @@
 #pragma once
 
-#include "design/tools/ToolPressBase.h"
+#include "design/piece/ToolExpandGroupBase.h"
 #include "garvel/drawing/SelObjInfoArray.h"
 
 class CMemFile;
@@ -11,19 +11,13 @@ class CPlaitDlg;
 // pick the pleat lines (lines and curves; picking one again drops it), and
 // the right button opens the pleat dialog, which previews the pleat; on OK
 // step 75 is recorded. Esc lets go of everything.
-class CToolPlait : public CToolPressBase
+class CToolPlait : public CToolExpandGroupBase
 {
     wxDECLARE_DYNAMIC_CLASS(CToolPlait);
 
 public:
-    void ShowOptionBar() override;
-    void OnLButtonDown(wxMouseEvent& event) override;
     void OnLButtonUp(wxMouseEvent& event) override;
     void OnRButtonDown(wxMouseEvent& event) override;
-    void OnMouseMove(wxMouseEvent& event) override;
-    void OnKeyDown(wxKeyEvent& event) override;
-    void OnUpdateUI(wxUpdateUIEvent& event) override;
-    void DrawOverlay() override;
     void Reset() override;
     void Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar) override;
 
