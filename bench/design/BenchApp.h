@@ -9,6 +9,8 @@
 #include <wx/init.h>
 
 #include "design/app/DesignApp.h"
+#include "garvel/garment/Garment.h"
+#include "garvel/garment/Grid.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
 
@@ -31,4 +33,21 @@ inline bool StartBenchApp(std::string& folder, const char* pattern, const char* 
     std::vector<char> name(programName, programName + std::char_traits<char>::length(programName) + 1);
     char* argv[] = {name.data(), nullptr};
     return getenv("DISPLAY") && wxEntryStart(argc, argv);
+}
+
+// Makes the running application's garment new at path with the sizes
+// first, first + 5, ... (count of them) and the column "..." after them,
+// base the size named base. False when the garment cannot be made.
+inline bool NewBenchGarment(const std::string& path, int count, int first, const wxString& base)
+{
+    CGarment& g = static_cast<CDesignApp*>(wxApp::GetInstance())->GetGarment();
+    if (!g.New(wxString::FromUTF8(path)))
+        return false;
+    CGrid* table = g.GetSizeGrid();
+    table->Free();
+    for (int i = 0; i < count; ++i)
+        table->AddColumn(wxString::Format(wxS("%d"), first + 5 * i), 60);
+    table->AddColumn(wxS("..."), 60);
+    table->SetPrimary(false, base);
+    return true;
 }

@@ -23,6 +23,7 @@
 #include <wx/utils.h>
 
 #include "bench/design/BenchApp.h"
+#include "bench/garvel/drawing/StoreBenchFixture.h"
 #include "bench/design/BenchCanvas.h"
 #include "design/app/DesignApp.h"
 #include "design/canvas/DesignWnd.h"
@@ -51,15 +52,10 @@ public:
         if (!StartBenchApp(m_folder, "/tmp/vurovi-grading-bench-XXXXXX", "VuroviGradingBench"))
             return;
 
-        CGarment& g = static_cast<CDesignApp*>(wxApp::GetInstance())->GetGarment();
-        if (!g.New(wxString::FromUTF8(m_folder + "/scene.zid")))
+        if (!NewBenchGarment(m_folder + "/scene.zid", Sizes, 100, wxS("200")))
             return;
+        CGarment& g = static_cast<CDesignApp*>(wxApp::GetInstance())->GetGarment();
         CGrid* table = g.GetSizeGrid();
-        table->Free();
-        for (int i = 0; i < Sizes; ++i)
-            table->AddColumn(wxString::Format(wxS("%d"), 100 + 5 * i), 60);
-        table->AddColumn(wxS("..."), 60);
-        table->SetPrimary(false, wxS("200"));
         g.GetActionList()->GenNewData();
 
         // The popup's table: one value per size, graded 1.5 apart.
@@ -145,15 +141,6 @@ GradingScene& Scene()
     return scene;
 }
 
-CPtGenMethod Free(float x, float y)
-{
-    CPtGenMethod m;
-    pgmFree* p = static_cast<pgmFree*>(m.SetKind(pgmFree::Kind));
-    p->x = x;
-    p->y = y;
-    return m;
-}
-
 // The garment of the OK benchmark, open and shown on a canvas of its own.
 class OkScene
 {
@@ -185,8 +172,8 @@ public:
         for (int i = 0; i < Steps; ++i)
         {
             CMemFile f;
-            Free(float(i % 50), float(i / 50)).Save(&f);
-            Free(float(i % 50) + 0.5f, float(i / 50) + 3).Save(&f);
+            FreePoint(float(i % 50), float(i / 50)).Save(&f);
+            FreePoint(float(i % 50) + 0.5f, float(i / 50) + 3).Save(&f);
             if (!history->AddRecord(2, f.GetData(), int(f.GetLength())))
                 return;
         }

@@ -16,6 +16,7 @@
 #include <wx/textctrl.h>
 
 #include "bench/design/BenchApp.h"
+#include "bench/garvel/drawing/StoreBenchFixture.h"
 #include "design/app/DesignApp.h"
 #include "design/param/ModifyParamDlg.h"
 #include "garvel/foundation/MemFile.h"
@@ -29,20 +30,11 @@
 namespace {
 constexpr int Sizes = 12;
 
-CPtGenMethod Free(float x, float y)
-{
-    CPtGenMethod m;
-    pgmFree* p = static_cast<pgmFree*>(m.SetKind(pgmFree::Kind));
-    p->x = x;
-    p->y = y;
-    return m;
-}
-
 std::string Segment(float x1, float y1, float x2, float y2)
 {
     CMemFile f;
-    Free(x1, y1).Save(&f);
-    Free(x2, y2).Save(&f);
+    FreePoint(x1, y1).Save(&f);
+    FreePoint(x2, y2).Save(&f);
     return std::string(f.GetData(), size_t(f.GetLength()));
 }
 

@@ -16,6 +16,7 @@
 #include <wx/init.h>
 
 #include "bench/design/BenchApp.h"
+#include "bench/garvel/drawing/StoreBenchFixture.h"
 #include "bench/design/BenchCanvas.h"
 #include "design/app/DesignApp.h"
 #include "design/canvas/DesignWnd.h"
@@ -37,15 +38,6 @@ constexpr int Sizes = 20;
 constexpr int Objects = 50;
 constexpr int Pieces = 30;
 
-CPtGenMethod Free(float x, float y)
-{
-    CPtGenMethod m;
-    pgmFree* p = static_cast<pgmFree*>(m.SetKind(pgmFree::Kind));
-    p->x = x;
-    p->y = y;
-    return m;
-}
-
 class MeasureScene
 {
 public:
@@ -54,15 +46,9 @@ public:
         if (!StartBenchApp(m_folder, "/tmp/vurovi-measure-bench-XXXXXX", "VuroviToolsBench"))
             return;
 
-        CGarment& g = static_cast<CDesignApp*>(wxApp::GetInstance())->GetGarment();
-        if (!g.New(wxString::FromUTF8(m_folder + "/scene.zid")))
+        if (!NewBenchGarment(m_folder + "/scene.zid", Sizes, 100, wxS("150")))
             return;
-        CGrid* table = g.GetSizeGrid();
-        table->Free();
-        for (int i = 0; i < Sizes; ++i)
-            table->AddColumn(wxString::Format(wxS("%d"), 100 + 5 * i), 60);
-        table->AddColumn(wxS("..."), 60);
-        table->SetPrimary(false, wxS("150"));
+        CGarment& g = static_cast<CDesignApp*>(wxApp::GetInstance())->GetGarment();
         CActionList* history = g.GetActionList();
         history->GenNewData();
 
@@ -71,8 +57,8 @@ public:
         for (int i = 0; i < Objects; ++i)
         {
             CMemFile line;
-            Free(0, 2.0f * float(i)).Save(&line);
-            Free(20, 2.0f * float(i) + 3).Save(&line);
+            FreePoint(0, 2.0f * float(i)).Save(&line);
+            FreePoint(20, 2.0f * float(i) + 3).Save(&line);
             if (!history->AddRecord(2, line.GetData(), line.GetLength()))
                 return;
             // The second half subtracted.
@@ -83,7 +69,7 @@ public:
         for (int k = 0; k < Pieces; ++k)
         {
             CMemFile rect;
-            Free(40 + 12.0f * float(k % 6), 7.0f * float(k / 6)).Save(&rect);
+            FreePoint(40 + 12.0f * float(k % 6), 7.0f * float(k / 6)).Save(&rect);
             rect.Write(wxString(wxS("10")));
             rect.Write(wxString(wxS("5")));
             CGrid().Save(&rect);

@@ -5,7 +5,10 @@
 #include "garvel/drawing/Spline.h"
 #include "garvel/garment/Garment.h"
 #include "garvel/piece/PointF.h"
+#include "garvel/piece/PgmFree.h"
+#include "garvel/piece/PointF.h"
 #include "garvel/piece/PointManage.h"
+#include "garvel/piece/PtGenMethod.h"
 
 // A new point of the store at (x, y).
 inline CPointF* NewPointAt(CPointManage* pm, float x, float y)
@@ -14,6 +17,16 @@ inline CPointF* NewPointAt(CPointManage* pm, float x, float y)
     p->x(x);
     p->y(y);
     return p;
+}
+
+// A free point method at (x, y), as steps store their points.
+inline CPtGenMethod FreePoint(float x, float y)
+{
+    CPtGenMethod m;
+    pgmFree* p = static_cast<pgmFree*>(m.SetKind(pgmFree::Kind));
+    p->x = x;
+    p->y = y;
+    return m;
 }
 
 // A size with n objects on a grid: dashed lines and small splines.

@@ -20,15 +20,6 @@
 #include "garvel/piece/PtGenMethod.h"
 
 namespace {
-CPtGenMethod Free(float x, float y)
-{
-    CPtGenMethod m;
-    pgmFree* p = static_cast<pgmFree*>(m.SetKind(pgmFree::Kind));
-    p->x = x;
-    p->y = y;
-    return m;
-}
-
 CPtGenMethod Caught(int id)
 {
     CPtGenMethod m;
@@ -85,7 +76,7 @@ void Record(CGarment& garment, int n)
         {
         case 0:
             type = 1;
-            Free(x, y).Save(&f);
+            FreePoint(x, y).Save(&f);
             f.Write(wxString("W/10"));
             f.Write(wxString("12"));
             Values(sizes, 0.2f).Save(&f);
@@ -117,13 +108,13 @@ void Record(CGarment& garment, int n)
             }
             f.Write(10.0f);
             f.Write(0.0f);
-            Free(x + 12, y + 5).Save(&f);
+            FreePoint(x + 12, y + 5).Save(&f);
             break;
         case 3:
             type = 9;
             f.Write(int32_t(-1));
             f.Write(int32_t(last));
-            Free(x + 1, y + 20).Save(&f);
+            FreePoint(x + 1, y + 20).Save(&f);
             break;
         default:
             type = 61;
@@ -205,7 +196,7 @@ void ReplayAverageExpansion(benchmark::State& state)
         return history->AddRecord(type, payload.data(), int(payload.size()));
     };
     CMemFile rect;
-    Free(0, 0).Save(&rect);
+    FreePoint(0, 0).Save(&rect);
     rect.Write(wxString("1000"));
     rect.Write(wxString("10"));
     none.Save(&rect);
@@ -216,7 +207,7 @@ void ReplayAverageExpansion(benchmark::State& state)
     {
         CMemFile split;
         split.Write(int32_t(line));
-        Free(500, line == 1 ? 0 : 10).Save(&split);
+        FreePoint(500, line == 1 ? 0 : 10).Save(&split);
         recorded = recorded && add(15, split);
     }
     CDataManage* store = history->GetDM();

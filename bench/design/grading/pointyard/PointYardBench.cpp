@@ -56,15 +56,9 @@ public:
         if (!StartBenchApp(m_folder, "/tmp/vurovi-pointyard-bench-XXXXXX", "VuroviPointYardBench", wxYES))
             return;
 
-        CGarment& g = App().GetGarment();
-        if (!g.New(wxString::FromUTF8(m_folder + "/pointyard.zid")))
+        if (!NewBenchGarment(m_folder + "/pointyard.zid", Sizes, 150, wxS("175")))
             return;
-        CGrid* table = g.GetSizeGrid();
-        table->Free();
-        for (int i = 0; i < Sizes; ++i)
-            table->AddColumn(wxString::Format(wxS("%d"), 150 + 5 * i), 60);
-        table->AddColumn(wxS("..."), 60);
-        table->SetPrimary(false, wxS("175"));
+        CGarment& g = App().GetGarment();
         CActionList* history = g.GetActionList();
         history->GenNewData();
         AddPieces(history->GetDM());

@@ -9,6 +9,7 @@
 #include <wx/frame.h>
 
 #include "bench/design/BenchApp.h"
+#include "bench/garvel/drawing/StoreBenchFixture.h"
 #include "bench/design/BenchCanvas.h"
 #include "design/canvas/DesignWnd.h"
 #include "design/tools/ToolMeasure2PtDist.h"
@@ -27,15 +28,6 @@ constexpr int Sizes = 10;
 constexpr int Objects = 2000;
 constexpr int NotchEvery = 10;
 
-CPtGenMethod Free(float x, float y)
-{
-    CPtGenMethod m;
-    pgmFree* p = static_cast<pgmFree*>(m.SetKind(pgmFree::Kind));
-    p->x = x;
-    p->y = y;
-    return m;
-}
-
 class FlagPointScene
 {
 public:
@@ -43,23 +35,17 @@ public:
     {
         if (!StartBenchApp(m_folder, "/tmp/vurovi-flagpoint-bench-XXXXXX", "VuroviFlagPointBench"))
             return;
-        CGarment& g = static_cast<CDesignApp*>(wxApp::GetInstance())->GetGarment();
-        if (!g.New(wxString::FromUTF8(m_folder + "/scene.zid")))
+        if (!NewBenchGarment(m_folder + "/scene.zid", Sizes, 150, wxS("170")))
             return;
-        CGrid* table = g.GetSizeGrid();
-        table->Free();
-        for (int i = 0; i < Sizes; ++i)
-            table->AddColumn(wxString::Format(wxS("%d"), 150 + 5 * i), 60);
-        table->AddColumn(wxS("..."), 60);
-        table->SetPrimary(false, wxS("170"));
+        CGarment& g = static_cast<CDesignApp*>(wxApp::GetInstance())->GetGarment();
         CActionList* history = g.GetActionList();
         history->GenNewData();
         // Lines 1 to 2,000, 20 long, stacked; a notch 5 along every tenth.
         for (int i = 0; i < Objects; ++i)
         {
             CMemFile line;
-            Free(0, 0.5f * float(i)).Save(&line);
-            Free(20, 0.5f * float(i)).Save(&line);
+            FreePoint(0, 0.5f * float(i)).Save(&line);
+            FreePoint(20, 0.5f * float(i)).Save(&line);
             if (!history->AddRecord(2, line.GetData(), line.GetLength()))
                 return;
         }
