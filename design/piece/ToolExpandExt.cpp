@@ -106,27 +106,18 @@ void CToolExpandExt::OnRButtonDown(wxMouseEvent& /*event*/)
 
 void CToolExpandExt::Reset()
 {
-    CDataManage* store = m_canvas ? m_canvas->GetDM() : nullptr;
     bool changed = false;
-    auto release = [&](int id) {
-        if (CDataObj* obj = store ? store->GetObject(id) : nullptr)
-        {
-            obj->Select(false, false);
-            changed = true;
-        }
-    };
     for (unsigned i = 0; i < m_sideA.GetCount(); ++i)
-        release(m_sideA.Item(i).id);
+        changed |= Release(m_sideA.Item(i).id);
     for (int id : m_cutLines)
-        release(id);
-    release(m_sideB);
+        changed |= Release(id);
+    changed |= Release(m_sideB);
     m_sideA.Clear();
     m_cutLines.Clear();
     m_stage = 1;
     m_sideB = -1;
     m_busy = false;
-    if (m_canvas && (changed || HasLiveCanvas(*this)))
-        m_canvas->Render(changed);
+    RenderAfterReset(changed);
 }
 
 void CToolExpandExt::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)

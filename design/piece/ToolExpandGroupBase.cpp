@@ -1,6 +1,9 @@
 #include "design/piece/ToolExpandGroupBase.h"
 
+#include "design/canvas/DesignWnd.h"
 #include "design/tools/ToolBehaviours.h"
+#include "garvel/drawing/DataManage.h"
+#include "garvel/drawing/DataObj.h"
 
 wxIMPLEMENT_ABSTRACT_CLASS(CToolExpandGroupBase, CToolPressBase);
 
@@ -30,3 +33,19 @@ void CToolExpandGroupBase::OnUpdateUI(wxUpdateUIEvent& event)
 }
 
 void CToolExpandGroupBase::DrawOverlay() {}
+
+bool CToolExpandGroupBase::Release(int id)
+{
+    CDataManage* store = m_canvas ? m_canvas->GetDM() : nullptr;
+    CDataObj* obj = store ? store->GetObject(id) : nullptr;
+    if (!obj)
+        return false;
+    obj->Select(false, false);
+    return true;
+}
+
+void CToolExpandGroupBase::RenderAfterReset(bool changed)
+{
+    if (m_canvas && (changed || HasLiveCanvas(*this)))
+        m_canvas->Render(changed);
+}

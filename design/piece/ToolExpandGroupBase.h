@@ -17,4 +17,12 @@ public:
     void OnKeyDown(wxKeyEvent& event) override;
     void OnUpdateUI(wxUpdateUIEvent& event) override;
     void DrawOverlay() override;
+
+protected:
+    // Takes the highlight off the object id of the size shown; whether
+    // there was such an object.
+    bool Release(int id);
+    // After a reset that let go of objects (changed) or with the canvas
+    // shown, the canvas is rendered again (rebuilt when changed).
+    void RenderAfterReset(bool changed);
 };
