@@ -37,6 +37,7 @@
 #include "server/FileServer.h"
 #include "server/MainFrame.h"
 #include "tests/server/NetKit.h"
+#include "tests/support/PlotJobs.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/SlowDevice.h"
 #include "tests/support/TempDir.h"
@@ -182,32 +183,8 @@ protected:
     // one block.
     std::string SpoolFile(int points, int seed = 0)
     {
-        PLOTTERCONFIG config = *GetPlotter();
-        config.m_nLanguage = PLOT_LANGUAGE_HPGL;
-        config.m_nResolution = 1000;
-        config.m_fWidth = 1.0f;
-        config.m_fBlockLength = 10.0f;
-        CPolylineIArray lines;
-        CPolylineI line;
-        for (int i = 0; i < points; ++i)
-            line.AddPoint(10 + (i * 7 + seed) % 30000, 10 + (i % 2) * (1000 + seed));
-        line.SetPenNo(1);
-        lines.AddPolyline(line);
-
         const std::string path = dir.File("spool.tmp");
-        PLOTFILE header;
-        header.Init();
-        header.SetName(wxString::FromUTF8(path));
-        header.m_nFirstBlock = 0;
-        header.m_nLastBlock = 0;
-        CPlotter plotter;
-        EXPECT_TRUE(plotter.Open(config, wxString::FromUTF8(path), ServerHpgl(), ServerDmpl(), false));
-        plotter.SendData(&header, int(sizeof header));
-        plotter.SendData(&config, int(sizeof config));
-        plotter.Begin();
-        lines.Draw(&plotter);
-        plotter.End();
-        EXPECT_TRUE(plotter.Close());
+        PlotJobs::Spool(path, points, seed, ServerHpgl(), ServerDmpl());
         const std::string bytes = dir.Read("spool.tmp");
         unlink(path.c_str());
         return bytes;

@@ -39,8 +39,10 @@ inline wxString Commands()
     return CPlotter::MakeCommand(wxString(), wxString(), wxString(), wxString(), wxS("SP"));
 }
 
-// A plot job at the path: a zigzag of that many points.
-inline void Spool(const std::string& path, int points, int seed)
+// A plot job at the path: a zigzag of that many points, played with the
+// command sets given (those of no server by default).
+inline void Spool(const std::string& path, int points, int seed, const wxString& hpgl = Commands(),
+                  const wxString& dmpl = Commands())
 {
     PLOTTERCONFIG config = *GetPlotter();
     config.m_nLanguage = PLOT_LANGUAGE_HPGL;
@@ -59,7 +61,7 @@ inline void Spool(const std::string& path, int points, int seed)
     header.m_nFirstBlock = 0;
     header.m_nLastBlock = 0;
     CPlotter plotter;
-    EXPECT_TRUE(plotter.Open(config, wxString::FromUTF8(path), Commands(), Commands(), false));
+    EXPECT_TRUE(plotter.Open(config, wxString::FromUTF8(path), hpgl, dmpl, false));
     plotter.SendData(&header, int(sizeof header));
     plotter.SendData(&config, int(sizeof config));
     plotter.Begin();
