@@ -1,5 +1,7 @@
 // The plot dialog: its rows, the plot data of a marker, the plot file of
 // "&Write file" with its progress dialog, and the spool files.
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -14,6 +16,8 @@
 #include <wx/textctrl.h>
 
 #include "mark/app/DBM.h"
+#include "mark/app/MainFrame.h"
+#include "mark/canvas/MarkWnd.h"
 #include "mark/output/PlotProgressDlg.h"
 #include "output/PlotFile.h"
 #include "output/Plotter.h"
@@ -21,6 +25,7 @@
 #include "platform/UserTempFolder.h"
 #include "tests/mark/output/PlotMarkFixture.h"
 #include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/ModalDialog.h"
 #include "tests/support/PlotJobs.h"
 
 namespace {
@@ -363,4 +368,67 @@ TEST_F(PlotMarkTest, ASpoolFileThatCannotBeMadeIsReportedAndNothingIsLeft)
     EXPECT_EQ(boxes.Shown()[0].text, "Open file error!");
     EXPECT_EQ(boxes.Shown()[0].caption, "Information");
     std::filesystem::remove(folder);
+}
+
+// Writing that fails (here: the file size limit) is reported like a failed
+// open; the spool files are deleted and none is handed over.
+TEST_F(PlotMarkTest, SpoolFilesThatCannotBeWrittenWholeAreDeletedAndReported)
+{
+    AddMarker("Second", 8);
+    auto d = Open();
+    Choose(*d, "Cloth", true);
+    Choose(*d, "Second", true);
+    MessageBoxRecorder boxes;
+    rlimit old;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto previous = signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 300;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    wxArrayString files;
+    d->WriteSpoolFiles(true, files);
+    const bool plotted = d->WritePlotFile(dir.WxFile("big.plt"));
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, previous);
+    EXPECT_TRUE(files.empty());
+    EXPECT_TRUE(PlotJobs::Listed(std::string(CUserTempFolder::Get().utf8_str())).empty());
+    EXPECT_FALSE(plotted);
+    ASSERT_EQ(boxes.Shown().size(), 3u);
+    for (const auto& box : boxes.Shown())
+        EXPECT_EQ(box.text, "Open file error!");
+}
+
+// The canvas's plot command opens the dialog; "&Offline print" spools into
+// PlotFiles and the offline thread plays the files on the plotter.
+TEST_F(PlotMarkTest, TheCanvasOpensTheDialogAndOfflinePrintReachesThePlotter)
+{
+    ASSERT_TRUE(Init());
+    CMainFrame* frame = dynamic_cast<CMainFrame*>(m_app->GetTopWindow());
+    ASSERT_NE(frame, nullptr);
+    PlotJobs::UsePlotterPort(dir.File("device.out"));
+    GetPlotter()->m_nResolution = 1016;
+    CMarkWnd* canvas = frame->GetMarkWnd();
+    ASSERT_NE(canvas, nullptr);
+    bool opened = false;
+    ModalDialogDriver user([&](wxDialog* dialog) {
+        auto* plot = dynamic_cast<CPlotMarkDlg*>(dialog);
+        ASSERT_NE(plot, nullptr);
+        opened = true;
+        EXPECT_EQ(plot->GetId(), CPlotMarkDlg::ID_DIALOG);
+        EXPECT_FALSE(plot->GetMode());
+        EXPECT_EQ(plot->GetTitle(), "CPlotMarkDlg");
+        Choose(*plot, "Cloth", true);
+        PressButton(plot, CPlotMarkDlg::ID_OFFLINE);
+    });
+    canvas->PlotMark();
+    EXPECT_TRUE(opened);
+    // The thread takes the folder away when it has played everything.
+    const std::string spool(CMainFrame::SpoolFolder().utf8_str());
+    const auto played = [&] {
+        return !frame->IsOfflinePlotRunning() &&
+               (!std::filesystem::exists(spool) || PlotJobs::Listed(spool).empty());
+    };
+    Run(30, played);
+    EXPECT_TRUE(played());
+    EXPECT_GT(std::filesystem::file_size(dir.File("device.out")), 0u);
 }
