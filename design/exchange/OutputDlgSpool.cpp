@@ -16,7 +16,7 @@
 #include "output/SpoolWriter.h"
 #include "platform/MessageBox.h"
 #include "platform/UserTempFolder.h"
-#include "shell/net/DPClient.h"
+#include "shell/net/PlotCommands.h"
 
 namespace {
 // Centimetres to plotter units.
@@ -25,12 +25,7 @@ const double InchPerCm = 0.39370078;
 
 void COutputDlg::CommandSets(wxString& hpgl, wxString& dmpl)
 {
-    const wxString hpglBegin = GetHPGLBegin(), hpglEnd = GetHPGLEnd(), hpglMove = GetHPGLMoveTo(),
-                   hpglLine = GetHPGLLineTo();
-    const wxString dmplBegin = GetDMPLBegin(), dmplEnd = GetDMPLEnd(), dmplMove = GetDMPLMoveTo(),
-                   dmplLine = GetDMPLLineTo();
-    hpgl = CPlotter::MakeCommand(hpglBegin, hpglEnd, hpglMove, hpglLine, wxS("SP"));
-    dmpl = CPlotter::MakeCommand(dmplBegin, dmplEnd, dmplMove, dmplLine, wxS("SP"));
+    MakePlotCommands(hpgl, dmpl);
 }
 
 void COutputDlg::OpenFileError()
@@ -136,17 +131,10 @@ bool COutputDlg::WriteSpoolFile(bool netFolder, wxArrayString& files)
 bool COutputDlg::WritePlotFile(const wxString& path)
 {
     const PLOTTERCONFIG config = *GetPlotter();
-    if (!CSpoolWriter::PathFits(path))
-    {
-        OpenFileError();
-        return false;
-    }
-    if (wxFileExists(path))
-        wxRemoveFile(path);
     wxString hpgl, dmpl;
     CommandSets(hpgl, dmpl);
     CPlotter plotter;
-    if (!plotter.Open(config, path, hpgl, dmpl, false))
+    if (!OpenPlotFile(plotter, config, path, hpgl, dmpl))
     {
         OpenFileError();
         return false;

@@ -144,8 +144,6 @@ private:
     void RefreshRows();
     void RefreshShown();
     void ResendPreview();
-    // The server's command templates, the device's own when it cannot say.
-    static void CommandSets(wxString& hpgl, wxString& dmpl);
     void OpenFileError();
 
     void OnOptionCheck(wxCommandEvent& event);

@@ -19,17 +19,7 @@
 #include "platform/MessageBox.h"
 #include "platform/UserTempFolder.h"
 #include "shell/ShellFrame.h"
-#include "shell/net/DPClient.h"
-
-void CPlotMarkDlg::CommandSets(wxString& hpgl, wxString& dmpl)
-{
-    const wxString hpglBegin = GetHPGLBegin(), hpglEnd = GetHPGLEnd(), hpglMove = GetHPGLMoveTo(),
-                   hpglLine = GetHPGLLineTo();
-    const wxString dmplBegin = GetDMPLBegin(), dmplEnd = GetDMPLEnd(), dmplMove = GetDMPLMoveTo(),
-                   dmplLine = GetDMPLLineTo();
-    hpgl = CPlotter::MakeCommand(hpglBegin, hpglEnd, hpglMove, hpglLine, wxS("SP"));
-    dmpl = CPlotter::MakeCommand(dmplBegin, dmplEnd, dmplMove, dmplLine, wxS("SP"));
-}
+#include "shell/net/PlotCommands.h"
 
 void CPlotMarkDlg::OpenFileError()
 {
@@ -62,7 +52,7 @@ void CPlotMarkDlg::WriteSpoolFiles(bool net, wxArrayString& files)
 {
     files.Clear();
     wxString hpgl, dmpl;
-    CommandSets(hpgl, dmpl);
+    MakePlotCommands(hpgl, dmpl);
     const PLOTTERCONFIG config = GetDeviceConfig();
     const wxString folder = net ? CUserTempFolder::Get() : CUserTempFolder::SubFolder(wxS("PlotFiles"));
     wxPlotList list;
@@ -135,17 +125,10 @@ bool CPlotMarkDlg::WritePlotFile(const wxString& path)
     BuildPlotList(list);
     if (!progress.SetFileCount(int(list.GetCount())))
         return false;
-    if (!CSpoolWriter::PathFits(path))
-    {
-        OpenFileError();
-        return false;
-    }
-    if (wxFileExists(path))
-        wxRemoveFile(path);
     wxString hpgl, dmpl;
-    CommandSets(hpgl, dmpl);
+    MakePlotCommands(hpgl, dmpl);
     CPlotter plotter;
-    if (!plotter.Open(config, path, hpgl, dmpl, false))
+    if (!OpenPlotFile(plotter, config, path, hpgl, dmpl))
     {
         OpenFileError();
         return false;
