@@ -12,9 +12,11 @@
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/eventfilter.h>
 #include <wx/textctrl.h>
 
+#include "garvel/foundation/Setting.h"
 #include "mark/app/DBM.h"
 #include "mark/app/MainFrame.h"
 #include "mark/canvas/MarkWnd.h"
@@ -431,4 +433,47 @@ TEST_F(PlotMarkTest, TheCanvasOpensTheDialogAndOfflinePrintReachesThePlotter)
     Run(30, played);
     EXPECT_TRUE(played());
     EXPECT_GT(std::filesystem::file_size(dir.File("device.out")), 0u);
+}
+
+// Typed block ranges are kept inside the marker's blocks; the options are
+// live as the mode and "Fit width" say, and stored at once.
+TEST_F(PlotMarkTest, TypedRangesAreKeptInsideTheBlocksAndOptionsFollowTheMode)
+{
+    auto d = Open();
+    wxGrid* g = d->GetGrid();
+    const auto type = [&](int col, const char* text) {
+        g->SetCellValue(0, col, text);
+        wxGridEvent e(g->GetId(), wxEVT_GRID_CELL_CHANGED, g, 0, col);
+        g->GetEventHandler()->ProcessEvent(e);
+        return g->GetCellValue(0, col);
+    };
+    EXPECT_EQ(type(CPlotMarkDlg::COL_BEGIN, "0"), "1");
+    EXPECT_EQ(type(CPlotMarkDlg::COL_BEGIN, "-3"), "1");
+    EXPECT_EQ(type(CPlotMarkDlg::COL_BEGIN, "20"), "8");
+    EXPECT_EQ(type(CPlotMarkDlg::COL_STOP, "2"), "8");
+    EXPECT_EQ(type(CPlotMarkDlg::COL_BEGIN, "5"), "5");
+    EXPECT_EQ(type(CPlotMarkDlg::COL_STOP, "3"), "5");
+    EXPECT_EQ(type(CPlotMarkDlg::COL_STOP, "6"), "6");
+
+    d->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_TRUE(d->GetDeviceChoice()->IsEnabled());
+    EXPECT_FALSE(d->GetSpecialCutCheck()->IsEnabled());
+    EXPECT_FALSE(d->GetWidthText()->IsEnabled());
+    EXPECT_FALSE(d->GetAdjustLengthCheck()->IsEnabled());
+    d->GetFitWidthCheck()->SetValue(true);
+    d->GetMarkInfoCheck()->SetValue(false);
+    d->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_TRUE(d->GetWidthText()->IsEnabled());
+    EXPECT_FALSE(d->GetCommentCheck()->IsEnabled());
+
+    auto cut = Open(1);
+    cut->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_FALSE(cut->GetDeviceChoice()->IsEnabled());
+    EXPECT_TRUE(cut->GetSpecialCutCheck()->IsEnabled());
+    cut->GetSpecialCutCheck()->SetValue(true);
+    wxCommandEvent e(wxEVT_CHECKBOX, CPlotMarkDlg::ID_SPECIAL_CUT);
+    e.SetInt(1);
+    e.SetEventObject(cut->GetSpecialCutCheck());
+    cut->GetSpecialCutCheck()->GetEventHandler()->ProcessEvent(e);
+    EXPECT_TRUE(CSetting::GetIniBool(wxS("Output"), wxS("SpecialCut"), false));
 }
