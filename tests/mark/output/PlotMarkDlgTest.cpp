@@ -167,6 +167,8 @@ TEST_F(PlotMarkTest, PlotDataHasTheBoxFirstEdgeLinesUpToTheLengthAndTheFit)
 
 TEST_F(PlotMarkTest, TheInformationTableStartsOneCentimetrePastTheMarkerAndHasARowEach)
 {
+    // The comment is a setting of the running program.
+    ASSERT_TRUE(Init());
     auto d = Open();
     d->GetMarkInfoCheck()->SetValue(true);
     CPolylineIArray out, info;
@@ -187,13 +189,11 @@ TEST_F(PlotMarkTest, TheInformationTableStartsOneCentimetrePastTheMarkerAndHasAR
     };
     EXPECT_EQ(rows(), 10);
     CDBM* dbm = m_app->GetDBM();
-    if (dbm)
-    {
-        dbm->MarkComment = wxS("Check the stripes");
-        dbm->PlotMarkComment = true;
-        d->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-        EXPECT_EQ(rows(), 11);
-    }
+    ASSERT_NE(dbm, nullptr);
+    dbm->MarkComment = wxS("Check the stripes");
+    dbm->PlotMarkComment = true;
+    d->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_EQ(rows(), 11);
 }
 
 TEST_F(PlotMarkTest, WriteFileLaysTheChosenBlocksOneAfterAnotherWithSplitLinesBetween)
@@ -233,6 +233,12 @@ TEST_F(PlotMarkTest, WriteFileLaysTheChosenBlocksOneAfterAnotherWithSplitLinesBe
     Choose(*d, "Second", false);
     ASSERT_TRUE(d->WritePlotFile(dir.WxFile("none.plt")));
     EXPECT_EQ(dir.Read("none.plt"), BeginAndEnd(dir));
+
+    // A device without a block length since the rows were made: no blocks.
+    Choose(*d, "Cloth", true);
+    GetPlotter()->m_fBlockLength = 0;
+    ASSERT_TRUE(d->WritePlotFile(dir.WxFile("noblocks.plt")));
+    EXPECT_EQ(dir.Read("noblocks.plt"), BeginAndEnd(dir));
 }
 
 TEST_F(PlotMarkTest, ATurnedRowIsTurnedInThePlotFile)
