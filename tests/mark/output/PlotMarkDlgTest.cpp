@@ -483,3 +483,24 @@ TEST_F(PlotMarkTest, TypedRangesAreKeptInsideTheBlocksAndOptionsFollowTheMode)
     cut->GetSpecialCutCheck()->GetEventHandler()->ProcessEvent(e);
     EXPECT_TRUE(CSetting::GetIniBool(wxS("Output"), wxS("SpecialCut"), false));
 }
+
+// In cut-draw mode the plot file holds the drawing first, then the knife's
+// lines with the knife pen.
+TEST_F(PlotMarkTest, CutDrawPlotFilesDrawFirstAndCutWithTheKnife)
+{
+    SCROLLCUTCONFIG* cut = GetScrollCut();
+    cut->m_nResolution = 1016;
+    cut->m_fBlockLength = 0.1f;
+    cut->m_fWidth = 2.0f;
+    cut->m_nDrawPen = 3;
+    cut->m_nKnifePen = 7;
+    auto d = Open(1);
+    Choose(*d, "Cloth", true, 1, 1);
+    ASSERT_TRUE(d->WritePlotFile(dir.WxFile("cut.plt")));
+    const CPolylineIArray lines = PlotLines(dir.WxFile("cut.plt"));
+    std::vector<int> pens;
+    for (int i = 0; i < lines.GetCount(); ++i)
+        if (pens.empty() || pens.back() != lines.GetPolyline(i)->GetPenNo())
+            pens.push_back(lines.GetPolyline(i)->GetPenNo());
+    EXPECT_EQ(pens, (std::vector<int>{3, 7}));
+}
