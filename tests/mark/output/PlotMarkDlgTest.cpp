@@ -94,12 +94,7 @@ TEST_F(PlotMarkTest, RowsShowTheBlocksAndSizeAndEditsKeepTheRange)
 
 TEST_F(PlotMarkTest, CutDrawModeTakesTheMachinesConfigurationAsAPlotterOne)
 {
-    SCROLLCUTCONFIG* cut = GetScrollCut();
-    cut->m_nResolution = 1016;
-    cut->m_fBlockLength = 0.1f;
-    cut->m_fWidth = 2.0f;
-    cut->m_nDrawPen = 3;
-    cut->m_nKnifePen = 7;
+    SCROLLCUTCONFIG* cut = UseCutDraw();
     auto d = Open(1);
     EXPECT_TRUE(d->GetMode());
     const PLOTTERCONFIG made = d->GetDeviceConfig();
@@ -488,12 +483,7 @@ TEST_F(PlotMarkTest, TypedRangesAreKeptInsideTheBlocksAndOptionsFollowTheMode)
 // lines with the knife pen.
 TEST_F(PlotMarkTest, CutDrawPlotFilesDrawFirstAndCutWithTheKnife)
 {
-    SCROLLCUTCONFIG* cut = GetScrollCut();
-    cut->m_nResolution = 1016;
-    cut->m_fBlockLength = 0.1f;
-    cut->m_fWidth = 2.0f;
-    cut->m_nDrawPen = 3;
-    cut->m_nKnifePen = 7;
+    UseCutDraw();
     auto d = Open(1);
     Choose(*d, "Cloth", true, 1, 1);
     ASSERT_TRUE(d->WritePlotFile(dir.WxFile("cut.plt")));

@@ -14,6 +14,7 @@
 #include "mark/output/PlotMarkDlg.h"
 #include "output/PolylineI.h"
 #include "output/PolylineIArray.h"
+#include "output/ScrollCutConfig.h"
 #include "tests/mark/output/CutOrderFixture.h"
 
 // Answers the question for the print server's address with Cancel, so the
@@ -47,6 +48,19 @@ protected:
         plotter->m_fBlockLength = 0.1f;
         plotter->m_fWidth = 2.0f;
         Place(Piece("Back", 75, 20), 37.5f, 10);
+    }
+
+    // The cut-draw machine with the plotter's grid, drawing pen 3 and knife
+    // pen 7.
+    static SCROLLCUTCONFIG* UseCutDraw()
+    {
+        SCROLLCUTCONFIG* cut = GetScrollCut();
+        cut->m_nResolution = 1016;
+        cut->m_fBlockLength = 0.1f;
+        cut->m_fWidth = 2.0f;
+        cut->m_nDrawPen = 3;
+        cut->m_nKnifePen = 7;
+        return cut;
     }
 
     // A second marker of that name with one piece w x 10 cm.
