@@ -261,8 +261,10 @@ public:
     using NestWatcher = std::function<void(const CPieceNumArray& list, int mode, int minutes)>;
     void SetNestWatcher(NestWatcher watcher) { m_nestWatcher = std::move(watcher); }
 
-    void PlotMark() {}
-    void CutDrawMark() {}
+    // The plot dialog on the task's markers, for the plotter and for the
+    // cut-draw machine; the canvas renders when it returns.
+    void PlotMark();
+    void CutDrawMark();
     void CutMark(int) {}
 
 private:

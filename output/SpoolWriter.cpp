@@ -1,0 +1,113 @@
+#include "output/SpoolWriter.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+
+#include <wx/filefn.h>
+
+#include "output/PlotFile.h"
+#include "platform/Gb18030.h"
+
+namespace {
+// The milliseconds of the system's tick count, as the spool names count.
+int TickCount()
+{
+    using namespace std::chrono;
+    const auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    return int(static_cast<unsigned long long>(ms) & 0x7FFFFFFF);
+}
+
+wxString SpoolName(const wxString& folder, int number)
+{
+    return wxString::Format(wxS("%s/%d.cpf"), folder, number);
+}
+
+int NextNumber(int number)
+{
+    return number == 0x7FFFFFFF ? 0 : number + 1;
+}
+} // namespace
+
+CSpoolWriter::~CSpoolWriter()
+{
+    Discard();
+}
+
+bool CSpoolWriter::PathFits(const wxString& path)
+{
+    return !path.empty() && CGb18030::Encode(path).size() <= 255 && path.utf8_str().length() <= 255;
+}
+
+bool CSpoolWriter::Create(const wxString& folder)
+{
+    Discard();
+    if (folder.empty())
+        return false;
+    m_folder = folder;
+    int number = TickCount();
+    for (int tries = 0; tries < MaxNameTries; ++tries, number = NextNumber(number))
+    {
+        const wxString path = wxString::Format(wxS("%s/.%d"), folder, number);
+        const int fd = open(path.utf8_str().data(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0)
+        {
+            close(fd);
+            m_temp = path;
+            m_number = number;
+            if (PathFits(GetSpoolPath()))
+                return true;
+            Discard();
+            return false;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
+wxString CSpoolWriter::GetSpoolPath() const
+{
+    return SpoolName(m_folder, m_number);
+}
+
+wxString CSpoolWriter::Publish(PLOTFILE* namedHeader)
+{
+    if (m_temp.empty())
+        return wxString();
+    for (int tries = 0; tries < MaxNameTries; ++tries)
+    {
+        const wxString path = GetSpoolPath();
+        if (!PathFits(path))
+            break;
+        if (link(m_temp.utf8_str().data(), path.utf8_str().data()) == 0)
+        {
+            unlink(m_temp.utf8_str().data());
+            m_temp.clear();
+            return path;
+        }
+        if (errno != EEXIST)
+            break;
+        m_number = NextNumber(m_number);
+        if (!namedHeader)
+            continue;
+        namedHeader->SetName(GetSpoolPath());
+        const int fd = open(m_temp.utf8_str().data(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+        const bool patched = fd >= 0 && pwrite(fd, namedHeader, sizeof *namedHeader, 0) == ssize_t(sizeof *namedHeader);
+        if (fd >= 0 && close(fd) != 0)
+            break;
+        if (!patched)
+            break;
+    }
+    Discard();
+    return wxString();
+}
+
+void CSpoolWriter::Discard()
+{
+    if (!m_temp.empty())
+        wxRemoveFile(m_temp);
+    m_temp.clear();
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <wx/string.h>
+
+#include "output/OutputExport.h"
+
+struct PLOTFILE;
+
+// Writes one spool job so that a plot thread playing the folder never takes
+// it half written and never loses a job already there: the job is written
+// under a hidden name ".<n>" (made exclusively, n the tick count in
+// milliseconds or the next free number) and shows as "<n>.cpf" only when
+// whole, through a hard link that never replaces a file of that name.
+class OUTPUT_API CSpoolWriter
+{
+public:
+    // Tries a thousand numbers before giving up on a folder.
+    static constexpr int MaxNameTries = 1000;
+
+    CSpoolWriter() = default;
+    // An unpublished job is deleted.
+    ~CSpoolWriter();
+    CSpoolWriter(const CSpoolWriter&) = delete;
+    CSpoolWriter& operator=(const CSpoolWriter&) = delete;
+
+    // Makes the hidden file in the folder. False (nothing made) when none
+    // could be made or its spool name would not fit the 255 bytes of a
+    // header or a port record.
+    bool Create(const wxString& folder);
+    // The hidden file to write the job into.
+    const wxString& GetTempPath() const { return m_temp; }
+    // The name the job will have, "<folder>/<n>.cpf".
+    wxString GetSpoolPath() const;
+
+    // Gives the whole job its spool name, moving the number up while a name
+    // is taken. With namedHeader, the header written at the start of the
+    // job carries the spool path as its name, and is rewritten when the
+    // number moves. The path, or empty (the job is deleted).
+    wxString Publish(PLOTFILE* namedHeader);
+    // Deletes the unpublished job.
+    void Discard();
+
+    // Whether a plotter output can be opened on the path as it is: the
+    // spool header holds 255 bytes of it (GBK), the port record 255 (UTF-8).
+    static bool PathFits(const wxString& path);
+
+private:
+    wxString m_folder;
+    wxString m_temp;
+    int m_number = 0;
+};
