@@ -29,6 +29,7 @@
 #include "shell/net/FilePacket.h"
 #include "tests/design/app/FrameCommandFixture.h"
 #include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/MachinePortLock.h"
 #include "tests/support/PlotJobs.h"
 #include "tests/support/SlowDevice.h"
 
@@ -176,6 +177,9 @@ class NetPlotPortTest : public MainFramePlotTest
 protected:
     std::vector<std::string> Files(int count) { return PlotJobs::NetJobs(dir, count); }
     static wxArrayString Paths(const std::vector<std::string>& files) { return PlotJobs::Paths(files); }
+
+    // Other test runs on this machine wait for the ports meanwhile.
+    MachinePortLock portLock;
 };
 
 TEST_F(NetPlotPortTest, EachFileArrivesWholeInPacketsAndIsDeleted)

@@ -23,6 +23,7 @@
 #include "tests/mark/app/MarkAppFixture.h"
 #include "tests/shell/net/ChannelKit.h"
 #include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/MachinePortLock.h"
 #include "tests/support/PlotJobs.h"
 #include "tests/support/SlowDevice.h"
 
@@ -253,6 +254,9 @@ class MarkNetPlotPortTest : public MarkPlotThreadTest
 protected:
     std::vector<std::string> Files(int count) { return PlotJobs::NetJobs(dir, count); }
     static wxArrayString Paths(const std::vector<std::string>& files) { return PlotJobs::Paths(files); }
+
+    // Other test runs on this machine wait for the ports meanwhile.
+    MachinePortLock portLock;
 };
 
 TEST_F(MarkNetPlotPortTest, WithTheServerStoppedTheFilesGoAndTheFailureShowsOnce)
