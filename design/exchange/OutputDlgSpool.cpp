@@ -1,11 +1,5 @@
 // The output dialog's writers: the plot data as plotter polylines, the
 // spool files the plot threads take, and the plot files of "&Write file".
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <chrono>
-
 #include <wx/filefn.h>
 #include <wx/intl.h>
 
@@ -19,103 +13,28 @@
 #include "output/PolylineFArray.h"
 #include "output/PolylineI.h"
 #include "output/PolylineIArray.h"
-#include "platform/Gb18030.h"
 #include "platform/MessageBox.h"
 #include "platform/UserTempFolder.h"
-#include "shell/net/DPClient.h"
+#include "shell/SpoolWriter.h"
 
 namespace {
 // Centimetres to plotter units.
 const double InchPerCm = 0.39370078;
-// Names tried after the tick count's before giving up on a folder.
-const int MaxNameTries = 1000;
 
-// Whether the plotter output can be opened on the path as it is: the spool
-// header holds 255 bytes of it (GBK), the port record of the output 255
-// bytes (UTF-8); a longer path would be cut and name another file.
 bool PathFits(const wxString& path)
 {
-    return !path.empty() && CGb18030::Encode(path).size() <= 255 && path.utf8_str().length() <= 255;
-}
-
-// The milliseconds of the system's tick count, as the spool names count.
-int TickCount()
-{
-    using namespace std::chrono;
-    const auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-    return int(static_cast<unsigned long long>(ms) & 0x7FFFFFFF);
+    return CSpoolWriter::PathFits(path);
 }
 
 wxString SpoolName(const wxString& folder, int number)
 {
-    return wxString::Format(wxS("%s/%d.cpf"), folder, number);
-}
-
-int NextNumber(int number)
-{
-    return number == 0x7FFFFFFF ? 0 : number + 1;
-}
-
-// Makes a new empty hidden file ".<n>" in the folder (no player lists it),
-// n the tick count or, when that name is taken, the next free number; the
-// number through the pointer. Empty when none could be made.
-wxString NewHiddenFile(const wxString& folder, int& number)
-{
-    number = TickCount();
-    for (int tries = 0; tries < MaxNameTries; ++tries, number = NextNumber(number))
-    {
-        const wxString path = wxString::Format(wxS("%s/.%d"), folder, number);
-        const int fd = open(path.utf8_str().data(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0)
-        {
-            close(fd);
-            return path;
-        }
-        if (errno != EEXIST)
-            return wxString();
-    }
-    return wxString();
-}
-
-// Gives the whole job at temp its spool name "<n>.cpf", from the number on:
-// a hard link, which like an exclusive create never replaces a file there;
-// a name taken moves the number up and the header's own path with it. The
-// path, or empty.
-wxString Publish(const wxString& temp, const wxString& folder, int number, PLOTFILE& header)
-{
-    for (int tries = 0; tries < MaxNameTries; ++tries)
-    {
-        const wxString path = SpoolName(folder, number);
-        if (!PathFits(path))
-            return wxString();
-        if (link(temp.utf8_str().data(), path.utf8_str().data()) == 0)
-        {
-            unlink(temp.utf8_str().data());
-            return path;
-        }
-        if (errno != EEXIST)
-            return wxString();
-        number = NextNumber(number);
-        header.SetName(SpoolName(folder, number));
-        const int fd = open(temp.utf8_str().data(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
-        const bool patched = fd >= 0 && pwrite(fd, &header, sizeof header, 0) == ssize_t(sizeof header);
-        if (fd >= 0 && close(fd) != 0)
-            return wxString();
-        if (!patched)
-            return wxString();
-    }
-    return wxString();
+    return CSpoolWriter::JobName(folder, number, wxS("cpf"));
 }
 } // namespace
 
 void COutputDlg::CommandSets(wxString& hpgl, wxString& dmpl)
 {
-    const wxString hpglBegin = GetHPGLBegin(), hpglEnd = GetHPGLEnd(), hpglMove = GetHPGLMoveTo(),
-                   hpglLine = GetHPGLLineTo();
-    const wxString dmplBegin = GetDMPLBegin(), dmplEnd = GetDMPLEnd(), dmplMove = GetDMPLMoveTo(),
-                   dmplLine = GetDMPLLineTo();
-    hpgl = CPlotter::MakeCommand(hpglBegin, hpglEnd, hpglMove, hpglLine, wxS("SP"));
-    dmpl = CPlotter::MakeCommand(dmplBegin, dmplEnd, dmplMove, dmplLine, wxS("SP"));
+    CSpoolWriter::CommandSets(hpgl, dmpl);
 }
 
 void COutputDlg::OpenFileError()
@@ -181,7 +100,7 @@ bool COutputDlg::WriteSpoolFile(bool netFolder, wxArrayString& files)
     // when whole, so that a plot thread playing the folder never takes it
     // half written.
     int number = 0;
-    const wxString temp = folder.empty() ? wxString() : NewHiddenFile(folder, number);
+    const wxString temp = folder.empty() ? wxString() : CSpoolWriter::NewHiddenFile(folder, number);
     if (temp.empty() || !PathFits(SpoolName(folder, number)))
     {
         if (!temp.empty())
@@ -213,7 +132,7 @@ bool COutputDlg::WriteSpoolFile(bool netFolder, wxArrayString& files)
     written = plotter.End() && written;
     lines.Destroy();
     // A job that is not whole never reaches a player.
-    const wxString path = plotter.Close() && written ? Publish(temp, folder, number, header) : wxString();
+    const wxString path = plotter.Close() && written ? CSpoolWriter::Publish(temp, folder, number, wxS("cpf"), &header) : wxString();
     if (path.empty())
     {
         wxRemoveFile(temp);
