@@ -218,6 +218,7 @@ void CCutMarkDlg::OnOutput(wxCommandEvent&)
     if (m_pages.IsEmpty())
         return;
     m_cancel = false;
+    StartRun();
     StartWorker(m_kind <= 0 ? &CCutMarkDlg::CutThread : &CCutMarkDlg::LaserThread);
 }
 
