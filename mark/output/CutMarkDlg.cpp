@@ -358,20 +358,23 @@ void CCutMarkDlg::MakeCutterConfig(PLOTTERCONFIG& out)
     out.m_bCutDraw = 0;
 }
 
+void CCutMarkDlg::LaserTable(PLOTTERCONFIG& config) const
+{
+    const LASERCONFIG* laser = LaserConfig(m_kind);
+    config.m_fFactorX = config.m_fFactorY = 1.0f;
+    config.m_fWidth = laser->m_fTableWidth * 0.001f;
+    config.m_fBlockLength = laser->m_fTableLength * 0.001f;
+    config.m_nResolution = 1000;
+    config.m_fKnifeExtend = 0;
+}
+
 void CCutMarkDlg::ShowMaterial(const wxString& material)
 {
     PLOTTERCONFIG config;
     MakeCutterConfig(config);
     CMarkData* task = Task();
     if (m_kind >= 1)
-    {
-        const LASERCONFIG* laser = LaserConfig(m_kind);
-        config.m_fFactorX = config.m_fFactorY = 1.0f;
-        config.m_fWidth = laser->m_fTableWidth * 0.001f;
-        config.m_fBlockLength = laser->m_fTableLength * 0.001f;
-        config.m_nResolution = 1000;
-        config.m_fKnifeExtend = 0;
-    }
+        LaserTable(config);
     if (task && task->IsAutoPage())
         config.m_fBlockLength = task->GetPageLength();
     if (material.empty())

@@ -232,6 +232,13 @@ private:
         double lc = 0, wc = 0;
     };
     PageSizes CutterPageSizes(const PLOTTERCONFIG& config) const;
+    // The configuration of the laser table of the kind: its size, no
+    // calibration, 1000 units an inch, no knife extension.
+    void LaserTable(PLOTTERCONFIG& config) const;
+    // Gives a whole net job its name and hands it to the net plot; reports
+    // and deletes one that is not whole. False then.
+    bool SendNetJob(bool written, const wxString& temp, const wxString& folder, int number, const wxString& ext,
+                    PLOTFILE* header);
     // The laser table's page (cm) of the kind.
     void LaserPage(double& lc, double& wc) const;
     // The material's lines of page i, trimmed to it and moved to its start.

@@ -388,6 +388,23 @@ void CCutMarkDlg::OnNetCut(wxCommandEvent&)
         NetLaserCut();
 }
 
+bool CCutMarkDlg::SendNetJob(bool written, const wxString& temp, const wxString& folder, int number,
+                             const wxString& ext, PLOTFILE* header)
+{
+    const wxString path = written ? CSpoolWriter::Publish(temp, folder, number, ext, header) : wxString();
+    if (path.empty())
+    {
+        // A job not written whole is never handed over.
+        if (!temp.empty())
+            wxRemoveFile(temp);
+        OpenFileError();
+        return false;
+    }
+    m_lastNetNumber = number;
+    HandOver(path);
+    return true;
+}
+
 void CCutMarkDlg::NetCut()
 {
     // A flag left by an earlier cancelled run does not stop this one.
@@ -445,18 +462,11 @@ void CCutMarkDlg::NetCut()
             written = written && plotter.End();
             written = plotter.Close() && written;
             page.Destroy();
-            const wxString path =
-                written ? CSpoolWriter::Publish(temp, folder, number, wxS("ccf"), &header) : wxString();
-            if (path.empty())
+            if (!SendNetJob(written, temp, folder, number, wxS("ccf"), &header))
             {
-                if (!temp.empty())
-                    wxRemoveFile(temp);
-                OpenFileError();
                 failed = true;
                 break;
             }
-            m_lastNetNumber = number;
-            HandOver(path);
         }
     }
     EndRun();
@@ -490,17 +500,11 @@ void CCutMarkDlg::NetLaserCut()
             const wxString temp = folder.empty() ? wxString() : CSpoolWriter::NewHiddenFile(folder, number, m_lastNetNumber);
             const bool written = !temp.empty() && SavePolylineFArray(temp, page);
             page.Empty();
-            const wxString path = written ? CSpoolWriter::Publish(temp, folder, number, ext, nullptr) : wxString();
-            if (path.empty())
+            if (!SendNetJob(written, temp, folder, number, ext, nullptr))
             {
-                if (!temp.empty())
-                    wxRemoveFile(temp);
-                OpenFileError();
                 failed = true;
                 break;
             }
-            m_lastNetNumber = number;
-            HandOver(path);
             if (m_cancel)
                 break;
         }
@@ -529,12 +533,7 @@ void CCutMarkDlg::OnWriteFile(wxCommandEvent&)
     MakeCutterConfig(config);
     if (m_kind >= 1)
     {
-        const LASERCONFIG* laser = LaserConfig(m_kind);
-        config.m_fFactorX = config.m_fFactorY = 1.0f;
-        config.m_fWidth = laser->m_fTableWidth * 0.001f;
-        config.m_fBlockLength = laser->m_fTableLength * 0.001f;
-        config.m_fKnifeExtend = 0;
-        config.m_nResolution = 1000;
+        LaserTable(config);
         config.m_nDrawPen = 1;
         config.m_nCutPen = 2;
     }

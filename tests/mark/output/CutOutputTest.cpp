@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <regex>
@@ -312,7 +313,24 @@ TEST_F(CutOutputTest, DirectCutPlaysThePagesInOrderAndLeavesNoSpoolFile)
     EXPECT_EQ(statuses, (std::vector<wxString>{wxS("A:[2-2-3]"), wxS("A:[2-3-3]"), wxS("B:[1-1-1]")}));
     EXPECT_TRUE(d.GetGrid()->IsEnabled());
     EXPECT_FALSE(d.GetProgress()->IsShown());
-    EXPECT_FALSE(dir.Read("cutter.out").empty());
+    // Three jobs in order: A's empty page 2, A's page 3 (its piece 50 to
+    // 90 cm into the page), B's page 1 (10 to 50 cm).
+    const std::string played = dir.Read("cutter.out");
+    std::vector<std::string> jobs;
+    for (size_t at = played.find("IN;"); at != std::string::npos;)
+    {
+        const size_t next = played.find("IN;", at + 3);
+        jobs.push_back(played.substr(at, next == std::string::npos ? std::string::npos : next - at));
+        at = next;
+    }
+    ASSERT_EQ(jobs.size(), 3u) << played;
+    EXPECT_EQ(jobs[0].find("PD"), std::string::npos) << jobs[0];
+    const auto firstX = [](const std::string& job) {
+        const size_t pu = job.find("PU", job.find("SP"));
+        return pu == std::string::npos ? -1 : std::atoi(job.c_str() + pu + 2);
+    };
+    EXPECT_GT(firstX(jobs[1]), firstX(jobs[2])) << played;
+    EXPECT_GT(firstX(jobs[2]), 0) << played;
     for (const auto& e : fs::directory_iterator(std::string(CUserTempFolder::Get().utf8_str())))
         EXPECT_EQ(e.path().extension().string() == ".cut", false) << e.path();
 }
@@ -343,8 +361,20 @@ TEST_F(CutOutputTest, LaserDownloadFailureRetriesOnYesAndEndsOnNo)
     Pieces({50});
     CCutMarkDlg d(nullptr, 1);
     Select(d, wxS("Cloth"), 1, 1);
+    // The simulated machine keeps its jobs in a folder of the test.
+    const std::string folder = dir.File("laser6535");
+    CProfileFile::WriteSetting(wxS("Devices.ini"), wxS("Laser6535"), wxS("Folder"), wxString::FromUTF8(folder));
+    ASSERT_TRUE(InitDevices());
+    const auto jobs = [&] {
+        int n = 0;
+        std::error_code error;
+        for (const auto& e : fs::directory_iterator(folder, error))
+            n += e.path().extension() == ".l65";
+        return n;
+    };
     for (int answer : {wxYES, wxNO})
     {
+        const int before = jobs();
         CLaser6535::FailNext(LASER_DOWNLOAD, 1);
         MessageBoxRecorder boxes(wxOK);
         boxes.Answer(wxOK);
@@ -356,6 +386,8 @@ TEST_F(CutOutputTest, LaserDownloadFailureRetriesOnYesAndEndsOnNo)
         ASSERT_EQ(texts.size(), 2u) << answer;
         EXPECT_EQ(texts[1], wxS("Failed download data !\nPlease check the connection and the machine "
                                 "state!\nWill you retry download ?"));
+        // Yes downloads the page again and runs it; No ends the run.
+        EXPECT_EQ(jobs() - before, answer == wxYES ? 1 : 0);
         EXPECT_TRUE(d.GetGrid()->IsEnabled());
         EXPECT_FALSE(d.GetProgress()->IsShown());
     }
