@@ -24,6 +24,7 @@
 
 #include "garvel/foundation/Setting.h"
 #include "mark/output/CutMarkDlg.h"
+#include "mark/output/PlotterView.h"
 #include "output/Laser6535.h"
 #include "output/LaserJobFile.h"
 #include "output/PolylineFArray.h"
@@ -303,8 +304,14 @@ TEST_F(CutOutputTest, DirectCutPlaysThePagesInOrderAndLeavesNoSpoolFile)
         statuses.push_back(d.GetStatus()->GetLabel());
         EXPECT_FALSE(d.Close());
         EXPECT_TRUE(d.IsRunning());
+        // The preview does not edit the cut orders the worker reads.
+        wxCommandEvent order(wxEVT_MENU, CCutMarkDlg::ID_SETORDER);
+        d.GetEventHandler()->ProcessEvent(order);
+        EXPECT_EQ(d.GetPreview()->GetEditMode(), CPlotterView::EDIT_ZOOM);
         return text == CutPrompt ? wxOK : wxOK;
     });
+    d.GetPreview()->SetPathView(true);
+    d.GetPreview()->SetEditMode(CPlotterView::EDIT_ORDER);
     Press(d, CCutMarkDlg::ID_OUTPUT);
     EXPECT_TRUE(d.IsRunning());
     EXPECT_FALSE(d.GetGrid()->IsEnabled());
@@ -542,4 +549,26 @@ TEST_F(CutNetPortTest, NetLaserCutSendsJobFilesWithinThePage)
                 EXPECT_LE(y, wc + 1e-3f);
             }
     }
+}
+
+TEST_F(CutOutputTest, NetJobsThatCannotBeWrittenAreReportedAndNotSent)
+{
+    Pieces({50});
+    // A file where the private folder would be: no job can be written.
+    const std::string folder(CUserTempFolder::Get().utf8_str());
+    ASSERT_FALSE(folder.empty());
+    fs::remove_all(folder);
+    dir.Write(fs::relative(folder, dir.Path()).string(), "");
+    ASSERT_TRUE(CUserTempFolder::Get().empty());
+    for (int kind : {0, 2})
+    {
+        CCutMarkDlg d(nullptr, kind);
+        Select(d, wxS("Cloth"), 1, 1);
+        MessageBoxRecorder boxes;
+        d.CallAfter([&d] { Press(d, CCutMarkDlg::ID_NETCUT); });
+        EXPECT_EQ(d.ShowModal(), wxID_OK) << kind;
+        EXPECT_EQ(Texts(boxes), std::vector<wxString>{wxS("Open file error!")}) << kind;
+        EXPECT_TRUE(d.GetGrid()->IsEnabled());
+    }
+    EXPECT_EQ(dir.Read(fs::relative(folder, dir.Path()).string()), "");
 }
