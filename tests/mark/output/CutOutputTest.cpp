@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/choice.h>
 #include <wx/gauge.h>
 #include <wx/grid.h>
 #include <wx/panel.h>
@@ -571,4 +573,45 @@ TEST_F(CutOutputTest, NetJobsThatCannotBeWrittenAreReportedAndNotSent)
         EXPECT_TRUE(d.GetGrid()->IsEnabled());
     }
     EXPECT_EQ(dir.Read(fs::relative(folder, dir.Path()).string()), "");
+}
+
+TEST_F(CutOutputTest, LaserStyleChangesTheDefaultAndSetupRecountsThePages)
+{
+    for (const auto& [key, value] : std::vector<std::pair<const char*, const char*>>{
+             {"Count", "2"}, {"Default", "Small"}})
+        CProfileFile::WriteSetting(wxS("Devices.ini"), wxS("Laser6535"), wxString::FromUTF8(key),
+                                   wxString::FromUTF8(value));
+    CProfileFile::WriteSetting(wxS("Devices.ini"), wxS("Laser6535-1"), wxS("Name"), wxS("Small"));
+    CProfileFile::WriteSetting(wxS("Devices.ini"), wxS("Laser6535-2"), wxS("Name"), wxS("Large"));
+    CProfileFile::WriteSetting(wxS("Devices.ini"), wxS("Laser6535-2"), wxS("TableLength"), wxS("1200"));
+    ASSERT_TRUE(InitDevices());
+    Pieces({250});
+    task->SetCurMark(mark);
+    CCutMarkDlg d(nullptr, 1);
+    ASSERT_EQ(d.GetStyleChoice()->GetStringSelection(), wxS("Small"));
+    const float small = GetLaser6535Config()->m_fTableLength * 0.1f;
+    const int pages = int(std::ceil(250 / small));
+    EXPECT_EQ(Cell(d, 0, 2), wxString::Format(wxS("%d"), pages));
+
+    d.GetStyleChoice()->SetSelection(1);
+    wxCommandEvent chosen(wxEVT_CHOICE, CCutMarkDlg::ID_STYLE);
+    d.GetEventHandler()->ProcessEvent(chosen);
+    EXPECT_EQ(GetDefaultLaser6535Config(), wxS("Large"));
+    EXPECT_EQ(Cell(d, 0, 2), wxString::Format(wxS("%d"), pages));
+
+    ModalDialogDriver user([](wxDialog* s) { PressButton(s, wxID_CANCEL); });
+    Press(d, CCutMarkDlg::ID_SETUP);
+    EXPECT_EQ(d.GetStyleChoice()->GetStringSelection(), wxS("Large"));
+    EXPECT_EQ(Cell(d, 0, 2), wxS("3"));
+    EXPECT_EQ(Cell(d, 0, 4), wxS("3"));
+    EXPECT_EQ(Cell(d, 0, 1), wxS("1"));
+
+    // A click on a row shows its material, one below the rows nothing.
+    for (int row : {0, 5})
+    {
+        wxGridEvent click(d.GetGrid()->GetId(), wxEVT_GRID_CELL_LEFT_CLICK, d.GetGrid(), row, 0);
+        d.GetGrid()->GetEventHandler()->ProcessEvent(click);
+        EXPECT_EQ(d.GetPreview()->GetMarkName(), row == 0 ? wxS("Cloth") : wxString());
+        EXPECT_EQ(d.GetPreview()->GetPieces() != nullptr, row == 0);
+    }
 }
