@@ -430,7 +430,8 @@ void CCutMarkDlg::NetCut()
             m_gauge->SetValue(0);
 
             int number = 0;
-            const wxString temp = folder.empty() ? wxString() : CSpoolWriter::NewHiddenFile(folder, number, m_lastNetNumber);
+            const wxString temp =
+                folder.empty() ? wxString() : CSpoolWriter::NewHiddenFile(folder, number, m_lastNetNumber);
             PLOTFILE header;
             header.Init();
             header.SetName(CSpoolWriter::JobName(folder, number, wxS("ccf")));
@@ -497,7 +498,8 @@ void CCutMarkDlg::NetLaserCut()
             m_gauge->SetRange(page.GetCount() > 0 ? int(page.GetCount()) : 1);
             m_gauge->SetValue(0);
             int number = 0;
-            const wxString temp = folder.empty() ? wxString() : CSpoolWriter::NewHiddenFile(folder, number, m_lastNetNumber);
+            const wxString temp =
+                folder.empty() ? wxString() : CSpoolWriter::NewHiddenFile(folder, number, m_lastNetNumber);
             const bool written = !temp.empty() && SavePolylineFArray(temp, page);
             page.Empty();
             if (!SendNetJob(written, temp, folder, number, ext, nullptr))

@@ -516,9 +516,13 @@ TEST_F(CutNetPortTest, NetCutSendsOneSpoolFileAPage)
     std::sort(streams.begin(), streams.end());
     const std::regex page1("IN;SP1;PU[^S]*;PU[^S]*;SP2;PU[^S]*;PU;SP0;");
     const std::regex page3("IN;SP2;PU[^S]*;PU;SP0;");
-    EXPECT_EQ(std::count_if(streams.begin(), streams.end(), [&](const std::string& t) { return std::regex_match(t, page1); }), 1);
+    const auto matching = [&](const std::regex& page) {
+        return std::count_if(streams.begin(), streams.end(),
+                             [&](const std::string& t) { return std::regex_match(t, page); });
+    };
+    EXPECT_EQ(matching(page1), 1);
     EXPECT_EQ(std::count(streams.begin(), streams.end(), std::string("IN;PU;SP0;")), 1);
-    EXPECT_EQ(std::count_if(streams.begin(), streams.end(), [&](const std::string& t) { return std::regex_match(t, page3); }), 1);
+    EXPECT_EQ(matching(page3), 1);
 }
 
 TEST_F(CutNetPortTest, NetLaserCutSendsJobFilesWithinThePage)
