@@ -20,11 +20,6 @@ int TickCount()
     return int(static_cast<unsigned long long>(ms) & 0x7FFFFFFF);
 }
 
-wxString SpoolName(const wxString& folder, int number)
-{
-    return wxString::Format(wxS("%s/%d.cpf"), folder, number);
-}
-
 int NextNumber(int number)
 {
     return number == 0x7FFFFFFF ? 0 : number + 1;
@@ -41,13 +36,16 @@ bool CSpoolWriter::PathFits(const wxString& path)
     return !path.empty() && CGb18030::Encode(path).size() <= 255 && path.utf8_str().length() <= 255;
 }
 
-bool CSpoolWriter::Create(const wxString& folder)
+bool CSpoolWriter::Create(const wxString& folder, const wxString& ext, int after)
 {
     Discard();
     if (folder.empty())
         return false;
     m_folder = folder;
+    m_ext = ext;
     int number = TickCount();
+    if (after >= 0 && number <= after)
+        number = NextNumber(after);
     for (int tries = 0; tries < MaxNameTries; ++tries, number = NextNumber(number))
     {
         const wxString path = wxString::Format(wxS("%s/.%d"), folder, number);
@@ -70,7 +68,7 @@ bool CSpoolWriter::Create(const wxString& folder)
 
 wxString CSpoolWriter::GetSpoolPath() const
 {
-    return SpoolName(m_folder, m_number);
+    return wxString::Format(wxS("%s/%d.%s"), m_folder, m_number, m_ext);
 }
 
 wxString CSpoolWriter::Publish(PLOTFILE* namedHeader)

@@ -23,13 +23,16 @@ public:
     CSpoolWriter(const CSpoolWriter&) = delete;
     CSpoolWriter& operator=(const CSpoolWriter&) = delete;
 
-    // Makes the hidden file in the folder. False (nothing made) when none
-    // could be made or its spool name would not fit the 255 bytes of a
-    // header or a port record.
-    bool Create(const wxString& folder);
+    // Makes the hidden file in the folder for a job named "<n>.<ext>"; with
+    // after, n is above it (the jobs of one run get names of their own).
+    // False (nothing made) when none could be made or its spool name would
+    // not fit the 255 bytes of a header or a port record.
+    bool Create(const wxString& folder, const wxString& ext = wxS("cpf"), int after = -1);
+    // The number n of the job's name.
+    int GetNumber() const { return m_number; }
     // The hidden file to write the job into.
     const wxString& GetTempPath() const { return m_temp; }
-    // The name the job will have, "<folder>/<n>.cpf".
+    // The name the job will have, "<folder>/<n>.<ext>".
     wxString GetSpoolPath() const;
 
     // Gives the whole job its spool name, moving the number up while a name
@@ -47,5 +50,6 @@ public:
 private:
     wxString m_folder;
     wxString m_temp;
+    wxString m_ext;
     int m_number = 0;
 };

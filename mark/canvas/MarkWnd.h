@@ -265,7 +265,9 @@ public:
     // cut-draw machine; the canvas renders when it returns.
     void PlotMark();
     void CutDrawMark();
-    void CutMark(int) {}
+    // The cut dialog of the kind (0 the cutting machine, 1 the Laser6535, 2
+    // the auri-laser), modal.
+    void CutMark(int kind);
 
 private:
     // Makes the context (once on screen) current; false without one.

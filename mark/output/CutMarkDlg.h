@@ -1,16 +1,31 @@
 #pragma once
 
+#include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
+#include <thread>
 
 #include <wx/dialog.h>
 #include <wx/string.h>
 
 #include "garvel/marker/PieceDataArray.h"
+#include "output/PlotList.h"
+#include "output/PlotterConfig.h"
 
 class CMarkData;
+class CPlotterView;
+class CSpoolWriter;
 class CPolylineFArray;
 class CPolylineIArray;
+class wxButton;
+class wxChoice;
+class wxGauge;
+class wxGrid;
+class wxGridEvent;
+class wxPanel;
+class wxStaticText;
+class wxUpdateUIEvent;
 
 // The cut output dialog: the markers of the current marking task, cut page
 // by page on the cutting machine (kind 0) or on one of the two laser
@@ -33,19 +48,99 @@ class CPolylineIArray;
 // net outline, and the knife compensation: the outline moved outward and
 // closed cuts inward by half the knife's width; open cuts are left where
 // they are, with pen 9999.
+//
+// Outputs (CutMarkDlgOutput.cpp): "&Output" plays page after page on the
+// machine of this computer from a worker thread, which hands every step
+// that touches a window (status, gauge, layout, prompts) to the GUI thread
+// and waits for it; "&Net cut" hands one file a page to the print server;
+// "&Write file" writes a plot file a page. While a worker runs the grid,
+// "&Output", the set-up and "&Quit" are disabled, the dialog cannot be
+// closed and the preview only zooms and pans, so the cut orders it reads
+// stay as they were.
 class CCutMarkDlg : public wxDialog
 {
     wxDECLARE_DYNAMIC_CLASS(CCutMarkDlg);
+    wxDECLARE_EVENT_TABLE();
 
 public:
     // The pen of an open cut line under knife compensation.
     static constexpr int OpenCutPen = 9999;
 
+    // Control ids.
+    enum
+    {
+        ID_DIALOG = 10471,
+        ID_GRID = 10472,
+        ID_PROGRESS = 10473,
+        ID_STATUS = 10474,
+        ID_GAUGE = 10475,
+        ID_CANCEL = 10476,
+        ID_LINE = 10477,
+        ID_NETCUT = 10478,
+        ID_STYLE = 10479,
+        ID_WRITEFILE = 10480,
+        ID_PATHEDIT = 10481,
+        ID_ZOOMPAN = 10482,
+        ID_SETORDER = 10483,
+        ID_SWAPORDER = 10484,
+        ID_SETSTART = 10485,
+        ID_TOOLBAR = 10052,
+        ID_OUTPUT = 5010,
+        ID_SETUP = 5011,
+        ID_STYLELABEL = 5105,
+        ID_QUIT = 5006
+    };
+
     // No window.
     CCutMarkDlg();
-    // The cut orders go with their pieces.
+    // The window for the device kind, filled from the current task.
+    CCutMarkDlg(wxWindow* parent, int kind);
+    // The cut orders go with their pieces; a running output is stopped and
+    // waited for.
     ~CCutMarkDlg() override;
     void Init();
+    bool Create(wxWindow* parent, int kind);
+    void CreateControls();
+
+    // ---- materials and pages
+    // Adds the material's row, or refreshes the row of that name: its
+    // page count and a page range of all its pages. "Yes/No cut" is the
+    // cut argument, or with fromTask whether it is the task's current
+    // marker.
+    void AddMaterialRow(const wxString& material, bool fromTask, bool cut);
+    // The number of pages of the material's marker; 0 without such a
+    // marker or with a page length that is not positive.
+    int GetPageCount(const wxString& material);
+    // The page length (cm) of the device, or of the task when it pages
+    // automatically.
+    double GetPageLengthCm() const;
+    // One record for each row to cut that has pages: its name, the first
+    // and the last page counted from 0.
+    void BuildPageList(wxPlotList& list);
+    // Feeds the preview with the material's lines; an empty name empties it.
+    void ShowMaterial(const wxString& material);
+    // The plotter configuration of the cutting machine.
+    void MakeCutterConfig(PLOTTERCONFIG& out);
+    void EnableControls(bool enable);
+
+    // ---- outputs
+    static int CutThread(CCutMarkDlg* dlg);
+    static int LaserThread(CCutMarkDlg* dlg);
+    void NetCut();
+    void NetLaserCut();
+    // The progress callback of the direct cut: the gauge (when given) at
+    // fraction x 100.
+    static void CutProgress(float fraction, void* gauge);
+    bool IsRunning() const { return m_running; }
+    bool IsCancelled() const { return m_cancel; }
+
+    wxGrid* GetGrid() const { return m_grid; }
+    CPlotterView* GetPreview() const { return m_preview; }
+    wxPanel* GetProgress() const { return m_progress; }
+    wxStaticText* GetStatus() const { return m_status; }
+    wxGauge* GetGauge() const { return m_gauge; }
+    wxChoice* GetStyleChoice() const { return m_styleChoice; }
+    wxButton* GetSetupButton() const { return m_setup; }
 
     // The device: 0 (or below) the cutting machine, 1 the Laser6535, 2 the
     // auri-laser. Fixed for the dialog's life once its window is made.
@@ -84,6 +179,29 @@ public:
     // point. Lines keep their direction.
     static void OrderByNearest(CPolylineFArray& lines, int first, int count);
 
+    // Event handlers.
+    void OnCellLeftClick(wxGridEvent& event);
+    void OnCellChange(wxGridEvent& event);
+    void OnPathEdit(wxCommandEvent& event);
+    void OnPathEditUpdateUI(wxUpdateUIEvent& event);
+    void OnZoomPan(wxCommandEvent& event);
+    void OnZoomPanUpdateUI(wxUpdateUIEvent& event);
+    void OnSetOrder(wxCommandEvent& event);
+    void OnSetOrderUpdateUI(wxUpdateUIEvent& event);
+    void OnSwapOrder(wxCommandEvent& event);
+    void OnSwapOrderUpdateUI(wxUpdateUIEvent& event);
+    void OnSetStart(wxCommandEvent& event);
+    void OnSetStartUpdateUI(wxUpdateUIEvent& event);
+    void OnCancel(wxCommandEvent& event);
+    void OnCancelUpdateUI(wxUpdateUIEvent& event);
+    void OnOutput(wxCommandEvent& event);
+    void OnNetCut(wxCommandEvent& event);
+    void OnWriteFile(wxCommandEvent& event);
+    void OnSetup(wxCommandEvent& event);
+    void OnCutStyleSelected(wxCommandEvent& event);
+    void OnQuit(wxCommandEvent& event);
+    void OnClose(wxCloseEvent& event);
+
 private:
     // What the lines of the device are made with.
     struct LineParams
@@ -108,6 +226,56 @@ private:
     static CMarkData* Task();
     LineParams GetLineParams() const;
 
+    // The page sizes of the cutting machine in device units and in cm.
+    struct PageSizes
+    {
+        int ld = 0, wd = 0;
+        double lc = 0, wc = 0;
+    };
+    PageSizes CutterPageSizes(const PLOTTERCONFIG& config) const;
+    // The configuration of the laser table of the kind: its size, no
+    // calibration, 1000 units an inch, no knife extension.
+    void LaserTable(PLOTTERCONFIG& config) const;
+    // Gives a whole net job its name and hands it to the net plot; reports
+    // and deletes one that is not whole. False then.
+    bool SendNetJob(bool written, CSpoolWriter& job, PLOTFILE* header);
+    // The laser table's page (cm) of the kind.
+    void LaserPage(double& lc, double& wc) const;
+    // The material's lines of page i, trimmed to it and moved to its start.
+    void CutterPageLines(const wxString& material, int i, const PageSizes& size, const PLOTTERCONFIG& config,
+                         CPolylineIArray& page);
+    // Runs the step on the GUI thread (at once when called there) and waits
+    // for it; nothing when the dialog goes meanwhile.
+    void OnGui(const std::function<void()>& step);
+    int AskOnGui(const wxString& text, const wxString& caption, long style);
+    void StartRun();
+    void EndRun();
+    void SetStatus(const wxString& text);
+    void RefreshRows();
+    void FillStyleChoice();
+    void OpenFileError();
+    void StartWorker(int (*proc)(CCutMarkDlg*));
+
+    wxGrid* m_grid = nullptr;
+    CPlotterView* m_preview = nullptr;
+    wxPanel* m_progress = nullptr;
+    wxStaticText* m_status = nullptr;
+    wxGauge* m_gauge = nullptr;
+    wxButton* m_output = nullptr;
+    wxButton* m_netCut = nullptr;
+    wxButton* m_writeFile = nullptr;
+    wxButton* m_setup = nullptr;
+    wxStaticText* m_styleLabel = nullptr;
+    wxChoice* m_styleChoice = nullptr;
+    wxButton* m_quit = nullptr;
+    std::atomic<bool> m_cancel{false};
     int m_kind = 0;
     std::map<wxString, std::unique_ptr<CutOrder>> m_cutOrders;
+
+    wxPlotList m_pages;
+    std::thread m_worker;
+    std::atomic<bool> m_running{false};
+    std::atomic<bool> m_closing{false};
+    // The last net file number of this dialog, so that one run's names differ.
+    int m_lastNetNumber = -1;
 };

@@ -40,6 +40,12 @@ protected:
     {
         MarkAppTest::SetUp();
         MakeApp();
+        MakeTask();
+    }
+
+    // The task "Task" with the marker "Cloth", made current.
+    void MakeTask()
+    {
         CMarkData empty;
         empty.SetTaskName(wxS("Task"));
         CMarkDataManage& project = m_app->GetMarkDataManage();

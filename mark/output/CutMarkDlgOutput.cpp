@@ -1,0 +1,602 @@
+// The outputs of the cut dialog: direct cut and laser cut on a worker
+// thread, net cut and net laser cut for the print server, plot files.
+#include <chrono>
+#include <future>
+#include <memory>
+
+#include <wx/filedlg.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/gauge.h>
+#include <wx/intl.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/thread.h>
+#include <wx/utils.h>
+
+#include "garvel/marker/MarkData.h"
+#include "mark/output/CutMarkDlg.h"
+#include "mark/output/CutPolylines.h"
+#include "mark/output/PlotterView.h"
+#include "output/AuriLaser.h"
+#include "output/Devices.h"
+#include "output/Laser6535.h"
+#include "output/LaserJobFile.h"
+#include "output/PlotFile.h"
+#include "output/Plotter.h"
+#include "output/PlotterFile.h"
+#include "output/PolylineFArray.h"
+#include "output/PolylineI.h"
+#include "output/PolylineIArray.h"
+#include "platform/MessageBox.h"
+#include "platform/UserTempFolder.h"
+#include "shell/ShellFrame.h"
+#include "output/SpoolWriter.h"
+#include "shell/net/PlotCommands.h"
+
+namespace {
+wxString Text(const char* utf8)
+{
+    return wxGetTranslation(wxString::FromUTF8(utf8));
+}
+
+const LASERCONFIG* LaserConfig(int kind)
+{
+    return kind == 1 ? GetLaser6535Config(false) : GetAuriLaserConfig(false);
+}
+
+// One of the two laser cutters, by the dialog's kind.
+class CLaserLink
+{
+public:
+    explicit CLaserLink(int kind) : m_kind(kind) {}
+    bool Open() { return m_kind == 1 ? m_6535.OpenLink() : m_auri.OpenLink(); }
+    bool Download(CPolylineFArray* lines)
+    {
+        return m_kind == 1 ? m_6535.DownloadData(lines) : m_auri.DownloadData(lines);
+    }
+    bool Run() { return m_kind == 1 ? m_6535.Run(-1) : m_auri.Run(); }
+    bool Close() { return m_kind == 1 ? m_6535.CloseLink() : m_auri.CloseLink(); }
+
+private:
+    int m_kind;
+    CLaser6535 m_6535;
+    CAuriLaser m_auri;
+};
+
+wxString PageStatus(const PLOTFILE& record, int page)
+{
+    return wxString::Format(wxS("%s:[%d-%d-%d]"), record.GetName(), record.m_nFirstBlock + 1, page + 1,
+                            record.m_nLastBlock + 1);
+}
+
+CShellFrame* TopFrame()
+{
+    return wxTheApp ? dynamic_cast<CShellFrame*>(wxTheApp->GetTopWindow()) : nullptr;
+}
+
+void HandOver(const wxString& path)
+{
+    wxArrayString files;
+    files.Add(path);
+    if (CShellFrame* frame = TopFrame())
+        frame->StartNetPlot(files);
+    else
+        wxRemoveFile(path);
+}
+} // namespace
+
+// ---- the GUI steps of a run
+
+void CCutMarkDlg::OnGui(const std::function<void()>& step)
+{
+    if (wxThread::IsMain())
+    {
+        step();
+        return;
+    }
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> finished = done->get_future();
+    CallAfter([step, done] {
+        step();
+        done->set_value();
+    });
+    while (finished.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+        if (m_closing)
+            return;
+}
+
+int CCutMarkDlg::AskOnGui(const wxString& text, const wxString& caption, long style)
+{
+    int answer = wxCANCEL;
+    OnGui([&] { answer = ShowMessageBox(text, caption, style, this); });
+    return answer;
+}
+
+void CCutMarkDlg::StartRun()
+{
+    m_gauge->SetValue(0);
+    EnableControls(false);
+    // The worker reads the cut orders that the preview edits.
+    if (m_preview->GetEditMode() != CPlotterView::EDIT_ZOOM)
+        m_preview->SetEditMode(CPlotterView::EDIT_ZOOM);
+    m_progress->Show();
+    Layout();
+}
+
+void CCutMarkDlg::EndRun()
+{
+    m_pages.Empty();
+    m_progress->Hide();
+    Layout();
+    EnableControls(true);
+    m_running = false;
+}
+
+void CCutMarkDlg::SetStatus(const wxString& text)
+{
+    m_status->SetLabel(text);
+    m_progress->GetSizer()->Fit(m_progress);
+    m_progress->Layout();
+}
+
+void CCutMarkDlg::OpenFileError()
+{
+    ShowMessageBox(_("Open file error!"), _("Information"), wxOK | wxICON_INFORMATION, this);
+}
+
+void CCutMarkDlg::CutProgress(float fraction, void* gauge)
+{
+    if (!gauge)
+        return;
+    wxGauge* g = static_cast<wxGauge*>(gauge);
+    const int value = RoundToInt(double(fraction) * 100);
+    if (wxThread::IsMain())
+        g->SetValue(value);
+    else
+        g->CallAfter([g, value] { g->SetValue(value); });
+}
+
+// ---- page sizes and lines
+
+CCutMarkDlg::PageSizes CCutMarkDlg::CutterPageSizes(const PLOTTERCONFIG& config) const
+{
+    const CUTCONFIG* c = GetCutConfig();
+    const wxString model = c->GetModelString(c->m_nModel);
+    const int width = wxAtoi(model);
+    const double length = config.m_fBlockLength * 100.0;
+    const double r = config.m_nResolution;
+    PageSizes s;
+    s.ld = RoundToInt(r * RoundToInt(length) * 0.39370078);
+    s.wd = RoundToInt(r * width * 0.39370078);
+    CMarkData* task = Task();
+    if (task && task->IsAutoPage())
+        s.ld = RoundToInt(double(task->GetPageLength()) * r * 39.37008);
+    if (r > 0)
+    {
+        s.lc = s.ld / r * 2.54;
+        s.wc = s.wd / r * 2.54;
+    }
+    return s;
+}
+
+void CCutMarkDlg::LaserPage(double& lc, double& wc) const
+{
+    const LASERCONFIG* laser = LaserConfig(m_kind);
+    lc = laser->m_fTableLength * 0.1;
+    wc = laser->m_fTableWidth * 0.1;
+    CMarkData* task = Task();
+    if (task && task->IsAutoPage())
+        lc = double(task->GetPageLength()) * 100;
+}
+
+void CCutMarkDlg::CutterPageLines(const wxString& material, int i, const PageSizes& size,
+                                  const PLOTTERCONFIG& config, CPolylineIArray& page)
+{
+    CPolylineIArray all;
+    MakePageLines(material, all, float(i * size.lc), 0, float((i + 1) * size.lc), float(size.wc));
+    all.Trim(0, i, &page, float(size.ld), float(size.wd), &config);
+    all.Destroy();
+    page.Offset(-i * size.ld, 0);
+}
+
+// ---- direct output
+
+void CCutMarkDlg::StartWorker(int (*proc)(CCutMarkDlg*))
+{
+    if (m_worker.joinable())
+        m_worker.join();
+    m_running = true;
+    m_worker = std::thread(proc, this);
+}
+
+void CCutMarkDlg::OnOutput(wxCommandEvent&)
+{
+    if (m_running)
+        return;
+    BuildPageList(m_pages);
+    if (m_pages.IsEmpty())
+        return;
+    m_cancel = false;
+    StartRun();
+    StartWorker(m_kind <= 0 ? &CCutMarkDlg::CutThread : &CCutMarkDlg::LaserThread);
+}
+
+int CCutMarkDlg::CutThread(CCutMarkDlg* dlg)
+{
+    dlg->OnGui([dlg] {
+        dlg->m_gauge->SetRange(100);
+        dlg->StartRun();
+    });
+    wxString now = wxNow();
+    now.Replace(wxS(" "), wxS("#"));
+    now.Replace(wxS(":"), wxS("#"));
+    const wxString folder = CUserTempFolder::Get();
+    const wxString path = folder + wxS("/Output-") + now + wxS(".cut");
+    PLOTTERCONFIG config;
+    dlg->OnGui([dlg, &config] { dlg->MakeCutterConfig(config); });
+    wxString hpgl, dmpl;
+    MakePlotCommands(hpgl, dmpl);
+    const PageSizes size = dlg->CutterPageSizes(config);
+    PLOTFILE header;
+    header.Init();
+    header.SetName(path);
+    header.m_nFirstBlock = header.m_nLastBlock = 0;
+    header.m_fValue = 0.0f;
+
+    wxPlotList pages;
+    dlg->OnGui([dlg, &pages] {
+        dlg->BuildPageList(dlg->m_pages);
+        pages = dlg->m_pages;
+    });
+    const bool usable = !folder.empty() && CSpoolWriter::PathFits(path);
+    for (size_t r = 0; r < pages.GetCount() && !dlg->m_cancel; ++r)
+    {
+        const PLOTFILE& record = pages[r];
+        const wxString material = record.GetName();
+        for (int i = record.m_nFirstBlock; i <= record.m_nLastBlock && !dlg->m_cancel; ++i)
+        {
+            dlg->OnGui([dlg, &record, i] { dlg->SetStatus(PageStatus(record, i)); });
+            CPolylineIArray page;
+            dlg->CutterPageLines(material, i, size, config, page);
+            dlg->OnGui([dlg] { dlg->m_gauge->SetValue(0); });
+
+            CPlotter plotter;
+            bool written = usable && plotter.Open(config, path, hpgl, dmpl, false);
+            written = written && plotter.SendData(&header, int(sizeof header));
+            written = written && plotter.SendData(&config, int(sizeof config));
+            written = written && plotter.Begin();
+            written = written && page.Draw(&plotter);
+            written = written && plotter.End();
+            written = plotter.Close() && written;
+            page.Destroy();
+            if (!written)
+            {
+                // A page not written whole is never played.
+                dlg->OnGui([dlg] { dlg->OpenFileError(); });
+                dlg->m_cancel = true;
+                break;
+            }
+            dlg->AskOnGui(Text("如果您已经准备好了切割机，请点击“确定”按钮以切割当前页。"), Text("提示信息"),
+                          wxOK | wxICON_INFORMATION);
+            const bool played = !dlg->m_closing && PlotterFileWithConfig(path, &dlg->m_cancel, &CutProgress,
+                                                                         dlg->m_gauge, hpgl, dmpl);
+            if (wxFileExists(path))
+                wxRemoveFile(path);
+            if (!played)
+            {
+                dlg->AskOnGui(Text("切割输出失败！"), Text("提示信息"), wxOK | wxICON_INFORMATION);
+                dlg->m_cancel = true;
+                break;
+            }
+        }
+    }
+    if (wxFileExists(path))
+        wxRemoveFile(path);
+    dlg->OnGui([dlg] { dlg->EndRun(); });
+    return 0;
+}
+
+int CCutMarkDlg::LaserThread(CCutMarkDlg* dlg)
+{
+    dlg->OnGui([dlg] {
+        dlg->m_gauge->SetValue(0);
+        dlg->StartRun();
+    });
+    const int kind = dlg->m_kind;
+    CLaserLink laser(kind);
+    const long info = wxOK | wxICON_INFORMATION;
+    bool opened = false;
+    if (kind == 1 || kind == 2)
+    {
+        opened = laser.Open();
+        if (!opened)
+            dlg->AskOnGui(kind == 1 ? _("Failed open laser6535 device !") : _("Failed open auri-laser device !"),
+                          _("Information"), info);
+    }
+    else
+    {
+        dlg->AskOnGui(Text("未知设备类型！"), _("Information"), info);
+    }
+    if (opened)
+    {
+        double lc = 0, wc = 0;
+        wxPlotList pages;
+        dlg->OnGui([dlg, &pages, &lc, &wc] {
+            dlg->LaserPage(lc, wc);
+            dlg->BuildPageList(dlg->m_pages);
+            pages = dlg->m_pages;
+        });
+        bool stop = false;
+        for (size_t r = 0; r < pages.GetCount() && !dlg->m_cancel && !stop; ++r)
+        {
+            const PLOTFILE& record = pages[r];
+            CPolylineFArray all;
+            dlg->MakeMaterialFloatLines(record.GetName(), all);
+            for (int i = record.m_nFirstBlock; i <= record.m_nLastBlock && !stop; ++i)
+            {
+                CPolylineFArray page;
+                ClipPolylines(all, float(i * lc), 0, float((i + 1) * lc), float(wc), page);
+                ShiftPolylines(page, float(-i * lc), 0);
+                const int count = int(page.GetCount());
+                dlg->OnGui([dlg, &record, i, count] {
+                    dlg->SetStatus(PageStatus(record, i));
+                    dlg->m_gauge->SetRange(count > 0 ? count : 1);
+                    dlg->m_gauge->SetValue(0);
+                });
+                dlg->AskOnGui(_("If the laser cut machine is prepared, click the 'OK' button to cut work!"),
+                              _("Information"), info);
+                // Each step is retried while the user says Yes.
+                const auto retry = [&](const std::function<bool()>& step, const wxString& failed) {
+                    while (!dlg->m_cancel)
+                    {
+                        if (step())
+                            return true;
+                        if (dlg->AskOnGui(failed, _("Information"), wxYES_NO | wxICON_INFORMATION) != wxYES)
+                            return false;
+                        laser.Close();
+                        laser.Open();
+                    }
+                    return false;
+                };
+                stop = !retry([&] { return laser.Download(&page); },
+                              _("Failed download data !\nPlease check the connection and the machine "
+                                "state!\nWill you retry download ?"));
+                page.Empty();
+                stop = stop || !retry([&] { return laser.Run(); },
+                                      _("Failed process the data !\nPlease check the connection and the "
+                                        "machine state!\nWill you retry work ?"));
+                stop = stop || dlg->m_cancel;
+            }
+            all.Empty();
+        }
+    }
+    laser.Close();
+    dlg->OnGui([dlg] { dlg->EndRun(); });
+    return 0;
+}
+
+// ---- net cut
+
+void CCutMarkDlg::OnNetCut(wxCommandEvent&)
+{
+    if (m_running)
+        return;
+    if (m_kind <= 0)
+        NetCut();
+    else
+        NetLaserCut();
+}
+
+bool CCutMarkDlg::SendNetJob(bool written, CSpoolWriter& job, PLOTFILE* header)
+{
+    const wxString path = written ? job.Publish(header) : wxString();
+    if (path.empty())
+    {
+        // A job not written whole is never handed over.
+        job.Discard();
+        OpenFileError();
+        return false;
+    }
+    m_lastNetNumber = job.GetNumber();
+    HandOver(path);
+    return true;
+}
+
+void CCutMarkDlg::NetCut()
+{
+    // A flag left by an earlier cancelled run does not stop this one.
+    m_cancel = false;
+    wxString hpgl, dmpl;
+    MakePlotCommands(hpgl, dmpl);
+    StartRun();
+    PLOTTERCONFIG config;
+    MakeCutterConfig(config);
+    const PageSizes size = CutterPageSizes(config);
+    BuildPageList(m_pages);
+    const wxString folder = CUserTempFolder::Get();
+    bool failed = false;
+    for (size_t r = 0; r < m_pages.GetCount() && !m_cancel && !failed; ++r)
+    {
+        const PLOTFILE record = m_pages[r];
+        for (int i = record.m_nFirstBlock; i <= record.m_nLastBlock && !m_cancel && !failed; ++i)
+        {
+            SetStatus(PageStatus(record, i));
+            CPolylineIArray page;
+            CutterPageLines(record.GetName(), i, size, config, page);
+            m_gauge->SetRange(page.GetCount() > 0 ? page.GetCount() : 1);
+            m_gauge->SetValue(0);
+
+            CSpoolWriter job;
+            bool written = job.Create(folder, wxS("ccf"), m_lastNetNumber);
+            PLOTFILE header;
+            header.Init();
+            header.SetName(written ? job.GetSpoolPath() : wxString());
+            header.m_nFirstBlock = header.m_nLastBlock = 0;
+            header.m_fValue = 0.0f;
+            CPlotter plotter;
+            written = written && plotter.Open(config, job.GetTempPath(), hpgl, dmpl, false);
+            written = written && plotter.SendData(&header, int(sizeof header));
+            written = written && plotter.SendData(&config, int(sizeof config));
+            written = written && plotter.Begin();
+            int pen = 0;
+            for (int j = 0; j < page.GetCount() && written && !m_cancel; ++j)
+            {
+                const CPolylineI& line = *page.GetPolyline(j);
+                if (j == 0 || line.GetPenNo() != pen)
+                {
+                    pen = line.GetPenNo();
+                    written = plotter.SendData(wxString::Format(wxS("SP%d;"), pen));
+                }
+                for (int k = 0; k < line.GetCount() && written && !m_cancel; ++k)
+                {
+                    int x = 0, y = 0;
+                    line.GetPoint(k, x, y);
+                    written = k == 0 ? plotter.MoveToDPI(x, y) : plotter.LineToDPI(x, y);
+                }
+                m_gauge->SetValue(j + 1);
+            }
+            written = written && plotter.End();
+            written = plotter.Close() && written;
+            page.Destroy();
+            if (!SendNetJob(written, job, &header))
+            {
+                failed = true;
+                break;
+            }
+        }
+    }
+    EndRun();
+    EndModal(wxID_OK);
+}
+
+void CCutMarkDlg::NetLaserCut()
+{
+    m_cancel = false;
+    StartRun();
+    double lc = 0, wc = 0;
+    LaserPage(lc, wc);
+    BuildPageList(m_pages);
+    const wxString folder = CUserTempFolder::Get();
+    const wxString ext = m_kind == 1 ? wxS("cmf") : wxS("caf");
+    bool failed = false;
+    for (size_t r = 0; r < m_pages.GetCount() && !m_cancel && !failed; ++r)
+    {
+        const PLOTFILE record = m_pages[r];
+        CPolylineFArray all;
+        MakeMaterialFloatLines(record.GetName(), all);
+        for (int i = record.m_nFirstBlock; i <= record.m_nLastBlock; ++i)
+        {
+            SetStatus(PageStatus(record, i));
+            CPolylineFArray page;
+            ClipPolylines(all, float(i * lc), 0, float((i + 1) * lc), float(wc), page);
+            ShiftPolylines(page, float(-i * lc), 0);
+            m_gauge->SetRange(page.GetCount() > 0 ? int(page.GetCount()) : 1);
+            m_gauge->SetValue(0);
+            CSpoolWriter job;
+            const bool written = job.Create(folder, ext, m_lastNetNumber) && SavePolylineFArray(job.GetTempPath(), page);
+            page.Empty();
+            if (!SendNetJob(written, job, nullptr))
+            {
+                failed = true;
+                break;
+            }
+            if (m_cancel)
+                break;
+        }
+    }
+    EndRun();
+    EndModal(wxID_OK);
+}
+
+// ---- plot files
+
+void CCutMarkDlg::OnWriteFile(wxCommandEvent&)
+{
+    if (m_running)
+        return;
+    const wxString chosen = wxFileSelector(_("Choose plotter file name"), wxString(), wxS("Plotter"), wxS(".plt"),
+                                           _("HPGL file (*.plt)|*.plt|All files (*.*)|*.*"),
+                                           wxFD_SAVE | wxFD_OVERWRITE_PROMPT, this);
+    if (chosen.empty())
+        return;
+    const wxFileName split(chosen);
+    m_gauge->SetValue(0);
+    m_progress->Show();
+    Layout();
+
+    PLOTTERCONFIG config;
+    MakeCutterConfig(config);
+    if (m_kind >= 1)
+    {
+        LaserTable(config);
+        config.m_nDrawPen = 1;
+        config.m_nCutPen = 2;
+    }
+    wxString hpgl, dmpl;
+    MakePlotCommands(hpgl, dmpl);
+    PageSizes size;
+    if (m_kind <= 0)
+        size = CutterPageSizes(config);
+    else
+    {
+        const double r = config.m_nResolution;
+        size.ld = RoundToInt(r * config.m_fBlockLength * 39.37008);
+        size.wd = RoundToInt(r * config.m_fWidth * 39.37008);
+        CMarkData* task = Task();
+        if (task && task->IsAutoPage())
+            size.ld = RoundToInt(double(task->GetPageLength()) * r * 39.37008);
+        size.lc = size.ld / r * 2.54;
+        size.wc = size.wd / r * 2.54;
+    }
+    BuildPageList(m_pages);
+    int total = 0;
+    for (const PLOTFILE& record : m_pages)
+        total += record.m_nLastBlock - record.m_nFirstBlock + 1;
+    m_gauge->SetRange(total > 0 ? total : 1);
+    m_gauge->SetValue(0);
+    const int knife = RoundToInt(config.m_nResolution * config.m_fKnifeExtend * 0.03937008);
+    bool failed = false;
+    for (size_t r = 0; r < m_pages.GetCount() && !failed; ++r)
+    {
+        const PLOTFILE record = m_pages[r];
+        const wxString material = record.GetName();
+        int n = 1;
+        for (int i = record.m_nFirstBlock; i <= record.m_nLastBlock && !failed; ++i)
+        {
+            CPolylineIArray page;
+            CutterPageLines(material, i, size, config, page);
+            if (page.GetCount() > 0)
+            {
+                page.ExtendKnife(config.m_nCutPen, knife);
+                m_status->SetLabel(wxString::Format(wxS("%s:[%d-%d]"), material, i + 1));
+                m_progress->GetSizer()->Fit(m_progress);
+                m_progress->Layout();
+                const wxString file = wxFileName(split.GetPath(),
+                                                 wxString::Format(wxS("%s-%s-%d"), split.GetName(), material, n),
+                                                 split.GetExt())
+                                          .GetFullPath();
+                ++n;
+                CPlotter plotter;
+                bool written = CSpoolWriter::PathFits(file) && plotter.Open(config, file, hpgl, dmpl, false);
+                written = written && plotter.Begin();
+                written = written && page.Draw(&plotter);
+                written = written && plotter.End();
+                written = plotter.Close() && written;
+                if (!written)
+                {
+                    // A plot file not written whole is not left behind.
+                    wxRemoveFile(file);
+                    OpenFileError();
+                    failed = true;
+                }
+            }
+            m_gauge->SetValue(m_gauge->GetValue() + 1);
+        }
+    }
+    m_pages.Empty();
+    m_progress->Hide();
+    Layout();
+    EnableControls(true);
+}

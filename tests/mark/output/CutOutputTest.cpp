@@ -1,0 +1,621 @@
+// The cut dialog's grid and page ranges, its cutter configuration and its
+// outputs: the direct cut on a cutter whose port is a file, the laser cut
+// with a failing download, plot files, and net cuts received by the print
+// server's own channels.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/gauge.h>
+#include <wx/grid.h>
+#include <wx/panel.h>
+#include <wx/modalhook.h>
+#include <wx/stattext.h>
+#include <wx/textdlg.h>
+
+#include "garvel/foundation/Setting.h"
+#include "mark/output/CutMarkDlg.h"
+#include "mark/output/PlotterView.h"
+#include "output/Laser6535.h"
+#include "output/LaserJobFile.h"
+#include "output/PolylineFArray.h"
+#include "platform/ProfileFile.h"
+#include "platform/UserTempFolder.h"
+#include "tests/mark/output/CutOrderFixture.h"
+#include "tests/shell/net/ChannelKit.h"
+#include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/ModalDialog.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+wxString Cell(CCutMarkDlg& d, int row, int col)
+{
+    return d.GetGrid()->GetCellValue(row, col);
+}
+
+// Types a value into a cell as the grid's editor hands it over.
+void Type(CCutMarkDlg& d, int row, int col, const wxString& value)
+{
+    wxGrid* grid = d.GetGrid();
+    grid->SetCellValue(row, col, value);
+    wxGridEvent event(grid->GetId(), wxEVT_GRID_CELL_CHANGED, grid, row, col);
+    grid->GetEventHandler()->ProcessEvent(event);
+}
+
+void Press(CCutMarkDlg& d, int id)
+{
+    wxCommandEvent event(wxEVT_BUTTON, id);
+    event.SetEventObject(&d);
+    d.GetEventHandler()->ProcessEvent(event);
+}
+
+std::vector<wxString> Texts(const MessageBoxRecorder& boxes)
+{
+    std::vector<wxString> out;
+    for (const auto& b : boxes.Shown())
+        out.push_back(b.text);
+    return out;
+}
+
+int RowOf(CCutMarkDlg& d, const wxString& name)
+{
+    for (int r = 0; r < d.GetGrid()->GetNumberRows(); ++r)
+        if (Cell(d, r, 0) == name)
+            return r;
+    return -1;
+}
+
+template <typename T> T At(const std::string& bytes, size_t offset)
+{
+    T value{};
+    std::memcpy(&value, bytes.data() + offset, sizeof value);
+    return value;
+}
+
+// Answers the question for the print server's address with Cancel, as a
+// user without a server does: the command texts are then the language's own.
+class NoServerAddress : public wxModalDialogHook
+{
+public:
+    NoServerAddress() { Register(); }
+    ~NoServerAddress() override { Unregister(); }
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        return dynamic_cast<wxTextEntryDialog*>(dialog) ? wxID_CANCEL : wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+const wxString CutPrompt = wxString::FromUTF8("如果您已经准备好了切割机，请点击“确定”按钮以切割当前页。");
+} // namespace
+
+class CutOutputTest : public CutOrderTest
+{
+protected:
+    // A marker of the task with one piece whose far edge lies at length cm.
+    COneMark* Marker(const wxString& name, float length)
+    {
+        COneMark* m = name == wxS("Cloth") ? mark : task->AddMark(name);
+        m->SetWidth(1.5f);
+        if (length > 0)
+        {
+            pieces.emplace_back();
+            CPieceData& p = pieces.back();
+            SewnRectangle(p, "P", 40, 30);
+            m->AddTargetPiece(&p, false, 100);
+            CCurMarkPieces list = NewInHand(p, length - 20, 20);
+            m->AddMarkInfo(list);
+        }
+        return m;
+    }
+
+    // Pieces of 40 x 30 cm with their far edges at each length on "Cloth".
+    void Pieces(const std::vector<float>& ends)
+    {
+        for (float end : ends)
+        {
+            CPieceData& p = Piece("P" + std::to_string(int(end)), 40, 30);
+            Place(p, end - 20, 20);
+        }
+    }
+
+    void Select(CCutMarkDlg& d, const wxString& name, int begin, int stop)
+    {
+        const int row = RowOf(d, name);
+        ASSERT_GE(row, 0);
+        d.GetGrid()->SetCellValue(row, 1, wxS("1"));
+        d.GetGrid()->SetCellValue(row, 3, wxString::Format(wxS("%d"), begin));
+        d.GetGrid()->SetCellValue(row, 4, wxString::Format(wxS("%d"), stop));
+    }
+
+    // The cutting machine writes to a file of the test folder.
+    void CutterPort(const std::string& port)
+    {
+        CProfileFile::WriteSetting(wxS("Devices.ini"), wxS("Cut"), wxS("Port"), wxString::FromUTF8(port));
+        ASSERT_TRUE(InitDevices());
+    }
+
+    NoServerAddress noServer;
+};
+
+TEST_F(CutOutputTest, PageCountsRangesAndThePageList)
+{
+    Pieces({250});
+    Marker(wxS("Two"), 200);
+    Marker(wxS("Empty"), 0);
+    Marker(wxS("Five"), 480);
+    task->SetCurMark(mark);
+    CCutMarkDlg d(nullptr, 0);
+    ASSERT_EQ(d.GetGrid()->GetNumberRows(), 4);
+    const int cloth = RowOf(d, wxS("Cloth")), two = RowOf(d, wxS("Two")), empty = RowOf(d, wxS("Empty")),
+              five = RowOf(d, wxS("Five"));
+    EXPECT_EQ(Cell(d, cloth, 2), wxS("3"));
+    EXPECT_EQ(Cell(d, cloth, 1), wxS("1"));
+    EXPECT_EQ(Cell(d, two, 2), wxS("2"));
+    EXPECT_EQ(Cell(d, two, 1), wxS("0"));
+    EXPECT_EQ(Cell(d, empty, 2), wxS("0"));
+    EXPECT_EQ(Cell(d, empty, 3), wxS("0"));
+    EXPECT_EQ(Cell(d, empty, 4), wxS("0"));
+    EXPECT_EQ(Cell(d, five, 3), wxS("1"));
+    EXPECT_EQ(Cell(d, five, 4), wxS("5"));
+
+    // What typing leaves in "Begin page" and "Stop page".
+    struct Case
+    {
+        int row, col;
+        const char* typed;
+        const char* kept;
+    };
+    const std::vector<Case> cases = {
+        {five, 3, "0", "1"}, {five, 3, "-2", "1"}, {five, 3, "9", "5"}, {five, 3, "3", "3"},
+        {five, 4, "2", "3"}, {five, 4, "7", "5"},  {five, 4, "4", "4"}, {empty, 3, "2", "0"},
+        {empty, 4, "2", "0"},
+    };
+    for (const Case& c : cases)
+    {
+        Type(d, c.row, c.col, wxString::FromUTF8(c.typed));
+        EXPECT_EQ(Cell(d, c.row, c.col), wxString::FromUTF8(c.kept)) << c.row << "," << c.col << " " << c.typed;
+    }
+
+    // A "1" row without pages is left out.
+    d.GetGrid()->SetCellValue(empty, 1, wxS("1"));
+    d.GetGrid()->SetCellValue(five, 1, wxS("1"));
+    d.GetGrid()->SetCellValue(cloth, 1, wxS("0"));
+    wxPlotList list;
+    d.BuildPageList(list);
+    ASSERT_EQ(list.GetCount(), 1u);
+    EXPECT_EQ(list[0].GetName(), wxS("Five"));
+    EXPECT_EQ(list[0].m_nFirstBlock, 2);
+    EXPECT_EQ(list[0].m_nLastBlock, 3);
+    EXPECT_EQ(list[0].m_nTag, PLOTFILE::TAG);
+    EXPECT_EQ(list[0].m_nValue, 1);
+    EXPECT_EQ(list[0].m_fValue, 0.0f);
+    EXPECT_EQ(list[0].m_nValue2, 0);
+}
+
+TEST_F(CutOutputTest, ZeroPageLengthGivesNoPages)
+{
+    Pieces({250});
+    task->EnableAutoPage(true);
+    task->SetPageLength(0);
+    CCutMarkDlg d(nullptr, 0);
+    EXPECT_EQ(d.GetPageCount(wxS("Cloth")), 0);
+    task->SetPageLength(-1);
+    EXPECT_EQ(d.GetPageCount(wxS("Cloth")), 0);
+    task->SetPageLength(1.2f);
+    EXPECT_EQ(d.GetPageCount(wxS("Cloth")), 3);
+}
+
+TEST_F(CutOutputTest, CutterConfigurationComesFromTheModel)
+{
+    CUTCONFIG& c = *GetCutConfig();
+    c.m_nModel = 0;
+    ASSERT_EQ(c.GetModelString(0), wxS("160x100"));
+    c.SetName(wxS("Knife"));
+    c.m_fFactorX = 1.25f;
+    c.m_fFactorY = 0.75f;
+    c.m_nResolution = 1016;
+    c.m_nCutTool = 3;
+    c.m_fKnifeExtend = 1.5f;
+    CCutMarkDlg d(nullptr, 0);
+    PLOTTERCONFIG out;
+    d.MakeCutterConfig(out);
+    std::string bytes(sizeof out, '\0');
+    std::memcpy(&bytes[0], &out, sizeof out);
+    EXPECT_FLOAT_EQ(At<float>(bytes, 44), 1.6f);
+    EXPECT_FLOAT_EQ(At<float>(bytes, 72), 1.0f);
+    EXPECT_EQ(At<int32_t>(bytes, 80), 3);
+    EXPECT_EQ(At<int32_t>(bytes, 84), 103);
+    EXPECT_EQ(At<uint8_t>(bytes, 92), 0);
+    EXPECT_EQ(At<int32_t>(bytes, 32), 0);
+    EXPECT_STREQ(bytes.data() + 4, "Knife");
+    EXPECT_FLOAT_EQ(At<float>(bytes, 36), 1.25f);
+    EXPECT_FLOAT_EQ(At<float>(bytes, 40), 0.75f);
+    EXPECT_EQ(At<int32_t>(bytes, 68), 1016);
+    EXPECT_FLOAT_EQ(At<float>(bytes, 88), 1.5f);
+}
+
+TEST_F(CutOutputTest, WriteFileSkipsEmptyPages)
+{
+    // "Red": pages 1 and 3 hold a piece, page 2 none.
+    COneMark* red = Marker(wxS("Red"), 90);
+    {
+        pieces.emplace_back();
+        CPieceData& p = pieces.back();
+        SewnRectangle(p, "Q", 40, 30);
+        red->AddTargetPiece(&p, false, 100);
+        CCurMarkPieces list = NewInHand(p, 270, 20);
+        red->AddMarkInfo(list);
+    }
+    CCutMarkDlg d(nullptr, 0);
+    Select(d, wxS("Red"), 1, 3);
+    ASSERT_EQ(Cell(d, RowOf(d, wxS("Red")), 2), wxS("3"));
+    d.Show();
+    Run(0.2);
+    const wxString chosen = dir.WxFile("job.plt");
+    FileDialogAnswer answer([&](wxFileDialog* f) {
+        f->SetPath(chosen);
+        Run(10, [&] { return f->GetPath() == chosen; });
+        Run(0.1);
+        f->EndModal(wxID_OK);
+    });
+    Press(d, CCutMarkDlg::ID_WRITEFILE);
+    EXPECT_TRUE(answer.Shown());
+    EXPECT_EQ(answer.Title(), wxS("Choose plotter file name"));
+    std::vector<std::string> files;
+    for (const auto& e : fs::directory_iterator(dir.Path()))
+        if (e.path().extension() == ".plt")
+            files.push_back(e.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"job-Red-1.plt", "job-Red-2.plt"}));
+    EXPECT_EQ(d.GetGauge()->GetValue(), 3);
+    EXPECT_FALSE(d.GetProgress()->IsShown());
+    // A device stream without a header.
+    const std::string first = dir.Read("job-Red-1.plt");
+    ASSERT_GE(first.size(), 4u);
+    EXPECT_NE(At<uint32_t>(first, 0), PLOTFILE::TAG);
+}
+
+TEST_F(CutOutputTest, DirectCutPlaysThePagesInOrderAndLeavesNoSpoolFile)
+{
+    CutterPort(dir.File("cutter.out"));
+    Marker(wxS("A"), 290);
+    Marker(wxS("B"), 50);
+    CCutMarkDlg d(nullptr, 0);
+    Select(d, wxS("A"), 2, 3);
+    Select(d, wxS("B"), 1, 1);
+    d.GetGrid()->SetCellValue(RowOf(d, wxS("Cloth")), 1, wxS("0"));
+    MessageBoxRecorder boxes;
+    std::vector<wxString> statuses;
+    // Each prompt notes the status text and tries to close the dialog.
+    SetMessageBoxHandler([&](const wxString& text, const wxString&, long, wxWindow*) {
+        statuses.push_back(d.GetStatus()->GetLabel());
+        EXPECT_FALSE(d.Close());
+        EXPECT_TRUE(d.IsRunning());
+        // The preview does not edit the cut orders the worker reads.
+        wxCommandEvent order(wxEVT_MENU, CCutMarkDlg::ID_SETORDER);
+        d.GetEventHandler()->ProcessEvent(order);
+        EXPECT_EQ(d.GetPreview()->GetEditMode(), CPlotterView::EDIT_ZOOM);
+        return text == CutPrompt ? wxOK : wxOK;
+    });
+    d.GetPreview()->SetPathView(true);
+    d.GetPreview()->SetEditMode(CPlotterView::EDIT_ORDER);
+    Press(d, CCutMarkDlg::ID_OUTPUT);
+    EXPECT_TRUE(d.IsRunning());
+    EXPECT_FALSE(d.GetGrid()->IsEnabled());
+    Run(60, [&] { return !d.IsRunning(); });
+    SetMessageBoxHandler(nullptr);
+    EXPECT_EQ(statuses, (std::vector<wxString>{wxS("A:[2-2-3]"), wxS("A:[2-3-3]"), wxS("B:[1-1-1]")}));
+    EXPECT_TRUE(d.GetGrid()->IsEnabled());
+    EXPECT_FALSE(d.GetProgress()->IsShown());
+    // Three jobs in order: A's empty page 2, A's page 3 (its piece 50 to
+    // 90 cm into the page), B's page 1 (10 to 50 cm).
+    const std::string played = dir.Read("cutter.out");
+    std::vector<std::string> jobs;
+    for (size_t at = played.find("IN;"); at != std::string::npos;)
+    {
+        const size_t next = played.find("IN;", at + 3);
+        jobs.push_back(played.substr(at, next == std::string::npos ? std::string::npos : next - at));
+        at = next;
+    }
+    ASSERT_EQ(jobs.size(), 3u) << played;
+    EXPECT_EQ(jobs[0].find("PD"), std::string::npos) << jobs[0];
+    const auto firstX = [](const std::string& job) {
+        const size_t pu = job.find("PU", job.find("SP"));
+        return pu == std::string::npos ? -1 : std::atoi(job.c_str() + pu + 2);
+    };
+    EXPECT_GT(firstX(jobs[1]), firstX(jobs[2])) << played;
+    EXPECT_GT(firstX(jobs[2]), 0) << played;
+    for (const auto& e : fs::directory_iterator(std::string(CUserTempFolder::Get().utf8_str())))
+        EXPECT_EQ(e.path().extension().string() == ".cut", false) << e.path();
+}
+
+TEST_F(CutOutputTest, CancelDuringTheSecondPageStopsTheRun)
+{
+    CutterPort(dir.File("cutter.out"));
+    Marker(wxS("A"), 490);
+    CCutMarkDlg d(nullptr, 0);
+    Select(d, wxS("A"), 1, 5);
+    d.GetGrid()->SetCellValue(RowOf(d, wxS("Cloth")), 1, wxS("0"));
+    int prompts = 0;
+    SetMessageBoxHandler([&](const wxString& text, const wxString&, long, wxWindow*) {
+        if (text == CutPrompt && ++prompts == 2)
+            Press(d, CCutMarkDlg::ID_CANCEL);
+        return wxOK;
+    });
+    Press(d, CCutMarkDlg::ID_OUTPUT);
+    Run(60, [&] { return !d.IsRunning(); });
+    SetMessageBoxHandler(nullptr);
+    EXPECT_EQ(prompts, 2);
+    EXPECT_TRUE(d.IsCancelled());
+    EXPECT_TRUE(d.GetGrid()->IsEnabled());
+}
+
+TEST_F(CutOutputTest, LaserDownloadFailureRetriesOnYesAndEndsOnNo)
+{
+    Pieces({50});
+    CCutMarkDlg d(nullptr, 1);
+    Select(d, wxS("Cloth"), 1, 1);
+    // The simulated machine keeps its jobs in a folder of the test.
+    const std::string folder = dir.File("laser6535");
+    CProfileFile::WriteSetting(wxS("Devices.ini"), wxS("Laser6535"), wxS("Folder"), wxString::FromUTF8(folder));
+    ASSERT_TRUE(InitDevices());
+    const auto jobs = [&] {
+        int n = 0;
+        std::error_code error;
+        for (const auto& e : fs::directory_iterator(folder, error))
+            n += e.path().extension() == ".l65";
+        return n;
+    };
+    for (int answer : {wxYES, wxNO})
+    {
+        const int before = jobs();
+        CLaser6535::FailNext(LASER_DOWNLOAD, 1);
+        MessageBoxRecorder boxes(wxOK);
+        boxes.Answer(wxOK);
+        boxes.Answer(answer);
+        Press(d, CCutMarkDlg::ID_OUTPUT);
+        Run(60, [&] { return !d.IsRunning(); });
+        CLaser6535::FailNext(LASER_DOWNLOAD, 0);
+        const std::vector<wxString> texts = Texts(boxes);
+        ASSERT_EQ(texts.size(), 2u) << answer;
+        EXPECT_EQ(texts[1], wxS("Failed download data !\nPlease check the connection and the machine "
+                                "state!\nWill you retry download ?"));
+        // Yes downloads the page again and runs it; No ends the run.
+        EXPECT_EQ(jobs() - before, answer == wxYES ? 1 : 0);
+        EXPECT_TRUE(d.GetGrid()->IsEnabled());
+        EXPECT_FALSE(d.GetProgress()->IsShown());
+    }
+}
+
+TEST_F(CutOutputTest, CutterSetupResetsThePageRangesAndKeepsTheChoice)
+{
+    Pieces({250});
+    task->SetCurMark(mark);
+    GetCutConfig()->m_nModel = 0;
+    CCutMarkDlg d(nullptr, 0);
+    Type(d, 0, 3, wxS("2"));
+    ASSERT_EQ(Cell(d, 0, 2), wxS("3"));
+    ASSERT_EQ(Cell(d, 0, 1), wxS("1"));
+    ModalDialogDriver user([](wxDialog* s) {
+        ChooseItem(s, wxS("Model"), wxS("200x150"));
+        PressButton(s, wxID_OK);
+    });
+    Press(d, CCutMarkDlg::ID_SETUP);
+    EXPECT_EQ(GetCutConfig()->GetModelString(GetCutConfig()->m_nModel), wxS("200x150"));
+    EXPECT_EQ(Cell(d, 0, 2), wxS("2"));
+    EXPECT_EQ(Cell(d, 0, 3), wxS("1"));
+    EXPECT_EQ(Cell(d, 0, 4), wxS("2"));
+    EXPECT_EQ(Cell(d, 0, 1), wxS("1"));
+}
+
+// The print server's own channels: these hold the lock of its ports.
+class CutNetPortTest : public CutOutputTest
+{
+protected:
+    void SetUp() override
+    {
+        MarkAppTest::SetUp();
+        for (const char* sub : {"server", "serverruntime"})
+            mkdir(dir.File(sub).c_str(), 0700);
+        host.reset(new ChannelHost(dir.File("server"), dir.File("serverruntime"), 3516, 3517));
+        ASSERT_TRUE(host->Ok());
+        frame = Start();
+        ASSERT_NE(frame, nullptr);
+        MakeTask();
+        CSetting::SetServerAddress(wxS("127.0.0.1"));
+    }
+    void TearDown() override
+    {
+        host.reset();
+        CutOutputTest::TearDown();
+    }
+
+    // The files the server queued, by name.
+    std::vector<std::string> Queued(const std::string& ext)
+    {
+        std::vector<std::string> out;
+        std::error_code error;
+        for (const auto& e : fs::directory_iterator(dir.File("serverruntime/garmentcad/TmpPlotFiles"), error))
+            if (e.path().extension() == ext)
+                out.push_back(e.path().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    // Presses the button once the dialog is modal; its result.
+    int ModalPress(CCutMarkDlg& d, int id)
+    {
+        d.CallAfter([&d, id] { Press(d, id); });
+        return d.ShowModal();
+    }
+
+    std::unique_ptr<ChannelHost> host;
+    CMainFrame* frame = nullptr;
+};
+
+TEST_F(CutNetPortTest, NetCutSendsOneSpoolFileAPage)
+{
+    GetCutConfig()->m_nModel = 0;
+    task->EnableShowInner(true);
+    // The first piece has two drawn lines apart: pens 1, 1 and 2.
+    CPieceData& first = Piece("P40", 40, 30);
+    first.GetInner()->Add(PolylineHelpers::Poly<float>({{5, 5}, {15, 5}}));
+    first.GetInner()->Add(PolylineHelpers::Poly<float>({{5, 20}, {15, 20}}));
+    Place(first, 20, 20);
+    Pieces({90, 250});
+    CCutMarkDlg d(frame, 0);
+    Select(d, wxS("Cloth"), 1, 3);
+    // A flag left by a cancelled run does not stop the net cut.
+    Press(d, CCutMarkDlg::ID_CANCEL);
+    ASSERT_TRUE(d.IsCancelled());
+    MessageBoxRecorder boxes;
+    EXPECT_EQ(ModalPress(d, CCutMarkDlg::ID_NETCUT), wxID_OK);
+    Run(30, [&] { return frame->CountNetPlots() == 0 && Queued(".ccf").size() == 3; });
+    EXPECT_TRUE(boxes.Shown().empty());
+    const std::vector<std::string> files = Queued(".ccf");
+    ASSERT_EQ(files.size(), 3u);
+    PLOTTERCONFIG config;
+    d.MakeCutterConfig(config);
+    std::set<std::string> names;
+    std::vector<std::string> streams;
+    for (const std::string& f : files)
+    {
+        const std::string bytes = dir.Read(fs::relative(f, dir.Path()).string());
+        ASSERT_GT(bytes.size(), 396u);
+        EXPECT_EQ(At<uint32_t>(bytes, 0), PLOTFILE::TAG);
+        // The server names what it queues; the header keeps the path it was
+        // written at.
+        const std::string name(bytes.data() + 4);
+        EXPECT_EQ(fs::path(name).parent_path().string(), std::string(CUserTempFolder::Get().utf8_str()));
+        EXPECT_EQ(fs::path(name).extension(), ".ccf");
+        names.insert(name);
+        EXPECT_EQ(At<int32_t>(bytes, 260), 0);
+        EXPECT_EQ(At<int32_t>(bytes, 264), 0);
+        EXPECT_EQ(At<float>(bytes, 276), 0.0f);
+        EXPECT_EQ(bytes.substr(284, 112), std::string(reinterpret_cast<const char*>(&config), 112));
+        streams.push_back(bytes.substr(396));
+    }
+    EXPECT_EQ(names.size(), 3u);
+    // The pen command only where the pen changes; the empty middle page is
+    // sent too. The server renames the files, so they are found by content.
+    std::sort(streams.begin(), streams.end());
+    const std::regex page1("IN;SP1;PU[^S]*;PU[^S]*;SP2;PU[^S]*;PU;SP0;");
+    const std::regex page3("IN;SP2;PU[^S]*;PU;SP0;");
+    const auto matching = [&](const std::regex& page) {
+        return std::count_if(streams.begin(), streams.end(),
+                             [&](const std::string& t) { return std::regex_match(t, page); });
+    };
+    EXPECT_EQ(matching(page1), 1);
+    EXPECT_EQ(std::count(streams.begin(), streams.end(), std::string("IN;PU;SP0;")), 1);
+    EXPECT_EQ(matching(page3), 1);
+}
+
+TEST_F(CutNetPortTest, NetLaserCutSendsJobFilesWithinThePage)
+{
+    LASERCONFIG* laser = GetAuriLaserConfig(false);
+    Pieces({40, 90, 150});
+    CCutMarkDlg d(frame, 2);
+    const int row = RowOf(d, wxS("Cloth"));
+    const int pages = wxAtoi(Cell(d, row, 2));
+    ASSERT_GT(pages, 0);
+    Select(d, wxS("Cloth"), 1, pages);
+    MessageBoxRecorder boxes;
+    EXPECT_EQ(ModalPress(d, CCutMarkDlg::ID_NETCUT), wxID_OK);
+    Run(30, [&] { return frame->CountNetPlots() == 0 && int(Queued(".caf").size()) == pages; });
+    const std::vector<std::string> files = Queued(".caf");
+    ASSERT_EQ(int(files.size()), pages);
+    const float lc = laser->m_fTableLength * 0.1f, wc = laser->m_fTableWidth * 0.1f;
+    for (const std::string& f : files)
+    {
+        CPolylineFArray lines;
+        ASSERT_TRUE(LoadPolylineFArray(wxString::FromUTF8(f), lines)) << f;
+        for (unsigned i = 0; i < lines.GetCount(); ++i)
+            for (int k = 0; k < lines[i].GetCount(); ++k)
+            {
+                float x = 0, y = 0;
+                lines[i].GetPoint(k, x, y);
+                EXPECT_GE(x, -1e-3f);
+                EXPECT_LE(x, lc + 1e-3f);
+                EXPECT_GE(y, -1e-3f);
+                EXPECT_LE(y, wc + 1e-3f);
+            }
+    }
+}
+
+TEST_F(CutOutputTest, NetJobsThatCannotBeWrittenAreReportedAndNotSent)
+{
+    Pieces({50});
+    // A file where the private folder would be: no job can be written.
+    const std::string folder(CUserTempFolder::Get().utf8_str());
+    ASSERT_FALSE(folder.empty());
+    fs::remove_all(folder);
+    dir.Write(fs::relative(folder, dir.Path()).string(), "");
+    ASSERT_TRUE(CUserTempFolder::Get().empty());
+    for (int kind : {0, 2})
+    {
+        CCutMarkDlg d(nullptr, kind);
+        Select(d, wxS("Cloth"), 1, 1);
+        MessageBoxRecorder boxes;
+        d.CallAfter([&d] { Press(d, CCutMarkDlg::ID_NETCUT); });
+        EXPECT_EQ(d.ShowModal(), wxID_OK) << kind;
+        EXPECT_EQ(Texts(boxes), std::vector<wxString>{wxS("Open file error!")}) << kind;
+        EXPECT_TRUE(d.GetGrid()->IsEnabled());
+    }
+    EXPECT_EQ(dir.Read(fs::relative(folder, dir.Path()).string()), "");
+}
+
+TEST_F(CutOutputTest, LaserStyleChangesTheDefaultAndSetupRecountsThePages)
+{
+    for (const auto& [key, value] : std::vector<std::pair<const char*, const char*>>{
+             {"Count", "2"}, {"Default", "Small"}})
+        CProfileFile::WriteSetting(wxS("Devices.ini"), wxS("Laser6535"), wxString::FromUTF8(key),
+                                   wxString::FromUTF8(value));
+    CProfileFile::WriteSetting(wxS("Devices.ini"), wxS("Laser6535-1"), wxS("Name"), wxS("Small"));
+    CProfileFile::WriteSetting(wxS("Devices.ini"), wxS("Laser6535-2"), wxS("Name"), wxS("Large"));
+    CProfileFile::WriteSetting(wxS("Devices.ini"), wxS("Laser6535-2"), wxS("TableLength"), wxS("1200"));
+    ASSERT_TRUE(InitDevices());
+    Pieces({250});
+    task->SetCurMark(mark);
+    CCutMarkDlg d(nullptr, 1);
+    ASSERT_EQ(d.GetStyleChoice()->GetStringSelection(), wxS("Small"));
+    const float small = GetLaser6535Config()->m_fTableLength * 0.1f;
+    const int pages = int(std::ceil(250 / small));
+    EXPECT_EQ(Cell(d, 0, 2), wxString::Format(wxS("%d"), pages));
+
+    d.GetStyleChoice()->SetSelection(1);
+    wxCommandEvent chosen(wxEVT_CHOICE, CCutMarkDlg::ID_STYLE);
+    d.GetEventHandler()->ProcessEvent(chosen);
+    EXPECT_EQ(GetDefaultLaser6535Config(), wxS("Large"));
+    EXPECT_EQ(Cell(d, 0, 2), wxString::Format(wxS("%d"), pages));
+
+    ModalDialogDriver user([](wxDialog* s) { PressButton(s, wxID_CANCEL); });
+    Press(d, CCutMarkDlg::ID_SETUP);
+    EXPECT_EQ(d.GetStyleChoice()->GetStringSelection(), wxS("Large"));
+    EXPECT_EQ(Cell(d, 0, 2), wxS("3"));
+    EXPECT_EQ(Cell(d, 0, 4), wxS("3"));
+    EXPECT_EQ(Cell(d, 0, 1), wxS("1"));
+
+    // A click on a row shows its material, one below the rows nothing.
+    for (int row : {0, 5})
+    {
+        wxGridEvent click(d.GetGrid()->GetId(), wxEVT_GRID_CELL_LEFT_CLICK, d.GetGrid(), row, 0);
+        d.GetGrid()->GetEventHandler()->ProcessEvent(click);
+        EXPECT_EQ(d.GetPreview()->GetMarkName(), row == 0 ? wxS("Cloth") : wxString());
+        EXPECT_EQ(d.GetPreview()->GetPieces() != nullptr, row == 0);
+    }
+}
