@@ -227,7 +227,7 @@ TEST_F(OutputTest, NetPrintWritesOneSpoolFileAndHandsOnItsPath)
     ModalDialogDriver user([](wxDialog* d) { PressButton(d, COutputDlg::ID_NET_PRINT); },
                            [&](wxDialog* d) { return d == &dialog; });
     EXPECT_EQ(dialog.ShowModal(), COutputDlg::PRINTED);
-    EXPECT_EQ(noServer.prompts, 8);
+    EXPECT_EQ(noServer.asked, 8);
     EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_EQ(dialog.offlineStarts, 0);
     ASSERT_EQ(dialog.netPlots.size(), 1u);
@@ -370,7 +370,7 @@ TEST_F(OutputTest, WriteFileAsksForTheNameAndWritesNoHeader)
     }
     EXPECT_EQ(message, wxS("Choose plotter file name"));
     EXPECT_TRUE(dialog.IsShown());
-    EXPECT_EQ(noServer.prompts, 0);
+    EXPECT_EQ(noServer.asked, 0);
     EXPECT_FALSE(fs::exists(dir.File("Plotter.plt")));
 
     const wxString path = dir.WxFile("chosen.plt");

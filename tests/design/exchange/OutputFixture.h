@@ -16,6 +16,7 @@
 #include "platform/ProfileFile.h"
 #include "tests/design/canvas/CanvasFixture.h"
 #include "tests/garvel/history/PieceFixture.h"
+#include "tests/support/NoServerAddress.h"
 
 // The output dialog with the main window's plot threads replaced by a
 // record of what they were given.
@@ -29,26 +30,6 @@ public:
 protected:
     void StartOfflinePlot() override { ++offlineStarts; }
     void StartNetPlot(const wxArrayString& files) override { netPlots.push_back(files); }
-};
-
-// No print server is set: its address prompts are cancelled before they
-// show, so the command texts come back empty and the languages' own
-// commands are written.
-class NoServerAddress : public wxModalDialogHook
-{
-public:
-    NoServerAddress() { Register(); }
-    ~NoServerAddress() override { Unregister(); }
-    int prompts = 0;
-
-    int Enter(wxDialog* dialog) override
-    {
-        if (!dynamic_cast<wxTextEntryDialog*>(dialog))
-            return wxID_NONE;
-        ++prompts;
-        return wxID_CANCEL;
-    }
-    void Exit(wxDialog*) override {}
 };
 
 // The application with a canvas (CanvasTest), two plotters of the test's

@@ -24,30 +24,11 @@
 #include "tests/shell/net/ChannelKit.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/MachinePortLock.h"
+#include "tests/support/NoServerAddress.h"
 #include "tests/support/PlotJobs.h"
 #include "tests/support/SlowDevice.h"
 
 namespace {
-// Answers every question for the print server's address with Cancel, as a
-// user without a server does, and counts them.
-class NoServerAddress : public wxModalDialogHook
-{
-public:
-    NoServerAddress() { Register(); }
-    ~NoServerAddress() override { Unregister(); }
-    int asked = 0;
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        if (!dynamic_cast<wxTextEntryDialog*>(dialog))
-            return wxID_NONE;
-        ++asked;
-        return wxID_CANCEL;
-    }
-    void Exit(wxDialog*) override {}
-};
-
 class MarkPlotThreadTest : public MarkAppTest
 {
 protected:

@@ -36,6 +36,7 @@
 #include "tests/shell/net/ChannelKit.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalDialog.h"
+#include "tests/support/NoServerAddress.h"
 
 namespace fs = std::filesystem;
 
@@ -83,22 +84,6 @@ template <typename T> T At(const std::string& bytes, size_t offset)
     std::memcpy(&value, bytes.data() + offset, sizeof value);
     return value;
 }
-
-// Answers the question for the print server's address with Cancel, as a
-// user without a server does: the command texts are then the language's own.
-class NoServerAddress : public wxModalDialogHook
-{
-public:
-    NoServerAddress() { Register(); }
-    ~NoServerAddress() override { Unregister(); }
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        return dynamic_cast<wxTextEntryDialog*>(dialog) ? wxID_CANCEL : wxID_NONE;
-    }
-    void Exit(wxDialog*) override {}
-};
 
 const wxString CutPrompt = wxString::FromUTF8("如果您已经准备好了切割机，请点击“确定”按钮以切割当前页。");
 } // namespace

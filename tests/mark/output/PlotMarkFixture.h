@@ -16,19 +16,7 @@
 #include "output/PolylineIArray.h"
 #include "output/ScrollCutConfig.h"
 #include "tests/mark/output/CutOrderFixture.h"
-
-// Answers the question for the print server's address with Cancel, so the
-// device's own commands are used.
-class NoServerPrompt : public wxModalDialogHook
-{
-public:
-    NoServerPrompt() { Register(); }
-    ~NoServerPrompt() override { Unregister(); }
-
-protected:
-    int Enter(wxDialog* dialog) override { return dynamic_cast<wxTextEntryDialog*>(dialog) ? wxID_CANCEL : wxID_NONE; }
-    void Exit(wxDialog*) override {}
-};
+#include "tests/support/NoServerAddress.h"
 
 // The marker "Cloth" of CutOrderTest with a piece 75 cm x 20 cm, and the
 // plotter at 1016 units an inch (1 cm = 400 units) with blocks of 10 cm
@@ -129,5 +117,5 @@ protected:
         return out;
     }
 
-    NoServerPrompt noServer;
+    NoServerAddress noServer;
 };
