@@ -89,7 +89,7 @@ const ToolEntry kTools[] = {
     {10375, "CToolZoom", 0},
     {10422, "CToolLineType", 1},
     {10424, "CToolLabel", 0},
-    {10508, "CToolSpecialCut", 0},
+    {10508, "CToolCutToggle", 0},
     {50000, "CToolGetPiece", 0},
     {50001, "CToolSewEdge", 0},
     {50002, "CToolSewCorner", 0},

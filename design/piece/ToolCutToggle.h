@@ -8,12 +8,12 @@
 // lines of pieces (and lines a piece flags as its own but no piece holds);
 // picking a listed line again drops it. The right button records step 78,
 // which switches the cut flag of every listed line. Esc drops the list.
-class CToolSpecialCut : public CToolPressBase
+class CToolCutToggle : public CToolPressBase
 {
-    wxDECLARE_DYNAMIC_CLASS(CToolSpecialCut);
+    wxDECLARE_DYNAMIC_CLASS(CToolCutToggle);
 
 public:
-    static constexpr int SpecialCutStep = 78;
+    static constexpr int CutToggleStep = 78;
 
     void OnLButtonDown(wxMouseEvent& event) override;
     void OnLButtonUp(wxMouseEvent& event) override;

@@ -1,4 +1,4 @@
-#include "design/piece/ToolSpecialCut.h"
+#include "design/piece/ToolCutToggle.h"
 
 #include "design/canvas/CatchPoint.h"
 #include "design/canvas/DesignWnd.h"
@@ -8,24 +8,24 @@
 #include "garvel/drawing/DataObj.h"
 #include "garvel/piece/Piece.h"
 
-wxIMPLEMENT_DYNAMIC_CLASS(CToolSpecialCut, CToolPressBase);
+wxIMPLEMENT_DYNAMIC_CLASS(CToolCutToggle, CToolPressBase);
 
-void CToolSpecialCut::OnLButtonDown(wxMouseEvent& event)
+void CToolCutToggle::OnLButtonDown(wxMouseEvent& event)
 {
     RememberPressPoint(event);
 }
 
-void CToolSpecialCut::OnMouseMove(wxMouseEvent& event)
+void CToolCutToggle::OnMouseMove(wxMouseEvent& event)
 {
     DrawRubberBand(event);
 }
 
-void CToolSpecialCut::OnKeyDown(wxKeyEvent& event)
+void CToolCutToggle::OnKeyDown(wxKeyEvent& event)
 {
     ResetOnEscape(*this, event);
 }
 
-void CToolSpecialCut::OnLButtonUp(wxMouseEvent& event)
+void CToolCutToggle::OnLButtonUp(wxMouseEvent& event)
 {
     CDataManage* data = m_canvas ? m_canvas->GetDM() : nullptr;
     float x1 = float(m_pressX), y1 = float(m_pressY), x2 = float(event.GetX()), y2 = float(event.GetY());
@@ -65,7 +65,7 @@ void CToolSpecialCut::OnLButtonUp(wxMouseEvent& event)
     m_canvas->Render(true);
 }
 
-void CToolSpecialCut::OnRButtonDown(wxMouseEvent& /*event*/)
+void CToolCutToggle::OnRButtonDown(wxMouseEvent& /*event*/)
 {
     CStepPayload payload;
     const bool record = m_busy && m_canvas;
@@ -79,11 +79,11 @@ void CToolSpecialCut::OnRButtonDown(wxMouseEvent& /*event*/)
     Reset();
     if (!record)
         return;
-    payload.Record(canvas, SpecialCutStep);
+    payload.Record(canvas, CutToggleStep);
     canvas->Render(true);
 }
 
-void CToolSpecialCut::Reset()
+void CToolCutToggle::Reset()
 {
     CDataManage* data = m_canvas ? m_canvas->GetDM() : nullptr;
     bool changed = false;
@@ -99,7 +99,7 @@ void CToolSpecialCut::Reset()
         m_canvas->Render(changed);
 }
 
-void CToolSpecialCut::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
+void CToolCutToggle::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
 {
     CToolPressBase::Setup(id, canvas, optionBar);
     if (!canvas)

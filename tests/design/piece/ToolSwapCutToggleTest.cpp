@@ -1,15 +1,15 @@
 // The swap-piece-edge tool (a click in a piece, the question, step 73) and
 // the special-cut tool (inner lines listed and dropped, step 78 switching
 // their cut flags).
-#include "design/piece/ToolSpecialCut.h"
+#include "design/piece/ToolCutToggle.h"
 #include "design/piece/ToolSwapPieceSewEdge.h"
 #include "tests/design/piece/SeamPieceFixture.h"
 
 namespace {
-class ToolSwapSpecialCutTest : public SeamPieceTest
+class ToolSwapCutToggleTest : public SeamPieceTest
 {
 protected:
-    CToolSpecialCut* Cut() const { return ToolTest::Tool<CToolSpecialCut>(); }
+    CToolCutToggle* Cut() const { return ToolTest::Tool<CToolCutToggle>(); }
     // Inner lines at x 5, 10 and 15 (objects 6, 7, 8) and a free line at
     // x 25 (object 9).
     void OpenInnerLines()
@@ -21,7 +21,7 @@ protected:
 };
 } // namespace
 
-TEST_F(ToolSwapSpecialCutTest, SwapAsksFirstAndRecordsThePieceOnYes)
+TEST_F(ToolSwapCutToggleTest, SwapAsksFirstAndRecordsThePieceOnYes)
 {
     OpenPiece();
     SelectTool(50010);
@@ -46,7 +46,7 @@ TEST_F(ToolSwapSpecialCutTest, SwapAsksFirstAndRecordsThePieceOnYes)
     EXPECT_TRUE(r.AtEnd());
 }
 
-TEST_F(ToolSwapSpecialCutTest, SwapOnAPieceWithoutSeamDataSaysSo)
+TEST_F(ToolSwapCutToggleTest, SwapOnAPieceWithoutSeamDataSaysSo)
 {
     OpenPiece();
     for (int id : Piece()->GetFrame())
@@ -62,7 +62,7 @@ TEST_F(ToolSwapSpecialCutTest, SwapOnAPieceWithoutSeamDataSaysSo)
     EXPECT_TRUE(StepsSinceMark().empty());
 }
 
-TEST_F(ToolSwapSpecialCutTest, SpecialCutListsOnlyInnerLinesAndTogglesThem)
+TEST_F(ToolSwapCutToggleTest, CutToggleListsOnlyInnerLinesAndTogglesThem)
 {
     OpenInnerLines();
     SelectTool(10508);
@@ -101,7 +101,7 @@ TEST_F(ToolSwapSpecialCutTest, SpecialCutListsOnlyInnerLinesAndTogglesThem)
     EXPECT_EQ(Object(6)->IsCut(), cut6);
 }
 
-TEST_F(ToolSwapSpecialCutTest, SpecialCutRightClickWithEmptyListRecordsNothing)
+TEST_F(ToolSwapCutToggleTest, CutToggleRightClickWithEmptyListRecordsNothing)
 {
     OpenInnerLines();
     SelectTool(10508);
