@@ -35,6 +35,18 @@ inline bool StartBenchApp(std::string& folder, const char* pattern, const char* 
     return getenv("DISPLAY") && wxEntryStart(argc, argv);
 }
 
+// Starts the application as StartBenchApp does and makes its garment new as
+// the file of that name in the folder; the garment, or null when any step
+// fails.
+inline CGarment* StartBenchGarment(std::string& folder, const char* pattern, const char* programName,
+                                   const char* fileName)
+{
+    if (!StartBenchApp(folder, pattern, programName))
+        return nullptr;
+    CGarment& g = static_cast<CDesignApp*>(wxApp::GetInstance())->GetGarment();
+    return g.New(wxString::FromUTF8(folder + "/" + fileName)) ? &g : nullptr;
+}
+
 // Makes the running application's garment new at path with the sizes
 // first, first + 5, ... (count of them) and the column "..." after them,
 // base the size named base. False when the garment cannot be made.

@@ -41,12 +41,11 @@ class SlotScene
 public:
     SlotScene()
     {
-        if (!StartBenchApp(m_folder, "/tmp/vurovi-cutslot-bench-XXXXXX", "VuroviPieceBench"))
+        CGarment* garment = StartBenchGarment(m_folder, "/tmp/vurovi-cutslot-bench-XXXXXX",
+                                              "VuroviPieceBench", "slots.zid");
+        if (!garment)
             return;
-
-        CGarment& g = static_cast<CDesignApp*>(wxApp::GetInstance())->GetGarment();
-        if (!g.New(wxString::FromUTF8(m_folder + "/slots.zid")))
-            return;
+        CGarment& g = *garment;
         CDataManage* data = g.GetActionList()->GetDM();
         if (!data)
             return;

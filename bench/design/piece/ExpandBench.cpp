@@ -37,10 +37,7 @@ class ExpandScene
 public:
     ExpandScene()
     {
-        if (!StartBenchApp(m_folder, "/tmp/vurovi-expand-bench-XXXXXX", "VuroviPieceBench"))
-            return;
-        CGarment& g = static_cast<CDesignApp*>(wxApp::GetInstance())->GetGarment();
-        if (!g.New(wxString::FromUTF8(m_folder + "/start.zid")))
+        if (!StartBenchGarment(m_folder, "/tmp/vurovi-expand-bench-XXXXXX", "VuroviPieceBench", "start.zid"))
             return;
         m_canvas = ShowBenchCanvas(m_frame, wxS("bench"), wxSize(1280, 1024));
         m_canvas->SetZoom(0.1f);

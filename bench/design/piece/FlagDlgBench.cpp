@@ -36,11 +36,11 @@ class NotchScene
 public:
     NotchScene()
     {
-        if (!StartBenchApp(m_folder, "/tmp/vurovi-notch-bench-XXXXXX", "VuroviPieceBench"))
+        CGarment* garment = StartBenchGarment(m_folder, "/tmp/vurovi-notch-bench-XXXXXX",
+                                              "VuroviPieceBench", "notches.zid");
+        if (!garment)
             return;
-        CGarment& g = static_cast<CDesignApp*>(wxApp::GetInstance())->GetGarment();
-        if (!g.New(wxString::FromUTF8(m_folder + "/notches.zid")))
-            return;
+        CGarment& g = *garment;
         CDataManage* data = g.GetActionList()->GetDM();
         if (!data)
             return;

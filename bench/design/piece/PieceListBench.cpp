@@ -37,11 +37,11 @@ class ListScene
 public:
     ListScene()
     {
-        if (!StartBenchApp(m_folder, "/tmp/vurovi-piece-list-bench-XXXXXX", "VuroviPieceBench"))
+        CGarment* garment = StartBenchGarment(m_folder, "/tmp/vurovi-piece-list-bench-XXXXXX",
+                                              "VuroviPieceBench", "pieces.zid");
+        if (!garment)
             return;
-        CGarment& g = static_cast<CDesignApp*>(wxApp::GetInstance())->GetGarment();
-        if (!g.New(wxString::FromUTF8(m_folder + "/pieces.zid")))
-            return;
+        CGarment& g = *garment;
         CDataManage* data = g.GetActionList()->GetDM();
         if (!data)
             return;

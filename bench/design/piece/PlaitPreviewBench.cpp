@@ -43,12 +43,11 @@ class PleatScene
 public:
     PleatScene()
     {
-        if (!StartBenchApp(m_folder, "/tmp/vurovi-pleat-bench-XXXXXX", "VuroviPieceBench"))
+        CGarment* garment = StartBenchGarment(m_folder, "/tmp/vurovi-pleat-bench-XXXXXX",
+                                              "VuroviPieceBench", "pleats.zid");
+        if (!garment)
             return;
-
-        CGarment& g = static_cast<CDesignApp*>(wxApp::GetInstance())->GetGarment();
-        if (!g.New(wxString::FromUTF8(m_folder + "/pleats.zid")))
-            return;
+        CGarment& g = *garment;
         CGrid* table = g.GetSizeGrid();
         for (int s = table->GetColumnCount() - 1; s < Sizes; ++s)
             table->InsertColumn(table->GetColumnCount() - 1, wxString::Format(wxS("Z%d"), s), 60);

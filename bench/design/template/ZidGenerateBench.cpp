@@ -39,11 +39,11 @@ class GenerateScene
 public:
     GenerateScene()
     {
-        if (!StartBenchApp(m_folder, "/tmp/vurovi-template-bench-XXXXXX", "VuroviTemplateBench"))
+        CGarment* garment = StartBenchGarment(m_folder, "/tmp/vurovi-template-bench-XXXXXX",
+                                              "VuroviTemplateBench", "template.zid");
+        if (!garment)
             return;
-        CGarment& g = static_cast<CDesignApp*>(wxApp::GetInstance())->GetGarment();
-        if (!g.New(wxString::FromUTF8(m_folder + "/template.zid")))
-            return;
+        CGarment& g = *garment;
         m_data = g.GetActionList()->GetDM();
         for (int p = 0; p < Pieces; ++p)
             AddPiece(p);

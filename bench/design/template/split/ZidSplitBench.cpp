@@ -36,11 +36,11 @@ class SplitScene
 public:
     SplitScene()
     {
-        if (!StartBenchApp(m_folder, "/tmp/vurovi-split-bench-XXXXXX", "VuroviZidSplitBench"))
+        CGarment* garment = StartBenchGarment(m_folder, "/tmp/vurovi-split-bench-XXXXXX",
+                                              "VuroviZidSplitBench", "split.zid");
+        if (!garment)
             return;
-        CGarment& g = static_cast<CDesignApp*>(wxApp::GetInstance())->GetGarment();
-        if (!g.New(wxString::FromUTF8(m_folder + "/split.zid")))
-            return;
+        CGarment& g = *garment;
         m_data = g.GetActionList()->GetDM();
         for (int i = 0; i < Slots; ++i)
             AddSlot(float(i % Columns) * Pitch, float(i / Columns) * Pitch);
