@@ -1,5 +1,6 @@
 #pragma once
 
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <functional>
@@ -93,6 +94,11 @@ protected:
         m_app = nullptr;
         m_initialised = false;
         wxApp::SetInstance(m_previous);
+        // A child process started with wxExecute leaves the toolkit's
+        // SIGCHLD handler in place, and that handler reaches for the
+        // application object that is gone now: the next child to end would
+        // crash the test program.
+        signal(SIGCHLD, SIG_DFL);
     }
 
     bool Init()
