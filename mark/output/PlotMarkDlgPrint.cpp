@@ -58,6 +58,24 @@ bool PrintOne(CPlotMarkDlg& dialog, const wxPrintData& data, const PLOTFILE& ent
     return true;
 }
 
+// FitWidth (the marker's height across, by the printer's pixels an inch
+// in y) or FitLength (its length along, in x) made `cm` on paper: built once
+// to find the text zoom, once more with it.
+bool LayoutFitted(CPlotMarkDlg& dialog, const PLOTFILE& entry, float cm, bool along, const Measure& m,
+                  CMarkPrintLayout& out)
+{
+    const int ppi = along ? m.ppiX : m.ppiY;
+    const auto extent = [along](const Built& b) { return along ? b.width : b.height; };
+    Built first, built;
+    if (!Build(dialog, entry, 1.0f, first))
+        return false;
+    const float s = CMarkPrintLayout::FitScale(ppi, cm, extent(first));
+    if (!(s > 0) || !Build(dialog, entry, CMarkPrintLayout::TextZoom(s), built))
+        return false;
+    const float scale = CMarkPrintLayout::FitScale(ppi, cm, extent(built));
+    return along ? out.FitLength(m, built.plot, built.table, scale) : out.FitWidth(m, built.plot, built.table, scale);
+}
+
 // With several documents for one file, each gets a file of its own named
 // after its marker, so that none replaces another.
 wxPrintData DocumentData(const wxPrintData& data, const PLOTFILE& entry, size_t documents)
@@ -139,12 +157,7 @@ bool CPlotMarkDlg::PrintFitWidth(const wxPrintData& data, PLOTFILE entry, int co
     if (!(value > 0))
         return false;
     return PrintOne(*this, data, entry, copies, [this, entry, value](const Measure& m, CMarkPrintLayout& out) {
-        Built first, built;
-        if (!Build(*this, entry, 1.0f, first))
-            return false;
-        const float s = CMarkPrintLayout::FitScale(m.ppiY, value, first.height);
-        return s > 0 && Build(*this, entry, CMarkPrintLayout::TextZoom(s), built) &&
-               out.FitWidth(m, built.plot, built.table, CMarkPrintLayout::FitScale(m.ppiY, value, built.height));
+        return LayoutFitted(*this, entry, value, false, m, out);
     });
 }
 
@@ -153,12 +166,7 @@ bool CPlotMarkDlg::PrintFitLength(const wxPrintData& data, PLOTFILE entry, int c
     if (!(value > 0))
         return false;
     return PrintOne(*this, data, entry, copies, [this, entry, value](const Measure& m, CMarkPrintLayout& out) {
-        Built first, built;
-        if (!Build(*this, entry, 1.0f, first))
-            return false;
-        const float s = CMarkPrintLayout::FitScale(m.ppiX, value, first.width);
-        return s > 0 && Build(*this, entry, CMarkPrintLayout::TextZoom(s), built) &&
-               out.FitLength(m, built.plot, built.table, CMarkPrintLayout::FitScale(m.ppiX, value, built.width));
+        return LayoutFitted(*this, entry, value, true, m, out);
     });
 }
 
