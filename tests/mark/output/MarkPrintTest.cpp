@@ -101,6 +101,21 @@ struct Picture
                     return true;
         return false;
     }
+    // The width and height of the dark pixels' box (0 x 0 for none).
+    std::pair<int, int> InkSize() const
+    {
+        int x1 = width, y1 = height, x2 = -1, y2 = -1;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (Dark(x, y))
+                {
+                    x1 = std::min(x1, x);
+                    x2 = std::max(x2, x);
+                    y1 = std::min(y1, y);
+                    y2 = std::max(y2, y);
+                }
+        return x2 < 0 ? std::make_pair(0, 0) : std::make_pair(x2 - x1 + 1, y2 - y1 + 1);
+    }
     // The lowest row with a dark pixel, -1 for none.
     int LowestInk() const
     {
@@ -259,6 +274,24 @@ TEST_F(MarkPrintTest, FitPaperAndFitLengthPrintOnePagePerCopyAndOneDocumentPerMa
             EXPECT_EQ(PagePicture(pdf, 1, dir.Path()), PagePicture(pdf, 2, dir.Path())) << mode << name;
         }
         EXPECT_FALSE(std::filesystem::exists(Pdf(stem + ".pdf")));
+    }
+}
+
+// A row turned by 90 degrees prints its marker turned: 75 x 20 cm stands
+// upright on the page.
+TEST_F(MarkPrintTest, ATurnedRowPrintsItsMarkerTurned)
+{
+    for (bool turned : {false, true})
+    {
+        auto d = OpenBare();
+        Choose(*d, "Cloth", true, 0, 0, turned, turned);
+        const std::string name = turned ? "turned.pdf" : "plain.pdf";
+        Answer a;
+        a.file = dir.WxFile(name);
+        PrintWith(*d, a);
+        const std::pair<int, int> size = Picture(PagePicture(Pdf(name), 1, dir.Path())).InkSize();
+        ASSERT_GT(size.first, 0) << turned;
+        EXPECT_EQ(size.second > size.first, turned) << size.first << " x " << size.second;
     }
 }
 
