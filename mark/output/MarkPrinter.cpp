@@ -31,7 +31,12 @@ extern "C" void OnBeginPrint(GtkPrintOperation* operation, GtkPrintContext* cont
     ExportRun& run = *static_cast<ExportRun*>(user);
     // The printer context is made on the operation's print context, as the
     // toolkit makes it for its own printer.
-    auto* native = static_cast<wxGtkPrintNativeData*>(run.data.GetNativeData());
+    auto* native = wxDynamicCast(run.data.GetNativeData(), wxGtkPrintNativeData);
+    if (!native)
+    {
+        gtk_print_operation_cancel(operation);
+        return;
+    }
     native->SetPrintContext(context);
     run.dc.reset(new wxPrinterDC(run.data));
     wxPrintout& printout = *run.printout;
@@ -146,7 +151,10 @@ bool CMarkPrinter::Export(wxWindow*, wxPrintout& printout, const wxPrintData& da
     run.printout = &printout;
     run.data = data;
     run.data.ConvertToNative();
-    auto* native = static_cast<wxGtkPrintNativeData*>(run.data.GetNativeData());
+    // Only the toolkit's GTK printing keeps GTK print settings.
+    auto* native = wxDynamicCast(run.data.GetNativeData(), wxGtkPrintNativeData);
+    if (!native)
+        return false;
     GtkPrintSettings* settings = native->GetPrintConfig();
 
     GtkPrintOperation* operation = gtk_print_operation_new();
