@@ -12,6 +12,7 @@ class wxChoice;
 class wxCommandEvent;
 class wxGrid;
 class wxGridEvent;
+class wxPrintData;
 class wxSplitterWindow;
 class wxTextCtrl;
 class wxUpdateUIEvent;
@@ -19,6 +20,7 @@ class COneMark;
 class CPlotterView;
 class CPolylineIArray;
 class wxPlotList;
+struct PLOTFILE;
 
 // The plot dialog: the markers of the current marking task sent by blocks to
 // the plotter (mode 0) or to the cut-draw machine (mode 1), as spool files
@@ -129,6 +131,20 @@ public:
     void OnOfflinePrint(wxCommandEvent& event);
     void OnNetPrint(wxCommandEvent& event);
     void OnWriteFile(wxCommandEvent& event);
+
+    // ---- printing on paper
+    // "&A4 print": asks printer, copies and zoom, keeps them in "Print.dat"
+    // and prints every chosen row's marker whole, each its own document.
+    void OnA4Print(wxCommandEvent& event);
+    // Each prints the entry's marker (turned and mirrored as it says) as one
+    // document on the data's printer, each page `copies` times in a row;
+    // false, printing nothing, when the marker has nothing to print or the
+    // size (cm) or ratio is not above 0.
+    bool PrintFitPaper(const wxPrintData& data, PLOTFILE entry, int copies);
+    bool PrintFitWidth(const wxPrintData& data, PLOTFILE entry, int copies, float value);
+    bool PrintFitLength(const wxPrintData& data, PLOTFILE entry, int copies, float value);
+    bool PrintRealSize(const wxPrintData& data, PLOTFILE entry, int copies);
+    bool PrintCustom(const wxPrintData& data, PLOTFILE entry, int copies, float ratio);
 
 private:
     void Init();

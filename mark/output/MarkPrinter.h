@@ -1,0 +1,28 @@
+#pragma once
+
+#include <wx/arrstr.h>
+#include <wx/dynarray.h>
+#include <wx/string.h>
+
+class wxPrintData;
+class wxPrintout;
+class wxWindow;
+
+// Prints documents through the toolkit's GTK printing framework, without a
+// dialog: on the printer the print data names, or, when the data says print
+// to file and names the file, into that PDF. The data's copies are left to
+// the printout: GTK is asked for one copy.
+class CMarkPrinter
+{
+public:
+    // True when the document was handed over whole.
+    static bool Print(wxWindow* parent, wxPrintout& printout, const wxPrintData& data);
+    // Whether the data sends the documents to a file.
+    static bool IsToFile(const wxPrintData& data);
+    // GTK's printers: their names, and whether each is the one printing
+    // into a file (at most one is), the default printer first.
+    static void GetPrinters(wxArrayString& names, wxArrayInt& toFile);
+
+private:
+    static bool Export(wxWindow* parent, wxPrintout& printout, const wxPrintData& data);
+};

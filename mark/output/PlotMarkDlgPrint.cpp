@@ -1,0 +1,192 @@
+// "&A4 print": the ticked markers printed on paper, each as its own
+// document, in one of five zoom modes.
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+#include <wx/cmndata.h>
+#include <wx/dc.h>
+#include <wx/filename.h>
+
+#include "garvel/foundation/Setting.h"
+#include "mark/output/MarkPrintLayout.h"
+#include "mark/output/MarkPrinter.h"
+#include "mark/output/MarkPrintout.h"
+#include "mark/output/MyPrintDialog.h"
+#include "mark/output/PlotMarkDlg.h"
+#include "output/PlotFile.h"
+#include "output/PlotList.h"
+#include "output/PolylineIArray.h"
+
+namespace {
+using Measure = CMarkPrintLayout::Measure;
+
+// The entry's marker built at a text zoom: its plot data, its information
+// table and the plot's extent.
+struct Built
+{
+    CPolylineIArray plot;
+    CPolylineIArray table;
+    int width = 0;
+    int height = 0;
+};
+
+bool Build(CPlotMarkDlg& dialog, const PLOTFILE& entry, float zoom, Built& out)
+{
+    out.table.Destroy();
+    return dialog.BuildPlotData(entry.GetName(), entry.m_bRotate90 != 0, entry.m_bVertMirror != 0, &out.plot,
+                                &out.table, nullptr, nullptr, zoom) &&
+           CMarkPrintLayout::Extent(out.plot, out.width, out.height);
+}
+
+// Prints the entry's marker as one document laid out by `layout`, once the
+// marker is known to have something to print.
+bool PrintOne(CPlotMarkDlg& dialog, const wxPrintData& data, const PLOTFILE& entry, int copies,
+              std::function<bool(const Measure&, CMarkPrintLayout&)> layout)
+{
+    Built probe;
+    const int resolution = dialog.GetDeviceConfig().m_nResolution;
+    if (resolution <= 0 || !Build(dialog, entry, 1.0f, probe))
+        return false;
+    CMarkPrintout printout(wxString::Format(wxS("排料单：%s"), entry.GetName()), copies,
+                           [resolution, layout](const Measure& given, CMarkPrintLayout& out) {
+                               Measure m = given;
+                               m.resolution = resolution;
+                               return layout(m, out);
+                           });
+    CMarkPrinter::Print(&dialog, printout, data);
+    return true;
+}
+
+// FitWidth (the marker's height across, by the printer's pixels an inch
+// in y) or FitLength (its length along, in x) made `cm` on paper: built once
+// to find the text zoom, once more with it.
+bool LayoutFitted(CPlotMarkDlg& dialog, const PLOTFILE& entry, float cm, bool along, const Measure& m,
+                  CMarkPrintLayout& out)
+{
+    const int ppi = along ? m.ppiX : m.ppiY;
+    const auto extent = [along](const Built& b) { return along ? b.width : b.height; };
+    Built first, built;
+    if (!Build(dialog, entry, 1.0f, first))
+        return false;
+    const float s = CMarkPrintLayout::FitScale(ppi, cm, extent(first));
+    if (!(s > 0) || !Build(dialog, entry, CMarkPrintLayout::TextZoom(s), built))
+        return false;
+    const float scale = CMarkPrintLayout::FitScale(ppi, cm, extent(built));
+    return along ? out.FitLength(m, built.plot, built.table, scale) : out.FitWidth(m, built.plot, built.table, scale);
+}
+
+// With several documents for one file, each gets a file of its own named
+// after its marker, so that none replaces another.
+wxPrintData DocumentData(const wxPrintData& data, const PLOTFILE& entry, size_t documents)
+{
+    wxPrintData own(data);
+    if (documents < 2 || !CMarkPrinter::IsToFile(data))
+        return own;
+    wxString name = entry.GetName();
+    const wxString forbidden = wxFileName::GetForbiddenChars() + wxS("/\\");
+    for (wxString::iterator it = name.begin(); it != name.end(); ++it)
+        if (forbidden.Find(*it) != wxNOT_FOUND || *it < 32)
+            *it = '_';
+    wxFileName file(data.GetFilename());
+    file.SetName(file.GetName() + wxS("-") + name);
+    own.SetFilename(file.GetFullPath());
+    return own;
+}
+} // namespace
+
+void CPlotMarkDlg::OnA4Print(wxCommandEvent&)
+{
+    wxPrintData stored;
+    int mode = 0;
+    float value = 18.0f;
+    wxString ratio;
+    CSetting::GetPrintData(stored, mode, value, ratio);
+    CMyPrintDialog dialog(this, &stored, mode, value, ratio);
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    const wxPrintData& data = dialog.GetZoom(mode, value, ratio);
+    // Kept before anything is printed, so a failing printer loses nothing.
+    CSetting::SetPrintData(data, mode, value, ratio);
+    std::unique_ptr<wxDC> dc(dialog.GetPrintDC());
+
+    int a = 1, b = 1;
+    std::sscanf(ratio.utf8_str(), "%d:%d", &a, &b);
+    const float q = b != 0 ? float(a) / float(b) : 0.0f;
+    const int copies = data.GetNoCopies();
+    wxPlotList list;
+    BuildPlotList(list);
+    for (const PLOTFILE& entry : list)
+    {
+        const wxPrintData own = DocumentData(data, entry, list.GetCount());
+        switch (mode)
+        {
+        case 0:
+            PrintFitPaper(own, entry, copies);
+            break;
+        case 1:
+            PrintFitWidth(own, entry, copies, value);
+            break;
+        case 2:
+            PrintFitLength(own, entry, copies, value);
+            break;
+        case 3:
+            PrintRealSize(own, entry, copies);
+            break;
+        default:
+            PrintCustom(own, entry, copies, q);
+            break;
+        }
+    }
+    list.Empty();
+}
+
+bool CPlotMarkDlg::PrintFitPaper(const wxPrintData& data, PLOTFILE entry, int copies)
+{
+    return PrintOne(*this, data, entry, copies, [this, entry](const Measure& m, CMarkPrintLayout& out) {
+        Built first, built;
+        if (!Build(*this, entry, 1.0f, first))
+            return false;
+        const float g = CMarkPrintLayout::PaperRatio(m, first.width, first.height);
+        return g > 0 && Build(*this, entry, 0.1f / g, built) && out.FitPaper(m, built.plot, built.table);
+    });
+}
+
+bool CPlotMarkDlg::PrintFitWidth(const wxPrintData& data, PLOTFILE entry, int copies, float value)
+{
+    if (!(value > 0))
+        return false;
+    return PrintOne(*this, data, entry, copies, [this, entry, value](const Measure& m, CMarkPrintLayout& out) {
+        return LayoutFitted(*this, entry, value, false, m, out);
+    });
+}
+
+bool CPlotMarkDlg::PrintFitLength(const wxPrintData& data, PLOTFILE entry, int copies, float value)
+{
+    if (!(value > 0))
+        return false;
+    return PrintOne(*this, data, entry, copies, [this, entry, value](const Measure& m, CMarkPrintLayout& out) {
+        return LayoutFitted(*this, entry, value, true, m, out);
+    });
+}
+
+bool CPlotMarkDlg::PrintRealSize(const wxPrintData& data, PLOTFILE entry, int copies)
+{
+    return PrintOne(*this, data, entry, copies, [this, entry](const Measure& m, CMarkPrintLayout& out) {
+        Built built;
+        return Build(*this, entry, 1.0f, built) &&
+               out.Tiles(m, built.plot, built.table, float(m.ppiX) / m.resolution, float(m.ppiY) / m.resolution);
+    });
+}
+
+bool CPlotMarkDlg::PrintCustom(const wxPrintData& data, PLOTFILE entry, int copies, float ratio)
+{
+    if (!(ratio > 0))
+        return false;
+    return PrintOne(*this, data, entry, copies, [this, entry, ratio](const Measure& m, CMarkPrintLayout& out) {
+        const float sx = float(m.ppiX) / m.resolution * ratio;
+        const float sy = float(m.ppiY) / m.resolution * ratio;
+        Built built;
+        return Build(*this, entry, CMarkPrintLayout::TextZoom(sx), built) && out.Tiles(m, built.plot, built.table, sx, sy);
+    });
+}

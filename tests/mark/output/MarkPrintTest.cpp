@@ -1,0 +1,498 @@
+// "&A4 print" of the plot dialog: the print dialog with its zoom row, the
+// settings in "Print.dat", and the markers printed into PDF files that are
+// read back with the poppler tools.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <wx/choice.h>
+#include <wx/grid.h>
+#include <wx/spinctrl.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "garvel/foundation/Setting.h"
+#include "mark/output/MarkPrinter.h"
+#include "mark/output/MyPrintDialog.h"
+#include "output/PlotFile.h"
+#include "tests/mark/output/PlotMarkFixture.h"
+#include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/ModalDialog.h"
+
+namespace {
+std::string Run(const std::string& command)
+{
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r"))
+    {
+        char buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            out.append(buffer, n);
+        pclose(pipe);
+    }
+    return out;
+}
+
+std::string Quote(const std::string& path)
+{
+    return "'" + path + "'";
+}
+
+// A field of pdfinfo's report.
+std::string PdfInfo(const std::string& pdf, const std::string& field)
+{
+    std::istringstream lines(Run("pdfinfo " + Quote(pdf) + " 2>/dev/null"));
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind(field + ":", 0) == 0)
+        {
+            const size_t start = line.find_first_not_of(' ', field.size() + 1);
+            return start == std::string::npos ? std::string() : line.substr(start);
+        }
+    return std::string();
+}
+
+int PageCount(const std::string& pdf)
+{
+    const std::string pages = PdfInfo(pdf, "Pages");
+    return pages.empty() ? 0 : std::stoi(pages);
+}
+
+// Page k (from 1) as a grey picture of 30 pixels an inch.
+std::string PagePicture(const std::string& pdf, int k, const std::string& folder)
+{
+    const std::string stem = folder + "/page" + std::to_string(k);
+    Run("pdftoppm -gray -r 30 -singlefile -f " + std::to_string(k) + " -l " + std::to_string(k) + " " + Quote(pdf) +
+        " " + Quote(stem));
+    std::ifstream in(stem + ".pgm", std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// A grey picture read from its bytes ("P5", width, height, 255, pixels).
+struct Picture
+{
+    int width = 0;
+    int height = 0;
+    std::string pixels;
+
+    explicit Picture(const std::string& pgm)
+    {
+        std::istringstream in(pgm);
+        std::string magic;
+        int top = 0;
+        in >> magic >> width >> height >> top;
+        in.get();
+        pixels = pgm.substr(size_t(in.tellg()));
+        if (magic != "P5" || pixels.size() < size_t(width) * height)
+            width = height = 0;
+    }
+    bool Dark(int x, int y) const { return static_cast<unsigned char>(pixels[size_t(y) * width + x]) < 128; }
+    // Whether any pixel of the rectangle (edges included) is dark.
+    bool Ink(int x1, int y1, int x2, int y2) const
+    {
+        for (int y = std::max(0, y1); y <= std::min(height - 1, y2); ++y)
+            for (int x = std::max(0, x1); x <= std::min(width - 1, x2); ++x)
+                if (Dark(x, y))
+                    return true;
+        return false;
+    }
+    // The width and height of the dark pixels' box (0 x 0 for none).
+    std::pair<int, int> InkSize() const
+    {
+        int x1 = width, y1 = height, x2 = -1, y2 = -1;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (Dark(x, y))
+                {
+                    x1 = std::min(x1, x);
+                    x2 = std::max(x2, x);
+                    y1 = std::min(y1, y);
+                    y2 = std::max(y2, y);
+                }
+        return x2 < 0 ? std::make_pair(0, 0) : std::make_pair(x2 - x1 + 1, y2 - y1 + 1);
+    }
+    // The lowest row with a dark pixel, -1 for none.
+    int LowestInk() const
+    {
+        for (int y = height - 1; y >= 0; --y)
+            if (Ink(0, y, width - 1, y))
+                return y;
+        return -1;
+    }
+};
+
+bool HasInk(const std::string& pgm)
+{
+    const Picture picture(pgm);
+    return picture.Ink(0, 0, picture.width - 1, picture.height - 1);
+}
+
+wxString FilePrinter()
+{
+    wxArrayString names;
+    wxArrayInt toFile;
+    CMarkPrinter::GetPrinters(names, toFile);
+    for (size_t i = 0; i < names.size(); ++i)
+        if (toFile[i])
+            return names[i];
+    return wxString();
+}
+
+void ChooseMode(wxDialog* d, int mode)
+{
+    wxChoice* choice = wxDynamicCast(d->FindWindow(CMyPrintDialog::ID_ZOOM_MODE), wxChoice);
+    ASSERT_NE(choice, nullptr);
+    choice->SetSelection(mode);
+    wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
+    event.SetEventObject(choice);
+    event.SetInt(mode);
+    choice->GetEventHandler()->ProcessEvent(event);
+}
+
+wxString ZoomText(wxWindow* d)
+{
+    return wxDynamicCast(d->FindWindow(CMyPrintDialog::ID_ZOOM_VALUE), wxTextCtrl)->GetValue();
+}
+
+// The user's answer to the print dialog: the printer into a file, copies,
+// zoom mode and the field's text (none keeps what it shows).
+struct Answer
+{
+    wxString file;
+    int copies = 1;
+    int mode = 0;
+    wxString text;
+    bool hasText = false;
+};
+
+void Give(wxDialog* d, const Answer& a)
+{
+    CMyPrintDialog* dialog = dynamic_cast<CMyPrintDialog*>(d);
+    ASSERT_NE(dialog, nullptr);
+    const wxString printer = FilePrinter();
+    ASSERT_FALSE(printer.empty());
+    ChooseItem(d, "printer", printer);
+    dialog->GetPrintData().SetFilename(a.file);
+    wxDynamicCast(ControlNamed(d, "copies"), wxSpinCtrl)->SetValue(a.copies);
+    ChooseMode(d, a.mode);
+    if (a.hasText)
+        EnterText(d, "zoomValue", a.text);
+    PressButton(d, wxID_OK);
+}
+} // namespace
+
+class MarkPrintTest : public PlotMarkTest
+{
+protected:
+    // The dialog with the marker's outline only: no table box, no
+    // information table, no split lines.
+    std::unique_ptr<CPlotMarkDlg> OpenBare()
+    {
+        auto d = Open();
+        d->GetBoundBoxCheck()->SetValue(false);
+        return d;
+    }
+
+    void PrintWith(CPlotMarkDlg& d, const Answer& a)
+    {
+        ModalDialogDriver user([&](wxDialog* dialog) { Give(dialog, a); });
+        PressButton(&d, CPlotMarkDlg::ID_A4);
+    }
+
+    std::string Pdf(const std::string& name) const { return dir.File(name); }
+};
+
+// FitWidth, 10 cm across: the 75 cm piece 20 cm wide becomes 37.5 cm long,
+// two landscape A4 pages; three copies come out page by page.
+TEST_F(MarkPrintTest, FitWidthPrintsEachPageCopiesTimesInARow)
+{
+    auto d = OpenBare();
+    // A range of blocks does not limit what is printed.
+    Choose(*d, "Cloth", true, 8, 8);
+    Answer a;
+    a.file = dir.WxFile("cloth.pdf");
+    a.copies = 3;
+    a.mode = 1;
+    a.text = "10";
+    a.hasText = true;
+    PrintWith(*d, a);
+
+    const std::string pdf = Pdf("cloth.pdf");
+    ASSERT_EQ(PageCount(pdf), 6);
+    EXPECT_EQ(PdfInfo(pdf, "Title"), "排料单：Cloth");
+    std::vector<std::string> pages;
+    for (int k = 1; k <= 6; ++k)
+        pages.push_back(PagePicture(pdf, k, dir.Path()));
+    EXPECT_TRUE(HasInk(pages[0]));
+    EXPECT_TRUE(HasInk(pages[3]));
+    EXPECT_EQ(pages[0], pages[1]);
+    EXPECT_EQ(pages[0], pages[2]);
+    EXPECT_EQ(pages[3], pages[4]);
+    EXPECT_EQ(pages[3], pages[5]);
+    EXPECT_NE(pages[0], pages[3]);
+
+    // The label stands in the middle of the page just above the marker's
+    // lower edge (30 pixels an inch: 0.15 to 0.6 cm up, 2 cm either side):
+    // on the second page, not on the first.
+    const Picture first(pages[0]), second(pages[3]);
+    ASSERT_GT(first.width, 0);
+    const int bottom = first.LowestInk();
+    ASSERT_GT(bottom, 0);
+    EXPECT_EQ(second.LowestInk(), bottom);
+    const int middle = first.width / 2;
+    EXPECT_FALSE(first.Ink(middle - 24, bottom - 7, middle + 24, bottom - 2));
+    EXPECT_TRUE(second.Ink(middle - 24, bottom - 7, middle + 24, bottom - 2));
+}
+
+// FitPaper and FitLength put a marker on one page for each copy; every
+// ticked marker is a document (here a file) of its own.
+TEST_F(MarkPrintTest, FitPaperAndFitLengthPrintOnePagePerCopyAndOneDocumentPerMarker)
+{
+    AddMarker("Second", 8);
+    for (int mode : {0, 2})
+    {
+        auto d = OpenBare();
+        Choose(*d, "Cloth", true);
+        Choose(*d, "Second", true);
+        const std::string stem = "mode" + std::to_string(mode);
+        Answer a;
+        a.file = dir.WxFile(stem + ".pdf");
+        a.copies = 2;
+        a.mode = mode;
+        PrintWith(*d, a);
+        for (const std::string name : {"Cloth", "Second"})
+        {
+            const std::string pdf = Pdf(stem + "-" + name + ".pdf");
+            EXPECT_EQ(PageCount(pdf), 2) << mode << name;
+            EXPECT_EQ(PdfInfo(pdf, "Title"), "排料单：" + name) << mode;
+            EXPECT_TRUE(HasInk(PagePicture(pdf, 1, dir.Path()))) << mode << name;
+            EXPECT_EQ(PagePicture(pdf, 1, dir.Path()), PagePicture(pdf, 2, dir.Path())) << mode << name;
+        }
+        EXPECT_FALSE(std::filesystem::exists(Pdf(stem + ".pdf")));
+    }
+}
+
+// A row turned by 90 degrees prints its marker turned: 75 x 20 cm stands
+// upright on the page.
+TEST_F(MarkPrintTest, ATurnedRowPrintsItsMarkerTurned)
+{
+    for (bool turned : {false, true})
+    {
+        auto d = OpenBare();
+        Choose(*d, "Cloth", true, 0, 0, turned, turned);
+        const std::string name = turned ? "turned.pdf" : "plain.pdf";
+        Answer a;
+        a.file = dir.WxFile(name);
+        PrintWith(*d, a);
+        const std::pair<int, int> size = Picture(PagePicture(Pdf(name), 1, dir.Path())).InkSize();
+        ASSERT_GT(size.first, 0) << turned;
+        EXPECT_EQ(size.second > size.first, turned) << size.first << " x " << size.second;
+    }
+}
+
+// A marker with nothing on it has no extent to scale: it prints nothing,
+// the other marker prints.
+TEST_F(MarkPrintTest, AnEmptyMarkerPrintsNothingAndTheOthersPrint)
+{
+    COneMark* keep = mark;
+    mark = task->AddMark(wxS("Empty"));
+    mark->SetWidth(1.5f);
+    mark = keep;
+    for (int mode : {0, 1, 2, 3, 4})
+    {
+        auto d = OpenBare();
+        ASSERT_GE(Row(*d, "Empty"), 0);
+        // An empty marker has no blocks: the plot list leaves it out anyway,
+        // so it is handed to the printers directly too.
+        const std::string stem = "empty" + std::to_string(mode);
+        wxPrintData data;
+        data.SetPrintMode(wxPRINT_MODE_FILE);
+        data.SetFilename(dir.WxFile(stem + ".pdf"));
+        PLOTFILE entry;
+        entry.Init();
+        entry.SetName("Empty");
+        bool printed = true;
+        switch (mode)
+        {
+        case 0: printed = d->PrintFitPaper(data, entry, 1); break;
+        case 1: printed = d->PrintFitWidth(data, entry, 1, 10); break;
+        case 2: printed = d->PrintFitLength(data, entry, 1, 10); break;
+        case 3: printed = d->PrintRealSize(data, entry, 1); break;
+        default: printed = d->PrintCustom(data, entry, 1, 0.5f); break;
+        }
+        EXPECT_FALSE(printed) << mode;
+        EXPECT_FALSE(std::filesystem::exists(Pdf(stem + ".pdf"))) << mode;
+
+        entry.SetName("Cloth");
+        EXPECT_FALSE(d->PrintCustom(data, entry, 1, 0.0f)) << "ratio a:0";
+        EXPECT_FALSE(d->PrintFitWidth(data, entry, 1, 0.0f)) << "zoom value 0";
+        EXPECT_FALSE(std::filesystem::exists(Pdf(stem + ".pdf"))) << mode;
+        EXPECT_TRUE(mode == 0 ? d->PrintFitPaper(data, entry, 1) : d->PrintCustom(data, entry, 1, 0.5f));
+        EXPECT_EQ(PageCount(Pdf(stem + ".pdf")), mode == 0 ? 1 : 2) << mode;
+    }
+}
+
+// A stored ratio with a zero below the line prints nothing rather than
+// dividing by zero.
+TEST_F(MarkPrintTest, AStoredRatioOverZeroPrintsNothing)
+{
+    wxPrintData data;
+    data.SetPrintMode(wxPRINT_MODE_FILE);
+    data.SetFilename(dir.WxFile("zero.pdf"));
+    CSetting::SetPrintData(data, 4, 18, "3:0");
+    auto d = OpenBare();
+    Choose(*d, "Cloth", true);
+    // The dialog refuses "3:0" itself; a user who leaves the mode at
+    // FitPaper and comes back to the stored text is refused too.
+    MessageBoxRecorder boxes;
+    ModalDialogDriver user([&](wxDialog* dialog) {
+        EXPECT_EQ(ZoomText(dialog), "3:0");
+        PressButton(dialog, wxID_OK);
+        EXPECT_TRUE(dialog->IsModal());
+        PressButton(dialog, wxID_CANCEL);
+    });
+    PressButton(d.get(), CPlotMarkDlg::ID_A4);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text, "The zoom value in string can not less than 1 !");
+    EXPECT_FALSE(std::filesystem::exists(Pdf("zero.pdf")));
+}
+
+// The zoom field is read for the mode chosen; what is refused keeps the
+// dialog open with a message.
+TEST_F(MarkPrintTest, ZoomValuesAreCheckedOnOk)
+{
+    struct Case
+    {
+        int mode;
+        const char* text;
+        const char* message; // null: accepted
+    };
+    const Case cases[] = {
+        {1, "0.99", "Fitted value is too small !"},
+        {2, "0", "Fitted value is too small !"},
+        {1, "abc", "Fitted value is too small !"},
+        {1, "1", nullptr},
+        {4, "1:0", "The zoom value in string can not less than 1 !"},
+        {4, "0:5", "The zoom value in string can not less than 1 !"},
+        {4, "-1:2", "The zoom value in string can not less than 1 !"},
+        {4, "1/2", "The zoom value format is not corrected !"},
+        {4, "1:2", nullptr},
+        {4, "3:2", nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        MessageBoxRecorder boxes;
+        CMyPrintDialog dialog(nullptr, nullptr, 0, 18, "1:2");
+        bool stayed = false;
+        ModalDialogDriver user([&](wxDialog* d) {
+            ChooseMode(d, c.mode);
+            EnterText(d, "zoomValue", c.text);
+            PressButton(d, wxID_OK);
+            stayed = d->IsModal();
+            if (stayed)
+                PressButton(d, wxID_CANCEL);
+        });
+        const int answer = dialog.ShowModal();
+        if (c.message)
+        {
+            EXPECT_TRUE(stayed) << c.text;
+            EXPECT_EQ(answer, wxID_CANCEL) << c.text;
+            ASSERT_EQ(boxes.Shown().size(), 1u) << c.text;
+            EXPECT_EQ(boxes.Shown()[0].text, c.message);
+            EXPECT_EQ(boxes.Shown()[0].caption, "Information");
+            EXPECT_TRUE(boxes.Shown()[0].style & wxICON_INFORMATION);
+        }
+        else
+        {
+            EXPECT_EQ(answer, wxID_OK) << c.text;
+            EXPECT_TRUE(boxes.Shown().empty()) << c.text;
+            int mode = -1;
+            float value = 0;
+            wxString ratio;
+            dialog.GetZoom(mode, value, ratio);
+            EXPECT_EQ(mode, c.mode);
+            if (c.mode == 4)
+                EXPECT_EQ(ratio, c.text);
+            else
+                EXPECT_FLOAT_EQ(value, 1.0f);
+        }
+    }
+}
+
+TEST_F(MarkPrintTest, CancelStoresAndPrintsNothing)
+{
+    auto d = OpenBare();
+    Choose(*d, "Cloth", true);
+    ModalDialogDriver user([&](wxDialog* dialog) {
+        ChooseMode(dialog, 3);
+        PressButton(dialog, wxID_CANCEL);
+    });
+    PressButton(d.get(), CPlotMarkDlg::ID_A4);
+    EXPECT_FALSE(wxFileExists(CSetting::GetPrintFile()));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.File("home")) || !std::filesystem::exists(dir.File("home/output.pdf")));
+}
+
+TEST_F(MarkPrintTest, PrintDatKeepsWhatWasConfirmed)
+{
+    // Before: FitWidth at 25 cm.
+    CSetting::SetPrintData(wxPrintData(), 1, 25, "1:2");
+    auto d = OpenBare();
+    Answer a;
+    a.file = dir.WxFile("unused.pdf");
+    a.mode = 4;
+    a.text = "3:2";
+    a.hasText = true;
+    a.copies = 2;
+    PrintWith(*d, a);
+
+    wxPrintData data;
+    int mode = -1;
+    float value = 0;
+    wxString ratio;
+    CSetting::GetPrintData(data, mode, value, ratio);
+    EXPECT_EQ(mode, 4);
+    EXPECT_FLOAT_EQ(value, 25);
+    EXPECT_EQ(ratio, "3:2");
+    EXPECT_EQ(data.GetPrinterName(), FilePrinter());
+    EXPECT_EQ(data.GetNoCopies(), 2);
+    EXPECT_EQ(data.GetPrintMode(), wxPRINT_MODE_FILE);
+    // No row was ticked: nothing printed.
+    EXPECT_FALSE(std::filesystem::exists(Pdf("unused.pdf")));
+}
+
+TEST_F(MarkPrintTest, StoredZoomOpensWithinItsRange)
+{
+    struct Case
+    {
+        int mode;
+        float value;
+        const char* ratio;
+        int shownMode;
+        const char* shown;
+        const char* unit;
+    };
+    const Case cases[] = {
+        {1, 0.5f, "1:2", 1, "18.00", "CM"},
+        {2, 25, "1:2", 2, "25.00", "CM"},
+        {4, 25, "", 4, "1:2", ""},
+        {7, 25, "3:2", 4, "3:2", ""},
+        {-3, 25, "3:2", 0, "", ""},
+        {3, 25, "3:2", 3, "", ""},
+    };
+    for (const Case& c : cases)
+    {
+        CMyPrintDialog dialog(nullptr, nullptr, c.mode, c.value, c.ratio);
+        const wxChoice* choice = wxDynamicCast(dialog.FindWindow(CMyPrintDialog::ID_ZOOM_MODE), wxChoice);
+        EXPECT_EQ(choice->GetSelection(), c.shownMode) << c.mode;
+        EXPECT_EQ(ZoomText(&dialog), c.shown) << c.mode;
+        EXPECT_EQ(wxDynamicCast(dialog.FindWindow(CMyPrintDialog::ID_ZOOM_UNIT), wxStaticText)->GetLabel(), c.unit);
+        EXPECT_EQ(dialog.FindWindow(CMyPrintDialog::ID_ZOOM_VALUE)->IsEnabled(),
+                  c.shownMode == 1 || c.shownMode == 2 || c.shownMode == 4);
+        EXPECT_EQ(choice->GetString(4), "Custom...");
+    }
+}
