@@ -8,6 +8,8 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/eventfilter.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/textdlg.h>
 
@@ -16,6 +18,7 @@
 #include "mark/output/PlotterView.h"
 #include "output/Devices.h"
 #include "tests/mark/output/PlotMarkFixture.h"
+#include "tests/mark/output/XInput.h"
 #include "tests/support/ModalDialog.h"
 
 namespace {
@@ -63,6 +66,45 @@ void Tick(wxGrid* grid, int row, int col)
     grid->SaveEditControlValue();
     grid->HideCellEditControl();
 }
+
+// Whether a window other than the dialog shows the text, looked for on
+// every event while it lives.
+class TextWatch : public wxEventFilter
+{
+public:
+    explicit TextWatch(const wxString& text) : m_text(text) { wxEvtHandler::AddFilter(this); }
+    ~TextWatch() override { wxEvtHandler::RemoveFilter(this); }
+    bool Seen() const { return m_seen; }
+    bool Shown() const
+    {
+        for (wxWindow* top : wxTopLevelWindows)
+            if (Holds(top))
+                return true;
+        return false;
+    }
+
+    int FilterEvent(wxEvent&) override
+    {
+        m_seen = m_seen || Shown();
+        return Event_Skip;
+    }
+
+private:
+    bool Holds(wxWindow* w) const
+    {
+        if (!w->IsShown())
+            return false;
+        if (auto* label = dynamic_cast<wxStaticText*>(w); label && label->GetLabel() == m_text)
+            return true;
+        for (wxWindow* child : w->GetChildren())
+            if (Holds(child))
+                return true;
+        return false;
+    }
+
+    wxString m_text;
+    bool m_seen = false;
+};
 
 // The rows' cells from "Yes/No plot" to "Vert mirror".
 std::vector<std::string> Cells(wxGrid* g, int row)
@@ -132,7 +174,11 @@ TEST_F(PlotMarkUiTest, OpeningListsTheMarkersAndTypedRangesStayInsideTheBlocks)
     dbm->PlotMarkInfo = false;
     COneMark* longer = AddMarker("Long", 115);
     ASSERT_TRUE(task->SetCurMark(longer));
+    TextWatch busy("Please wait, loading data...");
     auto d = Show();
+    // The busy message stands while the dialog opens, and no longer.
+    EXPECT_TRUE(busy.Seen());
+    EXPECT_FALSE(busy.Shown());
     wxGrid* g = d->GetGrid();
     ASSERT_EQ(g->GetNumberRows(), 2);
     // 75 cm and 115 cm of blocks 10 cm long, across 1.5 m of a 2 m device.
@@ -368,7 +414,16 @@ TEST_F(PlotMarkUiTest, ThePreviewShowsTheSelectedRowAsItIsTurned)
     auto d = Show();
     wxGrid* g = d->GetGrid();
     CPlotterView* preview = d->GetPreview();
-    g->SetGridCursor(1, CPlotMarkDlg::COL_MATERIAL);
+    // The pointer on the second row.
+    XInput input;
+    ASSERT_TRUE(input.IsOpen());
+    const wxRect cell = g->CellToRect(1, CPlotMarkDlg::COL_MATERIAL);
+    const wxPoint at = g->GetGridWindow()->ClientToScreen(cell.GetPosition() + wxPoint(10, cell.height / 2));
+    input.MoveTo(at.x, at.y);
+    Run(0.1);
+    input.Button(1, true);
+    input.Button(1, false);
+    Run(0.3, [&] { return preview->GetMarkName() == "Second"; });
     EXPECT_EQ(preview->GetMarkName(), "Second");
     EXPECT_EQ(Points(preview->GetBlockLines()), Data(*d, "Second", false, false));
     g->SetGridCursor(0, CPlotMarkDlg::COL_MATERIAL);
@@ -403,6 +458,26 @@ TEST_F(PlotMarkUiTest, ThePreviewShowsTheSelectedRowAsItIsTurned)
     Click(d->GetBoundBoxCheck());
     EXPECT_EQ(Points(preview->GetBlockLines()), Data(*d, "Cloth", false, true));
     EXPECT_NE(Points(preview->GetBlockLines()), mirrored);
+
+    // Fitted to another width, and again when the width field is left.
+    Click(d->GetFitWidthCheck());
+    const auto fitted = Data(*d, "Cloth", false, true);
+    EXPECT_EQ(Points(preview->GetBlockLines()), fitted);
+    d->GetWidthText()->ChangeValue("1.0");
+    EXPECT_EQ(Points(preview->GetBlockLines()), fitted);
+    wxFocusEvent left(wxEVT_KILL_FOCUS, CPlotMarkDlg::ID_WIDTH);
+    left.SetEventObject(d->GetWidthText());
+    d->GetWidthText()->GetEventHandler()->ProcessEvent(left);
+    EXPECT_NE(Points(preview->GetBlockLines()), fitted);
+    EXPECT_EQ(Points(preview->GetBlockLines()), Data(*d, "Cloth", false, true));
+}
+
+// "&Quit" ends the dialog with wxID_EXIT.
+TEST_F(PlotMarkUiTest, QuitEndsTheDialog)
+{
+    CPlotMarkDlg d(0, nullptr);
+    ModalDialogDriver user([](wxDialog* shown) { PressButton(shown, CPlotMarkDlg::ID_QUIT); });
+    EXPECT_EQ(d.ShowModal(), wxID_EXIT);
 }
 
 // A marker of no extent (no pieces, no width), also fitted to a width, and
