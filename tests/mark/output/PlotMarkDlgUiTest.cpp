@@ -17,6 +17,7 @@
 #include "mark/app/DBM.h"
 #include "mark/output/PlotterView.h"
 #include "output/Devices.h"
+#include "tests/mark/output/GridEditing.h"
 #include "tests/mark/output/PlotMarkFixture.h"
 #include "tests/mark/output/XInput.h"
 #include "tests/support/ModalDialog.h"
@@ -30,41 +31,6 @@ void Click(wxCheckBox* box)
     event.SetEventObject(box);
     event.SetInt(box->GetValue() ? 1 : 0);
     box->GetEventHandler()->ProcessEvent(event);
-}
-
-// Edits a number cell through its editor, as typing does: the grid checks
-// the text and sends its cell-changed event. Returns what the cell holds
-// afterwards.
-wxString Type(wxGrid* grid, int row, int col, const wxString& text)
-{
-    grid->SetGridCursor(row, col);
-    grid->EnableCellEditControl();
-    EXPECT_TRUE(grid->IsCellEditControlEnabled());
-    wxGridCellEditor* editor = grid->GetCellEditor(row, col);
-    if (wxTextCtrl* field = dynamic_cast<wxTextCtrl*>(editor->GetControl()))
-        field->SetValue(text);
-    else
-        ADD_FAILURE() << "no text editor in column " << col;
-    editor->DecRef();
-    grid->SaveEditControlValue();
-    grid->HideCellEditControl();
-    return grid->GetCellValue(row, col);
-}
-
-// Turns a tick cell through its editor (the grid sends its event).
-void Tick(wxGrid* grid, int row, int col)
-{
-    grid->SetGridCursor(row, col);
-    grid->EnableCellEditControl();
-    ASSERT_TRUE(grid->IsCellEditControlEnabled());
-    wxGridCellEditor* editor = grid->GetCellEditor(row, col);
-    if (wxCheckBox* box = dynamic_cast<wxCheckBox*>(editor->GetControl()))
-        box->SetValue(!box->GetValue());
-    else
-        ADD_FAILURE() << "no tick editor in column " << col;
-    editor->DecRef();
-    grid->SaveEditControlValue();
-    grid->HideCellEditControl();
 }
 
 // Whether a window other than the dialog shows the text, looked for on
