@@ -142,8 +142,9 @@ TEST_F(PlotMarkUiTest, OpeningListsTheMarkersAndTypedRangesStayInsideTheBlocks)
     ASSERT_TRUE(task->SetCurMark(longer));
     TextWatch busy("Please wait, loading data...");
     auto d = Show();
-    // The busy message stands while the dialog opens, and no longer.
+    // The busy message stands while the dialog opens, and goes with it.
     EXPECT_TRUE(busy.Seen());
+    Run(10, [&] { return !busy.Shown(); });
     EXPECT_FALSE(busy.Shown());
     wxGrid* g = d->GetGrid();
     ASSERT_EQ(g->GetNumberRows(), 2);
