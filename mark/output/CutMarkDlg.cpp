@@ -24,6 +24,7 @@
 #include "garvel/marker/PieceData.h"
 #include "mark/app/MarkApp.h"
 #include "mark/output/PlotterView.h"
+#include "mark/output/TickEditor.h"
 #include "output/Devices.h"
 #include "output/PolylineFArray.h"
 #include "output/PolylineI.h"
@@ -257,7 +258,7 @@ void CCutMarkDlg::AddMaterialRow(const wxString& material, bool fromTask, bool c
         m_grid->SetReadOnly(row, 0);
         m_grid->SetReadOnly(row, 2);
         m_grid->SetCellRenderer(row, 1, new wxGridCellBoolRenderer);
-        m_grid->SetCellEditor(row, 1, new wxGridCellBoolEditor);
+        m_grid->SetCellEditor(row, 1, NewTickEditor());
         for (int col = 2; col <= 4; ++col)
         {
             m_grid->SetCellRenderer(row, col, new wxGridCellNumberRenderer);

@@ -23,6 +23,7 @@
 #include "mark/app/DBM.h"
 #include "mark/app/MarkApp.h"
 #include "mark/output/PlotterView.h"
+#include "mark/output/TickEditor.h"
 #include "output/Devices.h"
 #include "output/PolylineIArray.h"
 #include "output/ScrollCutConfig.h"
@@ -271,7 +272,7 @@ void CPlotMarkDlg::SetMaterialRow(const wxString& name, bool fromCurrent, bool p
         for (int c : {COL_PLOT, COL_ROTATE, COL_MIRROR})
         {
             m_grid->SetCellRenderer(row, c, new wxGridCellBoolRenderer);
-            m_grid->SetCellEditor(row, c, new wxGridCellBoolEditor);
+            m_grid->SetCellEditor(row, c, NewTickEditor());
         }
         for (int c : {COL_TOTAL, COL_BEGIN, COL_STOP})
         {
@@ -295,8 +296,9 @@ void CPlotMarkDlg::SetMaterialRow(const wxString& name, bool fromCurrent, bool p
     m_grid->SetCellValue(row, COL_STOP, wxString::Format(wxS("%d"), total));
     m_grid->SetCellValue(row, COL_ROTATE, wxS("0"));
     m_grid->SetCellValue(row, COL_MIRROR, wxS("0"));
-    const double mm = resolution > 0 ? 25.4 / resolution : 0;
-    m_grid->SetCellValue(row, COL_SIZE, wxString::Format(wxS("%d x %d"), RoundToInt(sizeA * mm), RoundToInt(sizeB * mm)));
+    // No resolution: no figures rather than a division by zero.
+    const auto mm = [resolution](int units) { return resolution > 0 ? RoundToInt(double(units) / resolution * 25.4) : 0; };
+    m_grid->SetCellValue(row, COL_SIZE, wxString::Format(wxS("%d x %d"), mm(sizeA), mm(sizeB)));
 }
 
 void CPlotMarkDlg::RefreshPreview(int row)

@@ -214,7 +214,9 @@ bool CPlotMarkDlg::BuildPlotData(const wxString& name, bool rotate90, bool vertM
         }
     }
     int minX = 0, minY = 0, maxX = 0, maxY = 0;
-    out->GetBoundRect(minX, minY, maxX, maxY);
+    // A marker without lines has its table box and information at 0.
+    if (!out->GetBoundRect(minX, minY, maxX, maxY))
+        minX = minY = maxX = maxY = 0;
     const int clothWidth = CmToDeviceUnits(cloth, resolution);
     if (m_boundBox && m_boundBox->GetValue())
     {

@@ -57,6 +57,7 @@ public:
     const wxString& GetMarkName() const { return m_markName; }
     bool IsRotate90() const { return m_rotate90; }
     bool IsVertMirror() const { return m_vertMirror; }
+    bool HasSplitLines() const { return m_splitLines; }
     bool IsPathView() const { return m_pathView; }
     int GetEditMode() const { return m_editMode; }
     CPieceDataArrayPtr* GetPieces() const { return m_pieces; }

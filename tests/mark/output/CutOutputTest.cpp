@@ -33,6 +33,7 @@
 #include "platform/ProfileFile.h"
 #include "platform/UserTempFolder.h"
 #include "tests/mark/output/CutOrderFixture.h"
+#include "tests/mark/output/GridEditing.h"
 #include "tests/shell/net/ChannelKit.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalDialog.h"
@@ -190,6 +191,22 @@ TEST_F(CutOutputTest, PageCountsRangesAndThePageList)
     EXPECT_EQ(list[0].m_nValue, 1);
     EXPECT_EQ(list[0].m_fValue, 0.0f);
     EXPECT_EQ(list[0].m_nValue2, 0);
+}
+
+// The cut tick turns through the grid's editor and stays "1" or "0".
+TEST_F(CutOutputTest, TheCutTickTurnsThroughItsEditor)
+{
+    Pieces({250});
+    task->SetCurMark(mark);
+    CCutMarkDlg d(nullptr, 0);
+    d.Show();
+    Run(0.2);
+    const int cloth = RowOf(d, wxS("Cloth"));
+    ASSERT_EQ(Cell(d, cloth, 1), wxS("1"));
+    Tick(d.GetGrid(), cloth, 1);
+    EXPECT_EQ(Cell(d, cloth, 1), wxS("0"));
+    Tick(d.GetGrid(), cloth, 1);
+    EXPECT_EQ(Cell(d, cloth, 1), wxS("1"));
 }
 
 TEST_F(CutOutputTest, ZeroPageLengthGivesNoPages)
