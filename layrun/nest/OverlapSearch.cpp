@@ -13,6 +13,17 @@ constexpr int NearSamples = 20;
 // Near samples and the refining around a place look this far (in the size
 // of the item) to either side.
 constexpr double Reach = 0.5;
+// The descent around a place starts with steps of this share of the item's
+// size and ends below the second; a step that pays is doubled for the next
+// one (up to the first).
+constexpr double FirstStep = 0.25;
+constexpr double LastStep = 1e-3;
+constexpr double StepGrowth = 2;
+// The overlap of two pieces counts more the larger they are: it is scaled
+// by each one's area, relative to the typical piece (the geometric mean of
+// the shapes' areas), to this power. Small pieces are then moved into
+// overlaps more readily than large ones.
+constexpr double SizeWeight = 0.25;
 // A pair that stays overlapped grows heavier each round by a factor from
 // the first figure (the shallowest overlap) to the second (the deepest);
 // the others grow lighter, down to 1.
@@ -77,6 +88,14 @@ COverlapSearch::COverlapSearch(const CNestModel& model, uint64_t seed) : m_model
         size += std::sqrt(model.Shape(item.shapes.front()).Area());
     m_small = m_items > 0 ? SmallOverlap * size / m_items : 0;
     m_box.assign(size_t(m_all), BOX{0, 0, 0, 0});
+    const int shapes = model.ShapeCount();
+    auto logArea = [&](int shape) { return std::log(std::max(model.Shape(shape).Area(), 1e-300)); };
+    double meanLog = 0;
+    for (int shape = 0; shape < shapes; ++shape)
+        meanLog += logArea(shape) / shapes;
+    m_factor.resize(size_t(shapes));
+    for (int shape = 0; shape < shapes; ++shape)
+        m_factor[size_t(shape)] = std::exp(SizeWeight * (logArea(shape) - meanLog));
     m_top.reserve(Refined + 1);
     RebuildGrid();
 }
@@ -226,6 +245,7 @@ double COverlapSearch::Evaluate(int item, int shape, double x, double y, double 
     const double y1 = y + moving.RegionMaxY();
     const double tolerance = m_model.Tolerance();
     const double* weight = &m_weight[size_t(item) * size_t(m_all)];
+    const double factor = m_factor[size_t(shape)];
     double cost = 0;
     auto visit = [&](int k) __attribute__((always_inline)) {
         const BOX& b = m_box[size_t(k)];
@@ -234,7 +254,7 @@ double COverlapSearch::Evaluate(int item, int shape, double x, double y, double 
         const double d = m_model.Nfp(m_shape[size_t(k)], shape).Depth(x - m_x[size_t(k)], y - m_y[size_t(k)]);
         if (d > tolerance)
         {
-            cost += weight[k] * Overlap(d);
+            cost += weight[k] * factor * m_factor[size_t(m_shape[size_t(k)])] * Overlap(d);
             if (cost >= bound)
                 return false;
         }
@@ -282,7 +302,7 @@ void COverlapSearch::Refresh(int item)
         const double d = m_model.Nfp(m_shape[size_t(k)], shape).Depth(x - m_x[size_t(k)], y - m_y[size_t(k)]);
         if (!(d > tolerance))
             return true;
-        const double o = Overlap(d);
+        const double o = m_factor[size_t(shape)] * m_factor[size_t(m_shape[size_t(k)])] * Overlap(d);
         row[k] = o;
         partners.push_back(k);
         if (k < m_items)
@@ -353,8 +373,9 @@ void COverlapSearch::Descend(int item, Candidate& c)
     const CNestShape& s = m_model.Shape(c.shape);
     const double xMax = MaxX(c.shape);
     const double yMax = MaxY(c.shape);
-    double step = 0.25 * std::max(s.Width(), s.Height());
-    const double smallest = std::max(m_model.Tolerance(), 1e-3 * std::max(s.Width(), s.Height()));
+    const double largest = FirstStep * std::max(s.Width(), s.Height());
+    const double smallest = std::max(m_model.Tolerance(), LastStep * std::max(s.Width(), s.Height()));
+    double step = largest;
     static const int dirs[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
     while (step > smallest && c.cost > 0)
     {
@@ -374,6 +395,7 @@ void COverlapSearch::Descend(int item, Candidate& c)
                 c.y = y;
                 c.cost = v;
                 moved = true;
+                step = std::min(step * StepGrowth, largest);
                 break;
             }
         }

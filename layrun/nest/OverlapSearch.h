@@ -13,9 +13,10 @@
 // the items are moved one at a time to where they overlap their neighbours
 // least, until no overlap is left (a shorter layout) or the search gives up.
 // Overlaps are measured by the depth in the no-fit polygons, small ones
-// counted a little deeper than they are, and weighted: pairs that stay
-// overlapped grow heavier (guided local search), which drives the search
-// out of local minima.
+// counted a little deeper than they are, scaled up for large pieces and
+// down for small ones, and weighted: pairs that stay overlapped grow
+// heavier (guided local search), which drives the search out of local
+// minima.
 class COverlapSearch
 {
 public:
@@ -120,6 +121,9 @@ private:
     bool m_stopped = false;
     // Depths below this count more than they are.
     double m_small = 0;
+    // For each shape, the factor of its overlaps for its size (both pieces'
+    // factors count).
+    std::vector<double> m_factor;
 
     int m_items = 0;
     int m_all = 0;
