@@ -13,6 +13,17 @@ constexpr int NearSamples = 20;
 // Near samples and the refining around a place look this far (in the size
 // of the item) to either side.
 constexpr double Reach = 0.5;
+// The descent around a place starts with steps of this share of the item's
+// size and ends below the second; a step that pays is doubled for the next
+// one (up to the first).
+constexpr double FirstStep = 0.25;
+constexpr double LastStep = 1e-3;
+constexpr double StepGrowth = 2;
+// The overlap of two pieces counts more the larger they are: it is scaled
+// by each one's area, relative to the typical piece (the geometric mean of
+// the shapes' areas), to this power. Small pieces are then moved into
+// overlaps more readily than large ones.
+constexpr double SizeWeight = 0.25;
 // A pair that stays overlapped grows heavier each round by a factor from
 // the first figure (the shallowest overlap) to the second (the deepest);
 // the others grow lighter, down to 1.
@@ -23,6 +34,33 @@ constexpr double WeightDecay = 0.95;
 // are: a piece barely inside another is worth moving all the same.
 constexpr double SmallOverlap = 0.03;
 } // namespace
+
+COverlapSearch::Random::Random(uint64_t seed)
+{
+    // Spread the seed over the state (splitmix64).
+    for (uint64_t& word : m_s)
+    {
+        seed += 0x9e3779b97f4a7c15ull;
+        uint64_t z = seed;
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+        word = z ^ (z >> 31);
+    }
+}
+
+uint64_t COverlapSearch::Random::operator()()
+{
+    auto rotate = [](uint64_t v, int k) { return (v << k) | (v >> (64 - k)); };
+    const uint64_t result = rotate(m_s[1] * 5, 7) * 9;
+    const uint64_t t = m_s[1] << 17;
+    m_s[2] ^= m_s[0];
+    m_s[3] ^= m_s[1];
+    m_s[1] ^= m_s[2];
+    m_s[0] ^= m_s[3];
+    m_s[2] ^= t;
+    m_s[3] = rotate(m_s[3], 45);
+    return result;
+}
 
 COverlapSearch::COverlapSearch(const CNestModel& model, uint64_t seed) : m_model(model), m_random(seed)
 {
@@ -41,12 +79,23 @@ COverlapSearch::COverlapSearch(const CNestModel& model, uint64_t seed) : m_model
     }
     m_overlap.assign(size_t(m_items) * size_t(m_all), 0);
     m_weight.assign(size_t(m_items) * size_t(m_all), 1);
+    m_partners.assign(size_t(m_items), std::vector<int>());
+    for (std::vector<int>& p : m_partners)
+        p.reserve(16);
     m_boxSlack = 64 / model.Scale();
     double size = 0;
     for (const NESTITEM& item : model.Items())
         size += std::sqrt(model.Shape(item.shapes.front()).Area());
     m_small = m_items > 0 ? SmallOverlap * size / m_items : 0;
     m_box.assign(size_t(m_all), BOX{0, 0, 0, 0});
+    const int shapes = model.ShapeCount();
+    auto logArea = [&](int shape) { return std::log(std::max(model.Shape(shape).Area(), 1e-300)); };
+    double meanLog = 0;
+    for (int shape = 0; shape < shapes; ++shape)
+        meanLog += logArea(shape) / shapes;
+    m_factor.resize(size_t(shapes));
+    for (int shape = 0; shape < shapes; ++shape)
+        m_factor[size_t(shape)] = std::exp(SizeWeight * (logArea(shape) - meanLog));
     m_top.reserve(Refined + 1);
     RebuildGrid();
 }
@@ -196,6 +245,7 @@ double COverlapSearch::Evaluate(int item, int shape, double x, double y, double 
     const double y1 = y + moving.RegionMaxY();
     const double tolerance = m_model.Tolerance();
     const double* weight = &m_weight[size_t(item) * size_t(m_all)];
+    const double factor = m_factor[size_t(shape)];
     double cost = 0;
     auto visit = [&](int k) __attribute__((always_inline)) {
         const BOX& b = m_box[size_t(k)];
@@ -204,7 +254,7 @@ double COverlapSearch::Evaluate(int item, int shape, double x, double y, double 
         const double d = m_model.Nfp(m_shape[size_t(k)], shape).Depth(x - m_x[size_t(k)], y - m_y[size_t(k)]);
         if (d > tolerance)
         {
-            cost += weight[k] * Overlap(d);
+            cost += weight[k] * factor * m_factor[size_t(m_shape[size_t(k)])] * Overlap(d);
             if (cost >= bound)
                 return false;
         }
@@ -231,21 +281,35 @@ void COverlapSearch::Refresh(int item)
     const double x = m_x[size_t(item)];
     const double y = m_y[size_t(item)];
     double* row = &m_overlap[size_t(item) * size_t(m_all)];
-    for (int k = 0; k < m_all; ++k)
+    std::vector<int>& partners = m_partners[size_t(item)];
+    for (int k : partners)
     {
         row[k] = 0;
         if (k < m_items)
+        {
             m_overlap[size_t(k) * size_t(m_all) + size_t(item)] = 0;
+            std::vector<int>& theirs = m_partners[size_t(k)];
+            auto at = std::find(theirs.begin(), theirs.end(), item);
+            *at = theirs.back();
+            theirs.pop_back();
+        }
     }
+    partners.clear();
     const BOX& b = m_box[size_t(item)];
     m_grid.Query(b.minX, b.minY, b.maxX, b.maxY, [&](int k) {
         if (k == item)
             return true;
         const double d = m_model.Nfp(m_shape[size_t(k)], shape).Depth(x - m_x[size_t(k)], y - m_y[size_t(k)]);
-        const double o = d > tolerance ? Overlap(d) : 0;
+        if (!(d > tolerance))
+            return true;
+        const double o = m_factor[size_t(shape)] * m_factor[size_t(m_shape[size_t(k)])] * Overlap(d);
         row[k] = o;
+        partners.push_back(k);
         if (k < m_items)
+        {
             m_overlap[size_t(k) * size_t(m_all) + size_t(item)] = o;
+            m_partners[size_t(k)].push_back(item);
+        }
         return true;
     });
 }
@@ -262,13 +326,7 @@ void COverlapSearch::Move(int item, int shape, double x, double y)
 
 bool COverlapSearch::IsOverlapped(int item) const
 {
-    const double* row = &m_overlap[size_t(item) * size_t(m_all)];
-    for (int k = 0; k < m_all; ++k)
-    {
-        if (row[k] > 0)
-            return true;
-    }
-    return false;
+    return !m_partners[size_t(item)].empty();
 }
 
 double COverlapSearch::TotalOverlap() const
@@ -277,8 +335,11 @@ double COverlapSearch::TotalOverlap() const
     for (int i = 0; i < m_items; ++i)
     {
         const double* row = &m_overlap[size_t(i) * size_t(m_all)];
-        for (int k = i + 1; k < m_all; ++k)
-            total += row[k];
+        for (int k : m_partners[size_t(i)])
+        {
+            if (k > i)
+                total += row[k];
+        }
     }
     return total;
 }
@@ -312,8 +373,9 @@ void COverlapSearch::Descend(int item, Candidate& c)
     const CNestShape& s = m_model.Shape(c.shape);
     const double xMax = MaxX(c.shape);
     const double yMax = MaxY(c.shape);
-    double step = 0.25 * std::max(s.Width(), s.Height());
-    const double smallest = std::max(m_model.Tolerance(), 1e-3 * std::max(s.Width(), s.Height()));
+    const double largest = FirstStep * std::max(s.Width(), s.Height());
+    const double smallest = std::max(m_model.Tolerance(), LastStep * std::max(s.Width(), s.Height()));
+    double step = largest;
     static const int dirs[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
     while (step > smallest && c.cost > 0)
     {
@@ -333,6 +395,7 @@ void COverlapSearch::Descend(int item, Candidate& c)
                 c.y = y;
                 c.cost = v;
                 moved = true;
+                step = std::min(step * StepGrowth, largest);
                 break;
             }
         }
@@ -414,7 +477,6 @@ bool COverlapSearch::Improve(int item, bool wide)
     offer({shape0, x0, y0, current});
     auto bound = [&]() { return m_top.size() < Refined ? Infinity : m_top.back().cost; };
 
-    std::uniform_real_distribution<double> unit(0.0, 1.0);
     for (int shape : m_model.Items()[size_t(item)].shapes)
     {
         if (!Fits(shape))
@@ -426,8 +488,8 @@ bool COverlapSearch::Improve(int item, bool wide)
         {
             for (int g = 0; g < WideSamples; ++g)
             {
-                const double x = m_model.Left() + unit(m_random) * (xMax - m_model.Left());
-                const double y = m_model.Bottom() + unit(m_random) * (yMax - m_model.Bottom());
+                const double x = m_model.Left() + m_random.Unit() * (xMax - m_model.Left());
+                const double y = m_model.Bottom() + m_random.Unit() * (yMax - m_model.Bottom());
                 offer({shape, x, y, Evaluate(item, shape, x, y, bound())});
             }
         }
@@ -435,8 +497,8 @@ bool COverlapSearch::Improve(int item, bool wide)
         Gather(item, shape, x0 - reach, y0 - reach, x0 + reach, y0 + reach);
         for (int g = 0; g < NearSamples; ++g)
         {
-            const double x = std::clamp(x0 + (2 * unit(m_random) - 1) * reach, m_model.Left(), xMax);
-            const double y = std::clamp(y0 + (2 * unit(m_random) - 1) * reach, m_model.Bottom(), yMax);
+            const double x = std::clamp(x0 + (2 * m_random.Unit() - 1) * reach, m_model.Left(), xMax);
+            const double y = std::clamp(y0 + (2 * m_random.Unit() - 1) * reach, m_model.Bottom(), yMax);
             offer({shape, x, y, Evaluate(item, shape, x, y, bound())});
         }
     }
@@ -466,7 +528,7 @@ double COverlapSearch::Weighted(int item) const
     const double* overlap = &m_overlap[size_t(item) * size_t(m_all)];
     const double* weight = &m_weight[size_t(item) * size_t(m_all)];
     double total = 0;
-    for (int k = 0; k < m_all; ++k)
+    for (int k : m_partners[size_t(item)])
         total += weight[k] * overlap[k];
     return total;
 }
@@ -502,22 +564,53 @@ bool COverlapSearch::Swap(int a, int b)
 void COverlapSearch::UpdateWeights()
 {
     double deepest = 0;
-    for (double o : m_overlap)
-        deepest = std::max(deepest, o);
-    if (deepest <= 0)
-        return;
     for (int i = 0; i < m_items; ++i)
     {
-        for (int k = i + 1; k < m_all; ++k)
+        for (int k : m_partners[size_t(i)])
+            deepest = std::max(deepest, m_overlap[size_t(i) * size_t(m_all) + size_t(k)]);
+    }
+    if (deepest <= 0)
+        return;
+    // The pairs no longer overlapped grow lighter, down to 1...
+    const size_t all = size_t(m_all);
+    auto mirror = [&](size_t pair, double w) {
+        const size_t i = pair / all;
+        const size_t k = pair % all;
+        if (k < size_t(m_items))
+            m_weight[k * all + i] = w;
+    };
+    for (size_t h = 0; h < m_heavy.size();)
+    {
+        const size_t pair = m_heavy[h];
+        if (m_overlap[pair] > 0)
         {
-            const double o = m_overlap[size_t(i) * size_t(m_all) + size_t(k)];
-            double& w = m_weight[size_t(i) * size_t(m_all) + size_t(k)];
-            if (o > 0)
-                w *= WeightGrowth + (WeightGrowthDeepest - WeightGrowth) * o / deepest;
-            else
-                w = std::max(1.0, w * WeightDecay);
-            if (k < m_items)
-                m_weight[size_t(k) * size_t(m_all) + size_t(i)] = w;
+            ++h;
+            continue;
+        }
+        const double w = std::max(1.0, m_weight[pair] * WeightDecay);
+        m_weight[pair] = w;
+        mirror(pair, w);
+        if (w > 1)
+            ++h;
+        else
+        {
+            m_heavy[h] = m_heavy.back();
+            m_heavy.pop_back();
+        }
+    }
+    // ...and the overlapped ones heavier.
+    for (int i = 0; i < m_items; ++i)
+    {
+        for (int k : m_partners[size_t(i)])
+        {
+            if (k < i)
+                continue;
+            const size_t pair = size_t(i) * all + size_t(k);
+            double& w = m_weight[pair];
+            if (!(w > 1))
+                m_heavy.push_back(pair);
+            w *= WeightGrowth + (WeightGrowthDeepest - WeightGrowth) * m_overlap[pair] / deepest;
+            mirror(pair, w);
         }
     }
 }
@@ -605,7 +698,15 @@ void COverlapSearch::Shrink(const std::vector<NESTSTATE>& from, double length)
     for (int i = 0; i < m_items; ++i)
         Refresh(i);
     std::shuffle(outside.begin(), outside.end(), m_random);
-    std::fill(m_weight.begin(), m_weight.end(), 1.0);
+    for (size_t pair : m_heavy)
+    {
+        m_weight[pair] = 1;
+        const size_t i = pair / size_t(m_all);
+        const size_t k = pair % size_t(m_all);
+        if (k < size_t(m_items))
+            m_weight[k * size_t(m_all) + i] = 1;
+    }
+    m_heavy.clear();
     for (int i : outside)
         Improve(i, true);
 }

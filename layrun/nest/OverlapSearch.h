@@ -14,9 +14,10 @@
 // the items are moved one at a time to where they overlap their neighbours
 // least, until no overlap is left (a shorter layout) or the search gives up.
 // Overlaps are measured by the depth in the no-fit polygons, small ones
-// counted a little deeper than they are, and weighted: pairs that stay
-// overlapped grow heavier (guided local search), which drives the search
-// out of local minima.
+// counted a little deeper than they are, scaled up for large pieces and
+// down for small ones, and weighted: pairs that stay overlapped grow
+// heavier (guided local search), which drives the search out of local
+// minima.
 class COverlapSearch
 {
 public:
@@ -60,6 +61,23 @@ public:
     double TotalOverlap() const;
 
 private:
+    // A small, fast generator (xoshiro256**): the search draws a great many
+    // numbers, and their quality matters little.
+    class Random
+    {
+    public:
+        using result_type = uint64_t;
+        explicit Random(uint64_t seed);
+        static constexpr uint64_t min() { return 0; }
+        static constexpr uint64_t max() { return ~uint64_t(0); }
+        uint64_t operator()();
+        // Uniform in [0, 1).
+        double Unit() { return double((*this)() >> 11) * 0x1.0p-53; }
+
+    private:
+        uint64_t m_s[4];
+    };
+
     struct Candidate
     {
         int shape;
@@ -94,7 +112,7 @@ private:
     void RebuildGrid();
 
     const CNestModel& m_model;
-    std::mt19937_64 m_random;
+    Random m_random;
     const std::atomic<bool>* m_stop = nullptr;
     const std::atomic<double>* m_rival = nullptr;
     std::atomic<uint64_t>* m_moves = nullptr;
@@ -104,6 +122,9 @@ private:
     bool m_stopped = false;
     // Depths below this count more than they are.
     double m_small = 0;
+    // For each shape, the factor of its overlaps for its size (both pieces'
+    // factors count).
+    std::vector<double> m_factor;
 
     int m_items = 0;
     int m_all = 0;
@@ -118,6 +139,11 @@ private:
     // weights of those pairs (rows of m_all).
     std::vector<double> m_overlap;
     std::vector<double> m_weight;
+    // For each item the items and kept pieces it overlaps (both ways
+    // between items), and the pairs (i * m_all + k, i < k) whose weight is
+    // above 1: the bookkeeping looks only at those, not at whole rows.
+    std::vector<std::vector<int>> m_partners;
+    std::vector<size_t> m_heavy;
     // Boxes of the regions where they lie, widened by a few units of the
     // integer arithmetic: only pieces whose boxes meet can overlap.
     struct BOX

@@ -14,6 +14,7 @@
 
 #include "layrun/nest/NestEngine.h"
 #include "layrun/nest/NestModel.h"
+#include "layrun/nest/OverlapSearch.h"
 #include "tests/layrun/CollisionCheck.h"
 #include "tests/layrun/LayoutCheck.h"
 
@@ -251,6 +252,44 @@ TEST(LayrunNoFitPolygon, ShapesKeepTheGapAfterSimplifying)
     }
     EXPECT_EQ(minX, 0);
     EXPECT_EQ(minY, 0);
+}
+
+TEST(LayrunOverlapSearch, KeepsItsOverlapsAsARecountFindsThem)
+{
+    // The search keeps the overlaps of the pairs up to date move by move:
+    // after items are brought inside a shorter strip, and after two trade
+    // places, the total is the one a search loading the same layout counts.
+    std::mt19937 random(11);
+    CNestProblem problem = BlobsAndFrame(random, 0.2, 30, 20, 90);
+    problem.pieces[0].count = 6;
+    problem.pieces[1].count = 9;
+    problem.pieces[2].count = 3;
+    CNestModel model;
+    std::string error;
+    ASSERT_TRUE(model.Prepare(problem, 1, nullptr, error)) << error;
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::vector<NESTSTATE> start;
+    for (const NESTITEM& item : model.Items())
+    {
+        const int shape = item.shapes.back();
+        const double room = model.Top() - model.Bottom() - model.Shape(shape).Height();
+        start.push_back({shape, model.Left() + 200 * unit(random), model.Bottom() + room * unit(random)});
+    }
+    COverlapSearch search(model, 7);
+    for (int round = 0; round < 6; ++round)
+    {
+        SCOPED_TRACE("round " + std::to_string(round));
+        search.Shrink(start, 60 + 10 * round);
+        if (round % 2 == 1)
+            search.Disrupt();
+        COverlapSearch recount(model, 1);
+        recount.Load(search.State());
+        EXPECT_GT(search.TotalOverlap(), 0);
+        EXPECT_NEAR(search.TotalOverlap(), recount.TotalOverlap(), 1e-9 * recount.TotalOverlap());
+        start = search.State();
+        for (NESTSTATE& s : start)
+            s.x += 100 * unit(random);
+    }
 }
 
 TEST(LayrunNestEngine, LaysMixedPiecesSoundly)
