@@ -31,8 +31,8 @@ constexpr double DisruptShare = 0.3;
 // is a layout of the thread's own, partly laid anew, that it goes on from
 // (or, half of the time when it is on one of its own already, the best).
 constexpr int Failures = 4;
-constexpr double ShakeCut = 0.05;
-constexpr double ShakeSlack = 0.01;
+constexpr double ShakeCut = 0.03;
+constexpr double ShakeSlack = 0.003;
 constexpr double ShakeFromOwn = 0.5;
 // The share of the time spent exploring; the rest compresses the best
 // layout by small cuts falling from the first figure to the second.
