@@ -30,7 +30,9 @@ constexpr double DisruptShare = 0.3;
 // shorter, then separated at a length a little over the one cut from, it
 // is a layout of the thread's own, partly laid anew, that it goes on from
 // (or, half of the time when it is on one of its own already, the best).
+// The first thread keeps to the best layout far longer than the others.
 constexpr int Failures = 4;
+constexpr int FirstThreadFailures = 16;
 constexpr double ShakeCut = 0.03;
 constexpr double ShakeSlack = 0.003;
 constexpr double ShakeFromOwn = 0.5;
@@ -357,7 +359,7 @@ void CNestEngine::Worker(int index, const NESTOPTIONS& options, const std::atomi
         // is shorter than the length tried.
         const bool own = localLength > seen;
         search.SetRival(own ? nullptr : &m_shortest);
-        if (!compress && failures >= Failures)
+        if (!compress && failures >= (index == 0 ? FirstThreadFailures : Failures))
         {
             failures = 0;
             if (!own || unit(random) >= ShakeFromOwn)
