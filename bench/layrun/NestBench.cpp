@@ -75,7 +75,7 @@ void NestInstance(benchmark::State& state, const std::string& file)
         reported.clear();
         CNestEngine engine;
         NESTOPTIONS options;
-        options.seconds = g_cpu || g_moves > 0 ? 1e7 : g_seconds;
+        options.seconds = g_moves > 0 ? g_moves : g_seconds;
         options.threads = g_threads;
         options.seed = g_seed;
         const auto wallStart = std::chrono::steady_clock::now();
@@ -87,6 +87,8 @@ void NestInstance(benchmark::State& state, const std::string& file)
                 return (ProcessCpuSeconds() - cpuStart) / g_threads;
             return std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         };
+        // The engine plans its phases by the same clock.
+        options.clock = clock;
         std::atomic<bool> stop{false};
         std::atomic<bool> over{false};
         std::thread watch;

@@ -11,23 +11,45 @@
 #include "layrun/nest/OverlapSearch.h"
 
 namespace {
-// The search cuts the best layout shorter, as a share of its length, and
-// separates its items at that length. Most cuts are small, between the two
-// figures (evenly on a log scale), and start from the best layout as it is
-// or, some of them, with two large items swapped; the others are large and
-// give back half of themselves at a time while they fail.
+// Exploring: the layout a thread goes on from is cut shorter by a share of
+// its length and its items are separated at that length. The first cuts
+// are large and give back half of themselves at a time while they fail.
+// Later most cuts are small, between the two figures (evenly on a log
+// scale), some of them made after two large items have swapped places; the
+// others are large, from the first figure early on to the second at the end
+// of exploring.
 constexpr double FirstCut = 0.02;
-constexpr double LargeCut = 0.01;
 constexpr double SmallestCut = 0.001;
-constexpr double ShakeCut = 0.05;
+constexpr double LargeCutEarly = 0.01;
+constexpr double LargeCutLate = 0.0025;
 constexpr double SmallCutMin = 0.0002;
 constexpr double SmallCutMax = 0.002;
 constexpr double SmallCutShare = 0.8;
 constexpr double DisruptShare = 0.3;
+// After this many failures in a row the thread shakes its layout: cut far
+// shorter, then separated at a length a little over the one cut from, it
+// is a layout of the thread's own, partly laid anew, that it goes on from
+// (or, half of the time when it is on one of its own already, the best).
+// The first thread keeps to the best layout far longer than the others.
+constexpr int Failures = 4;
+constexpr int FirstThreadFailures = 16;
+constexpr double ShakeCut = 0.03;
+constexpr double ShakeSlack = 0.003;
+constexpr double ShakeFromOwn = 0.5;
+// The share of the time spent exploring; the rest compresses the best
+// layout by small cuts falling from the first figure to the second.
+constexpr double ExploreShare = 0.85;
+constexpr double CompressCutFirst = 0.003;
+constexpr double CompressCutLast = 0.0003;
 // How long one separation goes on: rounds without a smaller overlap before
 // it starts again from the least overlapped layout, and how often.
 constexpr int Rounds = 200;
 constexpr int Strikes = 3;
+
+double LogBetween(double first, double last, double share)
+{
+    return first * std::pow(last / first, std::clamp(share, 0.0, 1.0));
+}
 } // namespace
 
 bool CNestEngine::Run(const CNestProblem& problem, const NESTOPTIONS& options, const std::atomic<bool>* stop,
@@ -35,8 +57,11 @@ bool CNestEngine::Run(const CNestProblem& problem, const NESTOPTIONS& options, c
 {
     m_start = Clock::now();
     const double seconds = std::isfinite(options.seconds) ? std::max(0.0, options.seconds) : 0.0;
+    m_seconds = std::min(seconds, 1e7);
+    m_clock = options.clock;
+    // A clock of the caller's ends the run by itself.
     m_deadline = m_start + std::chrono::duration_cast<Clock::duration>(
-                               std::chrono::duration<double>(std::min(seconds, 1e7)));
+                               std::chrono::duration<double>(m_clock ? 1e7 : m_seconds));
     m_better = better;
     m_hasBest = false;
     m_done = false;
@@ -75,11 +100,10 @@ bool CNestEngine::Run(const CNestProblem& problem, const NESTOPTIONS& options, c
         }
         while (running.load() > 0)
         {
-            if ((stop && stop->load()) || Clock::now() >= m_deadline)
+            const double spent = Spent();
+            if ((stop && stop->load()) || Clock::now() >= m_deadline || spent >= 1)
                 m_done = true;
-            const double total = std::chrono::duration<double>(m_deadline - m_start).count();
-            const double spent = std::chrono::duration<double>(Clock::now() - m_start).count();
-            m_progress = total > 0 ? std::min(1.0, spent / total) : 1.0;
+            m_progress = std::min(1.0, spent);
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         for (std::thread& t : pool)
@@ -92,6 +116,25 @@ bool CNestEngine::Run(const CNestProblem& problem, const NESTOPTIONS& options, c
 double CNestEngine::Progress() const
 {
     return m_progress.load();
+}
+
+double CNestEngine::Spent() const
+{
+    if (!(m_seconds > 0))
+        return 1;
+    const double spent =
+        m_clock ? m_clock() : std::chrono::duration<double>(Clock::now() - m_start).count();
+    return spent / m_seconds;
+}
+
+bool CNestEngine::Catch(std::vector<NESTSTATE>& state, double& length) const
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (!state.empty() && !(m_bestLength < length))
+        return false;
+    state = m_bestState;
+    length = m_bestLength;
+    return true;
 }
 
 bool CNestEngine::HasBest() const
@@ -207,7 +250,10 @@ bool CNestEngine::FirstLayout(const NESTOPTIONS& options, const std::atomic<bool
         }
         const double length = search.UsedLength();
         const auto now = Clock::now();
-        search.SetStop(stop, now + (m_deadline - now) / 10);
+        const auto limit = m_clock ? std::chrono::duration_cast<Clock::duration>(
+                                         std::chrono::duration<double>(m_seconds / 10))
+                                   : (m_deadline - now) / 10;
+        search.SetStop(stop, now + limit);
         if (search.Separate(length, Rounds, Strikes))
         {
             state = search.State();
@@ -277,64 +323,108 @@ void CNestEngine::Worker(int index, const NESTOPTIONS& options, const std::atomi
     COverlapSearch search(m_model, seed);
     search.SetStop(stop, m_deadline);
     search.SetCounter(&m_moves);
-    search.SetRival(&m_shortest);
     std::mt19937_64 random(seed ^ 0x9e3779b97f4a7c15ull);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const double bound = m_model.LowerBound();
+    // The layout this thread goes on from: the best one, or after a shake
+    // one of its own, longer than the best. Seen is the length of the best
+    // when last taken over.
     std::vector<NESTSTATE> local;
     double localLength = 0;
-    // The first layout is loose: large cuts until one fails.
+    Catch(local, localLength);
+    double seen = localLength;
     double cut = FirstCut;
     bool small = false;
-    bool shake = false;
+    bool caught = false;
     int failures = 0;
     while (!search.Stopped())
     {
+        const double spent = Spent();
+        const bool compress = spent >= ExploreShare;
         {
-            // Another thread may have got further: go on from there.
             std::lock_guard<std::mutex> hold(m_lock);
-            if (local.empty() || m_bestLength < localLength)
+            if (m_bestLength < seen || (compress && m_bestLength < localLength))
             {
+                // Another thread got further: go on from there.
                 local = m_bestState;
                 localLength = m_bestLength;
+                seen = m_bestLength;
+                failures = 0;
+                caught = true;
             }
         }
-        if (localLength <= m_model.LowerBound() + m_model.Tolerance())
+        if (localLength <= bound + m_model.Tolerance())
             break;
-        double target = std::max(m_model.LowerBound(), localLength * (1 - cut));
-        search.Shrink(local, shake ? std::max(m_model.LowerBound(), localLength * (1 - ShakeCut)) : target);
-        shake = false;
-        if (small && unit(random) < DisruptShare)
+        // On a layout of its own the separation goes on although the best
+        // is shorter than the length tried.
+        const bool own = localLength > seen;
+        search.SetRival(own ? nullptr : &m_shortest);
+        if (!compress && failures >= (index == 0 ? FirstThreadFailures : Failures))
+        {
+            failures = 0;
+            if (!own || unit(random) >= ShakeFromOwn)
+            {
+                Catch(local, localLength);
+                seen = localLength;
+            }
+            search.SetRival(nullptr);
+            search.Shrink(local, std::max(bound, localLength * (1 - ShakeCut)));
             search.Disrupt();
+            if (search.Separate(localLength * (1 + ShakeSlack), Rounds, Strikes))
+            {
+                const double length = search.UsedLength();
+                if (length >= seen || Offer(search.State(), length))
+                {
+                    local = search.State();
+                    localLength = length;
+                    seen = std::min(seen, length);
+                    small = false;
+                    cut = LogBetween(LargeCutEarly, LargeCutLate, spent / ExploreShare);
+                }
+            }
+            continue;
+        }
+        if (compress)
+        {
+            small = true;
+            cut = LogBetween(CompressCutFirst, CompressCutLast, (spent - ExploreShare) / (1 - ExploreShare));
+        }
+        double target = std::max(bound, localLength * (1 - cut));
+        search.Shrink(local, target);
+        // Threads that took over the same layout go on from it differently.
+        if ((caught && index > 0) || (small && !compress && unit(random) < DisruptShare))
+            search.Disrupt();
+        caught = false;
         bool free = search.Separate(target, Rounds, Strikes);
         // A large cut that fails gives back half of itself at a time, going
         // on from the least overlapped layout met.
         while (!free && !small && !search.Stopped() && !search.Beaten() && cut > SmallestCut)
         {
             cut *= 0.5;
-            target = std::max(m_model.LowerBound(), localLength * (1 - cut));
+            target = std::max(bound, localLength * (1 - cut));
             free = search.Separate(target, Rounds, Strikes);
         }
-        if (free && Offer(search.State(), search.UsedLength()))
+        const double length = search.UsedLength();
+        // A layout of the thread's own is handed out only when it is the
+        // best; it is checked then.
+        if (free && (length >= seen || Offer(search.State(), length)))
         {
             // The same cut again from there.
             local = search.State();
-            localLength = search.UsedLength();
+            localLength = length;
+            seen = std::min(seen, length);
+            failures = 0;
             continue;
         }
         if (search.Stopped())
             break;
         if (search.Beaten())
             continue;
+        ++failures;
         small = unit(random) < SmallCutShare;
         if (small)
             cut = SmallCutMin * std::pow(SmallCutMax / SmallCutMin, unit(random));
         else
-        {
-            cut = LargeCut;
-            // Every other large cut starts from the layout cut deeper still,
-            // its far end pushed in among the rest: a shake out of the
-            // layout's neighbourhood.
-            shake = ++failures % 2 == 0;
-        }
+            cut = LogBetween(LargeCutEarly, LargeCutLate, spent / ExploreShare);
     }
 }

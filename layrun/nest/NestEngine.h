@@ -23,11 +23,21 @@ struct NESTOPTIONS
     // Kept instances may overlap each other (or leave the cloth) by at most
     // this depth; more refuses the problem. Negative: not checked.
     double keptTolerance = -1;
+    // The time spent so far, in the unit of seconds, as the caller counts it
+    // (say, CPU time on a busy machine): the run ends when it reaches
+    // seconds, and the search plans its phases by it. Empty: the wall clock
+    // since the run began.
+    std::function<double()> clock;
 };
 
 // Nests a problem: a first layout laid bottom-left, then shorter ones by
 // overlap minimisation on every thread given, until the time is up, the
-// stop flag is raised or the length reaches its lower bound. Every layout
+// stop flag is raised or the length reaches its lower bound. The threads
+// share the best layout: each goes on from the shortest one known. Most of
+// the time goes to exploring (the strip cut by a share that shrinks with
+// the time spent, a failed cut tried again from other overlapped layouts
+// before it gives way); the last part to compressing the best layout by
+// ever smaller cuts. Every layout
 // shorter than all before is handed to the callback as soon as it is found
 // (on a worker thread, under the engine's lock: it should only copy).
 class CNestEngine
@@ -69,6 +79,11 @@ private:
     bool Offer(const std::vector<NESTSTATE>& state, double length);
     CNestLayout MakeLayout(const std::vector<NESTSTATE>& state, double length) const;
     void Worker(int index, const NESTOPTIONS& options, const std::atomic<bool>* stop);
+    // The time spent, as a share of the time given.
+    double Spent() const;
+    // Copies the best layout when it is shorter than the given one; true
+    // when it did.
+    bool Catch(std::vector<NESTSTATE>& state, double& length) const;
 
     CNestModel m_model;
     mutable std::mutex m_lock;
@@ -79,6 +94,8 @@ private:
     std::atomic<bool> m_done{false};
     Clock::time_point m_start;
     Clock::time_point m_deadline;
+    std::function<double()> m_clock;
+    double m_seconds = 0;
     std::atomic<double> m_progress{0};
     std::atomic<int> m_refused{0};
     std::atomic<uint64_t> m_moves{0};

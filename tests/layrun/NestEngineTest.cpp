@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -473,6 +474,42 @@ TEST(LayrunNestEngine, StopsSoonWhenAskedInTheMiddleOfTheSearch)
 {
     // Asked once the search has bettered the first layout.
     ExpectStopSoonAfter(2);
+}
+
+TEST(LayrunNestEngine, EndsWhenTheCallersClockSaysTheTimeIsUp)
+{
+    // A clock of the caller's that stands still until the search has
+    // bettered the first layout, then jumps past the time given: the run
+    // ends soon after although the wall clock has a long way to go.
+    std::mt19937 random(3);
+    CNestProblem many;
+    many.width = 80;
+    for (int i = 0; i < 6; ++i)
+        many.pieces.push_back({Blob(random, 10, 8), 5, {0, 180}, "b"});
+    std::atomic<double> now{0};
+    std::chrono::steady_clock::time_point over;
+    CNestEngine engine;
+    NESTOPTIONS options;
+    options.seconds = 600;
+    options.threads = 2;
+    options.clock = [&]() { return now.load(); };
+    int better = 0;
+    std::string error;
+    ASSERT_TRUE(engine.Run(
+        many, options, nullptr,
+        [&](const CNestLayout&) {
+            if (++better == 2)
+            {
+                over = std::chrono::steady_clock::now();
+                now = 601;
+            }
+        },
+        error))
+        << error;
+    ASSERT_GE(better, 2);
+    EXPECT_LT(std::chrono::steady_clock::now() - over, std::chrono::milliseconds(1500));
+    EXPECT_DOUBLE_EQ(engine.Progress(), 1);
+    ExpectSound(many, engine.Best());
 }
 
 TEST(LayrunNestEngine, EveryLayoutReportedIsSoundWithASmallGap)
