@@ -688,7 +688,8 @@ public:
     }
 
     // Until the job is done; if no thread has taken it, run here when
-    // wanted, else dropped.
+    // wanted, else dropped. While another thread runs it, this one runs
+    // the jobs waiting after it.
     void Await(ScanJob& job, bool wanted)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
@@ -705,7 +706,22 @@ public:
             job.state = ScanJob::Done;
             return;
         }
-        m_done.wait(lock, [&] { return job.state == ScanJob::Done; });
+        // Meanwhile the jobs after it that no thread has taken yet.
+        while (job.state != ScanJob::Done)
+        {
+            if (m_queue.empty())
+            {
+                m_done.wait(lock);
+                continue;
+            }
+            ScanJob* other = m_queue.front();
+            m_queue.pop_front();
+            other->state = ScanJob::Taken;
+            lock.unlock();
+            m_run(*other);
+            lock.lock();
+            other->state = ScanJob::Done;
+        }
     }
 
     // Drops the jobs not taken, calls off those running and waits for them:
