@@ -672,8 +672,9 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         m_run = std::move(run);
         m_stop = false;
-        while (int(m_threads.size()) < threads - 1)
-            m_threads.emplace_back([this] { Work(); });
+        m_active = size_t(std::max(0, threads - 1));
+        while (m_threads.size() < m_active)
+            m_threads.emplace_back([this, k = m_threads.size()] { Work(k); });
         return true;
     }
 
@@ -684,7 +685,7 @@ public:
             job.state = ScanJob::Waiting;
             m_queue.push_back(&job);
         }
-        m_wake.notify_one();
+        m_wake.notify_all();
     }
 
     // Until the job is done; if no thread has taken it, run here when
@@ -741,12 +742,14 @@ public:
     }
 
 private:
-    void Work()
+    // The k-th thread takes jobs only while the scan asks for more than k
+    // threads besides its own.
+    void Work(size_t k)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         for (;;)
         {
-            m_wake.wait(lock, [&] { return m_quit || !m_queue.empty(); });
+            m_wake.wait(lock, [&] { return m_quit || (!m_queue.empty() && k < m_active); });
             if (m_quit)
                 return;
             ScanJob* job = m_queue.front();
@@ -772,6 +775,7 @@ private:
     Run m_run;
     std::atomic<bool> m_stop{false};
     int m_busy = 0;
+    size_t m_active = 0;
     bool m_quit = false;
 };
 } // namespace
