@@ -660,6 +660,7 @@ public:
             m_quit = true;
         }
         m_wake.notify_all();
+        m_idle.notify_all();
         for (std::thread& t : m_threads)
             t.join();
     }
@@ -675,6 +676,8 @@ public:
         m_active = size_t(std::max(0, threads - 1));
         while (m_threads.size() < m_active)
             m_threads.emplace_back([this, k = m_threads.size()] { Work(k); });
+        m_idle.notify_all();
+        m_wake.notify_all();
         return true;
     }
 
@@ -685,7 +688,7 @@ public:
             job.state = ScanJob::Waiting;
             m_queue.push_back(&job);
         }
-        m_wake.notify_all();
+        m_wake.notify_one();
     }
 
     // Until the job is done; if no thread has taken it, run here when
@@ -749,9 +752,20 @@ private:
         std::unique_lock<std::mutex> lock(m_mutex);
         for (;;)
         {
-            m_wake.wait(lock, [&] { return m_quit || (!m_queue.empty() && k < m_active); });
+            // Threads beyond those asked for wait apart, so that a job
+            // given to the crew wakes one thread that may take it.
+            if (k >= m_active)
+            {
+                m_idle.wait(lock, [&] { return m_quit || k < m_active; });
+                if (m_quit)
+                    return;
+                continue;
+            }
+            m_wake.wait(lock, [&] { return m_quit || !m_queue.empty() || k >= m_active; });
             if (m_quit)
                 return;
+            if (m_queue.empty())
+                continue;
             ScanJob* job = m_queue.front();
             m_queue.pop_front();
             job->state = ScanJob::Taken;
@@ -769,7 +783,7 @@ private:
 
     std::mutex m_owner;
     std::mutex m_mutex;
-    std::condition_variable m_wake, m_done;
+    std::condition_variable m_wake, m_idle, m_done;
     std::deque<ScanJob*> m_queue;
     std::vector<std::thread> m_threads;
     Run m_run;
