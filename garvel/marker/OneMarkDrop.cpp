@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -635,6 +636,7 @@ struct ScanJob
     bool searched = false;
     long long collides = 0;
     bool found = false;
+    std::exception_ptr error;
     // Waiting, taken by a thread, done.
     enum State { Waiting, Taken, Done } state = Done;
 };
@@ -1370,17 +1372,38 @@ bool COneMark::AutoDropPiece(ONEPIECE& id, bool fromStart)
     ScanCrew& crew = ScanCrew::Get();
     // The crew is called once a search failed: most drops that end soon
     // end at their first search.
+    // What a search throws is thrown when the scan takes its result.
     const auto run = [this, W, tries](ScanJob& job) {
         static thread_local Prober prober;
         prober.collides = 0;
         probing = &prober;
         tracing = &job.trace;
-        job.found = FindFirstPos(W, job.left, job.right, &job.copy, tries, false);
+        job.error = nullptr;
+        try
+        {
+            job.found = FindFirstPos(W, job.left, job.right, &job.copy, tries, false);
+        }
+        catch (...)
+        {
+            job.found = false;
+            job.error = std::current_exception();
+        }
         tracing = nullptr;
         probing = nullptr;
         job.collides = prober.collides;
     };
     bool called = false, crewed = false;
+    // However the scan ends, no thread reads the marker after it.
+    struct Ending
+    {
+        ScanCrew& crew;
+        bool& crewed;
+        ~Ending()
+        {
+            if (crewed)
+                crew.End();
+        }
+    } ending{crew, crewed};
     // The jobs from the one the scan takes next on, in a ring; how many run
     // ahead grows as searches fail.
     const size_t most = threads > 1 ? size_t(4 * threads) : 0;
@@ -1419,7 +1442,11 @@ bool COneMark::AutoDropPiece(ONEPIECE& id, bool fromStart)
             continue;
         }
         if (job.searched)
+        {
             crew.Await(job, true);
+            if (job.error)
+                std::rethrow_exception(job.error);
+        }
         else
         {
             tracing = &job.trace;
@@ -1431,7 +1458,10 @@ bool COneMark::AutoDropPiece(ONEPIECE& id, bool fromStart)
         if (job.found)
         {
             if (crewed)
+            {
+                crewed = false;
                 crew.End();
+            }
             if (fromStart)
                 SettleBack(&job.copy, job.cx0, job.cy0, W, job.left, job.right);
             float a0, b0, a1, b1;
@@ -1452,8 +1482,6 @@ bool COneMark::AutoDropPiece(ONEPIECE& id, bool fromStart)
         if (crewed)
             lead = std::min(most, 2 * lead + 1);
     }
-    if (crewed)
-        crew.End();
     return false;
 }
 
