@@ -1370,8 +1370,6 @@ bool COneMark::AutoDropPiece(ONEPIECE& id, bool fromStart)
     const float s = m_clothSpace;
     const int threads = ScanThreads();
     ScanCrew& crew = ScanCrew::Get();
-    // The crew is called once a search failed: most drops that end soon
-    // end at their first search.
     // What a search throws is thrown when the scan takes its result.
     const auto run = [this, W, tries](ScanJob& job) {
         static thread_local Prober prober;
@@ -1392,6 +1390,8 @@ bool COneMark::AutoDropPiece(ONEPIECE& id, bool fromStart)
         probing = nullptr;
         job.collides = prober.collides;
     };
+    // The crew is called once a search failed: most drops that end soon
+    // end at their first search.
     bool called = false, crewed = false;
     // However the scan ends, no thread reads the marker after it.
     struct Ending
