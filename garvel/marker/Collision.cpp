@@ -1278,11 +1278,17 @@ private:
     std::vector<unsigned int> m_items;
 };
 
+struct CCollision::CWork
+{
+    Scratch scratch;
+};
+
 struct CCollision::CIndex
 {
     std::vector<ContourExtent> contours;
     std::vector<EdgeRun> runs;
-    Scratch scratch;
+    // The working memory of the engine's own tests.
+    CWork work;
     // Built on the first test that needs it; dropped by any move or change.
     ContourGrid grid;
 
@@ -1609,16 +1615,44 @@ void CCollision::CalculateRadius()
 
 bool CCollision::Collide(const CCollision& other, bool reset)
 {
+    return Test(other, reset, m_collisionInfo, nullptr);
+}
+
+void CCollision::PrepareProbes() const
+{
+    Index();
+    m_index->GridReady();
+}
+
+bool CCollision::Probe(const CCollision& other, CProbe& probe) const
+{
+    if (!probe.m_work)
+        probe.m_work.reset(new CWork);
+    return Test(other, true, probe.m_records, probe.m_work.get());
+}
+
+CCollision::CProbe::CProbe() = default;
+CCollision::CProbe::~CProbe() = default;
+
+void CCollision::CWorkFree::operator()(CWork* work) const
+{
+    delete work;
+}
+
+bool CCollision::Test(const CCollision& other, bool reset, std::vector<CCollidingContours>& records,
+                      CWork* work) const
+{
     if (reset)
     {
-        if (m_index)
-            for (CCollidingContours& record : m_collisionInfo)
+        CWork* keeper = work ? work : m_index ? &m_index->work : nullptr;
+        if (keeper)
+            for (CCollidingContours& record : records)
                 if (record.points.capacity() > 0)
                 {
                     record.points.clear();
-                    m_index->scratch.spare.push_back(std::move(record.points));
+                    keeper->scratch.spare.push_back(std::move(record.points));
                 }
-        m_collisionInfo.clear();
+        records.clear();
     }
     const double reach = double(m_bound.radius) + other.m_bound.radius;
     if (!COutlineCircle::WithinReach(m_bound.center, other.m_bound.center, reach))
@@ -1628,7 +1662,7 @@ bool CCollision::Collide(const CCollision& other, bool reset)
     const CrossingOptions options{m_fastCollision, m_calcuCross, m_calcuCrossNormal, m_calcuMeta};
     const CIndex& mine = Index();
     const CIndex& theirs = other.Index();
-    Scratch& scratch = m_index->scratch;
+    Scratch& scratch = (work ? work : &m_index->work)->scratch;
     // Which contours each record is of, for the depths.
     const bool depths = !m_fastCollision && m_calcuDepth && reset;
     scratch.records.clear();
@@ -1653,16 +1687,16 @@ bool CCollision::Collide(const CCollision& other, bool reset)
                 continue;
             const EdgeRun* runsB = theirs.runs.data() + eb.firstRun;
             const bool byRuns = ea.regular && eb.regular;
-            const size_t before = m_collisionInfo.size();
+            const size_t before = records.size();
             auto noteRecords = [&] {
                 if (depths)
-                    for (size_t k = before; k < m_collisionInfo.size(); ++k)
+                    for (size_t k = before; k < records.size(); ++k)
                         scratch.records.push_back({&ea, runsA, &eb, runsB});
             };
             // Contours whose circles all miss have no crossing to look for.
             if (CirclesMeet(a, b) &&
-                (byRuns ? EdgesCrossByRuns(ea, eb, runsA, runsB, options, scratch, m_collisionInfo)
-                        : EdgesCross(a, b, true, options, m_collisionInfo)))
+                (byRuns ? EdgesCrossByRuns(ea, eb, runsA, runsB, options, scratch, records)
+                        : EdgesCross(a, b, true, options, records)))
             {
                 if (m_fastCollision)
                     return true;
@@ -1677,7 +1711,7 @@ bool CCollision::Collide(const CCollision& other, bool reset)
             {
                 if (m_fastCollision)
                     return true;
-                m_collisionInfo.emplace_back(&a, &b, true);
+                records.emplace_back(&a, &b, true);
                 collided = true;
             }
             if (!b.vertices.empty() &&
@@ -1685,7 +1719,7 @@ bool CCollision::Collide(const CCollision& other, bool reset)
             {
                 if (m_fastCollision)
                     return true;
-                m_collisionInfo.emplace_back(&a, &b, true);
+                records.emplace_back(&a, &b, true);
                 collided = true;
             }
             noteRecords();
@@ -1711,8 +1745,8 @@ bool CCollision::Collide(const CCollision& other, bool reset)
                 return true;
         }
     }
-    if (!m_collisionInfo.empty() && m_calcuDepth && reset)
-        Depths(m_collisionInfo, depths && scratch.records.size() == m_collisionInfo.size() ? &scratch.records : nullptr,
+    if (!records.empty() && m_calcuDepth && reset)
+        Depths(records, depths && scratch.records.size() == records.size() ? &scratch.records : nullptr,
                scratch.stretch);
     return collided;
 }

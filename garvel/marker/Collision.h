@@ -30,6 +30,13 @@
 // change is applied to the vertices, the circles and the bound at once.
 class GARVEL_API CCollision
 {
+private:
+    struct CWork;
+    struct CWorkFree
+    {
+        void operator()(CWork* work) const;
+    };
+
 public:
     struct CCircleF
     {
@@ -71,6 +78,31 @@ public:
     // call computes penetration depths. In fast mode the first collision
     // ends the test and nothing is recorded.
     bool Collide(const CCollision& other, bool reset);
+
+    // The pair records and working memory of tests made through Probe, one
+    // for each thread that tests against an engine shared for reading.
+    class GARVEL_API CProbe
+    {
+    public:
+        CProbe();
+        ~CProbe();
+        CProbe(const CProbe&) = delete;
+        CProbe& operator=(const CProbe&) = delete;
+        const std::vector<CCollidingContours>& GetCollisionInfo() const { return m_records; }
+
+    private:
+        friend class CCollision;
+        std::vector<CCollidingContours> m_records;
+        std::unique_ptr<CWork, CWorkFree> m_work;
+    };
+    // Measures now what tests would measure on demand, so that several
+    // threads may Probe the engine at once until it next changes.
+    void PrepareProbes() const;
+    // Collide (other, true) with the records kept in probe: the very same
+    // records, the engine itself left as it is. Other engines may be probed
+    // from other threads meanwhile; other is measured as Collide measures
+    // it, so it belongs to the calling thread.
+    bool Probe(const CCollision& other, CProbe& probe) const;
     // Renews the bound from every vertex of every contour.
     void CalculateRadius();
 
@@ -202,6 +234,9 @@ protected:
 private:
     void Turn(double degrees);
     void CopyFrom(const CCollision& other);
+    // Collide into the given records, with the given working memory or,
+    // without, the engine's own.
+    bool Test(const CCollision& other, bool reset, std::vector<CCollidingContours>& records, CWork* work) const;
     // Stamps a change of everything, or of the one contour.
     void NoteChange() const;
     void NoteChange(const CContour& contour);
@@ -223,7 +258,8 @@ private:
     // looking at their vertices. Measured on demand and kept until the
     // contours change; moves follow it exactly, and copies take it along.
     // Because Collide may measure the other engine too, an engine is not
-    // to be used from two threads at once, even for reading.
+    // to be used from two threads at once, even for reading, but through
+    // Probe after PrepareProbes.
     struct CIndex;
     struct CIndexFree
     {

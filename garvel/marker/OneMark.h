@@ -263,6 +263,10 @@ public:
     // search had failed in an earlier drop and nothing within its reach has
     // changed since.
     static long long GetKnownFailureCount();
+    // How many threads the automatic drop runs its searches on: n, or with
+    // 0 (the default) as many as the process may run on, at most 8. The
+    // placements are the same whatever the number.
+    static void SetDropThreads(int n);
 
 protected:
     bool Nest_NoRot(CCurMarkPieces* pieces);

@@ -5,9 +5,16 @@
 #include <atomic>
 #include <cfloat>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <sched.h>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -172,6 +179,14 @@ struct SearchTrace
     Box reach;
     bool finite = true;
     bool pastRight = false;
+
+    void Clear()
+    {
+        tries.clear();
+        reach = Box();
+        finite = true;
+        pastRight = false;
+    }
 
     void Add(const Box& piece, const Box& contours)
     {
@@ -574,7 +589,217 @@ private:
     double m_drift = 0, m_savedDrift = 0;
     double m_openGap = FLT_MAX;
 };
+
+// A search run on a thread of its own tests against the marker's engine
+// through a probe, which keeps its records; the marker's engine is only
+// read meanwhile. Its collision tests are counted here and added to the
+// marker's count when the scan takes its result.
+struct Prober
+{
+    CCollision::CProbe probe;
+    long long collides = 0;
+};
+thread_local Prober* probing = nullptr;
+// Set while the searches of a scan may be called off: a search stops at its
+// next try once it is.
+thread_local const std::atomic<bool>* calledOff = nullptr;
+
+// The threads of the automatic drop's scan besides the caller's: as many as
+// the process may run on, at most eight in all, or as many as set.
+std::atomic<int> dropThreads{0};
+
+int ScanThreads()
+{
+    const int set = dropThreads.load();
+    if (set > 0)
+        return std::min(set, 8);
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    int n = 0;
+    if (sched_getaffinity(0, sizeof cpus, &cpus) == 0)
+        n = CPU_COUNT(&cpus);
+    if (n <= 0)
+        n = int(std::thread::hardware_concurrency());
+    return std::max(1, std::min(n, 8));
+}
+
+// One search of the scan: the place it starts from, and what it found.
+struct ScanJob
+{
+    CPieceDataArray copy;
+    SearchStart start;
+    float left = 0, right = 0, cx0 = 0, cy0 = 0;
+    SearchTrace trace;
+    // Places passed over before it for starting where the last search did.
+    long long repeated = 0;
+    // Given to the crew.
+    bool searched = false;
+    long long collides = 0;
+    bool found = false;
+    std::exception_ptr error;
+    // Waiting, taken by a thread, done.
+    enum State { Waiting, Taken, Done } state = Done;
+};
+
+// The threads that run the searches of the scan ahead of it, kept from
+// drop to drop. A job is run by whichever thread takes it first, the scan's
+// own thread included when it needs a result that no other has begun.
+class ScanCrew
+{
+public:
+    using Run = std::function<void(ScanJob&)>;
+
+    static ScanCrew& Get()
+    {
+        static ScanCrew crew;
+        return crew;
+    }
+
+    ~ScanCrew()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_quit = true;
+        }
+        m_wake.notify_all();
+        m_idle.notify_all();
+        for (std::thread& t : m_threads)
+            t.join();
+    }
+
+    // One scan at a time: false while another thread's scan holds the crew.
+    bool Begin(int threads, Run run)
+    {
+        if (!m_owner.try_lock())
+            return false;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_run = std::move(run);
+        m_stop = false;
+        m_active = size_t(std::max(0, threads - 1));
+        while (m_threads.size() < m_active)
+            m_threads.emplace_back([this, k = m_threads.size()] { Work(k); });
+        m_idle.notify_all();
+        m_wake.notify_all();
+        return true;
+    }
+
+    void Submit(ScanJob& job)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            job.state = ScanJob::Waiting;
+            m_queue.push_back(&job);
+        }
+        m_wake.notify_one();
+    }
+
+    // Until the job is done; if no thread has taken it, run here when
+    // wanted, else dropped. While another thread runs it, this one runs
+    // the jobs waiting after it.
+    void Await(ScanJob& job, bool wanted)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (job.state == ScanJob::Waiting)
+        {
+            m_queue.erase(std::find(m_queue.begin(), m_queue.end(), &job));
+            job.state = ScanJob::Done;
+            if (!wanted)
+                return;
+            job.state = ScanJob::Taken;
+            lock.unlock();
+            m_run(job);
+            lock.lock();
+            job.state = ScanJob::Done;
+            return;
+        }
+        // Meanwhile the jobs after it that no thread has taken yet.
+        while (job.state != ScanJob::Done)
+        {
+            if (m_queue.empty())
+            {
+                m_done.wait(lock);
+                continue;
+            }
+            ScanJob* other = m_queue.front();
+            m_queue.pop_front();
+            other->state = ScanJob::Taken;
+            lock.unlock();
+            m_run(*other);
+            lock.lock();
+            other->state = ScanJob::Done;
+        }
+    }
+
+    // Drops the jobs not taken, calls off those running and waits for them:
+    // the marker may change after this.
+    void End()
+    {
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            for (ScanJob* job : m_queue)
+                job->state = ScanJob::Done;
+            m_queue.clear();
+            m_stop = true;
+            m_done.wait(lock, [&] { return m_busy == 0; });
+            m_run = nullptr;
+        }
+        m_owner.unlock();
+    }
+
+private:
+    // The k-th thread takes jobs only while the scan asks for more than k
+    // threads besides its own.
+    void Work(size_t k)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;)
+        {
+            // Threads beyond those asked for wait apart, so that a job
+            // given to the crew wakes one thread that may take it.
+            if (k >= m_active)
+            {
+                m_idle.wait(lock, [&] { return m_quit || k < m_active; });
+                if (m_quit)
+                    return;
+                continue;
+            }
+            m_wake.wait(lock, [&] { return m_quit || !m_queue.empty() || k >= m_active; });
+            if (m_quit)
+                return;
+            if (m_queue.empty())
+                continue;
+            ScanJob* job = m_queue.front();
+            m_queue.pop_front();
+            job->state = ScanJob::Taken;
+            ++m_busy;
+            lock.unlock();
+            calledOff = &m_stop;
+            m_run(*job);
+            calledOff = nullptr;
+            lock.lock();
+            job->state = ScanJob::Done;
+            --m_busy;
+            m_done.notify_all();
+        }
+    }
+
+    std::mutex m_owner;
+    std::mutex m_mutex;
+    std::condition_variable m_wake, m_idle, m_done;
+    std::deque<ScanJob*> m_queue;
+    std::vector<std::thread> m_threads;
+    Run m_run;
+    std::atomic<bool> m_stop{false};
+    int m_busy = 0;
+    size_t m_active = 0;
+    bool m_quit = false;
+};
 } // namespace
+
+void COneMark::SetDropThreads(int n)
+{
+    dropThreads.store(std::max(0, n));
+}
 
 long long COneMark::GetDropCollideCount()
 {
@@ -593,6 +818,11 @@ long long COneMark::GetKnownFailureCount()
 
 bool COneMark::CollideDrop(const CCollision& group)
 {
+    if (probing)
+    {
+        ++probing->collides;
+        return m_collision.Probe(group, probing->probe);
+    }
     ++dropCollides;
     return m_collision.Collide(group, true);
 }
@@ -754,6 +984,8 @@ bool COneMark::FindFirstPos(float W, float left, float right, CPieceDataArray* p
     bool found = false;
     for (int t = 0;; ++t)
     {
+        if (calledOff && calledOff->load(std::memory_order_relaxed))
+            break;
         float dx = 0, dy = 0, depth = 0;
         const Box box = group.GetBox();
         const CCollision& engine = group.Engine();
@@ -836,7 +1068,8 @@ bool COneMark::JudgeDrop(const CCollision& group, float minx, float miny, float 
     if (ids)
         ids->Empty();
     CollideDrop(group);
-    const std::vector<CCollidingContours>& pairs = *m_collision.GetCollisionInfo();
+    const std::vector<CCollidingContours>& pairs =
+        probing ? probing->probe.GetCollisionInfo() : *m_collision.GetCollisionInfo();
     for (const CCollidingContours& pair : pairs)
     {
         depth += pair.depth;
@@ -1075,62 +1308,179 @@ bool COneMark::AutoDropPiece(ONEPIECE& id, bool fromStart)
     // a cloth the sums walk as they should.
     const long long columns = ScanSteps(R - x, step), rows = ScanSteps(W, step);
     const long long places = (long long)std::min(double(columns) * double(rows), MostDropPlaces);
-    long long column = 0, row = 0;
-    // Places that the cloth's edges shift onto the same spot start the
-    // same search: one that failed from a spot fails from it again. So does
-    // one that failed in an earlier drop, while nothing changed within its
-    // reach.
-    SearchStart failed, start;
-    static thread_local FailedSearches known;
-    known.Bind(m_collision);
-    const float s = m_clothSpace;
-    for (long long place = 0; x <= R && column < columns && place < places; ++place)
-    {
-        CPieceDataArray copy;
-        copy.Add(shape);
-        copy[0].Move(x, y);
-        Box box = GroupBox(copy);
-        if (_MustInCloth(&copy, R, W, box.minx, box.miny, box.maxx, box.maxy))
+    long long column = 0, row = 0, place = 0;
+    // The next place in the cloth whose search starts elsewhere than the
+    // last one's, into job, with the places passed over for starting on the
+    // same spot as the last (a search that failed from a spot fails from it
+    // again); false once the scan ends.
+    SearchStart last;
+    auto next = [&](ScanJob& job) {
+        job.repeated = 0;
+        while (x <= R && column < columns && place < places)
         {
-            float left = 0, right = 0;
-            GetLREdge((box.minx + box.maxx) / 2, R, left, right);
-            start.Take(copy[0], left, right);
-            if (start.Same(failed))
-                ++repeatedStarts;
-            else if (known.Failed(start, W, s, tries))
+            ++place;
+            job.copy.Clear();
+            job.copy.Add(shape);
+            job.copy[0].Move(x, y);
+            Box box = GroupBox(job.copy);
+            const bool inCloth = _MustInCloth(&job.copy, R, W, box.minx, box.miny, box.maxx, box.maxy);
+            if (inCloth)
             {
-                ++knownFailures;
-                std::swap(failed, start);
+                GetLREdge((box.minx + box.maxx) / 2, R, job.left, job.right);
+                job.start.Take(job.copy[0], job.left, job.right);
+            }
+            if (y + step > W || ++row >= rows)
+            {
+                x += step;
+                y = 0;
+                ++column;
+                row = 0;
             }
             else
+                y += step;
+            if (!inCloth)
+                continue;
+            if (job.start.Same(last))
             {
-                SearchTrace trace;
-                tracing = &trace;
-                const bool found = FindFirstPos(W, left, right, &copy, tries, fromStart);
-                tracing = nullptr;
-                if (found)
-                {
-                    float a0, b0, a1, b1;
-                    copy[0].GetBoundBox2(a0, b0, a1, b1);
-                    hands[0].method.x = (a0 + a1) / 2 - (x0 + x1) / 2;
-                    hands[0].method.y = (b0 + b1) / 2 - (y0 + y1) / 2;
-                    hands[0].method.waiting = false;
-                    AddMarkInfo(hands);
-                    return true;
-                }
-                known.Add(start, W, s, tries, trace);
-                std::swap(failed, start);
+                ++job.repeated;
+                continue;
             }
+            last = job.start;
+            const Box at = GroupBox(job.copy);
+            job.cx0 = (at.minx + at.maxx) / 2;
+            job.cy0 = (at.miny + at.maxy) / 2;
+            job.trace.Clear();
+            return true;
         }
-        if (y + step > W || ++row >= rows)
+        return false;
+    };
+
+    // A search that failed in an earlier drop fails again while nothing
+    // changed within its reach: it is passed over. The others run ahead of
+    // the scan on the crew's threads, each against the marker's engine as it
+    // stands, which nothing changes until the scan ends; the scan takes their
+    // results in its own order, so the first place that a search finds wins
+    // as if the searches had run one after another, and the searches after
+    // it are called off.
+    static thread_local FailedSearches known;
+    known.Bind(m_collision);
+    // Measured before the first search whatever the threads, so that the
+    // stamps the failed searches keep are the same.
+    m_collision.PrepareProbes();
+    const float s = m_clothSpace;
+    const int threads = ScanThreads();
+    ScanCrew& crew = ScanCrew::Get();
+    // What a search throws is thrown when the scan takes its result.
+    const auto run = [this, W, tries](ScanJob& job) {
+        static thread_local Prober prober;
+        prober.collides = 0;
+        probing = &prober;
+        tracing = &job.trace;
+        job.error = nullptr;
+        try
         {
-            x += step;
-            y = 0;
-            ++column;
-            row = 0;
+            job.found = FindFirstPos(W, job.left, job.right, &job.copy, tries, false);
+        }
+        catch (...)
+        {
+            job.found = false;
+            job.error = std::current_exception();
+        }
+        tracing = nullptr;
+        probing = nullptr;
+        job.collides = prober.collides;
+    };
+    // The crew is called once a search failed: most drops that end soon
+    // end at their first search.
+    bool called = false, crewed = false;
+    // However the scan ends, no thread reads the marker after it.
+    struct Ending
+    {
+        ScanCrew& crew;
+        bool& crewed;
+        ~Ending()
+        {
+            if (crewed)
+                crew.End();
+        }
+    } ending{crew, crewed};
+    // The jobs from the one the scan takes next on, in a ring; how many run
+    // ahead grows as searches fail.
+    const size_t most = threads > 1 ? size_t(4 * threads) : 0;
+    size_t lead = 0;
+    static thread_local std::vector<std::unique_ptr<ScanJob>> ring;
+    while (ring.size() < most + 1)
+        ring.push_back(std::make_unique<ScanJob>());
+    size_t made = 0, taken = 0;
+    bool ended = false;
+    for (;;)
+    {
+        while (!ended && made - taken <= lead)
+        {
+            ScanJob& job = *ring[made % (most + 1)];
+            if (!next(job))
+            {
+                ended = true;
+                break;
+            }
+            job.searched = crewed && !known.Failed(job.start, W, s, tries);
+            if (job.searched)
+                crew.Submit(job);
+            ++made;
+        }
+        if (taken == made)
+            break;
+        ScanJob& job = *ring[taken++ % (most + 1)];
+        repeatedStarts += job.repeated;
+        // Whether the search is known to fail is asked anew: the searches
+        // taken since the job was made may have taught more.
+        if (known.Failed(job.start, W, s, tries))
+        {
+            if (job.searched)
+                crew.Await(job, false);
+            ++knownFailures;
+            continue;
+        }
+        if (job.searched)
+        {
+            crew.Await(job, true);
+            if (job.error)
+                std::rethrow_exception(job.error);
         }
         else
-            y += step;
+        {
+            tracing = &job.trace;
+            job.found = FindFirstPos(W, job.left, job.right, &job.copy, tries, false);
+            tracing = nullptr;
+            job.collides = 0;
+        }
+        dropCollides += job.collides;
+        if (job.found)
+        {
+            if (crewed)
+            {
+                crewed = false;
+                crew.End();
+            }
+            if (fromStart)
+                SettleBack(&job.copy, job.cx0, job.cy0, W, job.left, job.right);
+            float a0, b0, a1, b1;
+            job.copy[0].GetBoundBox2(a0, b0, a1, b1);
+            hands[0].method.x = (a0 + a1) / 2 - (x0 + x1) / 2;
+            hands[0].method.y = (b0 + b1) / 2 - (y0 + y1) / 2;
+            hands[0].method.waiting = false;
+            AddMarkInfo(hands);
+            return true;
+        }
+        known.Add(job.start, W, s, tries, job.trace);
+        if (most > 0 && !called)
+        {
+            // Another thread's drop holds the crew: this one runs alone.
+            called = true;
+            crewed = crew.Begin(threads, run);
+        }
+        if (crewed)
+            lead = std::min(most, 2 * lead + 1);
     }
     return false;
 }

@@ -479,3 +479,78 @@ TEST(AutoDropOracle, DropSearchMatchesThePlainSearch)
     }
     EXPECT_GT(found, 20);
 }
+
+// The searches of the automatic drop run ahead of the scan on several
+// threads. The scan must still take the place the plain scan takes, whether
+// its search comes early (an empty cloth), late (a marker filled in rows but
+// for a gap near its end, then the gap filled) or never (a cloth cut by edge
+// lines into stretches shorter than any piece), and it must count the very
+// searches the scan on one thread counts.
+TEST(AutoDropOracle, ThreadsKeepThePlacesOfThePlainScan)
+{
+    struct Case
+    {
+        const char* name;
+        bool filled;
+        int drops;
+        bool placed;
+    };
+    const Case cases[] = {
+        {"early", false, 4, true},
+        {"late", true, 5, true},
+        {"never", false, 2, false},
+    };
+    std::vector<float> narrow;
+    for (int k = 1; k <= 130; ++k)
+        narrow.push_back(4.0f * float(k));
+    for (const Case& c : cases)
+        for (const int threads : {2, 3, 8})
+        {
+            std::vector<std::unique_ptr<CPieceData>> pieces = FourPieces();
+            const Lay lay{c.name, 0.30f, 0.4f, 0.5f, 0, 0, c.placed ? std::vector<float>() : narrow, false, 0, 0, 0};
+            Twin plain, single, many;
+            for (Twin* t : {&plain, &single, &many})
+            {
+                Apply(lay, *t, pieces);
+                if (c.filled)
+                    for (int col = 0; col < 9; ++col)
+                        for (int row = 0; row < 5; ++row)
+                            if (col != 7 || row != 2)
+                            {
+                                CCurMarkPieces list = NewInHand(*pieces[0], 6 + 9.0f * float(col), 4 + 6.0f * float(row));
+                                t->mark.AddMarkInfo(list);
+                            }
+                t->mark.UpdateCollision();
+            }
+            for (int n = 0; n < c.drops; ++n)
+            {
+                ONEPIECE id = IdOf(*pieces[size_t(n % 2 ? 3 : 0)]);
+                const bool want = plain.mark.PlainAutoDrop(id, true);
+                COneMark::SetDropThreads(1);
+                const long long collides1 = COneMark::GetDropCollideCount();
+                const long long known1 = COneMark::GetKnownFailureCount();
+                const long long repeated1 = COneMark::GetRepeatedStartCount();
+                const bool one = single.mark.AutoDropPiece(id, true);
+                const long long collidesN = COneMark::GetDropCollideCount();
+                const long long knownN = COneMark::GetKnownFailureCount();
+                const long long repeatedN = COneMark::GetRepeatedStartCount();
+                COneMark::SetDropThreads(threads);
+                const bool got = many.mark.AutoDropPiece(id, true);
+                COneMark::SetDropThreads(0);
+                const std::string where = std::string(c.name) + ", " + std::to_string(threads) + " threads, drop " +
+                                          std::to_string(n);
+                ASSERT_EQ(want, c.placed) << where;
+                ASSERT_EQ(one, want) << where;
+                ASSERT_EQ(got, want) << where;
+                ASSERT_EQ(Placements(single.mark), Placements(plain.mark)) << where;
+                ASSERT_EQ(Placements(many.mark), Placements(plain.mark)) << where;
+                EXPECT_EQ(COneMark::GetDropCollideCount() - collidesN, collidesN - collides1) << where;
+                EXPECT_EQ(COneMark::GetKnownFailureCount() - knownN, knownN - known1) << where;
+                EXPECT_EQ(COneMark::GetRepeatedStartCount() - repeatedN, repeatedN - repeated1) << where;
+                if (c.filled && n == 0)
+                {
+                    EXPECT_GT(collidesN - collides1, 500) << where;
+                }
+            }
+        }
+}

@@ -14,6 +14,7 @@
 #include <deque>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "garvel/foundation/MathOp.h"
@@ -314,42 +315,54 @@ TEST(CollisionWalk, RecordsAreThoseOfThePlainWalkWhileEnginesChange)
 // Long wavy outlines at float places, as a marker holds them: the depth rule
 // passes over runs of vertices there, and must still find the very points
 // and depths of the plain walk.
-TEST(CollisionWalk, DepthsOfLongOutlinesAreThoseOfThePlainWalk)
+// A wavy outline of n corners about (cx, cy) at float places.
+CContour Wavy(std::mt19937& rng, float cx, float cy, float rx, float ry, int n, int id)
 {
-    std::mt19937 rng(77);
     std::uniform_real_distribution<float> wobble(-0.04f, 0.04f);
-    auto wavy = [&](float cx, float cy, float rx, float ry, int n, int id) {
-        CContour c;
-        c.id = id;
-        for (int i = 0; i < n; ++i)
-        {
-            const double t = -2 * 3.14159265358979 * i / n;
-            const double r = 1 + 0.12 * std::sin(5 * t) + wobble(rng);
-            c.vertices.emplace_back(float(cx + rx * r * std::cos(t)), float(cy + ry * r * std::sin(t)));
-        }
-        return c;
-    };
-    WalkProbe marker;
+    CContour c;
+    c.id = id;
+    for (int i = 0; i < n; ++i)
+    {
+        const double t = -2 * 3.14159265358979 * i / n;
+        const double r = 1 + 0.12 * std::sin(5 * t) + wobble(rng);
+        c.vertices.emplace_back(float(cx + rx * r * std::cos(t)), float(cy + ry * r * std::sin(t)));
+    }
+    return c;
+}
+
+// Full mode with crossing normals and depths, as the marker asks.
+void FullMode(CCollision& engine)
+{
+    engine.EnableInsideTest(true);
+    engine.EnableCalcuDepth(true);
+    engine.EnableCalcuCrossNormal(true);
+    engine.EnableFastCollision(false);
+}
+
+// Eighteen long wavy outlines in three rows, as a marker holds them.
+void FillMarker(std::mt19937& rng, WalkProbe& marker)
+{
     int id = 1;
     for (int i = 0; i < 6; ++i)
     {
         for (int j = 0; j < 3; ++j)
         {
-            CContour c = wavy(31.7f * float(i), 17.3f * float(j), 15, 8, 250, id++);
+            CContour c = Wavy(rng, 31.7f * float(i), 17.3f * float(j), 15, 8, 250, id++);
             marker.AddContour(c);
         }
     }
-    marker.EnableInsideTest(true);
-    marker.EnableCalcuDepth(true);
-    marker.EnableCalcuCrossNormal(true);
-    marker.EnableFastCollision(false);
+    FullMode(marker);
+}
+
+TEST(CollisionWalk, DepthsOfLongOutlinesAreThoseOfThePlainWalk)
+{
+    std::mt19937 rng(77);
+    WalkProbe marker;
+    FillMarker(rng, marker);
     WalkProbe held;
-    CContour h = wavy(40, 20, 16, 9, 253, 100);
+    CContour h = Wavy(rng, 40, 20, 16, 9, 253, 100);
     held.AddContour(h);
-    held.EnableInsideTest(true);
-    held.EnableCalcuDepth(true);
-    held.EnableCalcuCrossNormal(true);
-    held.EnableFastCollision(false);
+    FullMode(held);
     std::uniform_real_distribution<float> move(-7.3f, 7.3f);
     int deep = 0;
     for (int step = 0; step < 60; ++step)
@@ -369,5 +382,65 @@ TEST(CollisionWalk, DepthsOfLongOutlinesAreThoseOfThePlainWalk)
             return;
     }
     EXPECT_GT(deep, 30);
+}
+
+// Probes of one marker from several threads at once, each with its own
+// moving engine: every probe holds the records of the plain walk, and the
+// marker's own records stay as its last test left them.
+TEST(CollisionWalk, ProbesFromSeveralThreadsAreThoseOfThePlainWalk)
+{
+    std::mt19937 rng(31);
+    WalkProbe marker;
+    FillMarker(rng, marker);
+    constexpr int Threads = 4, Steps = 40;
+    std::vector<WalkProbe> held(Threads);
+    for (int t = 0; t < Threads; ++t)
+    {
+        CContour h = Wavy(rng, 20 + 35.0f * float(t), 10 + 7.0f * float(t), 16, 9, 253, 100 + t);
+        held[size_t(t)].AddContour(h);
+        FullMode(held[size_t(t)]);
+    }
+    marker.Collide(held[0], true);
+    const std::vector<CCollidingContours> own = *marker.GetCollisionInfo();
+    marker.PrepareProbes();
+    struct Step
+    {
+        bool collided = false;
+        std::vector<CCollidingContours> got, want;
+    };
+    std::vector<std::vector<Step>> steps(Threads, std::vector<Step>(Steps));
+    std::vector<std::thread> threads;
+    for (int t = 0; t < Threads; ++t)
+        threads.emplace_back([&, t] {
+            std::mt19937 walk(unsigned(500 + t));
+            std::uniform_real_distribution<float> move(-7.3f, 7.3f);
+            CCollision::CProbe probe;
+            WalkProbe& mine = held[size_t(t)];
+            for (Step& step : steps[size_t(t)])
+            {
+                float cx = 0, cy = 0;
+                mine.Contours().front().GetCenter(cx, cy);
+                mine.Offset(move(walk) + (cx < 0 ? 8 : (cx > 150 ? -8 : 0)),
+                            move(walk) + (cy < 0 ? 8 : (cy > 40 ? -8 : 0)));
+                step.collided = marker.Probe(mine, probe);
+                step.got = probe.GetCollisionInfo();
+                step.want = Walk(marker, mine);
+            }
+        });
+    for (std::thread& t : threads)
+        t.join();
+    int deep = 0;
+    for (int t = 0; t < Threads; ++t)
+        for (int k = 0; k < Steps; ++k)
+        {
+            const Step& step = steps[size_t(t)][size_t(k)];
+            const std::string what = "thread " + std::to_string(t) + ", step " + std::to_string(k);
+            EXPECT_EQ(step.collided, !step.want.empty()) << what;
+            ExpectSameRecords(step.got, step.want, what);
+            for (const CCollidingContours& r : step.want)
+                deep += r.depth > 1 ? 1 : 0;
+        }
+    EXPECT_GT(deep, 40);
+    ExpectSameRecords(*marker.GetCollisionInfo(), own, "the marker's own");
 }
 } // namespace
