@@ -1,38 +1,20 @@
 #pragma once
 
-#include <stdlib.h>
-
 #include <string>
 #include <vector>
 
 #include <wx/app.h>
-#include <wx/init.h>
 
+#include "bench/BenchProgram.h"
 #include "design/app/DesignApp.h"
 #include "garvel/garment/Garment.h"
 #include "garvel/garment/Grid.h"
-#include "platform/MessageBox.h"
-#include "platform/ProgramFolder.h"
 
-// Starts Vurovi's application object for a benchmark: a fresh folder made
-// from the mkdtemp pattern serves as the program folder (kept in folder),
-// every message box is answered at once with the answer, and the toolkit
-// starts under the program name. False without a display or when any step
-// fails.
+// Starts Vurovi's application object for a benchmark as StartBenchProgram
+// does.
 inline bool StartBenchApp(std::string& folder, const char* pattern, const char* programName, int answer = wxOK)
 {
-    std::vector<char> buffer(pattern, pattern + std::char_traits<char>::length(pattern) + 1);
-    const char* made = mkdtemp(buffer.data());
-    if (!made)
-        return false;
-    folder = made;
-    CProgramFolder::SetOverride(wxString::FromUTF8(folder));
-    SetMessageBoxHandler([answer](const wxString&, const wxString&, long, wxWindow*) { return answer; });
-    wxApp::SetInstance(new CDesignApp);
-    int argc = 1;
-    std::vector<char> name(programName, programName + std::char_traits<char>::length(programName) + 1);
-    char* argv[] = {name.data(), nullptr};
-    return getenv("DISPLAY") && wxEntryStart(argc, argv);
+    return StartBenchProgram<CDesignApp>(folder, pattern, programName, answer);
 }
 
 // Starts the application as StartBenchApp does and makes its garment new as

@@ -9,16 +9,14 @@
 
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
-#include <wx/init.h>
 
+#include "bench/BenchProgram.h"
 #include "garvel/marker/MarkData.h"
 #include "garvel/marker/MarkDataManage.h"
 #include "garvel/marker/MarkTable.h"
 #include "garvel/marker/OneMark.h"
 #include "garvel/marker/PieceMarkInfo.h"
 #include "mark/app/MarkApp.h"
-#include "platform/MessageBox.h"
-#include "platform/ProgramFolder.h"
 
 namespace {
 constexpr int Tasks = 20;
@@ -31,16 +29,7 @@ class LargeProject
 public:
     LargeProject()
     {
-        char pattern[] = "/tmp/zuro-bench-XXXXXX";
-        m_folder = mkdtemp(pattern);
-        CProgramFolder::SetOverride(wxString::FromUTF8(m_folder));
-        // Nothing may wait for a person.
-        SetMessageBoxHandler([](const wxString&, const wxString&, long, wxWindow*) { return int(wxOK); });
-        wxApp::SetInstance(new CMarkApp);
-        int argc = 1;
-        char name[] = "ZuroBench";
-        char* argv[] = {name, nullptr};
-        m_ok = wxEntryStart(argc, argv);
+        m_ok = StartBenchProgram<CMarkApp>(m_folder, "/tmp/zuro-bench-XXXXXX", "ZuroBench");
         if (!m_ok)
             return;
         const wxString path = wxString::FromUTF8(m_folder + "/large.tmk");

@@ -9,8 +9,8 @@
 
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
-#include <wx/init.h>
 
+#include "bench/BenchProgram.h"
 #include "garvel/garment/Garment.h"
 #include "garvel/marker/MarkData.h"
 #include "garvel/marker/MarkDataManage.h"
@@ -19,8 +19,6 @@
 #include "garvel/marker/PieceDataManage.h"
 #include "mark/app/MainFrame.h"
 #include "mark/app/MarkApp.h"
-#include "platform/MessageBox.h"
-#include "platform/ProgramFolder.h"
 #include "tests/garvel/marker/GarmentPieces.h"
 
 namespace {
@@ -33,15 +31,7 @@ class TwentyTasks
 public:
     TwentyTasks()
     {
-        char pattern[] = "/tmp/zuro-excel-bench-XXXXXX";
-        m_folder = mkdtemp(pattern);
-        CProgramFolder::SetOverride(wxString::FromUTF8(m_folder));
-        SetMessageBoxHandler([](const wxString&, const wxString&, long, wxWindow*) { return int(wxOK); });
-        wxApp::SetInstance(new CMarkApp);
-        int argc = 1;
-        char name[] = "ZuroExcelBench";
-        char* argv[] = {name, nullptr};
-        if (!getenv("DISPLAY") || !wxEntryStart(argc, argv))
+        if (!StartBenchProgram<CMarkApp>(m_folder, "/tmp/zuro-excel-bench-XXXXXX", "ZuroExcelBench"))
             return;
 
         const std::vector<std::string> sizes = {"S", "M", "L", "XL"};

@@ -16,10 +16,10 @@
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
 #include <wx/frame.h>
-#include <wx/init.h>
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
+#include "bench/BenchProgram.h"
 #include "garvel/marker/MarkData.h"
 #include "garvel/marker/OneMark.h"
 #include "garvel/marker/PieceData.h"
@@ -28,8 +28,6 @@
 #include "mark/output/PlotterView.h"
 #include "output/Devices.h"
 #include "output/PolylineIArray.h"
-#include "platform/MessageBox.h"
-#include "platform/ProgramFolder.h"
 #include "tests/garvel/marker/MarkPieces.h"
 #include "tests/garvel/marker/PlacedMark.h"
 
@@ -48,15 +46,9 @@ class Workshop
 public:
     Workshop()
     {
-        char pattern[] = "/tmp/zuro-cut-bench-XXXXXX";
-        m_folder = mkdtemp(pattern);
-        CProgramFolder::SetOverride(wxString::FromUTF8(m_folder));
-        SetMessageBoxHandler([](const wxString&, const wxString&, long, wxWindow*) { return int(wxOK); });
-        wxApp::SetInstance(new CMarkApp);
-        int argc = 1;
-        char name[] = "ZuroOutputBench";
-        char* argv[] = {name, nullptr};
-        if (!getenv("DISPLAY") || !wxEntryStart(argc, argv) || !InitDevices())
+        if (!StartBenchProgram<CMarkApp>(m_folder, "/tmp/zuro-cut-bench-XXXXXX", "ZuroOutputBench"))
+            return;
+        if (!InitDevices())
             return;
         MakeMarker();
         MakeView();

@@ -10,16 +10,14 @@
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
 #include <wx/frame.h>
-#include <wx/init.h>
 
+#include "bench/BenchProgram.h"
 #include "bench/mark/NotchedPiece.h"
 #include "garvel/marker/MarkData.h"
 #include "garvel/marker/MarkDataManage.h"
 #include "garvel/marker/OneMark.h"
 #include "mark/app/MarkApp.h"
 #include "mark/app/MarkPanel.h"
-#include "platform/MessageBox.h"
-#include "platform/ProgramFolder.h"
 
 namespace {
 constexpr int Pieces = 10;
@@ -32,15 +30,7 @@ class PlacedMarker
 public:
     PlacedMarker()
     {
-        char pattern[] = "/tmp/zuro-panel-bench-XXXXXX";
-        m_folder = mkdtemp(pattern);
-        CProgramFolder::SetOverride(wxString::FromUTF8(m_folder));
-        SetMessageBoxHandler([](const wxString&, const wxString&, long, wxWindow*) { return int(wxOK); });
-        wxApp::SetInstance(new CMarkApp);
-        int argc = 1;
-        char name[] = "ZuroPanelBench";
-        char* argv[] = {name, nullptr};
-        if (!getenv("DISPLAY") || !wxEntryStart(argc, argv))
+        if (!StartBenchProgram<CMarkApp>(m_folder, "/tmp/zuro-panel-bench-XXXXXX", "ZuroPanelBench"))
             return;
         const wxString path = wxString::FromUTF8(m_folder + "/placed.tmk");
         {

@@ -16,8 +16,8 @@
 #include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/grid.h>
-#include <wx/init.h>
 
+#include "bench/BenchProgram.h"
 #include "garvel/foundation/Setting.h"
 #include "garvel/marker/MarkData.h"
 #include "garvel/marker/OneMark.h"
@@ -25,8 +25,6 @@
 #include "mark/app/MarkApp.h"
 #include "mark/output/PlotMarkDlg.h"
 #include "output/Devices.h"
-#include "platform/MessageBox.h"
-#include "platform/ProgramFolder.h"
 #include "tests/garvel/marker/MarkPieces.h"
 #include "tests/garvel/marker/PlacedMark.h"
 
@@ -40,16 +38,10 @@ class Workshop
 public:
     Workshop()
     {
-        char pattern[] = "/tmp/zuro-plot-bench-XXXXXX";
-        m_folder = mkdtemp(pattern);
-        CProgramFolder::SetOverride(wxString::FromUTF8(m_folder));
+        if (!StartBenchProgram<CMarkApp>(m_folder, "/tmp/zuro-plot-bench-XXXXXX", "ZuroPlotBench"))
+            return;
         setenv("XDG_RUNTIME_DIR", m_folder.c_str(), 1);
-        SetMessageBoxHandler([](const wxString&, const wxString&, long, wxWindow*) { return int(wxOK); });
-        wxApp::SetInstance(new CMarkApp);
-        int argc = 1;
-        char name[] = "ZuroPlotBench";
-        char* argv[] = {name, nullptr};
-        if (!getenv("DISPLAY") || !wxEntryStart(argc, argv) || !InitDevices())
+        if (!InitDevices())
             return;
         // No server: the commands are the device's own.
         CSetting::SetServerAddress(wxS("127.0.0.1"));

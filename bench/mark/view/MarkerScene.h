@@ -10,9 +10,9 @@
 
 #include <wx/app.h>
 #include <wx/frame.h>
-#include <wx/init.h>
 #include <wx/utils.h>
 
+#include "bench/BenchProgram.h"
 #include "bench/mark/NotchedPiece.h"
 #include "garvel/marker/MarkData.h"
 #include "garvel/marker/MarkDataManage.h"
@@ -20,8 +20,6 @@
 #include "mark/app/MarkApp.h"
 #include "mark/app/MarkPanel.h"
 #include "mark/canvas/MarkWnd.h"
-#include "platform/MessageBox.h"
-#include "platform/ProgramFolder.h"
 
 // Zuro's application object with the marker panel on a frame of its own,
 // and one marker for each count of placed pieces in the project's task.
@@ -34,15 +32,7 @@ public:
 
     Scene()
     {
-        char pattern[] = "/tmp/zuro-render-bench-XXXXXX";
-        m_folder = mkdtemp(pattern);
-        CProgramFolder::SetOverride(wxString::FromUTF8(m_folder));
-        SetMessageBoxHandler([](const wxString&, const wxString&, long, wxWindow*) { return int(wxOK); });
-        wxApp::SetInstance(new CMarkApp);
-        int argc = 1;
-        char name[] = "ZuroCanvasBench";
-        char* argv[] = {name, nullptr};
-        if (!getenv("DISPLAY") || !wxEntryStart(argc, argv))
+        if (!StartBenchProgram<CMarkApp>(m_folder, "/tmp/zuro-render-bench-XXXXXX", "ZuroCanvasBench"))
             return;
         const wxString path = wxString::FromUTF8(m_folder + "/render.tmk");
         {
