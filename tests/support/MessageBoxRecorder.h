@@ -26,6 +26,14 @@ public:
 
     void Answer(int answer) { m_answers.push_back(answer); }
     const std::vector<Box>& Shown() const { return m_shown; }
+    // The texts of the boxes shown, in order.
+    std::vector<wxString> Texts() const
+    {
+        std::vector<wxString> texts;
+        for (const Box& b : m_shown)
+            texts.push_back(b.text);
+        return texts;
+    }
     void Clear() { m_shown.clear(); }
 
 private:

@@ -76,14 +76,6 @@ protected:
 
     bool PlotStatusShown() { return frame->FindWindow(CMainFrame::ID_PLOT_STATUS)->IsShown(); }
 
-    static std::vector<wxString> Texts(const MessageBoxRecorder& boxes)
-    {
-        std::vector<wxString> texts;
-        for (const auto& b : boxes.Shown())
-            texts.push_back(b.text);
-        return texts;
-    }
-
     std::string spool;
 };
 } // namespace
@@ -108,7 +100,7 @@ TEST_F(MainFramePlotTest, TwoJobsArePlayedInListingOrderAndTheWindowStaysWhilePl
     // Closing is refused while it plays.
     frame->Close();
     Run(0.1);
-    EXPECT_EQ(Texts(boxes), std::vector<wxString>{wxS("The offline print is running, can not exit program !")});
+    EXPECT_EQ(boxes.Texts(), std::vector<wxString>{wxS("The offline print is running, can not exit program !")});
     EXPECT_TRUE(frame->IsShown());
 
     device.SetPace(65536);
@@ -152,7 +144,7 @@ TEST_F(MainFramePlotTest, CancelStopsTheFirstJobPartWayAndDropsTheOthersUnplayed
     device.SetPace(65536);
     Run(1);
     EXPECT_LT(device.Received().size(), first.size());
-    EXPECT_EQ(Texts(boxes), (std::vector<wxString>{wxS("Are you sure to cancel current plot task ?"),
+    EXPECT_EQ(boxes.Texts(), (std::vector<wxString>{wxS("Are you sure to cancel current plot task ?"),
                                                    wxS("Are you sure to cancel current plot task ?")}));
     EXPECT_EQ(boxes.Shown()[0].style, long(wxYES_NO | wxICON_QUESTION));
     EXPECT_FALSE(std::filesystem::exists(spool));
@@ -247,7 +239,7 @@ TEST_F(NetPlotPortTest, WithNothingListeningTheFilesGoAndTheFailureShowsOnce)
     Run(30, [&] { return frame->CountNetPlots() == 0 && !boxes.Shown().empty(); });
     for (const std::string& f : files)
         EXPECT_FALSE(std::filesystem::exists(f));
-    EXPECT_EQ(Texts(boxes), std::vector<wxString>{wxS("Net plot failed !")});
+    EXPECT_EQ(boxes.Texts(), std::vector<wxString>{wxS("Net plot failed !")});
 }
 
 TEST_F(MainFramePlotTest, AJobSpooledWhilePlayingIsPlayedAndFailuresShowOnceARun)
@@ -280,7 +272,7 @@ TEST_F(MainFramePlotTest, AJobSpooledWhilePlayingIsPlayedAndFailuresShowOnceARun
     StartOffline();
     Run(30, [&] { return !frame->IsOfflinePlotRunning() && !boxes.Shown().empty(); });
     Run(0.2);
-    EXPECT_EQ(Texts(boxes), std::vector<wxString>{wxS("Offline print failed !")});
+    EXPECT_EQ(boxes.Texts(), std::vector<wxString>{wxS("Offline print failed !")});
     EXPECT_FALSE(std::filesystem::exists(spool));
 }
 

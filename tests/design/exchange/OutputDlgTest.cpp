@@ -55,14 +55,6 @@ int32_t Int32At(const std::string& bytes, size_t at)
     std::memcpy(&v, bytes.data() + at, 4);
     return v;
 }
-
-std::vector<wxString> Texts(const MessageBoxRecorder& boxes)
-{
-    std::vector<wxString> out;
-    for (const auto& b : boxes.Shown())
-        out.push_back(b.text);
-    return out;
-}
 } // namespace
 
 TEST_F(OutputTest, OpensWithEverythingChosenAndTheOutputNeedsASizeAndAPiece)
@@ -401,7 +393,7 @@ TEST_F(OutputTest, ASpoolFileThatCannotBeMadeIsReportedAndNothingIsHandedOn)
         ModalDialogDriver user([](wxDialog* d) { PressButton(d, wxID_PRINT); },
                                [&](wxDialog* d) { return d == &dialog; });
         EXPECT_EQ(dialog.ShowModal(), COutputDlg::PRINTED);
-        EXPECT_EQ(Texts(boxes), std::vector<wxString>{wxS("Open file error!")});
+        EXPECT_EQ(boxes.Texts(), std::vector<wxString>{wxS("Open file error!")});
         EXPECT_EQ(dialog.offlineStarts, 1);
     }
 
@@ -420,7 +412,7 @@ TEST_F(OutputTest, ASpoolFileThatCannotBeMadeIsReportedAndNothingIsHandedOn)
     ModalDialogDriver user([](wxDialog* d) { PressButton(d, COutputDlg::ID_NET_PRINT); },
                            [&](wxDialog* d) { return d == &dialog; });
     EXPECT_EQ(dialog.ShowModal(), COutputDlg::PRINTED);
-    EXPECT_EQ(Texts(boxes), std::vector<wxString>{wxS("Open file error!")});
+    EXPECT_EQ(boxes.Texts(), std::vector<wxString>{wxS("Open file error!")});
     ASSERT_EQ(dialog.netPlots.size(), 1u);
     EXPECT_TRUE(dialog.netPlots[0].empty());
     EXPECT_TRUE(SpoolNames(CUserTempFolder::Get()).empty());
@@ -450,7 +442,7 @@ TEST_F(OutputTest, AFileThatCannotBeWrittenWholeIsDeleted)
     EXPECT_TRUE(SpoolNames(CUserTempFolder::Get()).empty());
     EXPECT_FALSE(plotted);
     EXPECT_FALSE(fs::exists(dir.File("cut.plt")));
-    EXPECT_EQ(Texts(boxes), (std::vector<wxString>{wxS("Open file error!"), wxS("Open file error!")}));
+    EXPECT_EQ(boxes.Texts(), (std::vector<wxString>{wxS("Open file error!"), wxS("Open file error!")}));
 }
 
 // Spool files are never replaced: a name taken (a job waiting, or a second

@@ -60,14 +60,6 @@ protected:
 
     static bool PlotStatusShown(CMainFrame* frame) { return frame->GetPlotStatus()->IsShown(); }
 
-    static std::vector<wxString> Texts(const MessageBoxRecorder& boxes)
-    {
-        std::vector<wxString> texts;
-        for (const auto& b : boxes.Shown())
-            texts.push_back(b.text);
-        return texts;
-    }
-
     std::string spool;
 };
 } // namespace
@@ -115,7 +107,7 @@ TEST_F(MarkPlotThreadTest, SpooledJobsPlayInOrderOnOneThreadAndTheWindowStaysUnt
     Run(0.1);
     Command(frame, CMainFrame::ID_EXIT);
     Run(0.1);
-    EXPECT_EQ(Texts(boxes), std::vector<wxString>(2, wxS("The offline print is running, can not exit program !")));
+    EXPECT_EQ(boxes.Texts(), std::vector<wxString>(2, wxS("The offline print is running, can not exit program !")));
     EXPECT_EQ(boxes.Shown()[0].style, long(wxOK | wxICON_INFORMATION));
     EXPECT_TRUE(frame->IsShown());
     EXPECT_TRUE(m_app->IsMarkOpen());
@@ -182,7 +174,7 @@ TEST_F(MarkPlotThreadTest, CancelAnsweredYesDropsTheWaitingJobsAndNoGoesOn)
     device.SetPace(65536);
     Run(1);
     EXPECT_LT(device.Received().size(), first.size());
-    EXPECT_EQ(Texts(boxes), std::vector<wxString>(2, wxS("Are you sure to cancel current plot task ?")));
+    EXPECT_EQ(boxes.Texts(), std::vector<wxString>(2, wxS("Are you sure to cancel current plot task ?")));
     EXPECT_EQ(boxes.Shown()[0].caption, wxS("Information"));
     EXPECT_EQ(boxes.Shown()[0].style, long(wxYES_NO | wxICON_QUESTION));
     EXPECT_FALSE(std::filesystem::exists(spool));
@@ -253,7 +245,7 @@ TEST_F(MarkNetPlotPortTest, WithTheServerStoppedTheFilesGoAndTheFailureShowsOnce
     Run(0.2);
     for (const std::string& f : files)
         EXPECT_FALSE(std::filesystem::exists(f));
-    EXPECT_EQ(Texts(boxes), std::vector<wxString>{wxS("Net plot failed !")});
+    EXPECT_EQ(boxes.Texts(), std::vector<wxString>{wxS("Net plot failed !")});
     EXPECT_EQ(boxes.Shown()[0].style, long(wxOK | wxICON_INFORMATION));
 
     // A window that goes stops its net plots and waits for them: the files

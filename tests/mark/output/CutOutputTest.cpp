@@ -63,14 +63,6 @@ void Press(CCutMarkDlg& d, int id)
     d.GetEventHandler()->ProcessEvent(event);
 }
 
-std::vector<wxString> Texts(const MessageBoxRecorder& boxes)
-{
-    std::vector<wxString> out;
-    for (const auto& b : boxes.Shown())
-        out.push_back(b.text);
-    return out;
-}
-
 int RowOf(CCutMarkDlg& d, const wxString& name)
 {
     for (int r = 0; r < d.GetGrid()->GetNumberRows(); ++r)
@@ -393,7 +385,7 @@ TEST_F(CutOutputTest, LaserDownloadFailureRetriesOnYesAndEndsOnNo)
         Press(d, CCutMarkDlg::ID_OUTPUT);
         Run(60, [&] { return !d.IsRunning(); });
         CLaser6535::FailNext(LASER_DOWNLOAD, 0);
-        const std::vector<wxString> texts = Texts(boxes);
+        const std::vector<wxString> texts = boxes.Texts();
         ASSERT_EQ(texts.size(), 2u) << answer;
         EXPECT_EQ(texts[1], wxS("Failed download data !\nPlease check the connection and the machine "
                                 "state!\nWill you retry download ?"));
@@ -575,7 +567,7 @@ TEST_F(CutOutputTest, NetJobsThatCannotBeWrittenAreReportedAndNotSent)
         MessageBoxRecorder boxes;
         d.CallAfter([&d] { Press(d, CCutMarkDlg::ID_NETCUT); });
         EXPECT_EQ(d.ShowModal(), wxID_OK) << kind;
-        EXPECT_EQ(Texts(boxes), std::vector<wxString>{wxS("Open file error!")}) << kind;
+        EXPECT_EQ(boxes.Texts(), std::vector<wxString>{wxS("Open file error!")}) << kind;
         EXPECT_TRUE(d.GetGrid()->IsEnabled());
     }
     EXPECT_EQ(dir.Read(fs::relative(folder, dir.Path()).string()), "");
