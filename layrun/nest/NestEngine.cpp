@@ -36,6 +36,14 @@ constexpr int FirstThreadFailures = 16;
 constexpr double ShakeCut = 0.03;
 constexpr double ShakeSlack = 0.003;
 constexpr double ShakeFromOwn = 0.5;
+// Each shake cuts deeper than the one before, by this factor, at most this
+// many times over, until another thread finds a better layout.
+constexpr double ShakeGrowth = 1.6;
+constexpr int ShakeGrowths = 3;
+// While exploring, the threads other than the first keep to a line of their
+// own: they take over the best layout only once it is this share shorter
+// than theirs, so that the two lines stay apart.
+constexpr double OwnLineLead = 0.004;
 // The share of the time spent exploring; the rest compresses the best
 // layout by small cuts falling from the first figure to the second.
 constexpr double ExploreShare = 0.85;
@@ -337,15 +345,27 @@ void CNestEngine::Worker(int index, const NESTOPTIONS& options, const std::atomi
     bool small = false;
     bool caught = false;
     int failures = 0;
+    int shakes = 0;
     while (!search.Stopped())
     {
         const double spent = Spent();
         const bool compress = spent >= ExploreShare;
         {
             std::lock_guard<std::mutex> hold(m_lock);
-            if (m_bestLength < seen || (compress && m_bestLength < localLength))
+            bool take = compress && m_bestLength < localLength;
+            if (m_bestLength < seen)
             {
-                // Another thread got further: go on from there.
+                // Another thread got further: the first thread goes on from
+                // there, the others only once their own line has fallen
+                // well behind; the shakes start small again.
+                shakes = 0;
+                if (index == 0 || m_bestLength < localLength * (1 - OwnLineLead))
+                    take = true;
+                else
+                    seen = m_bestLength;
+            }
+            if (take)
+            {
                 local = m_bestState;
                 localLength = m_bestLength;
                 seen = m_bestLength;
@@ -362,13 +382,15 @@ void CNestEngine::Worker(int index, const NESTOPTIONS& options, const std::atomi
         if (!compress && failures >= (index == 0 ? FirstThreadFailures : Failures))
         {
             failures = 0;
+            const double shakeCut = ShakeCut * std::pow(ShakeGrowth, std::min(shakes, ShakeGrowths));
+            ++shakes;
             if (!own || unit(random) >= ShakeFromOwn)
             {
                 Catch(local, localLength);
                 seen = localLength;
             }
             search.SetRival(nullptr);
-            search.Shrink(local, std::max(bound, localLength * (1 - ShakeCut)));
+            search.Shrink(local, std::max(bound, localLength * (1 - shakeCut)));
             search.Disrupt();
             if (search.Separate(localLength * (1 + ShakeSlack), Rounds, Strikes))
             {

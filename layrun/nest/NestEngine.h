@@ -33,7 +33,8 @@ struct NESTOPTIONS
 // Nests a problem: a first layout laid bottom-left, then shorter ones by
 // overlap minimisation on every thread given, until the time is up, the
 // stop flag is raised or the length reaches its lower bound. The threads
-// share the best layout: each goes on from the shortest one known. Most of
+// share the best layout: the first goes on from the shortest one known, the
+// others keep to lines of their own until they fall well behind it. Most of
 // the time goes to exploring (the strip cut by a share that shrinks with
 // the time spent, a failed cut tried again from other overlapped layouts
 // before it gives way); the last part to compressing the best layout by
