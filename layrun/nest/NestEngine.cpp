@@ -36,10 +36,6 @@ constexpr int FirstThreadFailures = 16;
 constexpr double ShakeCut = 0.03;
 constexpr double ShakeSlack = 0.003;
 constexpr double ShakeFromOwn = 0.5;
-// Each shake cuts deeper than the one before, by this factor, at most this
-// many times over, until another thread finds a better layout.
-constexpr double ShakeGrowth = 1.6;
-constexpr int ShakeGrowths = 3;
 // While exploring, the threads other than the first keep to a line of their
 // own: they take over the best layout only once it is this share shorter
 // than theirs, so that the two lines stay apart.
@@ -345,7 +341,6 @@ void CNestEngine::Worker(int index, const NESTOPTIONS& options, const std::atomi
     bool small = false;
     bool caught = false;
     int failures = 0;
-    int shakes = 0;
     while (!search.Stopped())
     {
         const double spent = Spent();
@@ -357,8 +352,7 @@ void CNestEngine::Worker(int index, const NESTOPTIONS& options, const std::atomi
             {
                 // Another thread got further: the first thread goes on from
                 // there, the others only once their own line has fallen
-                // well behind; the shakes start small again.
-                shakes = 0;
+                // well behind.
                 if (index == 0 || m_bestLength < localLength * (1 - OwnLineLead))
                     take = true;
                 else
@@ -382,15 +376,13 @@ void CNestEngine::Worker(int index, const NESTOPTIONS& options, const std::atomi
         if (!compress && failures >= (index == 0 ? FirstThreadFailures : Failures))
         {
             failures = 0;
-            const double shakeCut = ShakeCut * std::pow(ShakeGrowth, std::min(shakes, ShakeGrowths));
-            ++shakes;
             if (!own || unit(random) >= ShakeFromOwn)
             {
                 Catch(local, localLength);
                 seen = localLength;
             }
             search.SetRival(nullptr);
-            search.Shrink(local, std::max(bound, localLength * (1 - shakeCut)));
+            search.Shrink(local, std::max(bound, localLength * (1 - ShakeCut)));
             search.Disrupt();
             if (search.Separate(localLength * (1 + ShakeSlack), Rounds, Strikes))
             {
