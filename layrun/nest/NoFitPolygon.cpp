@@ -115,6 +115,7 @@ void CNoFitPolygon::Load(double scale)
     if (m_edges.empty())
         m_minX = m_minY = m_maxX = m_maxY = 0;
     BuildGrid();
+    BuildFloor();
 }
 
 namespace {
@@ -289,6 +290,67 @@ void CNoFitPolygon::BuildGrid()
             cell.count = uint32_t(m_cellEdges.size() - cell.first);
             cell.inside = InsideByRay(rx, ry) ? 1 : 0;
             m_grid.push_back(cell);
+
+        }
+    }
+}
+
+void CNoFitPolygon::BuildFloor()
+{
+    // About 64 squares a side, each cell of the grid split evenly.
+    m_floor.clear();
+    const int split = m_cells > 0 ? std::max(1, 64 / m_cells) : 1;
+    m_floorSide = m_cells > 0 ? m_cells * split : 16;
+    const double w = (m_maxX - m_minX) / m_floorSide;
+    const double h = (m_maxY - m_minY) / m_floorSide;
+    if (m_edges.empty() || !(w > 0) || !(h > 0))
+    {
+        m_floorSide = 1;
+        m_floorInvW = m_floorInvH = 0;
+        m_floor.assign(1, 0.0f);
+        return;
+    }
+    m_floorInvW = 1 / w;
+    m_floorInvH = 1 / h;
+    const double half = 0.5 * std::hypot(w, h);
+    const double slack = 1e-9 * std::max(m_maxX - m_minX, m_maxY - m_minY);
+    m_floor.reserve(size_t(m_floorSide) * size_t(m_floorSide));
+    for (int fy = 0; fy < m_floorSide; ++fy)
+    {
+        for (int fx = 0; fx < m_floorSide; ++fx)
+        {
+            const double x = m_minX + (fx + 0.5) * w;
+            const double y = m_minY + (fy + 0.5) * h;
+            const Edge* edges = m_edges.data();
+            size_t count = m_edges.size();
+            bool inside;
+            if (m_cells > 0)
+            {
+                // The cell's list holds the nearest edge to any of its points.
+                const Cell& cell = m_grid[size_t(fy / split) * size_t(m_cells) + size_t(fx / split)];
+                const int by = InsideByCell(cell, x, y);
+                inside = by < 0 ? InsideByRay(x, y) : by > 0;
+                edges = m_cellEdges.data() + cell.first;
+                count = cell.count;
+            }
+            else
+                inside = InsideByRay(x, y);
+            double nearest2 = std::numeric_limits<double>::infinity();
+            for (size_t k = 0; k < count; ++k)
+                nearest2 = std::min(nearest2, SegmentDistance2(x, y, edges[k].ax, edges[k].ay, edges[k].dx,
+                                                               edges[k].dy, edges[k].inverse));
+            const double nearest = std::sqrt(nearest2);
+            float floor = 0;
+            if (!inside && nearest > half + slack)
+                floor = -1;
+            else if (inside && nearest > half + slack)
+            {
+                const double low = nearest - half - slack;
+                floor = float(low);
+                if (double(floor) > low)
+                    floor = std::nextafter(floor, 0.0f);
+            }
+            m_floor.push_back(floor);
         }
     }
 }
@@ -339,9 +401,7 @@ template <bool Point> double CNoFitPolygon::Query(double x, double y, double* to
     size_t count = m_edges.size();
     if (m_cells > 0)
     {
-        const int cx = std::min(m_cells - 1, int((x - m_minX) * m_cellInvW));
-        const int cy = std::min(m_cells - 1, int((y - m_minY) * m_cellInvH));
-        const Cell& cell = m_grid[size_t(cy) * size_t(m_cells) + size_t(cx)];
+        const Cell& cell = m_grid[CellAt(x, y)];
         int inside = InsideByCell(cell, x, y);
         if (inside < 0)
             inside = InsideByRay(x, y) ? 1 : 0;

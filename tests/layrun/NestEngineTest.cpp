@@ -209,6 +209,54 @@ TEST(LayrunNoFitPolygon, DepthIsTheDistanceToTheNearestEdge)
     EXPECT_GT(inside, 1000);
 }
 
+TEST(LayrunNoFitPolygon, FloorNeverExceedsTheDepth)
+{
+    // The raster's floor lets the search drop a place without reading the
+    // outline: where it says apart the depth must be 0, elsewhere no more
+    // than the depth, near the outline as much as deep inside.
+    std::mt19937 random(7);
+    CNestModel model;
+    std::string error;
+    ASSERT_TRUE(model.Prepare(BlobsAndFrame(random, 0.2, 40, 25, 90), 2, nullptr, error)) << error;
+    int apart = 0;
+    int deep = 0;
+    const int shapes = model.ShapeCount();
+    for (int pair = 0; pair < shapes * shapes; ++pair)
+    {
+        const CNoFitPolygon& nfp = model.Nfp(pair / shapes, pair % shapes);
+        const double size = std::max(nfp.MaxX() - nfp.MinX(), nfp.MaxY() - nfp.MinY());
+        std::uniform_real_distribution<double> ux(nfp.MinX() - 0.05 * size, nfp.MaxX() + 0.05 * size);
+        std::uniform_real_distribution<double> uy(nfp.MinY() - 0.05 * size, nfp.MaxY() + 0.05 * size);
+        std::uniform_real_distribution<double> near(-0.02 * size, 0.02 * size);
+        const ClipperLib::Path& ring = nfp.Paths().front();
+        for (int k = 0; k < 1000; ++k)
+        {
+            double x = ux(random);
+            double y = uy(random);
+            if (k % 2 == 1)
+            {
+                const ClipperLib::IntPoint& p = ring[size_t(random()) % ring.size()];
+                x = double(p.X) / model.Scale() + near(random);
+                y = double(p.Y) / model.Scale() + near(random);
+            }
+            const float floor = nfp.Floor(x, y);
+            const double depth = nfp.Depth(x, y);
+            if (floor < 0)
+            {
+                EXPECT_EQ(depth, 0) << pair << " at " << x << ", " << y;
+                ++apart;
+            }
+            else
+            {
+                EXPECT_LE(double(floor), depth) << pair << " at " << x << ", " << y;
+                deep += floor > 0;
+            }
+        }
+    }
+    EXPECT_GT(apart, 1000);
+    EXPECT_GT(deep, 1000);
+}
+
 TEST(LayrunNoFitPolygon, ShapesKeepTheGapAfterSimplifying)
 {
     using namespace ClipperLib;
