@@ -397,20 +397,28 @@ template <bool Point> double CNoFitPolygon::Query(double x, double y, double* to
 {
     if (!InBox(x, y))
         return 0;
+    // The raster tells most offsets apart, and those deep inside.
+    const float floor = FloorAt(x, y);
+    if (floor < 0)
+        return 0;
+    const bool known = floor > 0;
     const Edge* edges = m_edges.data();
     size_t count = m_edges.size();
     if (m_cells > 0)
     {
         const Cell& cell = m_grid[CellAt(x, y)];
-        int inside = InsideByCell(cell, x, y);
-        if (inside < 0)
-            inside = InsideByRay(x, y) ? 1 : 0;
-        if (!inside)
-            return 0;
+        if (!known)
+        {
+            int inside = InsideByCell(cell, x, y);
+            if (inside < 0)
+                inside = InsideByRay(x, y) ? 1 : 0;
+            if (!inside)
+                return 0;
+        }
         edges = m_cellEdges.data() + cell.first;
         count = cell.count;
     }
-    else if (!InsideByRay(x, y))
+    else if (!known && !InsideByRay(x, y))
         return 0;
     double best = std::numeric_limits<double>::infinity();
     size_t nearest = 0;

@@ -43,9 +43,7 @@ public:
             return -1;
         if (m_cells > 0)
             __builtin_prefetch(&m_grid[CellAt(x, y)]);
-        const int fx = std::min(m_floorSide - 1, int((x - m_minX) * m_floorInvW));
-        const int fy = std::min(m_floorSide - 1, int((y - m_minY) * m_floorInvH));
-        return m_floor[size_t(fy) * size_t(m_floorSide) + size_t(fx)];
+        return FloorAt(x, y);
     }
     // The depth, and the point of the outline nearest to the offset.
     double Escape(double x, double y, double& toX, double& toY) const;
@@ -90,6 +88,13 @@ private:
     void Load(double scale);
     void BuildGrid();
     void BuildFloor();
+    // The floor at a point of the box.
+    float FloorAt(double x, double y) const
+    {
+        const int fx = std::min(m_floorSide - 1, int((x - m_minX) * m_floorInvW));
+        const int fy = std::min(m_floorSide - 1, int((y - m_minY) * m_floorInvH));
+        return m_floor[size_t(fy) * size_t(m_floorSide) + size_t(fx)];
+    }
     // The cell of a point of the box.
     size_t CellAt(double x, double y) const
     {
