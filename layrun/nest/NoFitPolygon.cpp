@@ -297,27 +297,22 @@ void CNoFitPolygon::BuildGrid()
 
 void CNoFitPolygon::BuildFloor()
 {
-    // About 64 squares a side, each cell of the grid split evenly.
-    m_floor.clear();
-    const int split = m_cells > 0 ? std::max(1, 64 / m_cells) : 1;
-    m_floorSide = m_cells > 0 ? m_cells * split : 16;
-    const double w = (m_maxX - m_minX) / m_floorSide;
-    const double h = (m_maxY - m_minY) / m_floorSide;
+    const double w = (m_maxX - m_minX) / FloorSide;
+    const double h = (m_maxY - m_minY) / FloorSide;
+    m_floor.assign(size_t(FloorSide) * FloorSide, 0);
+    m_floorInvW = m_floorInvH = m_floorUnit = 0;
     if (m_edges.empty() || !(w > 0) || !(h > 0))
-    {
-        m_floorSide = 1;
-        m_floorInvW = m_floorInvH = 0;
-        m_floor.assign(1, 0.0f);
         return;
-    }
     m_floorInvW = 1 / w;
     m_floorInvH = 1 / h;
+    const double extent = std::max(m_maxX - m_minX, m_maxY - m_minY);
+    // No depth exceeds half the extent.
+    m_floorUnit = extent / 2 / (Apart - 1);
     const double half = 0.5 * std::hypot(w, h);
-    const double slack = 1e-9 * std::max(m_maxX - m_minX, m_maxY - m_minY);
-    m_floor.reserve(size_t(m_floorSide) * size_t(m_floorSide));
-    for (int fy = 0; fy < m_floorSide; ++fy)
+    const double slack = 1e-9 * extent;
+    for (int fy = 0; fy < FloorSide; ++fy)
     {
-        for (int fx = 0; fx < m_floorSide; ++fx)
+        for (int fx = 0; fx < FloorSide; ++fx)
         {
             const double x = m_minX + (fx + 0.5) * w;
             const double y = m_minY + (fy + 0.5) * h;
@@ -327,7 +322,7 @@ void CNoFitPolygon::BuildFloor()
             if (m_cells > 0)
             {
                 // The cell's list holds the nearest edge to any of its points.
-                const Cell& cell = m_grid[size_t(fy / split) * size_t(m_cells) + size_t(fx / split)];
+                const Cell& cell = m_grid[CellAt(x, y)];
                 const int by = InsideByCell(cell, x, y);
                 inside = by < 0 ? InsideByRay(x, y) : by > 0;
                 edges = m_cellEdges.data() + cell.first;
@@ -340,17 +335,20 @@ void CNoFitPolygon::BuildFloor()
                 nearest2 = std::min(nearest2, SegmentDistance2(x, y, edges[k].ax, edges[k].ay, edges[k].dx,
                                                                edges[k].dy, edges[k].inverse));
             const double nearest = std::sqrt(nearest2);
-            float floor = 0;
-            if (!inside && nearest > half + slack)
-                floor = -1;
-            else if (inside && nearest > half + slack)
+            uint8_t& q = m_floor[size_t(fy) * FloorSide + size_t(fx)];
+            if (nearest > half + slack)
             {
-                const double low = nearest - half - slack;
-                floor = float(low);
-                if (double(floor) > low)
-                    floor = std::nextafter(floor, 0.0f);
+                if (!inside)
+                    q = Apart;
+                else
+                {
+                    const double low = nearest - half - slack;
+                    int units = std::min(int(Apart) - 1, int(low / m_floorUnit));
+                    while (units > 0 && units * m_floorUnit > low)
+                        --units;
+                    q = uint8_t(units);
+                }
             }
-            m_floor.push_back(floor);
         }
     }
 }
@@ -398,7 +396,7 @@ template <bool Point> double CNoFitPolygon::Query(double x, double y, double* to
     if (!InBox(x, y))
         return 0;
     // The raster tells most offsets apart, and those deep inside.
-    const float floor = FloorAt(x, y);
+    const double floor = FloorAt(x, y);
     if (floor < 0)
         return 0;
     const bool known = floor > 0;

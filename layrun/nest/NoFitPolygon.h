@@ -37,7 +37,7 @@ public:
     // outline: below 0 when the depth is 0, else no more than the depth (0
     // near the outline). Asks for the grid cell to be fetched for a depth
     // query to follow.
-    float Floor(double x, double y) const
+    double Floor(double x, double y) const
     {
         if (!InBox(x, y))
             return -1;
@@ -89,11 +89,12 @@ private:
     void BuildGrid();
     void BuildFloor();
     // The floor at a point of the box.
-    float FloorAt(double x, double y) const
+    double FloorAt(double x, double y) const
     {
-        const int fx = std::min(m_floorSide - 1, int((x - m_minX) * m_floorInvW));
-        const int fy = std::min(m_floorSide - 1, int((y - m_minY) * m_floorInvH));
-        return m_floor[size_t(fy) * size_t(m_floorSide) + size_t(fx)];
+        const int fx = std::min(FloorSide - 1, int((x - m_minX) * m_floorInvW));
+        const int fy = std::min(FloorSide - 1, int((y - m_minY) * m_floorInvH));
+        const uint8_t q = m_floor[size_t(fy) * FloorSide + size_t(fx)];
+        return q == Apart ? -1 : q * m_floorUnit;
     }
     // The cell of a point of the box.
     size_t CellAt(double x, double y) const
@@ -129,13 +130,16 @@ private:
     double m_cellInvW = 0;
     double m_cellInvH = 0;
     std::vector<Cell> m_grid;
-    // A finer raster over the box: for each of its squares the least depth
-    // of its points, read from the signed distance at its centre (the
-    // depth changes no faster than the offset): -1 for a square wholly
-    // outside, 0 for one that may reach the outline.
-    int m_floorSide = 0;
+    // A raster over the box: for each of its squares the least depth of
+    // its points, read from the signed distance at its centre (the depth
+    // changes no faster than the offset), in whole units rounded down:
+    // Apart for a square wholly outside, 0 for one that may reach the
+    // outline. Bytes, so that the rasters stay in the cache.
+    static constexpr int FloorSide = 64;
+    static constexpr uint8_t Apart = 255;
     double m_floorInvW = 0;
     double m_floorInvH = 0;
-    std::vector<float> m_floor;
+    double m_floorUnit = 0;
+    std::vector<uint8_t> m_floor;
     std::vector<Edge> m_cellEdges;
 };

@@ -290,11 +290,11 @@ double COverlapSearch::Evaluate(int item, int shape, double x, double y, double 
         const CNoFitPolygon& nfp = m_model.Nfp(m_shape[size_t(k)], shape);
         const double tx = x - m_x[size_t(k)];
         const double ty = y - m_y[size_t(k)];
-        const float low = nfp.Floor(tx, ty);
+        const double low = nfp.Floor(tx, ty);
         if (low < 0)
             return true;
         const double scale = weight[k] * factor * m_factor[size_t(m_shape[size_t(k)])];
-        const double part = double(low) > tolerance ? scale * Overlap(double(low)) : 0;
+        const double part = low > tolerance ? scale * Overlap(low) : 0;
         floor += part;
         m_pending.push_back({&nfp, tx, ty, scale, part});
         return floor < limit;

@@ -269,7 +269,7 @@ TEST(LayrunNoFitPolygon, FloorNeverExceedsTheDepth)
                 x = double(p.X) / scale + near(random);
                 y = double(p.Y) / scale + near(random);
             }
-            const float floor = nfp.Floor(x, y);
+            const double floor = nfp.Floor(x, y);
             // A few units of rounding off the outline either way.
             const double off = nearest(x, y);
             if (off < 4 / scale)
@@ -282,7 +282,7 @@ TEST(LayrunNoFitPolygon, FloorNeverExceedsTheDepth)
             else if (floor > 0)
             {
                 EXPECT_TRUE(inside(x, y)) << pair << " at " << x << ", " << y;
-                EXPECT_LE(double(floor), off) << pair << " at " << x << ", " << y;
+                EXPECT_LE(floor, off) << pair << " at " << x << ", " << y;
                 ++deep;
             }
         }
