@@ -290,7 +290,6 @@ void CNoFitPolygon::BuildGrid()
             cell.count = uint32_t(m_cellEdges.size() - cell.first);
             cell.inside = InsideByRay(rx, ry) ? 1 : 0;
             m_grid.push_back(cell);
-
         }
     }
 }
