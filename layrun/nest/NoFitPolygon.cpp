@@ -115,6 +115,7 @@ void CNoFitPolygon::Load(double scale)
     if (m_edges.empty())
         m_minX = m_minY = m_maxX = m_maxY = 0;
     BuildGrid();
+    BuildFloor();
 }
 
 namespace {
@@ -293,6 +294,64 @@ void CNoFitPolygon::BuildGrid()
     }
 }
 
+void CNoFitPolygon::BuildFloor()
+{
+    const double w = (m_maxX - m_minX) / FloorSide;
+    const double h = (m_maxY - m_minY) / FloorSide;
+    m_floor.assign(size_t(FloorSide) * FloorSide, 0);
+    m_floorInvW = m_floorInvH = m_floorUnit = 0;
+    if (m_edges.empty() || !(w > 0) || !(h > 0))
+        return;
+    m_floorInvW = 1 / w;
+    m_floorInvH = 1 / h;
+    const double extent = std::max(m_maxX - m_minX, m_maxY - m_minY);
+    // No depth exceeds half the extent.
+    m_floorUnit = extent / 2 / (Apart - 1);
+    const double half = 0.5 * std::hypot(w, h);
+    const double slack = 1e-9 * extent;
+    for (int fy = 0; fy < FloorSide; ++fy)
+    {
+        for (int fx = 0; fx < FloorSide; ++fx)
+        {
+            const double x = m_minX + (fx + 0.5) * w;
+            const double y = m_minY + (fy + 0.5) * h;
+            const Edge* edges = m_edges.data();
+            size_t count = m_edges.size();
+            bool inside;
+            if (m_cells > 0)
+            {
+                // The cell's list holds the nearest edge to any of its points.
+                const Cell& cell = m_grid[CellAt(x, y)];
+                const int by = InsideByCell(cell, x, y);
+                inside = by < 0 ? InsideByRay(x, y) : by > 0;
+                edges = m_cellEdges.data() + cell.first;
+                count = cell.count;
+            }
+            else
+                inside = InsideByRay(x, y);
+            double nearest2 = std::numeric_limits<double>::infinity();
+            for (size_t k = 0; k < count; ++k)
+                nearest2 = std::min(nearest2, SegmentDistance2(x, y, edges[k].ax, edges[k].ay, edges[k].dx,
+                                                               edges[k].dy, edges[k].inverse));
+            const double nearest = std::sqrt(nearest2);
+            uint8_t& q = m_floor[size_t(fy) * FloorSide + size_t(fx)];
+            if (nearest > half + slack)
+            {
+                if (!inside)
+                    q = Apart;
+                else
+                {
+                    const double low = nearest - half - slack;
+                    int units = std::min(int(Apart) - 1, int(low / m_floorUnit));
+                    while (units > 0 && units * m_floorUnit > low)
+                        --units;
+                    q = uint8_t(units);
+                }
+            }
+        }
+    }
+}
+
 inline __attribute__((always_inline)) int CNoFitPolygon::InsideByCell(const Cell& cell, double x, double y) const
 {
     const double rx = cell.refX;
@@ -335,22 +394,28 @@ template <bool Point> double CNoFitPolygon::Query(double x, double y, double* to
 {
     if (!InBox(x, y))
         return 0;
+    // The raster tells most offsets apart, and those deep inside.
+    const double floor = FloorAt(x, y);
+    if (floor < 0)
+        return 0;
+    const bool known = floor > 0;
     const Edge* edges = m_edges.data();
     size_t count = m_edges.size();
     if (m_cells > 0)
     {
-        const int cx = std::min(m_cells - 1, int((x - m_minX) * m_cellInvW));
-        const int cy = std::min(m_cells - 1, int((y - m_minY) * m_cellInvH));
-        const Cell& cell = m_grid[size_t(cy) * size_t(m_cells) + size_t(cx)];
-        int inside = InsideByCell(cell, x, y);
-        if (inside < 0)
-            inside = InsideByRay(x, y) ? 1 : 0;
-        if (!inside)
-            return 0;
+        const Cell& cell = m_grid[CellAt(x, y)];
+        if (!known)
+        {
+            int inside = InsideByCell(cell, x, y);
+            if (inside < 0)
+                inside = InsideByRay(x, y) ? 1 : 0;
+            if (!inside)
+                return 0;
+        }
         edges = m_cellEdges.data() + cell.first;
         count = cell.count;
     }
-    else if (!InsideByRay(x, y))
+    else if (!known && !InsideByRay(x, y))
         return 0;
     double best = std::numeric_limits<double>::infinity();
     size_t nearest = 0;

@@ -2,6 +2,8 @@
 
 #include <polyclipping/clipper.hpp>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -31,6 +33,18 @@ public:
         return x > m_minX && x < m_maxX && y > m_minY && y < m_maxY;
     }
     double Depth(double x, double y) const;
+    // What a raster of the polygon tells of the depth, without reading the
+    // outline: below 0 when the depth is 0, else no more than the depth (0
+    // near the outline). Asks for the grid cell to be fetched for a depth
+    // query to follow.
+    double Floor(double x, double y) const
+    {
+        if (!InBox(x, y))
+            return -1;
+        if (m_cells > 0)
+            __builtin_prefetch(&m_grid[CellAt(x, y)]);
+        return FloorAt(x, y);
+    }
     // The depth, and the point of the outline nearest to the offset.
     double Escape(double x, double y, double& toX, double& toY) const;
 
@@ -73,6 +87,22 @@ private:
 
     void Load(double scale);
     void BuildGrid();
+    void BuildFloor();
+    // The floor at a point of the box.
+    double FloorAt(double x, double y) const
+    {
+        const int fx = std::min(FloorSide - 1, int((x - m_minX) * m_floorInvW));
+        const int fy = std::min(FloorSide - 1, int((y - m_minY) * m_floorInvH));
+        const uint8_t q = m_floor[size_t(fy) * FloorSide + size_t(fx)];
+        return q == Apart ? -1 : q * m_floorUnit;
+    }
+    // The cell of a point of the box.
+    size_t CellAt(double x, double y) const
+    {
+        const int cx = std::min(m_cells - 1, int((x - m_minX) * m_cellInvW));
+        const int cy = std::min(m_cells - 1, int((y - m_minY) * m_cellInvH));
+        return size_t(cy) * size_t(m_cells) + size_t(cx);
+    }
     bool InsideByRay(double x, double y) const;
     // Even-odd test through the grid: the cell's reference point is known
     // to lie inside or outside, and the edges met on the way from it to
@@ -100,5 +130,16 @@ private:
     double m_cellInvW = 0;
     double m_cellInvH = 0;
     std::vector<Cell> m_grid;
+    // A raster over the box: for each of its squares the least depth of
+    // its points, read from the signed distance at its centre (the depth
+    // changes no faster than the offset), in whole units rounded down:
+    // Apart for a square wholly outside, 0 for one that may reach the
+    // outline. Bytes, so that the rasters stay in the cache.
+    static constexpr int FloorSide = 64;
+    static constexpr uint8_t Apart = 255;
+    double m_floorInvW = 0;
+    double m_floorInvH = 0;
+    double m_floorUnit = 0;
+    std::vector<uint8_t> m_floor;
     std::vector<Edge> m_cellEdges;
 };

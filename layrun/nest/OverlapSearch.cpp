@@ -246,31 +246,79 @@ double COverlapSearch::Evaluate(int item, int shape, double x, double y, double 
     const double tolerance = m_model.Tolerance();
     const double* weight = &m_weight[size_t(item) * size_t(m_all)];
     const double factor = m_factor[size_t(shape)];
+    const bool nearby = item == m_nearItem && shape == m_nearShape && x >= m_window[0] && y >= m_window[1] &&
+                        x <= m_window[2] && y <= m_window[3];
+    auto each = [&](auto&& visit) __attribute__((always_inline)) {
+        if (nearby)
+        {
+            for (int k : m_near)
+            {
+                if (!visit(k))
+                    break;
+            }
+        }
+        else
+            m_grid.Query(x0, y0, x1, y1, [&](int k) { return k == item || visit(k); });
+    };
     double cost = 0;
-    auto visit = [&](int k) __attribute__((always_inline)) {
+    if (!(bound < Infinity))
+    {
+        each([&](int k) __attribute__((always_inline)) {
+            const BOX& b = m_box[size_t(k)];
+            if (!(b.minX < x1 && b.maxX > x0 && b.minY < y1 && b.maxY > y0))
+                return true;
+            const double d =
+                m_model.Nfp(m_shape[size_t(k)], shape).Depth(x - m_x[size_t(k)], y - m_y[size_t(k)]);
+            if (d > tolerance)
+                cost += weight[k] * factor * m_factor[size_t(m_shape[size_t(k)])] * Overlap(d);
+            return true;
+        });
+        return cost;
+    }
+    // First what the polygons' rasters tell: a place whose least cost
+    // already reaches the bound is dropped without a depth query, and the
+    // cells for the queries are fetched meanwhile. A place is dropped only
+    // once its cost is sure to reach the bound whatever the rounding, so the
+    // cost of a place kept is exactly what the queries alone give.
+    const double limit = bound + 1e-12 * bound;
+    m_pending.clear();
+    double floor = 0;
+    each([&](int k) __attribute__((always_inline)) {
         const BOX& b = m_box[size_t(k)];
         if (!(b.minX < x1 && b.maxX > x0 && b.minY < y1 && b.maxY > y0))
             return true;
-        const double d = m_model.Nfp(m_shape[size_t(k)], shape).Depth(x - m_x[size_t(k)], y - m_y[size_t(k)]);
+        const CNoFitPolygon& nfp = m_model.Nfp(m_shape[size_t(k)], shape);
+        const double tx = x - m_x[size_t(k)];
+        const double ty = y - m_y[size_t(k)];
+        const double low = nfp.Floor(tx, ty);
+        if (low < 0)
+            return true;
+        const double scale = weight[k] * factor * m_factor[size_t(m_shape[size_t(k)])];
+        const double part = low > tolerance ? scale * Overlap(low) : 0;
+        floor += part;
+        m_pending.push_back({&nfp, tx, ty, scale, part});
+        return floor < limit;
+    });
+    if (floor >= limit)
+        return floor;
+    // Each one's part becomes the least the ones after it add.
+    double rest = 0;
+    for (size_t i = m_pending.size(); i-- > 0;)
+    {
+        const double part = m_pending[i].part;
+        m_pending[i].part = rest;
+        rest += part;
+    }
+    for (const PENDING& p : m_pending)
+    {
+        const double d = p.nfp->Depth(p.x, p.y);
         if (d > tolerance)
         {
-            cost += weight[k] * factor * m_factor[size_t(m_shape[size_t(k)])] * Overlap(d);
-            if (cost >= bound)
-                return false;
-        }
-        return true;
-    };
-    if (item == m_nearItem && shape == m_nearShape && x >= m_window[0] && y >= m_window[1] && x <= m_window[2] &&
-        y <= m_window[3])
-    {
-        for (int k : m_near)
-        {
-            if (!visit(k))
-                break;
+            cost += p.scale * Overlap(d);
+            if (cost + p.part >= limit)
+                return cost + p.part;
         }
     }
-    else
-        m_grid.Query(x0, y0, x1, y1, [&](int k) { return k == item || visit(k); });
     return cost;
 }
 

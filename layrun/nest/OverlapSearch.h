@@ -162,6 +162,18 @@ private:
     int m_nearItem = -1;
     int m_nearShape = -1;
     double m_window[4] = {0, 0, -1, -1};
+    // The neighbours of a place weighed against a bound still to be
+    // queried, with the least their overlaps can cost and the least of
+    // those after them.
+    struct PENDING
+    {
+        const CNoFitPolygon* nfp;
+        double x;
+        double y;
+        double scale;
+        double part;
+    };
+    std::vector<PENDING> m_pending;
     // Working space, kept between calls.
     std::vector<Candidate> m_top;
     std::vector<std::pair<double, double>> m_escapes;

@@ -209,6 +209,88 @@ TEST(LayrunNoFitPolygon, DepthIsTheDistanceToTheNearestEdge)
     EXPECT_GT(inside, 1000);
 }
 
+TEST(LayrunNoFitPolygon, FloorNeverExceedsTheDepth)
+{
+    // The raster's floor lets the search drop a place, and the depth query
+    // skip its inside test, without reading the outline: where it says
+    // apart the offset must lie outside, elsewhere the floor must be no
+    // more than the distance to the outline, and above 0 only inside; near
+    // the outline as much as deep inside. Checked against the rings and
+    // every edge directly.
+    std::mt19937 random(7);
+    CNestModel model;
+    std::string error;
+    ASSERT_TRUE(model.Prepare(BlobsAndFrame(random, 0.2, 40, 25, 90), 2, nullptr, error)) << error;
+    const double scale = model.Scale();
+    int apart = 0;
+    int deep = 0;
+    const int shapes = model.ShapeCount();
+    for (int pair = 0; pair < shapes * shapes; ++pair)
+    {
+        const CNoFitPolygon& nfp = model.Nfp(pair / shapes, pair % shapes);
+        auto inside = [&](double x, double y) {
+            const ClipperLib::IntPoint p(ClipperLib::cInt(std::llround(x * scale)),
+                                         ClipperLib::cInt(std::llround(y * scale)));
+            bool in = false;
+            for (const ClipperLib::Path& ring : nfp.Paths())
+                in ^= ClipperLib::PointInPolygon(p, ring) != 0;
+            return in;
+        };
+        auto nearest = [&](double x, double y) {
+            double best = std::numeric_limits<double>::infinity();
+            for (const ClipperLib::Path& ring : nfp.Paths())
+            {
+                for (size_t i = 0; i < ring.size(); ++i)
+                {
+                    const double ax = double(ring[i].X) / scale;
+                    const double ay = double(ring[i].Y) / scale;
+                    const double dx = double(ring[(i + 1) % ring.size()].X) / scale - ax;
+                    const double dy = double(ring[(i + 1) % ring.size()].Y) / scale - ay;
+                    const double len2 = dx * dx + dy * dy;
+                    const double t =
+                        len2 > 0 ? std::clamp(((x - ax) * dx + (y - ay) * dy) / len2, 0.0, 1.0) : 0;
+                    best = std::min(best, std::hypot(x - ax - t * dx, y - ay - t * dy));
+                }
+            }
+            return best;
+        };
+        const double size = std::max(nfp.MaxX() - nfp.MinX(), nfp.MaxY() - nfp.MinY());
+        std::uniform_real_distribution<double> ux(nfp.MinX() - 0.05 * size, nfp.MaxX() + 0.05 * size);
+        std::uniform_real_distribution<double> uy(nfp.MinY() - 0.05 * size, nfp.MaxY() + 0.05 * size);
+        std::uniform_real_distribution<double> near(-0.02 * size, 0.02 * size);
+        const ClipperLib::Path& ring = nfp.Paths().front();
+        for (int k = 0; k < 400; ++k)
+        {
+            double x = ux(random);
+            double y = uy(random);
+            if (k % 2 == 1)
+            {
+                const ClipperLib::IntPoint& p = ring[size_t(random()) % ring.size()];
+                x = double(p.X) / scale + near(random);
+                y = double(p.Y) / scale + near(random);
+            }
+            const double floor = nfp.Floor(x, y);
+            // A few units of rounding off the outline either way.
+            const double off = nearest(x, y);
+            if (off < 4 / scale)
+                continue;
+            if (floor < 0)
+            {
+                EXPECT_FALSE(inside(x, y)) << pair << " at " << x << ", " << y;
+                ++apart;
+            }
+            else if (floor > 0)
+            {
+                EXPECT_TRUE(inside(x, y)) << pair << " at " << x << ", " << y;
+                EXPECT_LE(floor, off) << pair << " at " << x << ", " << y;
+                ++deep;
+            }
+        }
+    }
+    EXPECT_GT(apart, 1000);
+    EXPECT_GT(deep, 1000);
+}
+
 TEST(LayrunNoFitPolygon, ShapesKeepTheGapAfterSimplifying)
 {
     using namespace ClipperLib;
