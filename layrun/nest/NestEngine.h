@@ -36,11 +36,11 @@ struct NESTOPTIONS
 // share the best layout: the first goes on from the shortest one known, the
 // others keep to lines of their own until they fall well behind it. Most of
 // the time goes to exploring (the strip cut by a share that shrinks with
-// the time spent, a failed cut tried again from other overlapped layouts
-// before it gives way); the last part to compressing the best layout by
-// ever smaller cuts. Every layout
-// shorter than all before is handed to the callback as soon as it is found
-// (on a worker thread, under the engine's lock: it should only copy).
+// the time spent, and after failures in a row a shake: the layout cut
+// deeper and two large items swapped); the last part to compressing the
+// best layout by ever smaller cuts. Every layout shorter than all before is
+// handed to the callback as soon as it is found (on a worker thread, under
+// the engine's lock: it should only copy).
 class CNestEngine
 {
 public:
