@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <numeric>
 #include <random>
 #include <thread>
 
 #include "layrun/nest/BottomLeftFill.h"
+#include "layrun/nest/InfeasiblePool.h"
 #include "layrun/nest/OverlapSearch.h"
 
 namespace {
@@ -49,6 +52,31 @@ constexpr double CompressCutLast = 0.0003;
 // it starts again from the least overlapped layout, and how often.
 constexpr int Rounds = 200;
 constexpr int Strikes = 3;
+
+// EXPERIMENT knobs (temporary)
+double Knob(const char* name, double fallback)
+{
+    const char* v = std::getenv(name);
+    return v ? std::atof(v) : fallback;
+}
+const int PersistAttempts = int(Knob("E_ATTEMPTS", 10));
+const size_t PersistPool = size_t(Knob("E_POOL", 5));
+const double PersistBias = Knob("E_BIAS", 2);
+const bool PersistKeepWeights = Knob("E_KEEPW", 1) != 0;
+const int PersistThreads = int(Knob("E_THREADS", 3)); // bit 0: thread 0, bit 1: others
+const bool PersistYield = Knob("E_YIELD", 1) != 0;
+const bool PersistCompress = Knob("E_COMPRESS", 0) != 0;
+const bool PersistStats = Knob("E_STATS", 0) != 0;
+std::atomic<long> g_persists{0}, g_attempts{0}, g_freed{0};
+struct StatsPrinter
+{
+    ~StatsPrinter()
+    {
+        if (PersistStats)
+            std::fprintf(stderr, "persist calls %ld attempts %ld freed %ld\n", g_persists.load(), g_attempts.load(),
+                         g_freed.load());
+    }
+} g_statsPrinter;
 
 double LogBetween(double first, double last, double share)
 {
@@ -418,6 +446,9 @@ void CNestEngine::Worker(int index, const NESTOPTIONS& options, const std::atomi
             target = std::max(bound, localLength * (1 - cut));
             free = search.Separate(target, Rounds, Strikes);
         }
+        if (!free && (!compress || PersistCompress) && (PersistThreads & (index == 0 ? 1 : 2)) &&
+            !search.Stopped() && !search.Beaten())
+            free = Persist(index, search, target, localLength, seen, random);
         const double length = search.UsedLength();
         // A layout of the thread's own is handed out only when it is the
         // best; it is checked then.
@@ -441,4 +472,38 @@ void CNestEngine::Worker(int index, const NESTOPTIONS& options, const std::atomi
         else
             cut = LogBetween(LargeCutEarly, LargeCutLate, spent / ExploreShare);
     }
+}
+
+bool CNestEngine::Persist(int index, COverlapSearch& search, double target, double localLength, double seen,
+                          std::mt19937_64& random)
+{
+    ++g_persists;
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    CInfeasiblePool pool(PersistPool);
+    pool.Add(search.State(), search.TotalOverlap());
+    for (int attempt = 0; attempt < PersistAttempts; ++attempt)
+    {
+        // The thread would take over the best layout: it goes on from there.
+        const double best = m_shortest.load();
+        if (PersistYield && (index == 0 ? best < seen : best < localLength * (1 - OwnLineLead)))
+            return false;
+        if (Spent() >= ExploreShare && !PersistCompress)
+            return false;
+        const std::vector<NESTSTATE>& from = pool.Pick(std::pow(unit(random), PersistBias - 1));
+        if (PersistKeepWeights)
+            search.Load(from);
+        else
+            search.Shrink(from, target);
+        search.Disrupt();
+        ++g_attempts;
+        if (search.Separate(target, Rounds, Strikes))
+        {
+            ++g_freed;
+            return true;
+        }
+        if (search.Stopped() || search.Beaten())
+            return false;
+        pool.Add(search.State(), search.TotalOverlap());
+    }
+    return false;
 }

@@ -5,12 +5,15 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "layrun/nest/NestLayout.h"
 #include "layrun/nest/NestModel.h"
 #include "layrun/nest/NestProblem.h"
+
+class COverlapSearch;
 
 struct NESTOPTIONS
 {
@@ -80,6 +83,13 @@ private:
     bool Offer(const std::vector<NESTSTATE>& state, double length);
     CNestLayout MakeLayout(const std::vector<NESTSTATE>& state, double length) const;
     void Worker(int index, const NESTOPTIONS& options, const std::atomic<bool>* stop);
+    // After a separation failed at the given length, goes on at that length
+    // from the least overlapped layouts met (the search holds the last),
+    // each disrupted and separated again, for a number of attempts or until
+    // the thread would take over the best layout; true when one came free
+    // (the search holds it).
+    bool Persist(int index, COverlapSearch& search, double target, double localLength, double seen,
+                 std::mt19937_64& random);
     // The time spent, as a share of the time given.
     double Spent() const;
     // Copies the best layout when it is shorter than the given one; true
