@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <numeric>
 #include <random>
@@ -53,30 +51,13 @@ constexpr double CompressCutLast = 0.0003;
 constexpr int Rounds = 200;
 constexpr int Strikes = 3;
 
-// EXPERIMENT knobs (temporary)
-double Knob(const char* name, double fallback)
-{
-    const char* v = std::getenv(name);
-    return v ? std::atof(v) : fallback;
-}
-const int PersistAttempts = int(Knob("E_ATTEMPTS", 10));
-const size_t PersistPool = size_t(Knob("E_POOL", 5));
-const double PersistBias = Knob("E_BIAS", 2);
-const bool PersistKeepWeights = Knob("E_KEEPW", 1) != 0;
-const int PersistThreads = int(Knob("E_THREADS", 3)); // bit 0: thread 0, bit 1: others
-const bool PersistYield = Knob("E_YIELD", 1) != 0;
-const bool PersistCompress = Knob("E_COMPRESS", 0) != 0;
-const bool PersistStats = Knob("E_STATS", 0) != 0;
-std::atomic<long> g_persists{0}, g_attempts{0}, g_freed{0};
-struct StatsPrinter
-{
-    ~StatsPrinter()
-    {
-        if (PersistStats)
-            std::fprintf(stderr, "persist calls %ld attempts %ld freed %ld\n", g_persists.load(), g_attempts.load(),
-                         g_freed.load());
-    }
-} g_statsPrinter;
+// After a separation fails at a length while exploring, the thread goes on
+// at that length from the least overlapped layouts met there (a few kept,
+// the less overlapped drawn more often), each with two large items swapped
+// and separated again, keeping the pair weights, up to this many times
+// before it backs off to another cut of its layout.
+constexpr int PersistAttempts = 10;
+constexpr size_t PersistPool = 5;
 
 double LogBetween(double first, double last, double share)
 {
@@ -446,8 +427,8 @@ void CNestEngine::Worker(int index, const NESTOPTIONS& options, const std::atomi
             target = std::max(bound, localLength * (1 - cut));
             free = search.Separate(target, Rounds, Strikes);
         }
-        if (!free && (!compress || PersistCompress) && (PersistThreads & (index == 0 ? 1 : 2)) &&
-            !search.Stopped() && !search.Beaten())
+        // Before backing off, more tries at the length that failed.
+        if (!free && !compress && !search.Stopped() && !search.Beaten())
             free = Persist(index, search, target, localLength, seen, random);
         const double length = search.UsedLength();
         // A layout of the thread's own is handed out only when it is the
@@ -477,30 +458,22 @@ void CNestEngine::Worker(int index, const NESTOPTIONS& options, const std::atomi
 bool CNestEngine::Persist(int index, COverlapSearch& search, double target, double localLength, double seen,
                           std::mt19937_64& random)
 {
-    ++g_persists;
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     CInfeasiblePool pool(PersistPool);
     pool.Add(search.State(), search.TotalOverlap());
     for (int attempt = 0; attempt < PersistAttempts; ++attempt)
     {
-        // The thread would take over the best layout: it goes on from there.
+        // Back to the loop when the thread would take over the best layout
+        // there, or exploring is over.
         const double best = m_shortest.load();
-        if (PersistYield && (index == 0 ? best < seen : best < localLength * (1 - OwnLineLead)))
+        if (index == 0 ? best < seen : best < localLength * (1 - OwnLineLead))
             return false;
-        if (Spent() >= ExploreShare && !PersistCompress)
+        if (Spent() >= ExploreShare)
             return false;
-        const std::vector<NESTSTATE>& from = pool.Pick(std::pow(unit(random), PersistBias - 1));
-        if (PersistKeepWeights)
-            search.Load(from);
-        else
-            search.Shrink(from, target);
+        search.Load(pool.Pick(unit(random)));
         search.Disrupt();
-        ++g_attempts;
         if (search.Separate(target, Rounds, Strikes))
-        {
-            ++g_freed;
             return true;
-        }
         if (search.Stopped() || search.Beaten())
             return false;
         pool.Add(search.State(), search.TotalOverlap());

@@ -43,7 +43,10 @@ struct NESTOPTIONS
 // deeper and two large items swapped); the last part to compressing the
 // best layout by ever smaller cuts. Every layout shorter than all before is
 // handed to the callback as soon as it is found (on a worker thread, under
-// the engine's lock: it should only copy).
+// the engine's lock: it should only copy). While exploring, a cut that
+// cannot be made free of overlaps is tried again at the same length, from
+// the least overlapped layouts met there, disrupted, before the thread
+// backs off to another cut.
 class CNestEngine
 {
 public:
