@@ -56,7 +56,7 @@ constexpr int Strikes = 3;
 // the less overlapped drawn more often), each with two large items swapped
 // and separated again, keeping the pair weights, up to this many times
 // before it backs off to another cut of its layout.
-constexpr int PersistAttempts = 10;
+constexpr int PersistAttempts = 30;
 constexpr size_t PersistPool = 5;
 
 double LogBetween(double first, double last, double share)
