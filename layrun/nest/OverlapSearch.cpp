@@ -38,13 +38,6 @@ constexpr double WeightCap = 100;
 // Depths below this share of the pieces' mean size count more than they
 // are: a piece barely inside another is worth moving all the same.
 constexpr double SmallOverlap = 0.03;
-// A separation that goes back to its least overlapped layout gives up at
-// once when more than the first figure of items are overlapped there: from
-// there it hardly ever comes free. When at most the second figure are (one
-// pair) it goes on, up to the third figure of times more than it was told.
-constexpr int HopelessOverlapped = 5;
-constexpr int CloseOverlapped = 2;
-constexpr int ExtraStrikes = 3;
 } // namespace
 
 COverlapSearch::Random::Random(uint64_t seed)
@@ -692,8 +685,7 @@ bool COverlapSearch::Separate(double length, int rounds, int strikes)
         m_length = length;
         return false;
     };
-    int allowed = strikes;
-    for (int strike = 0; strike < allowed; ++strike)
+    for (int strike = 0; strike < strikes; ++strike)
     {
         int idle = 0;
         while (idle < rounds)
@@ -742,13 +734,6 @@ bool COverlapSearch::Separate(double length, int rounds, int strikes)
         }
         Load(m_least);
         m_length = length;
-        int overlapped = 0;
-        for (int i = 0; i < m_items; ++i)
-            overlapped += IsOverlapped(i) ? 1 : 0;
-        if (overlapped > HopelessOverlapped)
-            break;
-        if (strike + 1 == allowed && overlapped <= CloseOverlapped && allowed < strikes + ExtraStrikes)
-            ++allowed;
     }
     return false;
 }

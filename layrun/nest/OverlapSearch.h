@@ -35,8 +35,7 @@ public:
     // True when it is; otherwise the layout is the least overlapped one met.
     // After the given rounds without a smaller overlap the search goes back
     // to the least overlapped layout, and gives up when that has happened
-    // the given number of times: at once when many items are overlapped
-    // there, a few times later when only one pair is.
+    // the given number of times.
     bool Separate(double length, int rounds, int strikes);
 
     // Loads the layout cut to the given length: the items beyond the cut
