@@ -30,6 +30,11 @@ constexpr double SizeWeight = 0.25;
 constexpr double WeightGrowth = 1.1;
 constexpr double WeightGrowthDeepest = 1.6;
 constexpr double WeightDecay = 0.95;
+// No pair grows heavier than this: a pair that stays overlapped through
+// many rounds would otherwise outweigh every other overlap so far that the
+// search lays its items anywhere else, however deep, and for hundreds of
+// rounds after it comes free.
+constexpr double WeightCap = 100;
 // Depths below this share of the pieces' mean size count more than they
 // are: a piece barely inside another is worth moving all the same.
 constexpr double SmallOverlap = 0.03;
@@ -657,7 +662,8 @@ void COverlapSearch::UpdateWeights()
             double& w = m_weight[pair];
             if (!(w > 1))
                 m_heavy.push_back(pair);
-            w *= WeightGrowth + (WeightGrowthDeepest - WeightGrowth) * m_overlap[pair] / deepest;
+            w = std::min(WeightCap,
+                         w * (WeightGrowth + (WeightGrowthDeepest - WeightGrowth) * m_overlap[pair] / deepest));
             mirror(pair, w);
         }
     }

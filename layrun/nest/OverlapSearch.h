@@ -16,8 +16,8 @@
 // Overlaps are measured by the depth in the no-fit polygons, small ones
 // counted a little deeper than they are, scaled up for large pieces and
 // down for small ones, and weighted: pairs that stay overlapped grow
-// heavier (guided local search), which drives the search out of local
-// minima.
+// heavier, up to a cap (guided local search), which drives the search out
+// of local minima.
 class COverlapSearch
 {
 public:
