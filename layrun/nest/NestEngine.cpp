@@ -336,6 +336,7 @@ void CNestEngine::Worker(int index, const NESTOPTIONS& options, const std::atomi
     COverlapSearch search(m_model, seed);
     search.SetStop(stop, m_deadline);
     search.SetCounter(&m_moves);
+    CInfeasiblePool pool(PersistPool);
     std::mt19937_64 random(seed ^ 0x9e3779b97f4a7c15ull);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     const double bound = m_model.LowerBound();
@@ -429,7 +430,7 @@ void CNestEngine::Worker(int index, const NESTOPTIONS& options, const std::atomi
         }
         // Before backing off, more tries at the length that failed.
         if (!free && !compress && !search.Stopped() && !search.Beaten())
-            free = Persist(index, search, target, localLength, seen, random);
+            free = Persist(index, search, pool, target, localLength, seen, random);
         const double length = search.UsedLength();
         // A layout of the thread's own is handed out only when it is the
         // best; it is checked then.
@@ -455,11 +456,11 @@ void CNestEngine::Worker(int index, const NESTOPTIONS& options, const std::atomi
     }
 }
 
-bool CNestEngine::Persist(int index, COverlapSearch& search, double target, double localLength, double seen,
-                          std::mt19937_64& random)
+bool CNestEngine::Persist(int index, COverlapSearch& search, CInfeasiblePool& pool, double target,
+                          double localLength, double seen, std::mt19937_64& random)
 {
     std::uniform_real_distribution<double> unit(0.0, 1.0);
-    CInfeasiblePool pool(PersistPool);
+    pool.Clear();
     pool.Add(search.State(), search.TotalOverlap());
     for (int attempt = 0; attempt < PersistAttempts; ++attempt)
     {

@@ -13,6 +13,7 @@
 #include "layrun/nest/NestModel.h"
 #include "layrun/nest/NestProblem.h"
 
+class CInfeasiblePool;
 class COverlapSearch;
 
 struct NESTOPTIONS
@@ -90,9 +91,10 @@ private:
     // from the least overlapped layouts met (the search holds the last),
     // each disrupted and separated again, for a number of attempts or until
     // the thread would take over the best layout; true when one came free
-    // (the search holds it).
-    bool Persist(int index, COverlapSearch& search, double target, double localLength, double seen,
-                 std::mt19937_64& random);
+    // (the search holds it). The pool is the thread's, kept from call to
+    // call for its storage.
+    bool Persist(int index, COverlapSearch& search, CInfeasiblePool& pool, double target, double localLength,
+                 double seen, std::mt19937_64& random);
     // The time spent, as a share of the time given.
     double Spent() const;
     // Copies the best layout when it is shorter than the given one; true

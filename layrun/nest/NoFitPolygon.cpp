@@ -317,18 +317,14 @@ void CNoFitPolygon::BuildFloor()
             const double y = m_minY + (fy + 0.5) * h;
             const Edge* edges = m_edges.data();
             size_t count = m_edges.size();
-            bool inside;
-            if (m_cells > 0)
+            const Cell* cell = m_cells > 0 ? &m_grid[CellAt(x, y)] : nullptr;
+            const bool inside = Inside(cell, x, y);
+            if (cell)
             {
                 // The cell's list holds the nearest edge to any of its points.
-                const Cell& cell = m_grid[CellAt(x, y)];
-                const int by = InsideByCell(cell, x, y);
-                inside = by < 0 ? InsideByRay(x, y) : by > 0;
-                edges = m_cellEdges.data() + cell.first;
-                count = cell.count;
+                edges = m_cellEdges.data() + cell->first;
+                count = cell->count;
             }
-            else
-                inside = InsideByRay(x, y);
             double nearest2 = std::numeric_limits<double>::infinity();
             for (size_t k = 0; k < count; ++k)
                 nearest2 = std::min(nearest2, SegmentDistance2(x, y, edges[k].ax, edges[k].ay, edges[k].dx,
@@ -378,6 +374,17 @@ inline __attribute__((always_inline)) int CNoFitPolygon::InsideByCell(const Cell
     return inside;
 }
 
+inline __attribute__((always_inline)) bool CNoFitPolygon::Inside(const Cell* cell, double x, double y) const
+{
+    if (cell)
+    {
+        const int by = InsideByCell(*cell, x, y);
+        if (by >= 0)
+            return by > 0;
+    }
+    return InsideByRay(x, y);
+}
+
 double CNoFitPolygon::Depth(double x, double y) const
 {
     return Query<false>(x, y, nullptr, nullptr);
@@ -401,22 +408,14 @@ template <bool Point> double CNoFitPolygon::Query(double x, double y, double* to
     const bool known = floor > 0;
     const Edge* edges = m_edges.data();
     size_t count = m_edges.size();
-    if (m_cells > 0)
-    {
-        const Cell& cell = m_grid[CellAt(x, y)];
-        if (!known)
-        {
-            int inside = InsideByCell(cell, x, y);
-            if (inside < 0)
-                inside = InsideByRay(x, y) ? 1 : 0;
-            if (!inside)
-                return 0;
-        }
-        edges = m_cellEdges.data() + cell.first;
-        count = cell.count;
-    }
-    else if (!known && !InsideByRay(x, y))
+    const Cell* cell = m_cells > 0 ? &m_grid[CellAt(x, y)] : nullptr;
+    if (!known && !Inside(cell, x, y))
         return 0;
+    if (cell)
+    {
+        edges = m_cellEdges.data() + cell->first;
+        count = cell->count;
+    }
     double best = std::numeric_limits<double>::infinity();
     size_t nearest = 0;
     double nearestT = 0;

@@ -109,6 +109,9 @@ private:
     // (x, y) decide. -1 when the way passes through a vertex or along an
     // edge (the caller asks the ray instead).
     int InsideByCell(const Cell& cell, double x, double y) const;
+    // Inside the polygon: through the point's cell when there is a grid
+    // (null when there is none), by a ray where the cell cannot tell.
+    bool Inside(const Cell* cell, double x, double y) const;
     // The depth, and with Point the nearest point of the outline.
     template <bool Point> double Query(double x, double y, double* toX, double* toY) const;
 
