@@ -81,6 +81,42 @@ CNestLayout Nest(const CNestProblem& problem, double seconds, int threads = 2)
     EXPECT_EQ(engine.Refused(), 0);
     return engine.Best();
 }
+// The edges of a no-fit polygon's rings, for the distance to its outline
+// worked out directly.
+class COutlineEdges
+{
+public:
+    COutlineEdges(const CNoFitPolygon& nfp, double scale)
+    {
+        for (const ClipperLib::Path& ring : nfp.Paths())
+        {
+            for (size_t i = 0; i < ring.size(); ++i)
+            {
+                const ClipperLib::IntPoint& p = ring[i];
+                const ClipperLib::IntPoint& q = ring[(i + 1) % ring.size()];
+                m_edges.push_back({double(p.X) / scale, double(p.Y) / scale, double(q.X) / scale,
+                                   double(q.Y) / scale});
+            }
+        }
+    }
+    const std::vector<std::array<double, 4>>& Edges() const { return m_edges; }
+    double Nearest(double x, double y) const
+    {
+        double best = std::numeric_limits<double>::infinity();
+        for (const auto& [ax, ay, bx, by] : m_edges)
+        {
+            const double dx = bx - ax;
+            const double dy = by - ay;
+            const double len2 = dx * dx + dy * dy;
+            const double t = len2 > 0 ? std::clamp(((x - ax) * dx + (y - ay) * dy) / len2, 0.0, 1.0) : 0;
+            best = std::min(best, std::hypot(x - ax - t * dx, y - ay - t * dy));
+        }
+        return best;
+    }
+
+private:
+    std::vector<std::array<double, 4>> m_edges;
+};
 } // namespace
 
 TEST(LayrunNoFitPolygon, DepthTellsOverlapAsClippingDoes)
@@ -156,29 +192,9 @@ TEST(LayrunNoFitPolygon, DepthIsTheDistanceToTheNearestEdge)
         const int b = pair % shapes;
         const double scale = model.Scale();
         const CNoFitPolygon& nfp = model.Nfp(a, b);
-        std::vector<std::array<double, 4>> edges;
-        for (const ClipperLib::Path& ring : nfp.Paths())
-        {
-            for (size_t i = 0; i < ring.size(); ++i)
-            {
-                const ClipperLib::IntPoint& p = ring[i];
-                const ClipperLib::IntPoint& q = ring[(i + 1) % ring.size()];
-                edges.push_back({double(p.X) / scale, double(p.Y) / scale, double(q.X) / scale,
-                                 double(q.Y) / scale});
-            }
-        }
-        auto nearest = [&](double x, double y) {
-            double best = std::numeric_limits<double>::infinity();
-            for (const auto& [ax, ay, bx, by] : edges)
-            {
-                const double dx = bx - ax;
-                const double dy = by - ay;
-                const double len2 = dx * dx + dy * dy;
-                const double t = len2 > 0 ? std::clamp(((x - ax) * dx + (y - ay) * dy) / len2, 0.0, 1.0) : 0;
-                best = std::min(best, std::hypot(x - ax - t * dx, y - ay - t * dy));
-            }
-            return best;
-        };
+        const COutlineEdges outline(nfp, scale);
+        const std::vector<std::array<double, 4>>& edges = outline.Edges();
+        auto nearest = [&](double x, double y) { return outline.Nearest(x, y); };
         ASSERT_FALSE(edges.empty());
         const double size = std::max(nfp.MaxX() - nfp.MinX(), nfp.MaxY() - nfp.MinY());
         std::uniform_real_distribution<double> ux(nfp.MinX(), nfp.MaxX());
@@ -236,24 +252,8 @@ TEST(LayrunNoFitPolygon, FloorNeverExceedsTheDepth)
                 in ^= ClipperLib::PointInPolygon(p, ring) != 0;
             return in;
         };
-        auto nearest = [&](double x, double y) {
-            double best = std::numeric_limits<double>::infinity();
-            for (const ClipperLib::Path& ring : nfp.Paths())
-            {
-                for (size_t i = 0; i < ring.size(); ++i)
-                {
-                    const double ax = double(ring[i].X) / scale;
-                    const double ay = double(ring[i].Y) / scale;
-                    const double dx = double(ring[(i + 1) % ring.size()].X) / scale - ax;
-                    const double dy = double(ring[(i + 1) % ring.size()].Y) / scale - ay;
-                    const double len2 = dx * dx + dy * dy;
-                    const double t =
-                        len2 > 0 ? std::clamp(((x - ax) * dx + (y - ay) * dy) / len2, 0.0, 1.0) : 0;
-                    best = std::min(best, std::hypot(x - ax - t * dx, y - ay - t * dy));
-                }
-            }
-            return best;
-        };
+        const COutlineEdges outline(nfp, scale);
+        auto nearest = [&](double x, double y) { return outline.Nearest(x, y); };
         const double size = std::max(nfp.MaxX() - nfp.MinX(), nfp.MaxY() - nfp.MinY());
         std::uniform_real_distribution<double> ux(nfp.MinX() - 0.05 * size, nfp.MaxX() + 0.05 * size);
         std::uniform_real_distribution<double> uy(nfp.MinY() - 0.05 * size, nfp.MaxY() + 0.05 * size);
