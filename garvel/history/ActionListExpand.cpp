@@ -346,16 +346,20 @@ bool CutPosition(CDataManage* store, const std::vector<int>& run, float fraction
     double left = total * fraction;
     if (!std::isfinite(left))
         return false;
+    // The parts' lengths are measured in floats and do not add up exactly:
+    // a cut that lands within this of a joint lands on it, and a cut on a
+    // joint goes into the object before it.
+    const double slack = total * 1e-5;
     for (int id : run)
     {
         CDataObj* obj = store->GetObject(id);
         const double length = obj->GetLength();
-        if (length >= left)
+        if (length + slack >= left)
         {
             float f = length > 0 ? float(left / length) : 0.0f;
             if (f <= 0)
                 f = 0.01f;
-            if (f >= 1)
+            if (f >= 1 || left >= length - slack)
                 f = 0.99f;
             float x = 0, y = 0;
             obj->GetPtByPercent(f, x, y);

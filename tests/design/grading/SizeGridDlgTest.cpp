@@ -308,6 +308,55 @@ TEST_F(SizeGridDlgTest, EvenGradingFromTheBaseThroughItsNeighbour)
     EXPECT_EQ(Names(*grid), (Strings{"XS", "S", "M", "L", "XL", "..."}));
 }
 
+TEST_F(SizeGridDlgTest, RelativeDisplayShowsAndTakesTheStepFromTheNeighbourTowardsTheBase)
+{
+    // Uneven steps, two sizes on either side of the base M.
+    const Strings sizes = {"XS", "S", "M", "L", "XL"};
+    const Strings bust = {"83", "88", "92", "96", "101"};
+    struct Case
+    {
+        int column;
+        const char* typed;
+        Strings shown;  // after the entry, in relative display
+        Strings stored; // the row's values, the placeholder last
+    } const cases[] = {
+        // Nothing typed: what the table shows.
+        {-1, "", {"5.000", "4.000", "92.000", "4.000", "5.000"}, {"83", "88", "92", "96", "101", ""}},
+        // The step it shows: nothing moves.
+        {3, "4", {"5.000", "4.000", "92.000", "4.000", "5.000"}, {"83", "88", "92", "96", "101", ""}},
+        // A step after the base: the size and those after it move by 1.
+        {3, "5", {"5.000", "4.000", "92.000", "5.000", "5.000"}, {"83", "88", "92", "97", "102", ""}},
+        {4, "2", {"5.000", "4.000", "92.000", "4.000", "2.000"}, {"83", "88", "92", "96", "98", ""}},
+        // A step before it: the size and those before it.
+        {1, "3", {"5.000", "3.000", "92.000", "4.000", "5.000"}, {"84", "89", "92", "96", "101", ""}},
+        {0, "7", {"7.000", "4.000", "92.000", "4.000", "5.000"}, {"81", "88", "92", "96", "101", ""}},
+        // The base: every size moves with it.
+        {2, "90", {"5.000", "4.000", "90.000", "4.000", "5.000"}, {"81", "86", "90", "94", "99", ""}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.column);
+        Open(sizes, "M", {{"Bust", bust}});
+        Show();
+        wxToggleButton* display = dialog->GetDisplayToggle();
+        Click(display, wxPoint(display->GetSize().x / 2, display->GetSize().y / 2));
+        Run(2, [&] { return !grid->IsAbsolute(); });
+        ASSERT_FALSE(grid->IsAbsolute());
+        EXPECT_EQ(display->GetLabel(), wxS("Relative"));
+        if (c.column >= 0)
+        {
+            ClickCell(grid, 0, c.column);
+            Type(c.typed);
+            Key(WXK_RETURN);
+        }
+        Strings shown;
+        for (size_t k = 0; k < sizes.size(); ++k)
+            shown.push_back(std::string(grid->GetCellText(0, int(k)).utf8_str()));
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(Values(*grid), c.stored);
+    }
+}
+
 TEST_F(SizeGridDlgTest, TheUnitChoice)
 {
     CGarment& g = Open({"S", "M"}, "M", {{"Bust", {"", "100"}}});

@@ -323,6 +323,8 @@ TEST_F(ToolDartTest, InnerDartWaistBeyondTheCentreLinePreviewsAClosedDartTowards
 TEST_F(ToolDartTest, DartHillTakesTheSecondLegFromTheFirstsPieceAndRecordsAtOnce)
 {
     OpenPieces();
+    CMemFile before;
+    ASSERT_TRUE(m_canvas->GetDM()->Save(&before));
     SelectTool(50072);
     Click(5, 0);
     EXPECT_EQ(Tool<CToolDartHill>()->GetFirst(), bottom);
@@ -331,8 +333,17 @@ TEST_F(ToolDartTest, DartHillTakesTheSecondLegFromTheFirstsPieceAndRecordsAtOnce
     Click(12, 2); // a free line
     EXPECT_EQ(Tool<CToolDartHill>()->GetSecond(), -1);
     EXPECT_TRUE(Tool<CToolDartHill>()->IsBusy());
+    messages->Clear();
     Click(10, 3); // P's right side
     EXPECT_EQ(DialogsShown(), 0);
+    // Two sides of a plain piece have no dart mouth between their open
+    // ends: the step fails with one report and the drawing is as it was.
+    Settle();
+    EXPECT_EQ(messages->Texts(), (std::vector<wxString>{wxS("Do action failed, Undo this action!")}));
+    CMemFile after;
+    ASSERT_TRUE(m_canvas->GetDM()->Save(&after));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(after.GetData()), size_t(after.GetLength())),
+              std::string(reinterpret_cast<const char*>(before.GetData()), size_t(before.GetLength())));
     EXPECT_FALSE(Tool<CToolDartHill>()->IsBusy());
     EXPECT_EQ(Tool<CToolDartHill>()->GetFirst(), -1);
     std::vector<Step> steps = StepsSinceMark();

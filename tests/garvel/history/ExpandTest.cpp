@@ -126,6 +126,52 @@ protected:
         MakePiece({1, 2, 3, 4}, seam);
     }
 
+    // The rectangle 12 by 10 with its bottom (line 1) and top (line 3)
+    // split at each x of joints: the piece, and the two edges' objects in
+    // run order from x 0.
+    void JointedPanel(const std::vector<float>& joints, std::vector<int>& bottom, std::vector<int>& top)
+    {
+        Square("12");
+        for (float level : {0.0f, 10.0f})
+            for (float x : joints)
+            {
+                const std::vector<int> run = Run(level);
+                const auto holder = std::find_if(run.begin(), run.end(), [&](int id) {
+                    CDataObj* obj = Store()->GetObject(id);
+                    return std::min(obj->Point(0)->x(), obj->Point(1)->x()) < x &&
+                           std::max(obj->Point(0)->x(), obj->Point(1)->x()) > x;
+                });
+                ASSERT_NE(holder, run.end());
+                ASSERT_TRUE(Add(15, Edits::SplitByPt(*holder, Free(x, level))));
+            }
+        bottom = Run(0);
+        top = Run(10);
+        ASSERT_EQ(bottom.size(), joints.size() + 1);
+        ASSERT_EQ(top.size(), joints.size() + 1);
+        std::vector<int> frame = bottom;
+        frame.push_back(2);
+        frame.insert(frame.end(), top.begin(), top.end());
+        frame.push_back(4);
+        MakePiece(frame, false);
+    }
+
+    // The lines lying along y = level, from x 0 on.
+    std::vector<int> Run(float level) const
+    {
+        std::vector<std::pair<float, int>> found;
+        for (CDataObj* obj : Objects())
+        {
+            const P s = At(obj->Point(0)), e = At(obj->Point(obj->NumPoints() - 1));
+            if (obj->IsLine() && std::fabs(s.y - level) < 0.001f && std::fabs(e.y - level) < 0.001f)
+                found.push_back({std::min(s.x, e.x), obj->GetID()});
+        }
+        std::sort(found.begin(), found.end());
+        std::vector<int> ids;
+        for (const auto& f : found)
+            ids.push_back(f.second);
+        return ids;
+    }
+
     CPiece* Front(const wxString& size = wxString()) const { return Store(size)->GetPiece("Front"); }
 
     P Corner(int id, const wxString& size = wxString()) const { return At(Store(size)->GetPoint(id)); }
@@ -352,25 +398,10 @@ TEST_F(Expand, FoldLinesTakeTheFirstPartsSeamAndInnerLinesShowTheCut)
 
 TEST_F(Expand, ACutOnAJointMovesIntoTheFirstObject)
 {
-    Square("12");
     // Bottom and top in two lines of 6 each: the cut at half their length
     // falls on the joint.
-    ASSERT_TRUE(Add(15, Edits::SplitByPt(1, Free(6, 0))));
-    ASSERT_TRUE(Add(15, Edits::SplitByPt(3, Free(6, 10))));
-    // Each in run order from x 0.
     std::vector<int> bottom, top;
-    for (float level : {0.0f, 10.0f})
-        for (float from : {0.0f, 6.0f})
-            for (CDataObj* obj : Objects())
-            {
-                const P s = At(obj->Point(0)), e = At(obj->Point(1));
-                if (std::fabs(s.y - level) < 0.001f && std::fabs(e.y - level) < 0.001f &&
-                    std::fabs(std::min(s.x, e.x) - from) < 0.001f)
-                    (level == 0 ? bottom : top).push_back(obj->GetID());
-            }
-    ASSERT_EQ(bottom.size(), 2u);
-    ASSERT_EQ(top.size(), 2u);
-    MakePiece({bottom[0], bottom[1], 2, top[0], top[1], 4}, false);
+    JointedPanel({6}, bottom, top);
     AvgSpread spread;
     spread.a = spread.b = 2;
     spread.edgeA = bottom;
@@ -380,6 +411,45 @@ TEST_F(Expand, ACutOnAJointMovesIntoTheFirstObject)
     const std::vector<std::string> edge = {"0-5.94", "5.94-6.94", "6.94-7.94", "7.94-8", "8-14"};
     EXPECT_EQ(Along(0), edge);
     EXPECT_EQ(Along(10), edge);
+}
+
+TEST_F(Expand, EveryNumberOfCutsSpreadsAnEdgeOfSeveralObjects)
+{
+    // The lengths of the rest of a run, added up part by part, come out a
+    // hair off the place of a joint; every cut must still land inside an
+    // object and the step succeed.
+    const std::vector<std::vector<float>> jointsCases = {{6}, {4, 8}};
+    for (const std::vector<float>& joints : jointsCases)
+        for (int n = 1; n <= 8; ++n)
+        {
+            SCOPED_TRACE(testing::Message() << joints.size() + 1 << " objects, " << n << " cuts");
+            history->GenNewData();
+            std::vector<int> bottom, top;
+            JointedPanel(joints, bottom, top);
+            AvgSpread spread;
+            spread.n = n;
+            spread.a = spread.b = 1;
+            spread.edgeA = bottom;
+            spread.edgeB = top;
+            if (!Add(27, spread.Bytes()))
+            {
+                ADD_FAILURE() << "the step failed";
+                continue;
+            }
+            // Each cut splits one object of each edge and adds a fold of two
+            // lines; the far side moved on by n.
+            EXPECT_EQ(Front()->GetFrame().GetCount(), 2u + 2 * (joints.size() + 1) + 6u * unsigned(n));
+            EXPECT_LT(Dist(Corner(2), {12.0f + n, 0}), 0.001f);
+            EXPECT_LT(Dist(Corner(3), {12.0f + n, 10}), 0.001f);
+            EXPECT_NEAR(Front()->GetPerimeter(), 2 * (12 + n) + 2 * 10, 0.01f);
+            // No sliver left at a joint.
+            for (float level : {0.0f, 10.0f})
+                for (const std::string& span : Along(level))
+                {
+                    const float from = std::stof(span), to = std::stof(span.substr(span.find('-', 1) + 1));
+                    EXPECT_GT(to - from, 0.001f) << span << " at y " << level;
+                }
+        }
 }
 
 TEST_F(Expand, SmoothSpreadReplacesBothEdgesByASpline)
