@@ -5,6 +5,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <utility>
 
 #include <X11/keysym.h>
 #include <wx/utils.h>
@@ -892,7 +893,9 @@ TEST_F(HandMarkTest, KeysWithControlOrAltGoPastTheCanvasToTheMenus)
     const std::string placed = Snapshot();
     Click(At(40, 45));
     ASSERT_EQ(Hand()->GetCount(), 1u);
-    const Lie held = LieOf(Hand()->Item(0));
+    // The pointer jumped to its centre: only a turn would change it.
+    const auto turn = [this] { return std::make_pair(Hand()->Item(0).method.angle, Hand()->Item(0).method.flags); };
+    const auto held = turn();
     const float zoom = canvas->GetZoom();
     const auto savedPlacements = [&] {
         CMarkDataManage saved;
@@ -904,7 +907,8 @@ TEST_F(HandMarkTest, KeysWithControlOrAltGoPastTheCanvasToTheMenus)
     ASSERT_EQ(savedPlacements(), 2u);
     press({XK_Control_L, XK_s}, [&] { return savedPlacements() == 3u; });
     EXPECT_EQ(savedPlacements(), 3u);
-    EXPECT_EQ(LieOf(Hand()->Item(0)), held);
+    ASSERT_EQ(Hand()->GetCount(), 1u);
+    EXPECT_EQ(turn(), held);
 
     // Ctrl+Z undoes the Front put down (and empties the hand), rather than
     // turning it.
@@ -914,8 +918,8 @@ TEST_F(HandMarkTest, KeysWithControlOrAltGoPastTheCanvasToTheMenus)
 
     // Ctrl+N asks whether to close the open project first (No here).
     press({XK_Control_L, XK_n}, [&] { return !boxes.Shown().empty(); });
-    ASSERT_EQ(boxes.Shown().size(), 1u);
-    EXPECT_EQ(boxes.Shown()[0].text, _("Already opened one mark file! Will you close current file and continue?"));
+    EXPECT_EQ(boxes.Texts(),
+              std::vector<wxString>{_("Already opened one mark file! Will you close current file and continue?")});
     EXPECT_TRUE(m_app->IsMarkOpen());
 
     // Alt+F opens the File menu and leaves the zoom alone; Escape closes it.
