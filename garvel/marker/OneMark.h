@@ -213,6 +213,12 @@ public:
 
     // ---- placements
     void AddMarkInfo(CCurMarkPieces& pieces);
+    // Before the pieces in hand are recorded parked (waiting) or not: each
+    // task piece whose instance changes between the two moves from its
+    // piece's marked count to its will-marked count or back. A piece taken
+    // from the grid or copied counts as marked, a picked one as its
+    // placement lies.
+    void MoveWaitingCounts(const CCurMarkPieces& pieces, bool waiting);
     void DeleteMarkInfo(CCurMarkPieces& pieces, bool viaCut);
     void Clear(bool undo);
     void ClearWillMark();

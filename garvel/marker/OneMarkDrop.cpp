@@ -855,6 +855,7 @@ CCollision COneMark::DropEngine(CPieceDataArray& pieces)
 
 void COneMark::PlaceDropped(CCurMarkPieces& pieces, CPieceDataArray& shapes, bool waiting)
 {
+    MoveWaitingCounts(pieces, waiting);
     // Each piece goes where its method puts it, moved as far as its shape
     // was. Taking the growth back and reading the box would do the same for
     // outlines the growth keeps in shape, but not for every outline.

@@ -178,6 +178,31 @@ void COneMark::AddMarkInfo(CCurMarkPieces& pieces)
     }
 }
 
+void COneMark::MoveWaitingCounts(const CCurMarkPieces& pieces, bool waiting)
+{
+    for (size_t k = 0; k < pieces.GetCount(); ++k)
+    {
+        const CURMARKPIECE& hand = pieces[k];
+        CPieceData* p = hand.piece;
+        // The halves of a split piece count for the piece they came from.
+        if (!p || FindTarget(hand) < 0)
+            continue;
+        bool was = false;
+        if (hand.index >= 0)
+        {
+            const int r = FindMarkInfo(hand);
+            if (r < 0 || size_t(hand.index) >= m_markInfo[size_t(r)]->methods.GetCount())
+                continue;
+            was = m_markInfo[size_t(r)]->methods[size_t(hand.index)].waiting;
+        }
+        if (was == waiting)
+            continue;
+        const int step = waiting ? 1 : -1;
+        p->SetMarked(p->GetMarked() - step);
+        p->SetWillMarked(p->GetWillMarked() + step);
+    }
+}
+
 void COneMark::DeleteMarkInfo(CCurMarkPieces& pieces, bool viaCut)
 {
     // Largest index first, so that removing one method shifts none of the

@@ -596,27 +596,29 @@ void CMarkGrid::OnMotion(wxMouseEvent& event)
 
 void CMarkGrid::OnLeftUp(wxMouseEvent& event)
 {
-    HandleLeftUp(event);
+    HandleLeftUp(event, m_press);
 }
 
 void CMarkGrid::RepeatLastPick()
 {
+    // The stored release was a click: it is one again, wherever the grid
+    // was pressed since.
     if (m_lastPick.GetEventType() == wxEVT_LEFT_UP)
-        HandleLeftUp(m_lastPick);
+        HandleLeftUp(m_lastPick, m_lastPick.GetPosition());
 }
 
-void CMarkGrid::HandleLeftUp(const wxMouseEvent& event)
+void CMarkGrid::HandleLeftUp(const wxMouseEvent& event, const wxPoint& press)
 {
     if (HasCapture())
         ReleaseMouse();
     if (IsLeftIdle())
         return;
     const wxPoint at = event.GetPosition();
-    if (CMathOp::Dist(float(m_press.x), float(m_press.y), float(at.x), float(at.y)) > float(DragDistance))
+    if (CMathOp::Dist(float(press.x), float(press.y), float(at.x), float(at.y)) > float(DragDistance))
     {
         if (m_bandShown)
             DrawBand(m_band.x, m_band.y, m_band.GetRight(), m_band.GetBottom());
-        QuickMarkRect(m_press.x, m_press.y, at.x, at.y);
+        QuickMarkRect(press.x, press.y, at.x, at.y);
     }
     else if (CPieceData* piece = HitTestCell(at.x, at.y, event.ControlDown()))
     {

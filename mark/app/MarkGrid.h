@@ -127,8 +127,9 @@ private:
     void OnScrollWin(wxScrollWinEvent& event);
     void OnCaptureLost(wxMouseCaptureLostEvent&) {}
 
-    // Click pick or band, for a release and for the repeated pick.
-    void HandleLeftUp(const wxMouseEvent& event);
+    // Click pick or band, for a release pressed at press and for the
+    // repeated pick.
+    void HandleLeftUp(const wxMouseEvent& event, const wxPoint& press);
     // The right button with nothing in hand: the two piece dialogs.
     void EditPiece(int x, int y);
     // Pieces in hand, no task or no current marker: the left button is idle.

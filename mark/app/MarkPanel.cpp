@@ -598,13 +598,22 @@ void CMarkPanel::OnViewOption(wxCommandEvent&)
         return;
     CPieceViewOptionDlg dialog(this, ID_VIEW_OPTION_DLG, _("CPieceViewOptionDlg"), wxDefaultPosition,
                                wxSize(400, 300), SetupDialogStyle);
+    // Each member pointer is taken out of the table before the call: g++ 12
+    // with the undefined-behaviour sanitizer calls a wrong one through the
+    // table's element itself.
     for (int i = 0; i < CPieceViewOptionDlg::FlagCount; ++i)
-        dialog.SetFlag(i, (task->*ViewFlags[i].first)());
+    {
+        const FlagGetter get = ViewFlags[i].first;
+        dialog.SetFlag(i, (task->*get)());
+    }
     if (dialog.ShowModal() != wxID_OK)
         return;
     const bool sew = task->IsShowSew(), frame = task->IsShowFrame();
     for (int i = 0; i < CPieceViewOptionDlg::FlagCount; ++i)
-        (task->*ViewFlags[i].second)(dialog.GetFlag(i));
+    {
+        const FlagSetter set = ViewFlags[i].second;
+        (task->*set)(dialog.GetFlag(i));
+    }
     const bool outlines = sew != task->IsShowSew() || frame != task->IsShowFrame();
     if (outlines)
         task->RefleshPieceData(&Project(), true);

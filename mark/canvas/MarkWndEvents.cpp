@@ -546,8 +546,22 @@ void CMarkWnd::DispatchKey(int key, bool pressed)
         EdgeLineKey(key, pressed);
 }
 
+namespace {
+// A key held with Ctrl or Alt belongs to the menus (their shortcut keys and
+// letters), not to the modes.
+bool IsMenuKey(const wxKeyEvent& event)
+{
+    return (event.GetModifiers() & (wxMOD_CONTROL | wxMOD_ALT)) != 0;
+}
+} // namespace
+
 void CMarkWnd::OnKeyDown(wxKeyEvent& event)
 {
+    if (IsMenuKey(event))
+    {
+        event.Skip();
+        return;
+    }
     const int key = event.GetKeyCode();
     if (key == WXK_SPACE)
     {
@@ -587,8 +601,15 @@ void CMarkWnd::OnChar(wxKeyEvent& event)
 {
     const int key = event.GetKeyCode();
     const wxChar c = event.GetUnicodeKey();
-    if ((c == '+' || c == '-') && key != WXK_NUMPAD_ADD && key != WXK_NUMPAD_SUBTRACT && GetCurMark())
+    if ((c == '+' || c == '-') && key != WXK_NUMPAD_ADD && key != WXK_NUMPAD_SUBTRACT && !IsMenuKey(event) &&
+        GetCurMark())
+    {
         DispatchKey(int(c), true);
+        return;
+    }
+    // Every other character goes on, so that the frame's menus get the
+    // keys the canvas has no use for.
+    event.Skip();
 }
 
 void CMarkWnd::OnMouseCaptureLost(wxMouseCaptureLostEvent&)

@@ -360,6 +360,7 @@ void CMarkWnd::HandMarkKey(int key, bool pressed)
     case WXK_RETURN:
         if (holding && mark)
         {
+            mark->MoveWaitingCounts(*hand, false);
             for (size_t k = 0; k < hand->GetCount(); ++k)
                 hand->Item(k).method.waiting = false;
             mark->AddMarkInfo(*hand);

@@ -551,6 +551,42 @@ TEST_F(MarkGridTest, RepeatingTheLastPickTakesTheNextInstanceOfTheSameHalf)
     EXPECT_EQ((*Hand())[0].piece, frontL);
     EXPECT_EQ(frontL->GetMarked(), 2);
     EXPECT_EQ(grid->GetHalfText(1, Column("Front"), false), "0");
+
+    // Pressed elsewhere since, on Back while holding Front or by a band
+    // over Collar once Front is given back: the repeat is still the click
+    // on Front, not a band from there to it.
+    const wxPoint frontHalf = Half(1, Column("Front"), false), backHalf = Half(0, Column("Back"), false),
+                  collarHalf = Half(0, Column("Collar"), false);
+    const std::vector<std::pair<const char*, std::function<void()>>> since = {
+        {"a click on Back while holding",
+         [&] {
+             LeftClick(backHalf);
+             RightClick(frontHalf);
+         }},
+        {"a band over Collar",
+         [&] {
+             RightClick(frontHalf);
+             Drag(collarHalf - wxPoint(5, 5), collarHalf);
+         }},
+    };
+    for (const auto& [what, press] : since)
+    {
+        SCOPED_TRACE(what);
+        Task()->NullCurPieces();
+        frontL->SetMarked(0);
+        LeftClick(frontHalf);
+        ASSERT_EQ(Hand()->GetCount(), 1u);
+        press();
+        ASSERT_EQ(Hand()->GetCount(), 0u);
+        ASSERT_EQ(frontL->GetMarked(), 0);
+        const size_t runs = m_runs.size();
+        grid->RepeatLastPick();
+        EXPECT_EQ(m_runs.size(), runs);
+        ASSERT_EQ(Hand()->GetCount(), 1u);
+        EXPECT_EQ((*Hand())[0].piece, frontL);
+        EXPECT_EQ(frontL->GetMarked(), 1);
+    }
+    EXPECT_EQ(m_runs.size(), 1u);
 }
 
 TEST_F(MarkGridTest, TheRightButtonOpensThePieceDialogsAndOkSetsTheCounts)

@@ -2,7 +2,10 @@
 // key events handed to the canvas: picking, dropping, parking, the keys of
 // the hand, putting down with the overlap depths, and nudging one piece.
 #include <cmath>
+#include <functional>
 #include <iterator>
+#include <memory>
+#include <utility>
 
 #include <X11/keysym.h>
 #include <wx/utils.h>
@@ -12,6 +15,7 @@
 #include "mark/app/MarkGrid.h"
 #include "tests/mark/output/XInput.h"
 #include "tests/mark/canvas/MarkWndFixture.h"
+#include "tests/support/MessageBoxRecorder.h"
 
 namespace {
 class HandMarkTest : public MarkWndTest
@@ -576,6 +580,103 @@ TEST_F(HandMarkTest, DeleteEscapeAndCopyCountWhatTheyTake)
     EXPECT_TRUE(OneUndoBackTo(before));
 }
 
+TEST_F(HandMarkTest, CountsFollowThePiecesBetweenPlacedParkedAndHand)
+{
+    CMarkWnd* canvas = OpenMarked();
+    ASSERT_NE(canvas, nullptr);
+    canvas->SetZoom(0.3f);
+    CPieceData* front = Front();
+    // What the marker and the hand hold: the placed instances and the
+    // grid's pieces in hand marked, the parked ones waiting.
+    const auto agree = [&](const std::string& done) {
+        int fromGrid = 0;
+        for (size_t k = 0; k < Hand()->GetCount(); ++k)
+            fromGrid += Hand()->Item(k).index < 0 ? 1 : 0;
+        EXPECT_EQ(front->GetMarked(), Mark()->GetMarked(front) + fromGrid) << "after " << done;
+        EXPECT_EQ(front->GetWillMarked(), Mark()->GetWillMarked(front)) << "after " << done;
+    };
+    // A click on the first placement parked or not.
+    const auto pick = [&](bool parked) {
+        const PIECEMARKINFO* info = Mark()->GetMarkInfo(0);
+        for (size_t i = 0; info && i < info->methods.GetCount(); ++i)
+            if (info->methods[i].waiting == parked)
+            {
+                Click(At(info->methods[i].x, info->methods[i].y));
+                return;
+            }
+        ADD_FAILURE() << "nothing " << (parked ? "parked" : "placed") << " to pick";
+    };
+    wxPoint pointer;
+    const auto moveTo = [&](float x, float y) {
+        pointer = At(x, y);
+        Mouse(wxEVT_MOTION, pointer.x, pointer.y, false, false);
+    };
+    // g: a Front from the grid; P, O: the parked or the placed one picked;
+    // n, f: the hand moved over empty cloth or well beyond the end; c: a
+    // click there, which drops; e: Enter; C: copy; x: Escape; d: Delete;
+    // u, r: undo and redo.
+    const auto step = [&](char c) {
+        switch (c)
+        {
+        case 'g':
+            GridClick();
+            break;
+        case 'P':
+        case 'O':
+            pick(c == 'P');
+            break;
+        case 'n':
+            moveTo(40, 45);
+            break;
+        case 'f':
+            moveTo(200, 45);
+            break;
+        case 'c':
+            Click(pointer);
+            break;
+        case 'e':
+            Key(WXK_RETURN);
+            break;
+        case 'C':
+            Key('C');
+            break;
+        case 'x':
+            Key(WXK_ESCAPE);
+            break;
+        case 'd':
+            Key(WXK_DELETE);
+            break;
+        case 'u':
+            canvas->Undo();
+            break;
+        case 'r':
+            canvas->Redo();
+            break;
+        default:
+            ADD_FAILURE() << "no step " << c;
+        }
+    };
+    const std::string start = Snapshot();
+    for (const char* sequence : {"gfc", "Pnc", "Ofc", "Pe", "gfcPe", "gncOfcPnc", "gfcur", "Ofcuurr", "OCfc",
+                                 "Pfc", "Pnx", "gfcPd", "gePfcOe", "gfcPnCx"})
+    {
+        SCOPED_TRACE(sequence);
+        std::string done;
+        for (const char* c = sequence; *c; ++c)
+        {
+            step(*c);
+            done += *c;
+            agree(done);
+        }
+        // Back to the marker as opened for the next sequence.
+        Key(WXK_ESCAPE);
+        while (canvas->CanUndo())
+            canvas->Undo();
+        ASSERT_EQ(Snapshot(), start);
+        agree("going back");
+    }
+}
+
 TEST_F(HandMarkTest, ShiftSlidesFromTheAnchorTowardsTheRelease)
 {
     CMarkWnd* canvas = OpenMarked();
@@ -756,4 +857,81 @@ TEST_F(HandMarkTest, RealKeysTurnByTheCharAndTheKeypadAndTheArrowsKeepTheFocus)
     EXPECT_FLOAT_EQ(Placement(0).x, x + 0.5f);
     Run(0.1);
     EXPECT_EQ(wxWindow::FindFocus(), canvas);
+}
+
+TEST_F(HandMarkTest, KeysWithControlOrAltGoPastTheCanvasToTheMenus)
+{
+    CMarkWnd* canvas = OpenMarked();
+    ASSERT_NE(canvas, nullptr);
+    XInput input;
+    ASSERT_TRUE(input.IsOpen());
+    MessageBoxRecorder boxes(wxNO);
+    // Turns and zooms would show if the letters reached the hand.
+    Mark()->SetDirect(1);
+    const wxPoint over = canvas->ClientToScreen(At(40, 45));
+    input.MoveTo(over.x, over.y);
+    canvas->SetFocus();
+    Run(0.2);
+    // Counted where the frame can still reach it after the test.
+    const auto menusOpened = std::make_shared<int>(0);
+    m_frame->Bind(wxEVT_MENU_OPEN, [menusOpened](wxMenuEvent& e) {
+        ++*menusOpened;
+        e.Skip();
+    });
+    const auto press = [&](std::initializer_list<unsigned long> keys, const std::function<bool()>& done) {
+        for (unsigned long k : keys)
+            input.Key(k, true);
+        for (auto k = std::rbegin(keys); k != std::rend(keys); ++k)
+            input.Key(*k, false);
+        Run(3, done);
+        Run(0.1);
+    };
+
+    // A Front put down, held again, and the project saved with Ctrl+S.
+    Take({FromGrid(40, 45)});
+    Key(WXK_RETURN);
+    const std::string placed = Snapshot();
+    Click(At(40, 45));
+    ASSERT_EQ(Hand()->GetCount(), 1u);
+    // The pointer jumped to its centre: only a turn would change it.
+    const auto turn = [this] { return std::make_pair(Hand()->Item(0).method.angle, Hand()->Item(0).method.flags); };
+    const auto held = turn();
+    const float zoom = canvas->GetZoom();
+    const auto savedPlacements = [&] {
+        CMarkDataManage saved;
+        if (!saved.Load(Project().GetFile()))
+            return size_t(0);
+        COneMark* mark = saved.GetMarkData()->GetMark(wxString::FromUTF8(Shell));
+        return mark && mark->GetMarkInfo(0) ? mark->GetMarkInfo(0)->methods.GetCount() : size_t(0);
+    };
+    ASSERT_EQ(savedPlacements(), 2u);
+    press({XK_Control_L, XK_s}, [&] { return savedPlacements() == 3u; });
+    EXPECT_EQ(savedPlacements(), 3u);
+    ASSERT_EQ(Hand()->GetCount(), 1u);
+    EXPECT_EQ(turn(), held);
+
+    // Ctrl+Z undoes the Front put down (and empties the hand), rather than
+    // turning it.
+    press({XK_Control_L, XK_z}, [&] { return Snapshot() != placed; });
+    EXPECT_EQ(Mark()->GetMarkInfo(0)->methods.GetCount(), 2u);
+    EXPECT_EQ(Hand()->GetCount(), 0u);
+
+    // Ctrl+N asks whether to close the open project first (No here).
+    press({XK_Control_L, XK_n}, [&] { return !boxes.Shown().empty(); });
+    EXPECT_EQ(boxes.Texts(),
+              std::vector<wxString>{_("Already opened one mark file! Will you close current file and continue?")});
+    EXPECT_TRUE(m_app->IsMarkOpen());
+
+    // Alt+F opens the File menu and leaves the zoom alone; Escape closes it.
+    press({XK_Alt_L, XK_f}, [&] { return *menusOpened > 0; });
+    EXPECT_EQ(*menusOpened, 1);
+    EXPECT_FLOAT_EQ(canvas->GetZoom(), zoom);
+    input.Key(XK_Escape, true);
+    input.Key(XK_Escape, false);
+    Run(0.3);
+    // Back on the canvas, the plain letters are hand marking's again.
+    canvas->SetFocus();
+    Run(0.1);
+    press({XK_f}, [&] { return canvas->GetZoom() != zoom; });
+    EXPECT_FLOAT_EQ(canvas->GetZoom(), zoom + 0.05f);
 }
