@@ -191,8 +191,9 @@ public:
     // The garment's path with its last three characters replaced by the
     // extension.
     static wxString ExportName(const wxString& garment, const wxString& extension);
-    // Writes the size table into a new workbook at the path.
-    static void ExportSizeTable(const wxString& path, CGrid& table);
+    // Writes the size table into a new workbook at the path; false when the
+    // workbook could not be written there.
+    static bool ExportSizeTable(const wxString& path, CGrid& table);
 
     // The canvas takes every key it is given: the menus' shortcut keys are
     // given to the menus first while it has the focus.

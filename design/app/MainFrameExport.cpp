@@ -10,6 +10,7 @@
 #include "design/exchange/ConvertDXF.h"
 #include "garvel/garment/Excel.h"
 #include "garvel/garment/Garment.h"
+#include "platform/MessageBox.h"
 
 namespace {
 // The file the user chooses to write; empty when cancelled.
@@ -67,10 +68,12 @@ void CMainFrame::OnExportExcel(wxCommandEvent&)
                                         wxS("xlsx"), _("Excel file (*.xlsx)|*.xlsx"));
     if (path.empty())
         return;
-    ExportSizeTable(path, *garment->GetSizeGrid());
+    if (!ExportSizeTable(path, *garment->GetSizeGrid()))
+        ShowMessageBox(wxString::Format(_("The excel file \"%s\" could not be written!"), path), _("Information"),
+                       wxOK | wxICON_ERROR, this);
 }
 
-void CMainFrame::ExportSizeTable(const wxString& path, CGrid& table)
+bool CMainFrame::ExportSizeTable(const wxString& path, CGrid& table)
 {
     CExcel excel;
     excel.Create(path);
@@ -88,5 +91,5 @@ void CMainFrame::ExportSizeTable(const wxString& path, CGrid& table)
         for (int r = 0; r < rows; ++r)
             excel.SetValue(r + 2, c + 2, table.GetAsString(r, c));
     excel.AutoFitColumnWidth();
-    excel.Destroy();
+    return excel.Destroy();
 }

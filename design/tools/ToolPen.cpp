@@ -354,10 +354,13 @@ bool CToolPen::SplitAtPoint(CDataObj* object, wxMouseEvent& event)
         return false;
     HideOptionBar();
     ShowOptionBar();
+    // The step replaces the object by its two halves: only its id is
+    // looked at once the step is recorded.
+    const int id = object->GetID();
     CStepPayload payload;
-    payload.Int(int32_t(object->GetID())).Method(method);
+    payload.Int(int32_t(id)).Method(method);
     payload.Record(m_canvas, StepSplitAtPoint);
-    if (CDataObj* still = m_canvas->GetDM()->GetObject(object->GetID()))
+    if (CDataObj* still = m_canvas->GetDM()->GetObject(id))
         still->Select(false);
     m_busy = false;
     m_picked.Clear();

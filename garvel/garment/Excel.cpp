@@ -489,11 +489,12 @@ CExcel::~CExcel()
     Destroy();
 }
 
-void CExcel::Destroy()
+bool CExcel::Destroy()
 {
     m_sheet = nullptr;
-    SaveAndClose();
+    const bool saved = SaveAndClose();
     m_application = false;
+    return saved;
 }
 
 bool CExcel::SaveAndClose()

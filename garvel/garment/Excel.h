@@ -28,8 +28,9 @@ public:
     CExcel(const CExcel&) = delete;
     CExcel& operator=(const CExcel&) = delete;
 
-    // Saves and closes the workbook and ends the object's work.
-    void Destroy();
+    // Saves and closes the workbook and ends the object's work; false when
+    // the workbook could not be written.
+    bool Destroy();
     // A new workbook for the path (an open one is saved and closed first).
     bool Create(const wxString& path);
     // Reads the workbook at the path (an open one is saved and closed first);

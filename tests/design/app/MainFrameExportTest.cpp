@@ -13,6 +13,7 @@
 #include "garvel/history/ActionList.h"
 #include "tests/design/app/FrameCommandFixture.h"
 #include "tests/garvel/history/PieceFixture.h"
+#include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/RunPython.h"
 
 namespace {
@@ -104,6 +105,60 @@ TEST_F(MainFrameExportTest, TheSizeTableBecomesTheSheetOfSizesAndMeasurements)
                                       "规格表!B1='S'\n规格表!C1='M'\n规格表!D1='L'\n"
                                       "规格表!A2='Bust'\n规格表!B2='90'\n规格表!C2='94'\n规格表!D2='98'\n"
                                       "规格表!A3='Waist'\n规格表!B3='70.5'\n规格表!C3='74.5'\n规格表!D3='78.5'\n");
+}
+
+TEST_F(MainFrameExportTest, AWorkbookThatCouldNotBeWrittenIsReported)
+{
+    OpenShirt();
+    namespace fs = std::filesystem;
+    // Each path is chosen in the file dialog; what happens to the folder
+    // after the choice decides whether the workbook can be written there.
+    // A folder taken away or a folder in the workbook's place stops it
+    // whoever runs the test, root too.
+    struct Case
+    {
+        const char* file;
+        std::function<void()> afterChoice;
+        bool written;
+    };
+    const Case cases[] = {
+        {"fine/sizes.xlsx", [] {}, true},
+        {"gone/sizes.xlsx", [&] { EXPECT_TRUE(fs::remove_all(dir.File("gone")) > 0); }, false},
+        {"taken/sizes.xlsx",
+         [&] {
+             fs::create_directories(dir.File("taken/sizes.xlsx"));
+             dir.Write("taken/sizes.xlsx/inside", "kept");
+         },
+         false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        const wxString path = dir.WxFile(c.file);
+        fs::create_directories(fs::path(dir.File(c.file)).parent_path());
+        MessageBoxRecorder boxes;
+        {
+            DialogScript script;
+            script.Then([&](wxDialog* d) {
+                File(path)(d);
+                c.afterChoice();
+            });
+            Command(CMainFrame::ID_EXPORT_EXCEL);
+            EXPECT_EQ(script.Left(), 0u);
+        }
+        if (c.written)
+        {
+            EXPECT_TRUE(boxes.Shown().empty());
+            EXPECT_TRUE(fs::is_regular_file(dir.File(c.file)));
+            continue;
+        }
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].text, wxString::Format(wxS("The excel file \"%s\" could not be written!"), path));
+        EXPECT_EQ(boxes.Shown()[0].caption, wxS("Information"));
+        EXPECT_TRUE(boxes.Shown()[0].style & wxICON_ERROR);
+        EXPECT_FALSE(fs::is_regular_file(dir.File(c.file)));
+    }
+    EXPECT_EQ(dir.Read("taken/sizes.xlsx/inside"), "kept");
 }
 
 TEST_F(MainFrameExportTest, ATableOfOnlyThePlaceholderOrWithoutRowsGivesHeadersAlone)
