@@ -15,6 +15,7 @@
 #include "garvel/garment/Grid.h"
 #include "garvel/garment/YardManage.h"
 #include "garvel/piece/PointF.h"
+#include "garvel/piece/PointManage.h"
 #include "platform/MessageBox.h"
 
 namespace {
@@ -325,9 +326,12 @@ bool CActionList::AddRecord(int type, const char* data, int size)
     if (recording)
     {
         CDataManage* store = GetDM();
-        if (m_curIndex >= 0 && (!store || store->GetObjectCount() == 0))
+        if (m_curIndex >= 0 && (!store || (store->GetObjectCount() == 0 &&
+                                           (!store->GetPM() || store->GetPM()->GetPointCount() == 0))))
         {
-            // An empty drawing starts the design afresh.
+            // An empty drawing starts the design afresh. Stand-alone points
+            // are no drawing objects, but a drawing that holds them is not
+            // empty: their steps are kept.
             m_curIndex = -1;
             m_undo.Destroy();
             SaveUndo();

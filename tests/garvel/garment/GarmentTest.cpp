@@ -442,4 +442,24 @@ TEST_F(Doc, DestroyEmptiesTheDocumentButKeepsTheUnit)
     g.GetActionList()->GetDM()->Save(&converted);
     EXPECT_NE(RecordBytes::Of(converted), RecordBytes::Of(before));
 }
+
+// Stand-alone points make a drawing that is not empty: a second point does
+// not start the history afresh, and both come back after save and reopen.
+TEST_F(Doc, StandAlonePointsAreKeptAcrossSaveAndReopen)
+{
+    CGarment g;
+    ASSERT_TRUE(g.New(Path()));
+    CActionList* h = g.GetActionList();
+    for (const auto& p : {Steps::Point(1, 2), Steps::Point(3, 4), Steps::Point(5, 6)})
+        ASSERT_TRUE(h->AddRecord(61, p.data(), int(p.size())));
+    EXPECT_EQ(h->GetCount(), 3);
+    ASSERT_TRUE(g.Save(false, false));
+
+    CGarment loaded;
+    ASSERT_TRUE(loaded.Load(Path()));
+    CActionList* back = loaded.GetActionList();
+    EXPECT_EQ(back->GetCount(), 3);
+    ASSERT_TRUE(back->RunTo(back->GetCount() - 1));
+    EXPECT_EQ(back->GetDM()->GetPM()->GetPointCount(), 3);
+}
 } // namespace

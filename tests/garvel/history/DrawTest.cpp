@@ -67,9 +67,8 @@ TEST_F(Draw, ATemplateFollowsItsAnchors)
     CSpline* two = static_cast<CSpline*>(Store()->GetObject(2));
     ASSERT_NE(two, nullptr);
     EXPECT_TRUE(two->IsOnlyUsePts());
-    // Free points are no drawing objects: each step so far started the
-    // records afresh, and this one follows the first spline.
-    EXPECT_EQ(two->GetGenIndex(), 1);
+    // The two points' steps are kept: this one follows the first spline.
+    EXPECT_EQ(two->GetGenIndex(), 3);
     EXPECT_NEAR(two->GetPoint(1)->x(), 96, 1e-4);
     EXPECT_NEAR(two->GetPoint(1)->y(), 110, 1e-4);
     EXPECT_EQ(two->GetPoint(2), Store()->GetPoint(2));
