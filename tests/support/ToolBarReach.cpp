@@ -107,10 +107,10 @@ std::vector<MenuEntry> OverflowMenu(wxToolBar* bar)
 {
     std::vector<MenuEntry> entries;
     GtkToolbar* toolbar = Toolbar(bar);
-    GtkWidget* arrow = toolbar ? Arrow(toolbar) : nullptr;
-    if (!arrow)
+    if (!toolbar)
         return entries;
-    for (GList* l = gtk_menu_get_for_attach_widget(arrow); l; l = l->next)
+    // The toolkit attaches the menu to the bar itself.
+    for (GList* l = gtk_menu_get_for_attach_widget(GTK_WIDGET(toolbar)); l; l = l->next)
     {
         GtkWidget* menu = static_cast<GtkWidget*>(l->data);
         if (!gtk_widget_get_mapped(menu))

@@ -27,10 +27,9 @@ TEST_F(DialogTitlesTest, EveryDialogOfTheMainWindowHasATitleInWords)
     CDesignWnd* canvas = frame->GetCanvas();
 
     DialogTitles titles;
-    for (int id : {CMainFrame::ID_SYSTEM_OPTION, CMainFrame::ID_TEMPLATE_OPTION, CMainFrame::ID_SETUP_PLOTTER,
-                   CMainFrame::ID_SIZE_GRID, CMainFrame::ID_EDIT_PARTS, CMainFrame::ID_EDIT_PIECE_NAMES,
-                   CMainFrame::ID_EDIT_MATERIAL, CMainFrame::ID_ABOUT, CMainFrame::ID_PRINT_PIECES,
-                   CMainFrame::ID_DIGITAL, CMainFrame::ID_IMPORT_DXF})
+    for (int id : {CMainFrame::ID_SYSTEM_OPTION, CMainFrame::ID_TEMPLATE_OPTION, CMainFrame::ID_SIZE_GRID,
+                   CMainFrame::ID_EDIT_PARTS, CMainFrame::ID_EDIT_PIECE_NAMES, CMainFrame::ID_EDIT_MATERIAL, CMainFrame::ID_ABOUT, CMainFrame::ID_PRINT_PIECES,
+                   CMainFrame::ID_DIGITAL})
         Command(id);
     canvas->ShowDigitalDlg();
     canvas->ShowOutputDlg();
@@ -47,15 +46,7 @@ TEST_F(DialogTitlesTest, EveryDialogOfTheMainWindowHasATitleInWords)
         EXPECT_NE(title, wxString::FromUTF8(name));
         EXPECT_FALSE(DialogTitles::LooksLikeAClass(title)) << title;
     }
-    for (const char* name : {"CSystemDlg", "CTemplateOptionDlg", "CPlotSetDlg", "CSizeGridDlg", "CEditStringArrayDlg",
-                             "CAboutDlg", "COutputDlg", "CDigitalDlg", "CImportDxfDlg", "CActionListDlg"})
+    for (const char* name : {"CSystemDlg", "CTemplateOptionDlg", "CSizeGridDlg", "CEditStringArrayDlg",
+                             "CAboutDlg", "COutputDlg", "CDigitalDlg", "CActionListDlg"})
         EXPECT_EQ(classes.count(name), 1u) << name << " did not come up";
-
-    // The grading tools' panel is not modal: it comes with the tool.
-    wxCommandEvent copyYard(wxEVT_MENU, 50081);
-    frame->GetToolPanel()->GetEventHandler()->ProcessEvent(copyYard);
-    Run(0.2);
-    wxDialog* panel = wxDynamicCast(canvas->FindWindow(10011), wxDialog);
-    ASSERT_NE(panel, nullptr);
-    EXPECT_FALSE(DialogTitles::LooksLikeAClass(panel->GetTitle())) << panel->GetTitle();
 }

@@ -590,27 +590,33 @@ TEST_F(MainFrameTest, EveryToolBarControlIsOnTheBarOrInItsOverflowMenu)
     wxToolBar* bar = frame->GetToolBar();
     const std::vector<int> tools{10002, 10003, 10005, 10009, 10010, 10092, 10001, 10375, 10480, 10481, 10344};
     // width, whether every tool is on the bar
-    for (auto [width, all] : {std::pair<int, bool>{1920, true}, {1280, true}, {1024, false}, {640, false}})
+    for (auto [width, all] : {std::pair<int, bool>{1920, true}, {1280, true}, {1024, false}, {900, false}, {800, false}, {640, false}})
     {
         SCOPED_TRACE(width);
         frame->SetSize(wxSize(width, 900));
         Run(5, [&] { return frame->GetSize().x == width; });
         Run(0.3);
+        // The bar has placed its arrow (a pixel wide while it is being
+        // laid out).
+        Run(5, [&] { return OverflowArrow(bar).width != 1; });
         UpdateUI(frame);
         const std::vector<ToolPlace> places = ToolPlaces(bar);
+        // Whatever the bar cannot show, its arrow is there to open the menu.
+        if (std::any_of(places.begin(), places.end(), [](const ToolPlace& p) { return !p.onBar; }))
+            EXPECT_GT(OverflowArrow(bar).width, 10);
         std::vector<int> ids;
         for (const ToolPlace& p : places)
         {
             ids.push_back(p.id);
             EXPECT_TRUE(p.onBar || p.inMenu) << p.id;
-            if (all)
-                EXPECT_TRUE(p.onBar) << p.id;
-            if (!p.onBar && p.id == 10480)
-                EXPECT_EQ(p.menuLabel, wxS("Set zoom..."));
-            if (!p.onBar && p.id == 10344)
-                EXPECT_EQ(p.menuLabel, wxS("Turn Zuro"));
-            if (!p.onBar && (p.id == 10480 || p.id == 10344))
+            EXPECT_TRUE(p.onBar || !all) << p.id;
+            // The controls' own entries.
+            const wxString entry = p.id == 10480 ? wxS("Set zoom...") : p.id == 10344 ? wxS("Turn Zuro") : wxString();
+            if (!p.onBar && !entry.empty())
+            {
+                EXPECT_EQ(p.menuLabel, entry);
                 EXPECT_TRUE(p.menuEnabled) << p.id;
+            }
         }
         EXPECT_EQ(ids, tools);
         // What follows the bar in its row stays whole inside the window.

@@ -295,6 +295,7 @@ TEST_F(MarkMainFrameTest, EveryToolBarControlIsOnTheBarOrInItsOverflowMenu)
         Run(5, [&] { return frame->GetSize().x == width; });
         frame->SendSizeEvent();
         Run(0.3);
+        Run(5, [&] { return OverflowArrow(bar).width != 1; });
         frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
         std::vector<int> ids;
         for (const ToolPlace& p : ToolPlaces(bar))
@@ -304,16 +305,17 @@ TEST_F(MarkMainFrameTest, EveryToolBarControlIsOnTheBarOrInItsOverflowMenu)
             if (!p.shown)
                 continue;
             EXPECT_TRUE(p.onBar || p.inMenu) << p.id;
-            if (all)
-                EXPECT_TRUE(p.onBar) << p.id;
-            if (!p.onBar && p.id == 10011)
-                EXPECT_EQ(p.menuLabel, wxS("Turn Vurovi"));
-            if (!p.onBar && p.id == 10480)
-                EXPECT_EQ(p.menuLabel, wxS("Set zoom..."));
-            if (!p.onBar && p.id == 10420)
-                EXPECT_EQ(p.menuLabel, CMainFrame::PlotButtonLabel(wxString()));
-            if (!p.onBar && (p.id == 10011 || p.id == 10420))
-                EXPECT_TRUE(p.menuEnabled) << p.id;
+            EXPECT_TRUE(p.onBar || !all) << p.id;
+            // The controls' own entries.
+            const wxString entry = p.id == 10480   ? wxS("Set zoom...")
+                                   : p.id == 10011 ? wxS("Turn Vurovi")
+                                   : p.id == 10420 ? CMainFrame::PlotButtonLabel(wxString())
+                                                   : wxString();
+            if (!p.onBar && !entry.empty())
+            {
+                EXPECT_EQ(p.menuLabel, entry);
+                EXPECT_EQ(p.menuEnabled, p.id != 10480) << p.id;
+            }
         }
         EXPECT_EQ(ids, tools);
     }
