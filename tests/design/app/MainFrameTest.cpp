@@ -603,7 +603,9 @@ TEST_F(MainFrameTest, EveryToolBarControlIsOnTheBarOrInItsOverflowMenu)
         const std::vector<ToolPlace> places = ToolPlaces(bar);
         // Whatever the bar cannot show, its arrow is there to open the menu.
         if (std::any_of(places.begin(), places.end(), [](const ToolPlace& p) { return !p.onBar; }))
+        {
             EXPECT_GT(OverflowArrow(bar).width, 10);
+        }
         std::vector<int> ids;
         for (const ToolPlace& p : places)
         {
