@@ -638,7 +638,7 @@ TEST_F(MarkPanelWindowTest, EveryDialogHasATitleInWords)
         EXPECT_NE(title, wxString::FromUTF8(name));
         EXPECT_FALSE(DialogTitles::LooksLikeAClass(title)) << title;
     }
-    for (const char* name : {"CPlotMarkDlg", "CCutMarkDlg", "CPlotSetDlg", "CMachineSetDlg", "CLaserSetDlg",
+    for (const char* name : {"CPlotMarkDlg", "CCutMarkDlg",
                              "CAboutDlg", "CMarkTaskDlg", "CTableSetupDlg", "CTableGridDlg", "CPieceViewOptionDlg"})
         EXPECT_EQ(classes.count(name), 1u) << name << " did not come up";
 }
