@@ -325,3 +325,45 @@ TEST_F(MainFrameImportTest, NothingElseRunsWhileThePlotIsTurnedIntoTheGarment)
     EXPECT_EQ(enabledTicks, 0);
     EXPECT_TRUE(frame->IsEnabled());
 }
+
+TEST_F(MainFrameImportTest, APlotLargerThanAGarmentHoldsIsRefusedAndOneWithinItOpensAgain)
+{
+    MessageBoxRecorder boxes(wxYES);
+    using HpglPlots::IntPoints;
+    // At 1000 units an inch: 3e8 units are about 7.6e5 cm, 5e8 about 1.3e6
+    // and 1e9 about 2.5e6; a garment holds coordinates up to 1e6 cm.
+    const struct
+    {
+        bool structure;
+        IntPoints line;
+        bool taken;
+    } cases[] = {
+        {true, {{0, 0}, {0, 1000000000}}, false},
+        {false, HpglPlots::Square(0, 0, 500000000), false},
+        {true, {{0, 0}, {0, 300000000}}, true},
+        {false, HpglPlots::Square(0, 0, 300000000), true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.structure << " " << c.line.back().second);
+        boxes.Clear();
+        CSetting::SetIniBool(wxS("HpglOption"), wxS("NoPiece"), c.structure);
+        dir.Write("big.plt", HpglPlots::Hpgl({c.line}));
+        dir.Write("big.zid", "mine");
+        Answered(CMainFrame::ID_IMPORT_PLT, {File(dir.WxFile("big.plt")), File(dir.WxFile("big.zid")), ClosePlot()});
+        if (!c.taken)
+        {
+            EXPECT_EQ(boxes.Texts(), std::vector<wxString>{wxS("The plot is too large to be imported !")});
+            EXPECT_FALSE(Garment().IsValid());
+            EXPECT_EQ(dir.Read("big.zid"), "mine");
+            continue;
+        }
+        ASSERT_TRUE(Garment().IsValid());
+        EXPECT_TRUE(boxes.Shown().empty());
+        EXPECT_GT(Store()->GetObjectCount(), 0);
+        CGarment again;
+        EXPECT_TRUE(again.Load(dir.WxFile("big.zid")));
+        EXPECT_TRUE(boxes.Shown().empty());
+        Command(CMainFrame::ID_CLOSE);
+    }
+}
