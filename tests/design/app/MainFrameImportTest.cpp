@@ -334,18 +334,19 @@ TEST_F(MainFrameImportTest, APlotLargerThanAGarmentHoldsIsRefusedAndOneWithinItO
     // and 1e9 about 2.5e6; a garment holds coordinates up to 1e6 cm.
     const struct
     {
+        const char* what;
         bool structure;
         IntPoints line;
         bool taken;
     } cases[] = {
-        {true, {{0, 0}, {0, 1000000000}}, false},
-        {false, HpglPlots::Square(0, 0, 500000000), false},
-        {true, {{0, 0}, {0, 300000000}}, true},
-        {false, HpglPlots::Square(0, 0, 300000000), true},
+        {"a line of 1e9 as lines", true, {{0, 0}, {0, 1000000000}}, false},
+        {"a square of 5e8 as a piece", false, HpglPlots::Square(0, 0, 500000000), false},
+        {"a line of 3e8 as lines", true, {{0, 0}, {0, 300000000}}, true},
+        {"a square of 3e8 as a piece", false, HpglPlots::Square(0, 0, 300000000), true},
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << c.structure << " " << c.line.back().second);
+        SCOPED_TRACE(c.what);
         boxes.Clear();
         CSetting::SetIniBool(wxS("HpglOption"), wxS("NoPiece"), c.structure);
         dir.Write("big.plt", HpglPlots::Hpgl({c.line}));
