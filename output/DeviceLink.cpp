@@ -48,6 +48,11 @@ bool CDeviceLink::Fail(const std::string& what)
 
 bool CDeviceLink::Open(const wxString& path, bool truncate)
 {
+    if (!DEVICEPORT::Fits(path))
+    {
+        Close();
+        return Fail("the path does not fit in 255 bytes");
+    }
     DEVICEPORT port;
     port.Init();
     port.SetPort(path);

@@ -29,7 +29,8 @@ public:
     // device for reading as well.
     bool Open(const DEVICEPORT& port, bool truncate, const std::atomic<bool>* cancel = nullptr,
               bool read = false);
-    // The same for a path or "COMn" with the default line settings.
+    // The same for a path or "COMn" with the default line settings; a path
+    // that does not fit a port record (DEVICEPORT::Fits) is refused.
     bool Open(const wxString& path, bool truncate);
 
     // Writes every byte. False when the device fails or takes nothing for

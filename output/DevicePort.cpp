@@ -33,3 +33,10 @@ void DEVICEPORT::SetPort(const wxString& port)
         --n;
     std::memcpy(m_szPort, utf8.data(), n);
 }
+
+bool DEVICEPORT::Fits(const wxString& port)
+{
+    const wxScopedCharBuffer utf8 = port.utf8_str();
+    return utf8.length() > 0 && utf8.length() < sizeof(DEVICEPORT::m_szPort) &&
+           !std::memchr(utf8.data(), 0, utf8.length());
+}

@@ -24,5 +24,9 @@ struct OUTPUT_API DEVICEPORT
     void Init();
 
     wxString GetPort() const;
+    // Keeps at most 255 bytes of the port's UTF-8, ending before a NUL.
     void SetPort(const wxString& port);
+    // Whether SetPort keeps the whole port: not empty, at most 255 bytes of
+    // UTF-8, no NUL.
+    static bool Fits(const wxString& port);
 };

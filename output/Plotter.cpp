@@ -146,6 +146,13 @@ bool CPlotter::Open(const PLOTTERCONFIG& config, const wxString& path, const wxS
 {
     Close();
     Start(config, hpgl, dmpl, scale);
+    // A path cut to what a port record holds would name another file.
+    if (!DEVICEPORT::Fits(path))
+    {
+        m_error = "the path does not fit in 255 bytes";
+        m_failed = true;
+        return false;
+    }
     // A device of this machine opened by its port keeps its line settings.
     DEVICEPORT port;
     if (!FindDevicePort(config.GetName(), port) || port.GetPort().CmpNoCase(path) != 0)

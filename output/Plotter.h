@@ -58,7 +58,8 @@ public:
     // device when path names a serial port or a device: with the line
     // settings of the configuration's device when that is its port, else
     // 9600 baud, 8 data bits, no parity, XON/XOFF. `scale` applies the
-    // configuration's factors to every coordinate.
+    // configuration's factors to every coordinate. A path that does not
+    // fit a port record (DEVICEPORT::Fits) is refused.
     bool Open(const PLOTTERCONFIG& config, const wxString& path, const wxString& hpgl, const wxString& dmpl,
               bool scale);
     // Opens the device at a port, appending when it is a file.

@@ -1,6 +1,7 @@
 #include "output/SpoolWriter.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -46,7 +47,7 @@ bool CSpoolWriter::Create(const wxString& folder, const wxString& ext, int after
     int number = TickCount();
     if (after >= 0 && number <= after)
         number = NextNumber(after);
-    for (int tries = 0; tries < MaxNameTries; ++tries, number = NextNumber(number))
+    for (int tries = 0; tries < MaxNameTries; ++tries)
     {
         const wxString path = wxString::Format(wxS("%s/.%d"), folder, number);
         const int fd = open(path.utf8_str().data(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -60,8 +61,18 @@ bool CSpoolWriter::Create(const wxString& folder, const wxString& ext, int after
             Discard();
             return false;
         }
+        if (errno == ENOENT)
+        {
+            // A plot thread that found the folder empty as it ended has
+            // removed it since the caller made it: made again (one level,
+            // private), the job goes in with the same number.
+            if (mkdir(folder.utf8_str().data(), 0700) != 0 && errno != EEXIST)
+                return false;
+            continue;
+        }
         if (errno != EEXIST)
             return false;
+        number = NextNumber(number);
     }
     return false;
 }

@@ -25,8 +25,10 @@ public:
 
     // Makes the hidden file in the folder for a job named "<n>.<ext>"; with
     // after, n is above it (the jobs of one run get names of their own).
-    // False (nothing made) when none could be made or its spool name would
-    // not fit the 255 bytes of a header or a port record.
+    // A folder that has gone (a plot thread removes the spool folder when
+    // it finds it empty) is made again, private. False (nothing made) when
+    // none could be made or its spool name would not fit the 255 bytes of a
+    // header or a port record.
     bool Create(const wxString& folder, const wxString& ext = wxS("cpf"), int after = -1);
     // The number n of the job's name.
     int GetNumber() const { return m_number; }

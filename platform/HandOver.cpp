@@ -43,6 +43,50 @@ uint32_t GetInt(const char* data)
     return value;
 }
 
+// Whether the bytes are UTF-8 as RFC 3629 has it: every sequence of the
+// shortest form, no surrogate, nothing beyond U+10FFFF. The toolkit takes
+// some others in and then cannot write them out again.
+bool IsUtf8(const char* data, size_t size)
+{
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(data);
+    const unsigned char* const end = p + size;
+    while (p < end)
+    {
+        const unsigned char c = *p++;
+        if (c < 0x80)
+            continue;
+        size_t more = 0;
+        unsigned char low = 0x80, high = 0xBF; // the range of the second byte
+        if (c >= 0xC2 && c <= 0xDF)
+            more = 1;
+        else if (c >= 0xE0 && c <= 0xEF)
+        {
+            more = 2;
+            if (c == 0xE0)
+                low = 0xA0; // overlong
+            else if (c == 0xED)
+                high = 0x9F; // surrogates
+        }
+        else if (c >= 0xF0 && c <= 0xF4)
+        {
+            more = 3;
+            if (c == 0xF0)
+                low = 0x90; // overlong
+            else if (c == 0xF4)
+                high = 0x8F; // beyond U+10FFFF
+        }
+        else
+            return false;
+        if (size_t(end - p) < more || *p < low || *p > high)
+            return false;
+        for (size_t i = 1; i < more; ++i)
+            if (p[i] < 0x80 || p[i] > 0xBF)
+                return false;
+        p += more;
+    }
+    return true;
+}
+
 int MillisLeft(Clock::time_point until)
 {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
@@ -199,9 +243,11 @@ CHandOver::ParseResult CHandOver::ParseRequest(const char* data, size_t size, in
     // Exactly one NUL, at the end.
     if (text[n - 1] != '\0' || memchr(text, '\0', n - 1))
         return Bad;
+    if (!IsUtf8(text, n - 1))
+        return Bad;
     path = wxString::FromUTF8(text, n - 1);
     if (n > 1 && path.empty())
-        return Bad; // not UTF-8
+        return Bad;
     return Complete;
 }
 
@@ -227,6 +273,8 @@ CHandOver::ParseResult CHandOver::ParseTitle(const char* data, size_t size, wxSt
         return Bad;
     if (size - 4 < n)
         return NeedMore;
+    if (!IsUtf8(data + 4, n))
+        return Bad;
     title = wxString::FromUTF8(data + 4, n);
     if (n > 0 && title.empty())
         return Bad;

@@ -112,12 +112,14 @@ public:
     };
     // Reads one request from the bytes. An op 1 must carry nothing; an
     // op 2 must carry 1 to MaxRequest bytes ending in its only NUL, the rest
-    // being UTF-8 text; any other op is bad.
+    // being UTF-8 text (no overlong form, surrogate or code point beyond
+    // U+10FFFF); any other op is bad.
     static ParseResult ParseRequest(const char* data, size_t size, int& op, wxString& path, size_t& used);
     // The request bytes of an op 2; empty when the path does not fit.
     static std::string PathRequest(const wxString& path);
     // Reads the answer to op 1 (int32 n, n bytes of UTF-8, n at most
-    // MaxRequest * 4).
+    // MaxRequest * 4); a title that is not UTF-8 as a request's path must
+    // be is bad.
     static ParseResult ParseTitle(const char* data, size_t size, wxString& title);
 
     struct State;

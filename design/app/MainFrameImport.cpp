@@ -182,6 +182,14 @@ void CMainFrame::OnImportPlt(wxCommandEvent&)
     }
     if (!structure && pieces.GetDataCount() == 0)
         return;
+    // A plot larger than any garment would be saved as a document that
+    // does not open again.
+    for (CPieceData* data = pieces.GetFirstData(); data; data = pieces.GetNextData())
+        if (!CPlotImport::Holds(*data, structure))
+        {
+            Inform(_("The plot is too large to be imported !"), this);
+            return;
+        }
 
     CGarment& garment = app->GetGarment();
     CNewDocument document(garment, target);

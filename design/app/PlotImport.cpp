@@ -6,6 +6,7 @@
 #include "garvel/drawing/DataManage.h"
 #include "garvel/drawing/Line.h"
 #include "garvel/drawing/Spline.h"
+#include "garvel/foundation/MathOp.h"
 #include "garvel/marker/PieceData.h"
 #include "garvel/piece/Piece.h"
 #include "garvel/piece/PointF.h"
@@ -108,6 +109,22 @@ int CPlotImport::AddPolyline(const CPolylineFBase& polyline)
     for (CPointF* pt : points)
         spline->AddPoint(pt);
     return spline->GetID();
+}
+
+bool CPlotImport::Holds(const CPieceData& data, bool structure)
+{
+    const auto holds = [](const CPolylineFArray& lines) {
+        for (unsigned i = 0; i < lines.GetCount(); ++i)
+            for (int k = 0; k < lines[i].GetCount(); ++k)
+            {
+                float x = 0, y = 0;
+                lines[i].GetPoint(k, x, y);
+                if (!CMathOp::IsCoordinate(x, y))
+                    return false;
+            }
+        return true;
+    };
+    return holds(*data.GetInner()) && (structure || holds(*data.GetFrame()));
 }
 
 void CPlotImport::AddPieceData(const CPieceData& data, bool structure)

@@ -31,6 +31,10 @@ public:
     // as plain objects; otherwise its frame and inner lines and a piece of
     // its name that holds them.
     void AddPieceData(const CPieceData& data, bool structure);
+    // Whether a document can hold what AddPieceData makes of the piece data
+    // and open it again: every point of the polylines it turns into objects
+    // a model coordinate (CMathOp::IsCoordinate, in centimetres).
+    static bool Holds(const CPieceData& data, bool structure);
 
     // Forgets the points of the piece data before.
     void BeginPieceData();

@@ -136,9 +136,10 @@ CHpglExtraction::CHpglExtraction(const CPolylineIArray& plot, const HPGLOPTIONS&
 
 CHpglExtraction::~CHpglExtraction() = default;
 
-int CHpglExtraction::Gap(int x1, int y1, int x2, int y2)
+int64_t CHpglExtraction::Gap(int x1, int y1, int x2, int y2)
 {
-    return int(CMathOp::Dist(float(x1), float(y1), float(x2), float(y2)));
+    // Ends of the int range apart are about 6.1e9 units: beyond an int.
+    return int64_t(CMathOp::Dist(float(x1), float(y1), float(x2), float(y2)));
 }
 
 void CHpglExtraction::FindOutlines()
@@ -172,7 +173,7 @@ void CHpglExtraction::FindOutlines()
         {
             int x0, y0, x1, y1;
             FirstLast(p, x0, y0, x1, y1);
-            int g = Gap(x0, y0, x1, y1);
+            int64_t g = Gap(x0, y0, x1, y1);
             if (g > t && count > 2)
             {
                 // A plot that overshoots its start by one segment still
@@ -227,13 +228,13 @@ bool CHpglExtraction::Chain(int i, EndGrid& grid, std::vector<int>& chainMark)
         // the earlier one of equal gaps. Only those within a bridgeable gap
         // can be joined, and the grid holds every one of them.
         int best = -1;
-        int bestGap = 0;
+        int64_t bestGap = 0;
         auto consider = [&](int j) {
             if (Used(j) || chainMark[size_t(j)] == stamp)
                 return;
             int x0, y0, x1, y1;
             FirstLast(*m_plot.GetPolyline(j), x0, y0, x1, y1);
-            const int g = std::min(std::min(Gap(lx, ly, x0, y0), Gap(lx, ly, x1, y1)),
+            const int64_t g = std::min(std::min(Gap(lx, ly, x0, y0), Gap(lx, ly, x1, y1)),
                                    std::min(Gap(fx, fy, x0, y0), Gap(fx, fy, x1, y1)));
             if (best < 0 || g < bestGap || (g == bestGap && j < best))
             {
@@ -250,9 +251,9 @@ bool CHpglExtraction::Chain(int i, EndGrid& grid, std::vector<int>& chainMark)
         const int cn = c.GetCount();
         int c0x, c0y, c1x, c1y;
         FirstLast(c, c0x, c0y, c1x, c1y);
-        const int d1 = Gap(lx, ly, c0x, c0y);
-        const int d2 = Gap(lx, ly, c1x, c1y);
-        const int d3 = Gap(fx, fy, c0x, c0y);
+        const int64_t d1 = Gap(lx, ly, c0x, c0y);
+        const int64_t d2 = Gap(lx, ly, c1x, c1y);
+        const int64_t d3 = Gap(fx, fy, c0x, c0y);
         int x, y;
         if (d1 == bestGap)
             for (int k = 0; k < cn; ++k)

@@ -118,7 +118,7 @@ private:
     struct EndGrid;
 
     // The truncated distance between two plot points.
-    static int Gap(int x1, int y1, int x2, int y2);
+    static int64_t Gap(int x1, int y1, int x2, int y2);
     // Chains polylines onto plot polyline i; true, with the outline
     // appended, when the chain closes.
     bool Chain(int i, EndGrid& grid, std::vector<int>& chainMark);

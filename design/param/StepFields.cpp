@@ -209,9 +209,10 @@ public:
             return m_file.Read(m_fields.floats.back());
         case 'b':
         {
-            bool v = false;
-            const bool ok = m_file.Read(v);
-            m_fields.bools.push_back(v);
+            unsigned char byte = 0;
+            const bool ok = m_file.Read(byte);
+            m_fields.bools.push_back(byte != 0);
+            m_fields.m_boolBytes.push_back(byte);
             return ok;
         }
         case 's':
@@ -255,6 +256,7 @@ void CStepFields::Clear()
     ints.clear();
     floats.clear();
     bools.clear();
+    m_boolBytes.clear();
     texts.clear();
     tables.clear();
     methods.clear();
@@ -316,7 +318,16 @@ public:
         case 'f':
             return Has(m_fields.floats, m_float) && m_out.Write(m_fields.floats[m_float++]);
         case 'b':
-            return Has(m_fields.bools, m_bool) && m_out.Write(bool(m_fields.bools[m_bool++]));
+        {
+            if (!Has(m_fields.bools, m_bool))
+                return false;
+            const bool v = m_fields.bools[m_bool];
+            // A byte other than 0 and 1 that still means what the field
+            // says is written as it was read.
+            const unsigned char read = Has(m_fields.m_boolBytes, m_bool) ? m_fields.m_boolBytes[m_bool] : 0;
+            ++m_bool;
+            return (read != 0) == v ? m_out.Write(read) : m_out.Write(v);
+        }
         case 's':
             return Has(m_fields.texts, m_text) && m_out.Write(m_fields.texts[m_text++]);
         case 't':

@@ -22,7 +22,8 @@ struct RECORD;
 // counted from 0) is set, else the second. Read puts every field
 // into the list of its sort, in stored order (the counts into counts); an
 // editor changes the fields it offers and Write puts them all back in the
-// same order, so a field without a control is written exactly as read.
+// same order, so a field without a control is written exactly as read (a
+// bool byte other than 0 and 1 too, as long as its meaning is kept).
 //
 // Payloads come from documents: reading is bounded by the record's bytes
 // and stops at the first read that fails; a count is taken only when the
@@ -60,4 +61,7 @@ private:
     void Clear();
 
     const char* m_layout = nullptr;
+    // The bytes the bools were read from: a bool still meaning what its
+    // byte meant is written back as that byte.
+    std::vector<unsigned char> m_boolBytes;
 };

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -180,6 +181,51 @@ TEST(Plotter, FailedOpenWriteOrCloseIsReported)
     EXPECT_FALSE(plotter.End());
     EXPECT_FALSE(plotter.Close());
     EXPECT_FALSE(plotter.GetError().empty());
+}
+
+TEST(Plotter, APathThatDoesNotFitAPortRecordIsRefusedAndNoOtherFileIsWritten)
+{
+    TempDir dir;
+    const PLOTTERCONFIG config = Config(PLOT_LANGUAGE_HPGL);
+    // Names that make the path end at exactly 255 bytes of UTF-8 and beyond.
+    const size_t room = 255 - dir.Path().size() - 1;
+    ASSERT_GT(room, 20u);
+    const std::string fits(room, 'a');
+    const std::string cjk = std::string(room - 1, 'b') + "衬"; // three bytes across the 255th
+    const struct
+    {
+        const char* what;
+        wxString path;
+        bool opens;
+        std::string cut; // the file the path cut at 255 bytes would name
+    } cases[] = {
+        {"255 bytes", dir.WxFile(fits), true, ""},
+        {"256 bytes", dir.WxFile(fits + "x"), false, fits},
+        {"a character across the end", dir.WxFile(cjk), false, std::string(room - 1, 'b')},
+        {"a NUL inside", dir.WxFile("c.plt") + wxString(wxUniChar(0)) + wxS("d"), false, "c.plt"},
+        {"empty", wxString(), false, ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CPlotter plotter;
+        EXPECT_EQ(plotter.Open(config, c.path, Hpgl, Dmpl, false), c.opens);
+        EXPECT_EQ(plotter.Begin(), c.opens);
+        EXPECT_EQ(plotter.Close(), c.opens);
+        if (c.opens)
+        {
+            EXPECT_EQ(dir.Read(fits), "IN;PA;");
+            std::filesystem::remove(dir.File(fits));
+        }
+        else
+        {
+            EXPECT_FALSE(plotter.GetError().empty());
+        }
+        if (!c.cut.empty())
+        {
+            EXPECT_FALSE(std::filesystem::exists(dir.File(c.cut)));
+        }
+    }
 }
 
 namespace {

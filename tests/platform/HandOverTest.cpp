@@ -220,3 +220,57 @@ TEST_F(HandOverTest, ASocketNobodyListensOnIsRemoved)
     EXPECT_FALSE(std::filesystem::exists(stale));
     EXPECT_EQ(dir.Read("garmentcad/handover/notes.txt"), "x");
 }
+
+TEST_F(HandOverTest, TitlesAndPathsThatAreNotUtf8AreBadAndTheValidEdgesAreTaken)
+{
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        bool valid;
+    } cases[] = {
+        {"beyond U+10FFFF", "Uz\xf4\xac\xb6\xa8TU", false},
+        {"just beyond U+10FFFF", "\xf4\x90\x80\x80", false},
+        {"lead byte F5", "\xf5\x80\x80\x80", false},
+        {"high surrogate", "a\xed\xa0\x80", false},
+        {"low surrogate", "\xed\xbf\xbf", false},
+        {"overlong NUL", "\xc0\x80", false},
+        {"overlong two bytes", "\xc1\xbf", false},
+        {"overlong three bytes", "\xe0\x9f\xbf", false},
+        {"overlong four bytes", "\xf0\x8f\xbf\xbf", false},
+        {"cut short", "ab\xe2\x82", false},
+        {"lone continuation", "\x80", false},
+        {"byte FF", "\xff", false},
+        {"ASCII", "Pattara Zuro System", true},
+        {"U+07FF", "\xdf\xbf", true},
+        {"U+0800", "\xe0\xa0\x80", true},
+        {"U+D7FF", "\xed\x9f\xbf", true},
+        {"U+E000", "\xee\x80\x80", true},
+        {"U+10000", "\xf0\x90\x80\x80", true},
+        {"U+10FFFF", "\xf4\x8f\xbf\xbf", true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string reply = Int(uint32_t(c.bytes.size())) + c.bytes;
+        wxString title;
+        EXPECT_EQ(CHandOver::ParseTitle(reply.data(), reply.size(), title),
+                  c.valid ? CHandOver::Complete : CHandOver::Bad);
+        // What is taken can be written out again as it came.
+        if (c.valid)
+        {
+            EXPECT_EQ(std::string(title.utf8_str()), c.bytes);
+        }
+
+        const std::string request = Int(2) + Int(uint32_t(c.bytes.size() + 1)) + c.bytes + std::string(1, '\0');
+        int op = 0;
+        wxString path;
+        size_t used = 0;
+        EXPECT_EQ(CHandOver::ParseRequest(request.data(), request.size(), op, path, used),
+                  c.valid ? CHandOver::Complete : CHandOver::Bad);
+        if (c.valid)
+        {
+            EXPECT_EQ(CHandOver::PathRequest(path), request);
+        }
+    }
+}

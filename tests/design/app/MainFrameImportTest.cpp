@@ -325,3 +325,46 @@ TEST_F(MainFrameImportTest, NothingElseRunsWhileThePlotIsTurnedIntoTheGarment)
     EXPECT_EQ(enabledTicks, 0);
     EXPECT_TRUE(frame->IsEnabled());
 }
+
+TEST_F(MainFrameImportTest, APlotLargerThanAGarmentHoldsIsRefusedAndOneWithinItOpensAgain)
+{
+    MessageBoxRecorder boxes(wxYES);
+    using HpglPlots::IntPoints;
+    // At 1000 units an inch: 3e8 units are about 7.6e5 cm, 5e8 about 1.3e6
+    // and 1e9 about 2.5e6; a garment holds coordinates up to 1e6 cm.
+    const struct
+    {
+        const char* what;
+        bool structure;
+        IntPoints line;
+        bool taken;
+    } cases[] = {
+        {"a line of 1e9 as lines", true, {{0, 0}, {0, 1000000000}}, false},
+        {"a square of 5e8 as a piece", false, HpglPlots::Square(0, 0, 500000000), false},
+        {"a line of 3e8 as lines", true, {{0, 0}, {0, 300000000}}, true},
+        {"a square of 3e8 as a piece", false, HpglPlots::Square(0, 0, 300000000), true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        boxes.Clear();
+        CSetting::SetIniBool(wxS("HpglOption"), wxS("NoPiece"), c.structure);
+        dir.Write("big.plt", HpglPlots::Hpgl({c.line}));
+        dir.Write("big.zid", "mine");
+        Answered(CMainFrame::ID_IMPORT_PLT, {File(dir.WxFile("big.plt")), File(dir.WxFile("big.zid")), ClosePlot()});
+        if (!c.taken)
+        {
+            EXPECT_EQ(boxes.Texts(), std::vector<wxString>{wxS("The plot is too large to be imported !")});
+            EXPECT_FALSE(Garment().IsValid());
+            EXPECT_EQ(dir.Read("big.zid"), "mine");
+            continue;
+        }
+        ASSERT_TRUE(Garment().IsValid());
+        EXPECT_TRUE(boxes.Shown().empty());
+        EXPECT_GT(Store()->GetObjectCount(), 0);
+        CGarment again;
+        EXPECT_TRUE(again.Load(dir.WxFile("big.zid")));
+        EXPECT_TRUE(boxes.Shown().empty());
+        Command(CMainFrame::ID_CLOSE);
+    }
+}

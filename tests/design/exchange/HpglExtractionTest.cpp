@@ -1,6 +1,7 @@
 // The plot import's outline extraction on plots built in memory: closing,
 // chaining, the area filter, the border, inner lines, nesting, cutting at
 // turns, the split of returns and the options as typed.
+#include <climits>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -321,6 +322,37 @@ TEST(HpglExtractionTest, NegativeOrZeroThresholdsStillEndAndFindOnlyExactClosure
     });
     const Extracted e = Extract(plot, HPGLOPTIONS::FromTexts(wxS("1000"), wxS("-0.07"), wxS("-5"), false, false));
     EXPECT_EQ(OutlineIndices(e), (Indices{{2}}));
+}
+
+TEST(HpglExtractionTest, EndsFartherApartThanAnIntHoldsNeverCloseAnOutline)
+{
+    const int far = 2000000000, low = INT_MIN, high = INT_MAX;
+    const struct
+    {
+        const char* what;
+        std::vector<IntPoints> lines;
+        const char* gap; // centimetres
+        Indices outlines;
+    } cases[] = {
+        {"an open line", {{{-far, 0}, {far, 0}}}, "0", {}},
+        {"corner to corner", {{{low, low}, {high, high}}}, "0.07", {}},
+        {"the last but one point far", {{{-far, 0}, {far, 0}, {far, far}, {0, far}}}, "0.07", {}},
+        {"two far lines that chain", {{{-far, 0}, {far, 0}}, {{far, 0}, {0, far}, {-far, 0}}}, "0", {{0, 1}}},
+        {"a gap wider than the plot", {{{-far, 0}, {0, far}, {far, 0}}}, "1e30", {{0}}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const CPolylineIArray plot = HpglPlots::Plot(c.lines);
+        // The outlines as found, before small ones are dropped.
+        CHpglExtraction extraction(plot, HPGLOPTIONS::FromTexts(wxS("1000"), c.gap, wxS("0"), false, true),
+                                   wxS("/plots/far.plt"), nullptr);
+        extraction.FindOutlines();
+        Indices found;
+        for (const CPolygon& o : extraction.GetOutlines())
+            found.push_back(o.GetOutlineIndices());
+        EXPECT_EQ(found, c.outlines);
+    }
 }
 
 TEST(HpglExtractionTest, ACancelledExtractionStopsAndMakesNothing)

@@ -225,3 +225,32 @@ TEST(StepFieldsTest, AChoiceFollowsItsBoolAndAFieldOlderRecordsLackIsWrittenAsOn
     OwnedRecord broken(48, withoutCount + std::string("\x01\0", 2));
     EXPECT_FALSE(fields.Read(&broken.record));
 }
+
+TEST(StepFieldsTest, ABoolByteIsWrittenAsReadUnlessTheEditorChangedItsMeaning)
+{
+    // Type 8, "Adjust object length": object, at its start, change.
+    const struct
+    {
+        unsigned char stored;
+        int edit; // -1 none, else the value the editor sets
+        unsigned char written;
+    } cases[] = {
+        {0x00, -1, 0x00}, {0x01, -1, 0x01}, {0x7a, -1, 0x7a}, {0xff, -1, 0xff},
+        {0x7a, 1, 0x7a},  {0x7a, 0, 0x00},  {0x00, 1, 0x01},  {0x01, 0, 0x00},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << int(c.stored) << " edited " << c.edit);
+        const std::string payload = Ints({5}) + std::string(1, char(c.stored)) + Ints({1}) + "a";
+        OwnedRecord r(8, payload);
+        CStepFields fields;
+        ASSERT_TRUE(fields.Read(&r.record));
+        ASSERT_EQ(fields.bools.size(), 1u);
+        EXPECT_EQ(fields.bools[0], c.stored != 0);
+        if (c.edit >= 0)
+            fields.bools[0] = c.edit != 0;
+        std::string expected = payload;
+        expected[4] = char(c.written);
+        EXPECT_EQ(Written(fields), expected);
+    }
+}

@@ -1,7 +1,8 @@
 // The payload walk of the step editors over a recorded step of a document:
 // the first byte picks the step type, the rest is its payload. Whatever the
 // bytes, the record keeps its own buffer and bytes; a payload that reads
-// whole is written back to bytes that read whole again and write the same.
+// whole is written back unedited as it was read (an older record with one
+// more field, its number of copies, 1) and that reads whole again.
 #include <cstdlib>
 #include <cstring>
 
@@ -51,6 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
 
     const std::string once = Written(fields);
+    const std::string read(payload, size - 1);
+    const int32_t one = 1;
+    FUZZ_CHECK(once == read || once == read + std::string(reinterpret_cast<const char*>(&one), 4));
     OwnedRecord again(type, once.data(), once.size());
     CStepFields reread;
     FUZZ_CHECK(reread.Read(&again.record));

@@ -1,6 +1,7 @@
 // The hand-over's readers of what another program sends: a request (title
 // or path) and the answer with a title. Any bytes are read without harm; a
-// request read whole is one the writer can make again byte for byte.
+// request read whole is one the writer can make again byte for byte, and a
+// title taken whole is UTF-8 that turns back into its own bytes.
 #include <cstdint>
 #include <string>
 
@@ -34,6 +35,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             FUZZ_CHECK(u <= n);
     }
     wxString title;
-    CHandOver::ParseTitle(bytes, size, title);
+    if (CHandOver::ParseTitle(bytes, size, title) == CHandOver::Complete)
+    {
+        const uint32_t n = uint32_t(data[0]) | uint32_t(data[1]) << 8 | uint32_t(data[2]) << 16 |
+                           uint32_t(data[3]) << 24;
+        const wxScopedCharBuffer utf8 = title.utf8_str();
+        FUZZ_CHECK(std::string(utf8.data(), utf8.length()) == std::string(bytes + 4, n));
+    }
     return 0;
 }
