@@ -64,10 +64,16 @@ bool HasLetter(const wxString& text)
     return false;
 }
 
-std::unique_ptr<wxMsgCatalog> Shipped(const char* language)
+// The catalogue "vestra" of the language as the programs ship it; null
+// without one.
+std::unique_ptr<wxTranslations> Shipped(const char* language)
 {
-    const wxString path = wxString::Format(wxS("%s/%s/vestra.mo"), wxS(CATALOGUES_FOLDER), language);
-    return std::unique_ptr<wxMsgCatalog>(wxMsgCatalog::CreateFromFile(path, wxS("vestra")));
+    wxFileTranslationsLoader::AddCatalogLookupPathPrefix(wxS(CATALOGUES_FOLDER));
+    std::unique_ptr<wxTranslations> translations(new wxTranslations);
+    translations->SetLanguage(wxString::FromUTF8(language));
+    if (!translations->AddCatalog(wxS("vestra")) || !translations->IsLoaded(wxS("vestra")))
+        return nullptr;
+    return translations;
 }
 } // namespace
 
@@ -86,7 +92,7 @@ TEST(Catalogues, EveryTranslatedTextHasAnEntryInEachShippedCatalogue)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.language);
-        const std::unique_ptr<wxMsgCatalog> catalogue = Shipped(c.language);
+        const std::unique_ptr<wxTranslations> catalogue = Shipped(c.language);
         ASSERT_TRUE(catalogue);
         std::string missing, chinese;
         for (const std::string& utf8 : ids)
@@ -94,7 +100,7 @@ TEST(Catalogues, EveryTranslatedTextHasAnEntryInEachShippedCatalogue)
             const wxString id = wxString::FromUTF8(utf8);
             if (!HasLetter(id) || (!c.everyText && !HasChinese(id)))
                 continue;
-            const wxString* translated = catalogue->GetString(id);
+            const wxString* translated = catalogue->GetTranslatedString(id, wxS("vestra"));
             if (!translated)
                 missing += "\n  " + utf8;
             else if (!c.everyText && HasChinese(*translated))
@@ -109,13 +115,13 @@ TEST(Catalogues, EveryTranslatedTextHasAnEntryInEachShippedCatalogue)
 // English speaker would not say so: the English catalogue says them plainly.
 TEST(Catalogues, EnglishGivesPlainWordsForTheOddTexts)
 {
-    const std::unique_ptr<wxMsgCatalog> english = Shipped("en");
+    const std::unique_ptr<wxTranslations> english = Shipped("en");
     ASSERT_TRUE(english);
     for (const char* odd : {"Open exist garment", "Originally Piece", "Grain away:", "&Cleanlily", "Relay baton",
                             "Minim move", "Aptitude", "FibulaI", "MarkeCount", "You has opened a process !"})
     {
         SCOPED_TRACE(odd);
-        const wxString* plain = english->GetString(wxString::FromUTF8(odd));
+        const wxString* plain = english->GetTranslatedString(wxString::FromUTF8(odd), wxS("vestra"));
         ASSERT_NE(plain, nullptr);
         EXPECT_NE(*plain, wxString::FromUTF8(odd));
         EXPECT_FALSE(plain->empty());
