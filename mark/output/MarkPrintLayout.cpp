@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <wx/intl.h>
 #include <wx/string.h>
 
 #include "output/PolylineFArray.h"

@@ -16,6 +16,7 @@
 #include <wx/radiobox.h>
 #include <wx/radiobut.h>
 #include <wx/statbox.h>
+#include <wx/stockitem.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
@@ -177,9 +178,17 @@ std::string NotInChinese(const std::vector<wxString>& texts)
         "\\b(DXF|Dxf|GMT|Gmt|PLT|Plt|TAC|Tac|CAD|USB|COM|NC|A4|CD|HiPo|dpi|lpi|mm|cm|Ctrl|Alt|Shift)\\b|"
         "\\(&[A-Za-z0-9]\\)|&|\t.*$|\\*\\.[a-z0-9]+|\\b[A-Za-z]\\b|\\b[dD][xXyY]\\b");
     static const std::regex word("[A-Za-z]{2,}");
+    // The toolkit's own buttons speak the toolkit's catalogue, which the
+    // programs do not ship.
+    wxArrayString stock;
+    for (int id : {wxID_OK, wxID_CANCEL, wxID_YES, wxID_NO, wxID_APPLY, wxID_CLOSE, wxID_HELP})
+        for (long flags : {long(wxSTOCK_NOFLAGS), long(wxSTOCK_WITH_MNEMONIC)})
+            stock.Add(wxGetStockLabel(id, flags));
     std::vector<wxString> found;
     for (const wxString& t : texts)
     {
+        if (stock.Index(t) != wxNOT_FOUND)
+            continue;
         const std::string rest = std::regex_replace(t.utf8_string(), kept, " ");
         if (std::regex_search(rest, word))
             found.push_back(t);
