@@ -4,8 +4,10 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/menu.h>
 #include <wx/textdlg.h>
 
+#include "design/app/DBM.h"
 #include "design/app/MainFrame.h"
 #include "design/canvas/DesignPanel.h"
 #include "tests/design/app/FrameCommandFixture.h"
