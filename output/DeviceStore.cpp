@@ -1,7 +1,6 @@
 #include "output/DeviceStore.h"
 
 #include <wx/filename.h>
-#include <wx/intl.h>
 #include <wx/regex.h>
 
 #include "platform/ProfileFile.h"
@@ -67,8 +66,7 @@ void DefaultLasers(LaserKind kind, LaserList& list)
         c.Init(650, 350);
     else
         c.Init(1300, 900);
-    // A new user's first configuration, named in the user's language.
-    c.SetName(_("Default"));
+    c.SetName(wxS("Default"));
     list.configs.assign(1, c);
     list.defaultIndex = 0;
     list.folder = DefaultLaserFolder(kind);
@@ -119,7 +117,7 @@ void CDeviceStore::LoadLocked()
     {
         PlotterDevice d;
         d.config.Init();
-        d.config.SetName(_("Plotter"));
+        d.config.SetName(wxS("Plotter"));
         d.port.Init();
         m_plotters.push_back(d);
     }

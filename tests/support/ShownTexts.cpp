@@ -184,6 +184,10 @@ std::string NotInChinese(const std::vector<wxString>& texts)
     for (int id : {wxID_OK, wxID_CANCEL, wxID_YES, wxID_NO, wxID_APPLY, wxID_CLOSE, wxID_HELP})
         for (long flags : {long(wxSTOCK_NOFLAGS), long(wxSTOCK_WITH_MNEMONIC)})
             stock.Add(wxGetStockLabel(id, flags));
+    // The names of the device configurations are the user's; the first ones
+    // are made before the language is installed.
+    for (const char* name : {"Default", "Plotter"})
+        stock.Add(name);
     std::vector<wxString> found;
     for (const wxString& t : texts)
     {
