@@ -102,9 +102,9 @@ int CServerApp::OnExit()
 
 void CServerApp::SetupLocale()
 {
-    long number = CLanguageNumber::ChineseSimplified;
+    long number = CLanguageNumber::FromEnvironment();
     if (wxConfigBase* config = wxConfigBase::Get(false))
-        config->Read(wxS("/Language"), &number, CLanguageNumber::ChineseSimplified);
+        number = CLanguageNumber::Read(*config);
     m_locale = InstallTranslations(number);
 }
 

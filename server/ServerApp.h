@@ -21,8 +21,8 @@ public:
     int OnExit() override;
 
     // The catalogue "vestra" in the language the configuration key
-    // "/Language" names (44 Chinese Simplified when missing, 45 Chinese
-    // Traditional, 56 English), with the toolkit's own. Numbers are not
+    // "/Language" names (44 Chinese Simplified, 45 Chinese Traditional,
+    // 56 English; when missing, the one of the user's locale), with the toolkit's own. Numbers are not
     // touched: they stay as the C library writes them.
     void SetupLocale();
     // Installs the translations of the language of a stored number (see

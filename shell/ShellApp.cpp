@@ -158,7 +158,7 @@ void CShellApp::AppLoaded()
 void CShellApp::SetupLocale()
 {
     MakeConfig();
-    InstallLanguage(wxConfigBase::Get()->ReadLong(wxS("/Language"), CLanguageNumber::ChineseSimplified));
+    InstallLanguage(CLanguageNumber::Read(*wxConfigBase::Get()));
 }
 
 void CShellApp::InstallLanguage(long number)

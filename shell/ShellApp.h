@@ -56,7 +56,8 @@ public:
     void OnFatalException() override;
 
     // (Re)makes the locale from the language kept under "/Language"
-    // (Chinese Simplified when there is none). Neither a language the
+    // (when there is none, the one of the user's locale: Chinese for zh_*,
+    // English otherwise). Neither a language the
     // system lacks nor a missing catalogue is an error: the texts then stay
     // as they are written in the code.
     void SetupLocale();

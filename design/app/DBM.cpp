@@ -3,15 +3,19 @@
 #include <cstdint>
 #include <vector>
 
+#include <wx/intl.h>
+
 #include "platform/DocFile.h"
 #include "platform/Gb18030.h"
 
 namespace {
+// The defaults a new user starts from are in the user's language; lists
+// already kept stay as they were written.
 void Fill(wxArrayString& list, std::initializer_list<const char*> names)
 {
     list.Clear();
     for (const char* name : names)
-        list.Add(wxString::FromUTF8(name));
+        list.Add(wxGetTranslation(wxString::FromUTF8(name)));
 }
 } // namespace
 
@@ -27,20 +31,24 @@ CDBM::~CDBM()
 
 void CDBM::SetDefaultBodyParts()
 {
-    Fill(BodyParts, {"衣长", "胸围", "腰围", "臀围", "腰节长", "肩宽", "肩斜", "领围", "袖长", "袖窿", "袖山深",
-                     "袖壮", "上臂围", "腕围", "裤长", "裤腰围", "腰宽", "腰长"});
+    Fill(BodyParts, {wxTRANSLATE("衣长"), wxTRANSLATE("胸围"), wxTRANSLATE("腰围"), wxTRANSLATE("臀围"), wxTRANSLATE("腰节长"),
+                     wxTRANSLATE("肩宽"), wxTRANSLATE("肩斜"), wxTRANSLATE("领围"), wxTRANSLATE("袖长"), wxTRANSLATE("袖窿"),
+                     wxTRANSLATE("袖山深"), wxTRANSLATE("袖壮"), wxTRANSLATE("上臂围"), wxTRANSLATE("腕围"), wxTRANSLATE("裤长"),
+                     wxTRANSLATE("裤腰围"), wxTRANSLATE("腰宽"), wxTRANSLATE("腰长")});
 }
 
 void CDBM::SetDefaultPieceNames()
 {
-    Fill(PieceNames, {"前衣片", "前左衣片", "前右衣片", "后衣片", "后左衣片", "后右衣片", "侧片",
-                      "前侧片", "后侧片", "门襟", "袖片", "大袖片", "小袖片", "口袋", "裙前片",
-                      "裙后片", "裤前片", "裤后片", "裤腰", "裤袋"});
+    Fill(PieceNames, {wxTRANSLATE("前衣片"), wxTRANSLATE("前左衣片"), wxTRANSLATE("前右衣片"), wxTRANSLATE("后衣片"),
+                      wxTRANSLATE("后左衣片"), wxTRANSLATE("后右衣片"), wxTRANSLATE("侧片"), wxTRANSLATE("前侧片"),
+                      wxTRANSLATE("后侧片"), wxTRANSLATE("门襟"), wxTRANSLATE("袖片"), wxTRANSLATE("大袖片"), wxTRANSLATE("小袖片"),
+                      wxTRANSLATE("口袋"), wxTRANSLATE("裙前片"), wxTRANSLATE("裙后片"), wxTRANSLATE("裤前片"), wxTRANSLATE("裤后片"),
+                      wxTRANSLATE("裤腰"), wxTRANSLATE("裤袋")});
 }
 
 void CDBM::SetDefaultMaterials()
 {
-    Fill(MatNames, {"面布", "里布", "衬布"});
+    Fill(MatNames, {wxTRANSLATE("面布"), wxTRANSLATE("里布"), wxTRANSLATE("衬布")});
 }
 
 void CDBM::ParseList(const char* bytes, size_t size, wxArrayString& list)

@@ -539,9 +539,9 @@ void CMainFrame::CheckSizesAgree()
             continue;
         const char* message = nullptr;
         if (data->GetObjectCount() != base->GetObjectCount())
-            message = "各码对象数量不一致！";
+            message = wxTRANSLATE("各码对象数量不一致！");
         else if (data->GetPM()->GetPointCount() != base->GetPM()->GetPointCount())
-            message = "各码点数不一致！";
+            message = wxTRANSLATE("各码点数不一致！");
         if (message)
         {
             ShowMessageBox(wxGetTranslation(wxString::FromUTF8(message)), wxString(wxMessageBoxCaptionStr), wxOK,

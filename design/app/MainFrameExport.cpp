@@ -79,7 +79,7 @@ bool CMainFrame::ExportSizeTable(const wxString& path, CGrid& table)
     excel.Create(path);
     excel.SetAuthor(wxS("Brevanta"));
     excel.LoadSheet(1);
-    excel.SetSheetName(wxString::FromUTF8("规格表"));
+    excel.SetSheetName(wxGetTranslation(wxString::FromUTF8("规格表")));
     // The last column is the table's placeholder for a new size.
     const int columns = table.GetColumnCount() - 1;
     const int rows = table.GetRowCount();

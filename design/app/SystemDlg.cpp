@@ -297,7 +297,7 @@ void CSystemDlg::OnInitDialog(wxInitDialogEvent&)
     m_cutDistText->ChangeValue(CUnit::GetAsString(UNIT_CM, m_cutDist));
     m_cutColor = int(CSetting::GetCutColor2());
     m_cutColorPicker->SetColour(wxColour((unsigned long)(m_cutColor)));
-    SetLanguage(wxConfigBase::Get()->ReadLong(LanguageKey, CLanguageNumber::ChineseSimplified));
+    SetLanguage(CLanguageNumber::Read(*wxConfigBase::Get()));
     m_autoSaveTimer = CSetting::GetAutoSaveTimer();
     m_autoSaveSpin->SetValue(m_autoSaveTimer);
     m_digitType = CSetting::GetIniInt(wxS("Digital"), wxS("Type"), 1);
@@ -535,7 +535,7 @@ void CSystemDlg::Apply()
     CSetting::SetCutDist2(m_cutDist);
     CSetting::SetCutColor2((unsigned long)(m_cutColor));
     wxConfigBase* config = wxConfigBase::Get();
-    const long stored = config->ReadLong(LanguageKey, CLanguageNumber::ChineseSimplified);
+    const long stored = CLanguageNumber::Read(*config);
     config->Write(LanguageKey, m_languageNumber);
     config->Flush();
     CSetting::SetIniInt(wxS("AutoSave"), wxS("Timer"), m_autoSaveTimer);

@@ -443,7 +443,7 @@ void CGridWnd::CommitHeader(const wxString& text)
         return;
     else if (GetColumnIndex(text) >= 0)
     {
-        const wxString message = wxS("你所输入的规格已经存在！");
+        const wxString message = wxGetTranslation(wxS("你所输入的规格已经存在！"));
         // Nothing modal while the focus moves on.
         if (IsEndingOnFocusLoss())
             CallAfter([this, message] { ShowMessageBox(message, wxString(wxMessageBoxCaptionStr), wxOK | wxCENTRE, this); });

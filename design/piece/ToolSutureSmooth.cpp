@@ -28,7 +28,7 @@ wxIMPLEMENT_DYNAMIC_CLASS(CToolSutureSmooth, CToolPressBase);
 namespace {
 void Tell(CDesignWnd* canvas, const char* message)
 {
-    ShowMessageBox(wxGetTranslation(message), wxS("Information"), wxOK | wxICON_EXCLAMATION, canvas);
+    ShowMessageBox(wxGetTranslation(message), _("Information"), wxOK | wxICON_EXCLAMATION, canvas);
 }
 
 // The end of the edge that the other edge also uses; null when none.

@@ -48,6 +48,12 @@ wxEND_EVENT_TABLE()
 // clang-format on
 
 namespace {
+// The translation of a text the code holds in UTF-8.
+wxString Translated(const char* utf8)
+{
+    return wxGetTranslation(wxString::FromUTF8(utf8));
+}
+
 const wxString ZidParam = wxS("ZidParam");
 const wxString PieceInfo = wxS("PieceInfo");
 // Template names are kept joined with this character.
@@ -143,25 +149,25 @@ void CTemplateDlg::CreateControls()
     add(r, m_seam);
     label(r, unitName);
     r = row(property);
-    const char* marginLabels[4] = {"上", "下", "左", "右"};
+    const char* marginLabels[4] = {wxTRANSLATE("上"), wxTRANSLATE("下"), wxTRANSLATE("左"), wxTRANSLATE("右")};
     for (int i = 0; i < 4; ++i)
     {
-        label(r, wxString::FromUTF8(marginLabels[i]));
+        label(r, Translated(marginLabels[i]));
         m_margin[i] = field(ID_TOP + i, wxEmptyString, 50, wxTE_CENTRE);
         add(r, m_margin[i]);
     }
 
     // ---- texts
-    wxStaticBoxSizer* texts = group(wxString::FromUTF8("文字属性"));
+    wxStaticBoxSizer* texts = group(Translated("文字属性"));
     r = row(texts);
-    label(r, wxString::FromUTF8("文字高度"));
+    label(r, Translated("文字高度"));
     m_textHeight = field(ID_TEXT_HEIGHT, wxS("0.7"), 40);
     add(r, m_textHeight);
     label(r, unitName);
-    label(r, wxString::FromUTF8("文字角度"));
+    label(r, Translated("文字角度"));
     m_textAngle = field(ID_TEXT_ANGLE, wxS("0"), 40);
     add(r, m_textAngle);
-    label(r, wxString::FromUTF8("度"));
+    label(r, Translated("度"));
 
     // ---- template type
     wxStaticBoxSizer* type = group(_("Template type"));
@@ -173,19 +179,19 @@ void CTemplateDlg::CreateControls()
         add(r, kind);
     m_kind[0]->SetValue(true);
     r = row(type);
-    const char* cornerLabels[4] = {"左上", "右上", "左下", "右下"};
+    const char* cornerLabels[4] = {wxTRANSLATE("左上"), wxTRANSLATE("右上"), wxTRANSLATE("左下"), wxTRANSLATE("右下")};
     for (int i = 0; i < 4; ++i)
     {
-        m_corner[i] = new wxCheckBox(this, ID_LEFT_TOP + i, wxString::FromUTF8(cornerLabels[i]));
+        m_corner[i] = new wxCheckBox(this, ID_LEFT_TOP + i, Translated(cornerLabels[i]));
         add(r, m_corner[i]);
     }
     m_radius = field(ID_RADIUS, wxS("1.0"), 40);
-    m_radius->SetToolTip(wxString::FromUTF8("圆角半径"));
+    m_radius->SetToolTip(Translated("圆角半径"));
     add(r, m_radius);
     label(r, unitName);
 
     // ---- fixing slots
-    wxStaticBoxSizer* slots = group(wxString::FromUTF8("模板缝纫机专用模板"));
+    wxStaticBoxSizer* slots = group(Translated("模板缝纫机专用模板"));
     wxGridBagSizer* grid = new wxGridBagSizer(0, 0);
     grid->SetEmptyCellSize(wxSize(10, 20));
     slots->Add(grid, 0, wxALL, 2);
@@ -200,23 +206,23 @@ void CTemplateDlg::CreateControls()
         s->Add(text(after), 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
         return s;
     };
-    m_fixSlot = new wxCheckBox(this, ID_FIX_SLOT, wxString::FromUTF8("自动开卡槽"));
+    m_fixSlot = new wxCheckBox(this, ID_FIX_SLOT, Translated("自动开卡槽"));
     cell(m_fixSlot, 0, 0, 2);
-    cell(text(wxString::FromUTF8("卡槽数量")), 0, 2, 2);
+    cell(text(Translated("卡槽数量")), 0, 2, 2);
     m_slotCountField = field(ID_SLOT_COUNT, wxS("1"), 40, wxTE_CENTRE);
     cell(m_slotCountField, 0, 4);
-    cell(text(wxString::FromUTF8("个")), 0, 5);
+    cell(text(Translated("个")), 0, 5);
     m_distField = field(ID_DIST_TO_CENTER, wxS("3.0"), 40, wxTE_CENTRE);
-    grid->Add(withUnit(m_distField, wxString::FromUTF8("距中"), unitName), wxGBPosition(0, 6), wxGBSpan(1, 3));
-    cell(text(wxString::FromUTF8("卡槽类型")), 1, 0);
-    const wxString shapes[2] = {wxString::FromUTF8("方角"), wxString::FromUTF8("圆角")};
+    grid->Add(withUnit(m_distField, Translated("距中"), unitName), wxGBPosition(0, 6), wxGBSpan(1, 3));
+    cell(text(Translated("卡槽类型")), 1, 0);
+    const wxString shapes[2] = {Translated("方角"), Translated("圆角")};
     m_slotTypeChoice = new wxChoice(this, ID_SLOT_TYPE, wxDefaultPosition, wxDefaultSize, 2, shapes);
     m_slotTypeChoice->SetSelection(0);
     cell(m_slotTypeChoice, 1, 1, 2);
     m_widthField = field(ID_SLOT_WIDTH, wxS("0.5"), 40, wxTE_CENTRE);
-    grid->Add(withUnit(m_widthField, wxString::FromUTF8("宽度"), unitName), wxGBPosition(1, 3), wxGBSpan(1, 3));
+    grid->Add(withUnit(m_widthField, Translated("宽度"), unitName), wxGBPosition(1, 3), wxGBSpan(1, 3));
     m_depthField = field(ID_SLOT_DEPTH, wxS("1.0"), 40, wxTE_CENTRE);
-    grid->Add(withUnit(m_depthField, wxString::FromUTF8("深度"), unitName), wxGBPosition(1, 6), wxGBSpan(1, 3));
+    grid->Add(withUnit(m_depthField, Translated("深度"), unitName), wxGBPosition(1, 6), wxGBSpan(1, 3));
 
     // ---- buttons
     r = row(top);

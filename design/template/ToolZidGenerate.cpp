@@ -71,7 +71,7 @@ void CToolZidGenerate::GenerateFromSelection(bool innerOnly)
         CDataObj* object = data->GetObject(id);
         if (object && data->IsPieceObj(object, nullptr))
         {
-            ShowMessageBox(wxString::FromUTF8("框选生成模板不能引用裁片上的要素！"), _("Information"),
+            ShowMessageBox(wxGetTranslation(wxString::FromUTF8("框选生成模板不能引用裁片上的要素！")), _("Information"),
                            wxOK | wxICON_INFORMATION, m_canvas);
             Reset();
             return;

@@ -270,9 +270,12 @@ bool CMainFrame::ExportExcel(const wxString& path)
         return false;
     excel.SetAuthor(wxS("Brevanta"));
     excel.LoadSheet(2);
-    excel.SetSheetName(wxString::FromUTF8("排料信息"));
-    static const char* const Headers[] = {"款号", "排料方案", "面料", "幅宽", "总套数", "配比",
-                                          "已排片", "待排片", "缩水", "长度", "利用率"};
+    excel.SetSheetName(wxGetTranslation(wxString::FromUTF8("排料信息")));
+    // The workbook is only read by people: it is in the user's language.
+    static const char* const Headers[] = {wxTRANSLATE("款号"),   wxTRANSLATE("排料方案"), wxTRANSLATE("面料"),
+                                          wxTRANSLATE("幅宽"),   wxTRANSLATE("总套数"),   wxTRANSLATE("配比"),
+                                          wxTRANSLATE("已排片"), wxTRANSLATE("待排片"),   wxTRANSLATE("缩水"),
+                                          wxTRANSLATE("长度"),   wxTRANSLATE("利用率")};
     const wxString style = wxFileName(project.GetFile()).GetName();
     const wxString cm = _("CM");
     wxArrayString names;
@@ -311,7 +314,7 @@ bool CMainFrame::ExportExcel(const wxString& path)
             };
             for (int c = 0; c < int(WXSIZEOF(Headers)); ++c)
             {
-                excel.SetValue(row, c + 1, wxString::FromUTF8(Headers[c]));
+                excel.SetValue(row, c + 1, wxGetTranslation(wxString::FromUTF8(Headers[c])));
                 excel.SetValue(row + 1, c + 1, values[c]);
             }
             row += 4;

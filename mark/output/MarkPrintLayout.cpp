@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <wx/intl.h>
 #include <wx/string.h>
 
 #include "output/PolylineFArray.h"
@@ -81,7 +82,7 @@ int CMarkPrintLayout::PageCount(int extent, int page)
 CPolylineIArray CMarkPrintLayout::PageLabel(int number, int count, const Measure& m, int bottom)
 {
     CPolylineFArray outlines;
-    GetStringPolys(0, 0, wxString::Format(wxS("第%d页/共%d页"), number, count), outlines,
+    GetStringPolys(0, 0, wxString::Format(wxGetTranslation(wxS("第%d页/共%d页")), number, count), outlines,
                    float(m.ppiY * 0.27559054), 0, false, 17);
     CPolylineIArray label;
     for (unsigned i = 0; i < outlines.GetCount(); ++i)

@@ -48,7 +48,7 @@ bool PrintOne(CPlotMarkDlg& dialog, const wxPrintData& data, const PLOTFILE& ent
     const int resolution = dialog.GetDeviceConfig().m_nResolution;
     if (resolution <= 0 || !Build(dialog, entry, 1.0f, probe))
         return false;
-    CMarkPrintout printout(wxString::Format(wxS("排料单：%s"), entry.GetName()), copies,
+    CMarkPrintout printout(wxString::Format(wxGetTranslation(wxS("排料单：%s")), entry.GetName()), copies,
                            [resolution, layout](const Measure& given, CMarkPrintLayout& out) {
                                Measure m = given;
                                m.resolution = resolution;

@@ -30,6 +30,7 @@
 #include "server/ServerApp.h"
 #include "tests/server/DisplayKit.h"
 #include "tests/server/NetKit.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
 extern char** environ;
@@ -235,8 +236,11 @@ TEST_F(ServerProgram, SpeaksTheLanguageOfTheLanguageKey)
         long key; // 0: none
         const char* catalogues; // where they lie; null: nowhere
         const char* title;
+        const char* locale = "zh_CN.UTF-8"; // the user's
     } cases[] = {
-        {"no key: Chinese Simplified", 0, "bin/Language", "Pattara 网络服务器"},
+        {"no key, Chinese locale: Chinese Simplified", 0, "bin/Language", "Pattara 网络服务器"},
+        {"no key, English locale: English", 0, "bin/Language", "Pattara Server", "en_US.UTF-8"},
+        {"no key, no locale: English", 0, "bin/Language", "Pattara Server", nullptr},
         {"56: English", CLanguageNumber::English, "bin/Language", "Pattara Server"},
         {"45: Chinese Traditional, catalogue above the program", CLanguageNumber::ChineseTraditional, "Language",
          "Pattara 網路伺服器"},
@@ -251,6 +255,8 @@ TEST_F(ServerProgram, SpeaksTheLanguageOfTheLanguageKey)
         std::filesystem::remove_all(sandbox.File("bin/Language"), ec);
         std::filesystem::remove_all(sandbox.File("Language"), ec);
         std::filesystem::remove(sandbox.File("config/Pattara设计系统网络服务器.conf"), ec);
+        ScopedEnv all("LC_ALL", nullptr), messages("LC_MESSAGES", nullptr), languages("LANGUAGE", nullptr);
+        ScopedEnv lang("LANG", c.locale);
         if (c.catalogues)
             PlaceCatalogues(c.catalogues);
         if (c.key)

@@ -136,8 +136,12 @@ TEST_F(DesignAppTest, LanguageIsTheStoredNumberAndNeverALogBox)
     {
         long stored; // -1: no key
         int language;
+        const char* locale = "zh_CN.UTF-8"; // the user's
     };
+    // Without a key the user's locale decides; a stored number wins over it.
     const std::vector<Case> cases{{-1, wxLANGUAGE_CHINESE_SIMPLIFIED},
+                                  {-1, wxLANGUAGE_ENGLISH, "en_US.UTF-8"},
+                                  {-1, wxLANGUAGE_ENGLISH, ""},
                                   {56, wxLANGUAGE_ENGLISH},
                                   {44, wxLANGUAGE_CHINESE_SIMPLIFIED},
                                   {45, wxLANGUAGE_CHINESE_TRADITIONAL},
@@ -148,6 +152,9 @@ TEST_F(DesignAppTest, LanguageIsTheStoredNumberAndNeverALogBox)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.stored);
+        SCOPED_TRACE(c.locale);
+        ScopedEnv all("LC_ALL", nullptr), messages("LC_MESSAGES", nullptr), languages("LANGUAGE", nullptr);
+        ScopedEnv lang("LANG", c.locale);
         delete wxConfigBase::Set(nullptr);
         if (c.stored >= 0)
             SetLanguage(c.stored);

@@ -27,6 +27,7 @@
 #include "tests/shell/ProgramRun.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalDialog.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace {
 class CountingLog : public wxLog
@@ -137,14 +138,22 @@ TEST_F(CMarkAppTest, LanguageIsTheStoredNumberAndNeverALogBox)
     {
         long stored; // -1: no key
         int language;
+        const char* locale = "zh_CN.UTF-8"; // the user's
     };
-    const std::vector<Case> cases{{-1, wxLANGUAGE_CHINESE_SIMPLIFIED}, {56, wxLANGUAGE_ENGLISH},
-                                  {45, wxLANGUAGE_CHINESE_TRADITIONAL}, {110, wxLANGUAGE_JAPANESE}};
+    // Without a key the user's locale decides; a stored number wins over it.
+    const std::vector<Case> cases{{-1, wxLANGUAGE_CHINESE_SIMPLIFIED},
+                                  {-1, wxLANGUAGE_ENGLISH, "de_DE.UTF-8"},
+                                  {56, wxLANGUAGE_ENGLISH},
+                                  {45, wxLANGUAGE_CHINESE_TRADITIONAL, "en_GB.UTF-8"},
+                                  {110, wxLANGUAGE_JAPANESE}};
     CountingLog* log = new CountingLog;
     wxLog* previous = wxLog::SetActiveTarget(log);
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.stored);
+        SCOPED_TRACE(c.locale);
+        ScopedEnv all("LC_ALL", nullptr), messages("LC_MESSAGES", nullptr), languages("LANGUAGE", nullptr);
+        ScopedEnv lang("LANG", c.locale);
         delete wxConfigBase::Set(nullptr);
         if (c.stored >= 0)
             SetLanguage(c.stored);

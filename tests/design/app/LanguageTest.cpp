@@ -1,0 +1,148 @@
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/menu.h>
+#include <wx/textdlg.h>
+
+#include "design/app/DBM.h"
+#include "design/app/MainFrame.h"
+#include "design/canvas/DesignPanel.h"
+#include "tests/design/app/FrameCommandFixture.h"
+#include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/ShownTexts.h"
+
+namespace {
+// Vurovi as a user of the locale first starts it, with the catalogues it
+// ships beside it and no language chosen yet.
+class LanguageTest : public AppTest
+{
+protected:
+    void Start(const char* locale)
+    {
+        namespace fs = std::filesystem;
+        const fs::path built = fs::path(VUROVI_PROGRAM).parent_path();
+        fs::create_directories(dir.File("XPM"));
+        fs::copy_file(built / "XPM/About.gif", dir.File("XPM/About.gif"), fs::copy_options::overwrite_existing);
+        fs::copy(built / "Language", dir.File("Language"), fs::copy_options::recursive);
+        m_env.emplace_back(new ScopedEnv("LC_ALL", nullptr));
+        m_env.emplace_back(new ScopedEnv("LC_MESSAGES", nullptr));
+        m_env.emplace_back(new ScopedEnv("LANGUAGE", nullptr));
+        m_env.emplace_back(new ScopedEnv("LANG", locale));
+        MakeApp();
+        ASSERT_TRUE(Init());
+        frame = dynamic_cast<CMainFrame*>(m_app->GetTopWindow());
+        ASSERT_NE(frame, nullptr);
+        Run(0.3);
+    }
+
+    void Command(int id)
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(frame);
+        frame->GetEventHandler()->ProcessEvent(event);
+        Run(0.1);
+    }
+
+    // Walks the window, its menus and tool bars and the dialogs of the
+    // system menu, of a new garment and of its protection; every text read
+    // is added to shown.
+    void Walk()
+    {
+        auto add = [this](const std::vector<wxString>& texts) { shown.insert(shown.end(), texts.begin(), texts.end()); };
+        auto read = [&add](wxDialog* d) {
+            add(ShownTexts(d));
+            d->EndModal(wxID_CANCEL);
+        };
+        add(ShownTexts(frame));
+        for (int id : {CMainFrame::ID_SYSTEM_OPTION, CMainFrame::ID_TEMPLATE_OPTION, CMainFrame::ID_SETUP_PLOTTER,
+                       CMainFrame::ID_EDIT_PARTS, CMainFrame::ID_EDIT_PIECE_NAMES, CMainFrame::ID_EDIT_MATERIAL,
+                       CMainFrame::ID_ABOUT})
+        {
+            SCOPED_TRACE(id);
+            DialogScript script;
+            script.Then(read);
+            Command(id);
+            EXPECT_EQ(script.Left(), 0u);
+        }
+
+        // A new garment: the file dialog, then the size grid; the design
+        // tools then show.
+        MessageBoxRecorder boxes(wxOK);
+        {
+            DialogScript script;
+            script.Then([this](wxDialog* d) {
+                auto* files = dynamic_cast<wxFileDialog*>(d);
+                ASSERT_NE(files, nullptr);
+                files->SetPath(dir.WxFile("coat.zid"));
+                Run(10, [files, this] { return files->GetPath() == dir.WxFile("coat.zid"); });
+                files->EndModal(wxID_OK);
+            });
+            script.Then([&add](wxDialog* d) {
+                add(ShownTexts(d));
+                d->EndModal(wxID_OK);
+            });
+            Command(CMainFrame::ID_NEW);
+            EXPECT_EQ(script.Left(), 0u);
+        }
+        ASSERT_TRUE(m_app->GetGarment().IsValid());
+        Run(0.2);
+        add(ShownTexts(frame));
+        ASSERT_NE(frame->GetToolPanel(), nullptr);
+        add(ShownTexts(frame->GetToolPanel()));
+
+        // Two passwords that differ: asked twice, then told.
+        {
+            DialogScript script;
+            for (const char* typed : {"one", "two"})
+                script.Then([&add, typed](wxDialog* d) {
+                    add(ShownTexts(d));
+                    auto* entry = dynamic_cast<wxTextEntryDialog*>(d);
+                    ASSERT_NE(entry, nullptr);
+                    entry->SetValue(typed);
+                    d->EndModal(wxID_OK);
+                });
+            Command(CMainFrame::ID_ENCRYPT);
+            EXPECT_EQ(script.Left(), 0u);
+        }
+        ASSERT_FALSE(boxes.Shown().empty());
+        for (const MessageBoxRecorder::Box& box : boxes.Shown())
+        {
+            shown.push_back(box.text);
+            shown.push_back(box.caption);
+        }
+    }
+
+    CMainFrame* frame = nullptr;
+    std::vector<wxString> shown;
+};
+} // namespace
+
+TEST_F(LanguageTest, AnEnglishUserReadsNoChinese)
+{
+    if (!getenv("DISPLAY"))
+        GTEST_SKIP() << "the main frame needs a display";
+    Start("en_US.UTF-8");
+    ASSERT_NO_FATAL_FAILURE(Walk());
+    EXPECT_GT(shown.size(), 300u);
+    EXPECT_EQ(NotInEnglish(shown), "");
+    // The odd texts of the code read plainly.
+    EXPECT_EQ(frame->GetMenuBar()->GetHelpString(CMainFrame::ID_OPEN), wxS("Open an existing garment"));
+    // The default lists a new user starts from.
+    EXPECT_EQ(m_app->GetDBM()->MatNames[0], wxS("Shell fabric"));
+}
+
+TEST_F(LanguageTest, AChineseUserReadsChinese)
+{
+    if (!getenv("DISPLAY"))
+        GTEST_SKIP() << "the main frame needs a display";
+    Start("zh_CN.UTF-8");
+    ASSERT_NO_FATAL_FAILURE(Walk());
+    EXPECT_GT(shown.size(), 300u);
+    EXPECT_EQ(NotInChinese(shown), "");
+    EXPECT_EQ(frame->GetMenuBar()->GetHelpString(CMainFrame::ID_OPEN), wxString::FromUTF8("打开已有款式"));
+    EXPECT_EQ(m_app->GetDBM()->MatNames[0], wxString::FromUTF8("面布"));
+}

@@ -1,0 +1,129 @@
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/string.h>
+#include <wx/translation.h>
+
+namespace {
+// The message ids of the list that xgettext made of the code's texts.
+std::vector<std::string> MessageIds(const std::string& path)
+{
+    std::vector<std::string> ids;
+    std::ifstream in(path);
+    std::string line;
+    std::string* current = nullptr;
+    auto unquote = [](const std::string& quoted, std::string& out) {
+        for (size_t i = 1; i + 1 < quoted.size(); ++i)
+        {
+            char c = quoted[i];
+            if (c == '\\' && i + 2 < quoted.size())
+            {
+                c = quoted[++i];
+                c = c == 'n' ? '\n' : c == 't' ? '\t' : c;
+            }
+            out += c;
+        }
+    };
+    while (std::getline(in, line))
+    {
+        if (line.compare(0, 7, "msgid \"") == 0)
+        {
+            ids.emplace_back();
+            current = &ids.back();
+            unquote(line.substr(6), *current);
+        }
+        else if (current && !line.empty() && line[0] == '"')
+            unquote(line, *current);
+        else
+            current = nullptr;
+    }
+    return ids;
+}
+
+bool IsChinese(wxUniChar c)
+{
+    return (c >= 0x3000 && c <= 0x9FFF) || (c >= 0xFF00 && c <= 0xFFEF);
+}
+
+bool HasChinese(const wxString& text)
+{
+    for (wxUniChar c : text)
+        if (IsChinese(c))
+            return true;
+    return false;
+}
+
+bool HasLetter(const wxString& text)
+{
+    for (wxUniChar c : text)
+        if (wxIsalpha(c) || IsChinese(c))
+            return true;
+    return false;
+}
+
+// The catalogue "vestra" of the language as the programs ship it; null
+// without one.
+std::unique_ptr<wxTranslations> Shipped(const char* language)
+{
+    wxFileTranslationsLoader::AddCatalogLookupPathPrefix(wxS(CATALOGUES_FOLDER));
+    std::unique_ptr<wxTranslations> translations(new wxTranslations);
+    translations->SetLanguage(wxString::FromUTF8(language));
+    if (!translations->AddCatalog(wxS("vestra")) || !translations->IsLoaded(wxS("vestra")))
+        return nullptr;
+    return translations;
+}
+} // namespace
+
+// Each shipped language gives every text the code translates: the Chinese
+// ones every text, English the texts the code holds in Chinese. What a
+// catalogue gives for English holds no Chinese.
+TEST(Catalogues, EveryTranslatedTextHasAnEntryInEachShippedCatalogue)
+{
+    const std::vector<std::string> ids = MessageIds(CATALOGUE_TEXTS);
+    ASSERT_GT(ids.size(), 500u) << CATALOGUE_TEXTS;
+    const struct
+    {
+        const char* language;
+        bool everyText; // false: only those with Chinese in them
+    } cases[] = {{"zh_CN", true}, {"zh_TW", true}, {"en", false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.language);
+        const std::unique_ptr<wxTranslations> catalogue = Shipped(c.language);
+        ASSERT_TRUE(catalogue);
+        std::string missing, chinese;
+        for (const std::string& utf8 : ids)
+        {
+            const wxString id = wxString::FromUTF8(utf8);
+            if (!HasLetter(id) || (!c.everyText && !HasChinese(id)))
+                continue;
+            const wxString* translated = catalogue->GetTranslatedString(id, wxS("vestra"));
+            if (!translated)
+                missing += "\n  " + utf8;
+            else if (!c.everyText && HasChinese(*translated))
+                chinese += "\n  " + utf8;
+        }
+        EXPECT_EQ(missing, "") << "texts without an entry";
+        EXPECT_EQ(chinese, "") << "English entries that are Chinese";
+    }
+}
+
+// Texts that stand in the code as they were first written, though an
+// English speaker would not say so: the English catalogue says them plainly.
+TEST(Catalogues, EnglishGivesPlainWordsForTheOddTexts)
+{
+    const std::unique_ptr<wxTranslations> english = Shipped("en");
+    ASSERT_TRUE(english);
+    for (const char* odd : {"Open exist garment", "Originally Piece", "Grain away:", "&Cleanlily", "Relay baton",
+                            "Minim move", "Aptitude", "FibulaI", "MarkeCount", "You has opened a process !"})
+    {
+        SCOPED_TRACE(odd);
+        const wxString* plain = english->GetTranslatedString(wxString::FromUTF8(odd), wxS("vestra"));
+        ASSERT_NE(plain, nullptr);
+        EXPECT_NE(*plain, wxString::FromUTF8(odd));
+        EXPECT_FALSE(plain->empty());
+    }
+}
