@@ -1238,6 +1238,7 @@ double FromLine(const Point2& p, const Point2& c1, const Point2& c2)
 
 struct DepthOf
 {
+    bool crossed = false;
     double depth = 0;
     Point2 start, end, normal;
 };
@@ -1281,6 +1282,7 @@ DepthOf DepthAgainst(const std::vector<_PointF>& va, const std::vector<Point2>& 
     DepthOf out;
     if (pts.empty())
         return out;
+    out.crossed = true;
     if (pts.size() % 2 == 1)
     {
         Crossing2 twin = pts.back();
@@ -1351,7 +1353,11 @@ void DepthAlongALine(CCollidingContours& record)
     const double hair = scale * 1e-9;
     const DepthOf grown = DepthAgainst(va, Grown(vb, hair));
     const DepthOf shrunk = DepthAgainst(va, Grown(vb, -hair));
-    const DepthOf& best = shrunk.depth <= grown.depth ? shrunk : grown;
+    // Where one of the two leaves no crossing the contours only touched
+    // there: the other answers, a hair for pieces laid edge to edge, never
+    // the nought of a contour lying inside another without touching it.
+    const bool takeShrunk = shrunk.crossed && (!grown.crossed || shrunk.depth <= grown.depth);
+    const DepthOf& best = takeShrunk ? shrunk : grown;
     record.depth = float(best.depth);
     record.depthStart = _PointF(float(best.start.x), float(best.start.y));
     record.depthEnd = _PointF(float(best.end.x), float(best.end.y));

@@ -342,6 +342,9 @@ TEST(Collision, DepthWhereEdgesRunAlongOneLine)
             ASSERT_EQ(a.GetCollisionInfo()->size(), 1u);
             const CCollidingContours& r = a.GetCollisionInfo()->front();
             EXPECT_NEAR(r.depth, c.depth, 1e-4);
+            // Crossings, if only touches, give some depth: nought is left to
+            // a contour lying inside another without touching it.
+            EXPECT_GT(r.depth, 0);
         }
     }
 }
