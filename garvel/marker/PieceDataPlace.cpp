@@ -34,64 +34,6 @@ void Quarter(double& vx, double& vy, bool left)
     vx = left ? -vy : vy;
     vy = left ? x : -x;
 }
-
-// Two ends of edges are one joint within a hundredth of a millimetre.
-bool SamePoint(float x0, float y0, float x1, float y1)
-{
-    constexpr float Joint = 0.001f;
-    return std::fabs(x0 - x1) < Joint && std::fabs(y0 - y1) < Joint;
-}
-
-// Joins the end of `before` to the start of `after` where they met before
-// one of them (`after` when movedAfter, else `before`) was moved off its
-// old place. Where the lines of their segments at the joint cross near the
-// old joint, both are trimmed or extended to the crossing. Otherwise (the
-// lines parallel or nearly so, or crossing behind either segment) the old
-// joint, which the other edge still ends at, is added to the moved edge,
-// which then steps straight out from it to its new line.
-void JoinEdges(CPolylineFBase& before, CPolylineFBase& after, bool movedAfter)
-{
-    const int nb = before.GetCount();
-    const int na = after.GetCount();
-    if (nb < 1 || na < 1)
-        return;
-    if (nb >= 2 && na >= 2)
-    {
-        float ax = 0, ay = 0, jx = 0, jy = 0, bx = 0, by = 0, cx = 0, cy = 0;
-        before.GetPoint(nb - 2, ax, ay);
-        before.GetPoint(nb - 1, jx, jy);
-        after.GetPoint(0, bx, by);
-        after.GetPoint(1, cx, cy);
-        const double dax = double(jx) - ax, day = double(jy) - ay;
-        const double dbx = double(cx) - bx, dby = double(cy) - by;
-        const double den = dax * dby - day * dbx;
-        const double lenA = std::hypot(dax, day), lenB = std::hypot(dbx, dby);
-        // Below about 14 degrees between the lines the crossing would lie
-        // more than four times the move away from the old joint.
-        if (lenA > 0 && lenB > 0 && std::fabs(den) > 0.25 * lenA * lenB)
-        {
-            const double ex = double(bx) - ax, ey = double(by) - ay;
-            const double t = (ex * dby - ey * dbx) / den;
-            const double s = (ex * day - ey * dax) / den;
-            const float x = float(ax + t * dax), y = float(ay + t * day);
-            if (t > 0 && s < 1 && std::isfinite(x) && std::isfinite(y))
-            {
-                before.SetPoint(nb - 1, x, y);
-                after.SetPoint(0, x, y);
-                return;
-            }
-        }
-    }
-    float ex = 0, ey = 0, sx = 0, sy = 0;
-    before.GetPoint(nb - 1, ex, ey);
-    after.GetPoint(0, sx, sy);
-    if (SamePoint(ex, ey, sx, sy))
-        return;
-    if (movedAfter)
-        after.InsertPoint(0, ex, ey);
-    else
-        before.AddPoint(sx, sy);
-}
 } // namespace
 
 template <typename Change> void CPieceData::ForEachPoint(Change change)
@@ -398,29 +340,5 @@ void CPieceData::AddEdgeDelta(int edge, float d)
     // The flags of the edge (cut mark) stay with it.
     moved.SetFlag(e.GetFlag());
     moved.SetOutline(e.IsOutline());
-
-    // The outline stays one closed line: where the edge met its neighbours,
-    // the moved edge is joined to them again.
-    const unsigned count = outline.GetCount();
-    const unsigned at = unsigned(edge);
-    bool meetsBefore = false, meetsAfter = false;
-    if (count >= 2 && n > 0)
-    {
-        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        const CPolylineFBase& before = outline[(at + count - 1) % count];
-        const CPolylineFBase& after = outline[(at + 1) % count];
-        e.GetPoint(0, x0, y0);
-        e.GetPoint(n - 1, x1, y1);
-        float px = 0, py = 0;
-        meetsBefore = before.GetCount() > 0 && before.GetPoint(before.GetCount() - 1, px, py) &&
-                      SamePoint(px, py, x0, y0);
-        meetsAfter = after.GetCount() > 0 && after.GetPoint(0, px, py) && SamePoint(px, py, x1, y1);
-    }
     e = moved;
-    if (e.GetCount() == 0)
-        return;
-    if (meetsBefore)
-        JoinEdges(outline[(at + count - 1) % count], e, true);
-    if (meetsAfter)
-        JoinEdges(e, outline[(at + 1) % count], false);
 }
