@@ -200,9 +200,9 @@ CContour COneMark::GetPieceContour(CPieceData* piece, int id, bool withDeltas)
     contour.id = id;
     if (poly.GetCount() == 0)
         return contour;
-    // A closed outline repeats its first point at the end. An outline whose
-    // last edge does not end where the first begins does not come back to
-    // its first point: that point is a corner then, and is kept.
+    // A closed outline repeats its first point at the end. Edge deltas move
+    // each edge out on its own, so a grown outline need not come back to its
+    // first point: that point is a corner then, and is kept.
     float fx = 0, fy = 0, lx = 0, ly = 0;
     poly.GetPoint(0, fx, fy);
     poly.GetPoint(poly.GetCount() - 1, lx, ly);
