@@ -145,8 +145,9 @@ TEST(NesterSession, EdgeDeltasCountInTheCornerButNotInThePlacement)
     EXPECT_NEAR(f.mark.GetMarkInfo(0)->methods[0].y, 40, 1e-4);
 }
 
-// Layrun nests the piece with its edge deltas: one closed outline whose
-// corners are where the moved edges meet their neighbours.
+// Layrun nests the piece with its edge deltas: one closed outline. A moved
+// edge no longer meets its neighbours; the outline joins them with a straight
+// line, so no corner of the grown piece is left out.
 TEST(NesterSession, EdgeDeltasHandLayrunTheGrownOutline)
 {
     const struct
@@ -155,10 +156,11 @@ TEST(NesterSession, EdgeDeltasHandLayrunTheGrownOutline)
         std::vector<std::pair<int, float>> deltas;
         PolylineHelpers::Points vertices;
     } cases[] = {
-        {"left edge grown", {{3, 2}}, {{-2, 30}, {40, 30}, {40, 0}, {-2, 0}}},
-        {"left edge shrunk", {{3, -2}}, {{2, 30}, {40, 30}, {40, 0}, {2, 0}}},
-        {"bottom edge grown", {{0, 2}}, {{0, 30}, {40, 30}, {40, -2}, {0, -2}}},
-        {"bottom and right edges grown", {{0, 2}, {1, 1}}, {{0, 30}, {41, 30}, {41, -2}, {0, -2}}},
+        {"left edge grown", {{3, 2}}, {{-2, 0}, {-2, 30}, {0, 30}, {40, 30}, {40, 0}, {0, 0}}},
+        {"left edge shrunk", {{3, -2}}, {{2, 0}, {2, 30}, {0, 30}, {40, 30}, {40, 0}, {0, 0}}},
+        {"bottom edge grown", {{0, 2}}, {{0, 0}, {0, 30}, {40, 30}, {40, 0}, {40, -2}, {0, -2}}},
+        {"bottom and right edges grown", {{0, 2}, {1, 1}},
+         {{0, 0}, {0, 30}, {40, 30}, {41, 30}, {41, 0}, {40, -2}, {0, -2}}},
     };
     for (const auto& c : cases)
     {
