@@ -1105,6 +1105,266 @@ void OfferStretch(Farthest& far, const std::vector<_PointF>& v, unsigned int fro
         offer(i);
 }
 
+// ---- depth where edges of the two contours lie along one line
+//
+// Edges that overlap along a line do not cross, and the touches at the ends
+// of the shared stretch pair up across it, so the crossings say nothing of
+// how deep the contours run into each other there. The depth is then taken
+// as for B grown and for B shrunk by a hair, where every meeting is a true
+// crossing again, and the smaller of the two is the answer: the thickness
+// of the overlap a user measures.
+
+struct Point2
+{
+    double x = 0, y = 0;
+};
+
+// The nearest edge from edge i, stepping by step (+1 or -1), that has a
+// length; i itself when it has one. n when there is none.
+unsigned int EdgeWithLength(const std::vector<_PointF>& v, unsigned int i, int step)
+{
+    const unsigned int n = unsigned(v.size());
+    for (unsigned int k = 0; k < n; ++k)
+    {
+        const unsigned int e = (i + n + unsigned(step) * k) % n;
+        if (!(v[e] == v[(e + 1) % n]))
+            return e;
+    }
+    return n;
+}
+
+// Whether edge i of a and edge j of b lie on one line and share a stretch
+// of some length.
+bool OverlapAlongALine(const std::vector<_PointF>& a, unsigned int i, const std::vector<_PointF>& b, unsigned int j)
+{
+    const _PointF& a0 = a[i];
+    const _PointF& a1 = a[(i + 1) % a.size()];
+    const _PointF& b0 = b[j];
+    const _PointF& b1 = b[(j + 1) % b.size()];
+    if (a0 == a1 || b0 == b1 || Orient(a0, a1, b0) != 0 || Orient(a0, a1, b1) != 0)
+        return false;
+    const double dx = double(a1.x) - a0.x, dy = double(a1.y) - a0.y;
+    const auto along = [&](const _PointF& p) { return (double(p.x) - a0.x) * dx + (double(p.y) - a0.y) * dy; };
+    const double lo = std::max(0.0, std::min(along(b0), along(b1)));
+    const double hi = std::min(dx * dx + dy * dy, std::max(along(b0), along(b1)));
+    return hi > lo;
+}
+
+// Whether any crossing of the record lies where the contours share a
+// stretch of a line: the shared edges are those of the crossing or their
+// neighbours.
+bool SharesALine(const CCollidingContours& record)
+{
+    const std::vector<_PointF>& va = record.contourA->vertices;
+    const std::vector<_PointF>& vb = record.contourB->vertices;
+    const unsigned int nA = unsigned(va.size()), nB = unsigned(vb.size());
+    if (nA < 2 || nB < 2)
+        return false;
+    for (const CCollisionPoint& c : record.points)
+    {
+        unsigned int edgesA[3] = {EdgeWithLength(va, c.aStart % nA, 1), EdgeWithLength(va, (c.aStart + nA - 1) % nA, -1),
+                                  EdgeWithLength(va, (c.aStart + 1) % nA, 1)};
+        unsigned int edgesB[3] = {EdgeWithLength(vb, c.bStart % nB, 1), EdgeWithLength(vb, (c.bStart + nB - 1) % nB, -1),
+                                  EdgeWithLength(vb, (c.bStart + 1) % nB, 1)};
+        for (unsigned int i : edgesA)
+            for (unsigned int j : edgesB)
+                if (i < nA && j < nB && OverlapAlongALine(va, i, vb, j))
+                    return true;
+    }
+    return false;
+}
+
+// The vertices of a contour with every edge moved outward by d (inward when
+// negative), each vertex to where the lines of its two edges now meet.
+// Coinciding vertices move together; where the two edges run (almost)
+// straight on or back, the vertex moves along the first edge's normal.
+std::vector<Point2> Grown(const std::vector<_PointF>& v, double d)
+{
+    const size_t n = v.size();
+    double area = 0;
+    for (size_t k = 0; k < n; ++k)
+        area += double(v[k].x) * v[(k + 1) % n].y - double(v[(k + 1) % n].x) * v[k].y;
+    // Outward is left of the edges of a clockwise contour.
+    const double side = area < 0 ? 1 : -1;
+    std::vector<Point2> out(n);
+    for (size_t k = 0; k < n; ++k)
+    {
+        size_t p = (k + n - 1) % n;
+        while (p != k && v[p] == v[k])
+            p = (p + n - 1) % n;
+        size_t q = (k + 1) % n;
+        while (q != k && v[q] == v[k])
+            q = (q + 1) % n;
+        out[k] = {v[k].x, v[k].y};
+        if (p == k || q == k)
+            continue;
+        double ux = double(v[k].x) - v[p].x, uy = double(v[k].y) - v[p].y;
+        double wx = double(v[q].x) - v[k].x, wy = double(v[q].y) - v[k].y;
+        const double lu = std::hypot(ux, uy), lw = std::hypot(wx, wy);
+        // Normals of the edge into the vertex and of the edge out of it.
+        const double n1x = -side * uy / lu, n1y = side * ux / lu;
+        const double n2x = -side * wy / lw, n2y = side * wx / lw;
+        const double cosine = n1x * n2x + n1y * n2y;
+        if (cosine > -0.9)
+        {
+            out[k].x += d * (n1x + n2x) / (1 + cosine);
+            out[k].y += d * (n1y + n2y) / (1 + cosine);
+        }
+        else
+        {
+            out[k].x += d * n1x;
+            out[k].y += d * n1y;
+        }
+    }
+    return out;
+}
+
+struct Crossing2
+{
+    Point2 point;
+    bool orientation = false;
+    unsigned int aEnd = 0, bEnd = 0;
+};
+
+// Distance of p from the line through c1 and c2 (from c1 when they meet).
+double FromLine(const Point2& p, const Point2& c1, const Point2& c2)
+{
+    const double dx = c2.x - c1.x, dy = c2.y - c1.y;
+    const double len = std::hypot(dx, dy);
+    if (len == 0)
+        return std::hypot(p.x - c1.x, p.y - c1.y);
+    return std::fabs((p.x - c1.x) * dy - (p.y - c1.y) * dx) / len;
+}
+
+struct DepthOf
+{
+    bool crossed = false;
+    double depth = 0;
+    Point2 start, end, normal;
+};
+
+// The depth rule over A and the moved B: crossings along A in A's order,
+// paired and measured as for any record.
+DepthOf DepthAgainst(const std::vector<_PointF>& va, const std::vector<Point2>& vb)
+{
+    const unsigned int nA = unsigned(va.size()), nB = unsigned(vb.size());
+    std::vector<Crossing2> pts;
+    for (unsigned int i = 0; i < nA; ++i)
+    {
+        const Point2 a0{va[i].x, va[i].y}, a1{va[(i + 1) % nA].x, va[(i + 1) % nA].y};
+        const double dax = a1.x - a0.x, day = a1.y - a0.y;
+        if (dax == 0 && day == 0)
+            continue;
+        for (unsigned int j = 0; j < nB; ++j)
+        {
+            const Point2& b0 = vb[j];
+            const Point2& b1 = vb[(j + 1) % nB];
+            const double dbx = b1.x - b0.x, dby = b1.y - b0.y;
+            if (std::max(a0.x, a1.x) < std::min(b0.x, b1.x) || std::min(a0.x, a1.x) > std::max(b0.x, b1.x) ||
+                std::max(a0.y, a1.y) < std::min(b0.y, b1.y) || std::min(a0.y, a1.y) > std::max(b0.y, b1.y))
+                continue;
+            const double den = dax * dby - day * dbx;
+            if (den == 0)
+                continue;
+            const double ex = a0.x - b0.x, ey = a0.y - b0.y;
+            const double s = (dax * ey - day * ex) / den;
+            const double t = (dbx * ey - dby * ex) / den;
+            if (s < 0 || s > 1 || t < 0 || t > 1)
+                continue;
+            Crossing2 c;
+            c.point = {a0.x + t * dax, a0.y + t * day};
+            c.orientation = den > 0;
+            c.aEnd = (i + 1) % nA;
+            c.bEnd = (j + 1) % nB;
+            pts.push_back(c);
+        }
+    }
+    DepthOf out;
+    if (pts.empty())
+        return out;
+    out.crossed = true;
+    if (pts.size() % 2 == 1)
+    {
+        Crossing2 twin = pts.back();
+        twin.orientation = !twin.orientation;
+        pts.push_back(twin);
+    }
+    const size_t n = pts.size();
+    for (size_t k = 0; k < n; k += 2)
+        if (!pts[k].orientation)
+            std::swap(pts[k], pts[(k + 1) % n]);
+    double sx = 0, sy = 0;
+    for (size_t k = 0; k < n; k += 2)
+    {
+        const size_t ip = pts[k].orientation ? k : k + 1;
+        const Point2& p = pts[ip].point;
+        const Point2& q = pts[(ip + 1) % n].point;
+        sx += p.y - q.y;
+        sy += q.x - p.x;
+    }
+    const double len = std::hypot(sx, sy);
+    if (len > 0)
+        out.normal = {sx / len, sy / len};
+    for (size_t k = 0; k < n; k += 2)
+    {
+        const Crossing2& c1 = pts[k];
+        const Crossing2& c2 = pts[(k + 1) % n];
+        double dA = FromLine(c1.point, c1.point, c2.point), dB = dA;
+        Point2 onA = c1.point, onB = c1.point;
+        for (unsigned int i = c1.aEnd % nA; i != c2.aEnd % nA; i = (i + 1) % nA)
+        {
+            const Point2 p{va[i].x, va[i].y};
+            const double d = FromLine(p, c1.point, c2.point);
+            if (d > dA)
+            {
+                dA = d;
+                onA = p;
+            }
+        }
+        for (unsigned int j = c2.bEnd % nB; j != c1.bEnd % nB; j = (j + 1) % nB)
+        {
+            const double d = FromLine(vb[j], c1.point, c2.point);
+            if (d > dB)
+            {
+                dB = d;
+                onB = vb[j];
+            }
+        }
+        if (dA + dB > out.depth)
+        {
+            out.depth = dA + dB;
+            out.start = onA;
+            out.end = onB;
+        }
+    }
+    return out;
+}
+
+// The depth of a record whose contours share a stretch of a line.
+void DepthAlongALine(CCollidingContours& record)
+{
+    const std::vector<_PointF>& va = record.contourA->vertices;
+    const std::vector<_PointF>& vb = record.contourB->vertices;
+    double scale = 1;
+    for (const std::vector<_PointF>* v : {&va, &vb})
+        for (const _PointF& p : *v)
+            scale = std::max(scale, std::max(std::fabs(double(p.x)), std::fabs(double(p.y))));
+    // Far below a float's step at that size, far above a double's.
+    const double hair = scale * 1e-9;
+    const DepthOf grown = DepthAgainst(va, Grown(vb, hair));
+    const DepthOf shrunk = DepthAgainst(va, Grown(vb, -hair));
+    // Where one of the two leaves no crossing the contours only touched
+    // there: the other answers, a hair for pieces laid edge to edge, never
+    // the nought of a contour lying inside another without touching it.
+    const bool takeShrunk = shrunk.crossed && (!grown.crossed || shrunk.depth <= grown.depth);
+    const DepthOf& best = takeShrunk ? shrunk : grown;
+    record.depth = float(best.depth);
+    record.depthStart = _PointF(float(best.start.x), float(best.start.y));
+    record.depthEnd = _PointF(float(best.end.x), float(best.end.y));
+    if (best.normal.x != 0 || best.normal.y != 0)
+        record.normal = _PointF(float(best.normal.x), float(best.normal.y));
+}
+
 // Normal, depth and depth points of every record, from its crossings. With
 // the runs of the records' contours (record by record, from the same
 // test) runs that cannot hold a farther point are passed over.
@@ -1175,6 +1435,8 @@ void Depths(std::vector<CCollidingContours>& records, const std::vector<RecordRu
                 record.depthEnd = onB.at;
             }
         }
+        if (SharesALine(record))
+            DepthAlongALine(record);
     }
 }
 } // namespace

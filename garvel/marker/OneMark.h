@@ -190,7 +190,8 @@ public:
     // Whether the cache holds an instance for (r, i).
     bool IsCached(int r, int i) const { return m_pieceCache.count({r, i}) != 0; }
     // The cutting outline as one polyline, turned so that its orientation
-    // is not positive; dropLast leaves out each polyline's last point.
+    // is not positive; dropLast leaves out each polyline's last point where
+    // the next polyline starts on it.
     static CPolylineFBase GetPiecePoly(const CPieceData* piece, bool dropLast = false);
     // The polylines of the cutting outline appended to poly as they come,
     // not turned.

@@ -161,15 +161,36 @@ void COneMark::RefreshViewList()
                                      t.IsShowGrain(), t.IsShowShrink());
 }
 
+namespace
+{
+// Whether polyline k of an outline ends where the next one begins (the
+// first one after the last), within the outline's point tolerance.
+bool EndsWhereNextStarts(const CPolylineFArray& outline, unsigned k)
+{
+    const CPolylineFBase& next = outline[(k + 1) % outline.GetCount()];
+    if (next.GetCount() == 0)
+        return true;
+    float lx = 0, ly = 0, fx = 0, fy = 0;
+    outline[k].GetPoint(outline[k].GetCount() - 1, lx, ly);
+    next.GetPoint(0, fx, fy);
+    return std::fabs(lx - fx) < 0.00001f && std::fabs(ly - fy) < 0.00001f;
+}
+} // namespace
+
 void COneMark::AppendOutline(const CPieceData* piece, CPolylineFBase& poly, bool dropLast)
 {
     if (!piece)
         return;
     const CPolylineFArray& outline = piece->GetSew()->GetCount() > 0 ? *piece->GetSew() : *piece->GetFrame();
-    for (unsigned k = 0; k < outline.GetCount(); ++k)
+    const unsigned count = outline.GetCount();
+    for (unsigned k = 0; k < count; ++k)
     {
         poly.Append(outline[k]);
-        if (dropLast && outline[k].GetCount() > 0)
+        // A polyline's last point is left out where the next one (the first,
+        // after the last) starts on it, so that no joint is doubled. Where
+        // they do not meet, as after an edge delta moved one of them, the
+        // point is a corner of the outline and stays.
+        if (dropLast && outline[k].GetCount() > 0 && EndsWhereNextStarts(outline, k))
             poly.RemovePoint(poly.GetCount() - 1);
     }
 }

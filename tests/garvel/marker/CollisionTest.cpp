@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <functional>
@@ -276,6 +277,75 @@ TEST(Collision, DepthAndNormalPointTheWayOut)
         const CCollidingContours& r = a.GetCollisionInfo()->front();
         ExpectPoint(r.normal, c.nx, c.ny);
         EXPECT_NEAR(r.depth, c.depth, Near);
+    }
+}
+
+// Pieces laid along one line (the cloth's edge) share stretches of their
+// edges; the depth is then the thickness of the overlap, whichever contour
+// is A, whichever way they run and with the doubled joints the marker's
+// contours have. Where the edges truly cross the depth rule stands.
+TEST(Collision, DepthWhereEdgesRunAlongOneLine)
+{
+    const auto box = [](float x, float y, float w, float h) {
+        return Polygon({{x, y}, {x, y + h}, {x + w, y + h}, {x + w, y}});
+    };
+    struct Case
+    {
+        const char* what;
+        CContour a;
+        CContour b;
+        float depth;
+    };
+    const Case cases[] = {
+        {"2 cm sideways, top and bottom shared", box(0, 0, 40, 30), box(38, 0, 40, 30), 2},
+        {"0.5 cm sideways, small squares", box(15, 45, 10, 10), box(24.5f, 45, 10, 10), 0.5f},
+        {"3 cm up and down, both sides shared", box(0, 0, 30, 40), box(0, 37, 30, 40), 3},
+        {"the second taller, the bottom shared", box(0, 0, 40, 30), box(38, 0, 40, 40), 2},
+        {"the first taller, the bottom shared", box(0, 0, 40, 40), box(38, 0, 40, 30), 2},
+        {"a wedge standing on the shared line", box(0, 0, 40, 30), Polygon({{38, 0}, {38, 10}, {60, 0}}), 2},
+        {"edge to edge, touching only", box(0, 0, 40, 30), box(40, 0, 40, 30), 0},
+        {"overlapping corners, no shared line", Square(0, 0, 2), Square(1, 1, 2), Root2},
+        {"a wedge from the right, no shared line", Square(0, 0, 2), Polygon({{1.5f, 1}, {3, 1.75f}, {3, 0.25f}}), 0.5f},
+    };
+    const auto reversed = [](CContour c) {
+        std::reverse(c.vertices.begin(), c.vertices.end());
+        return c;
+    };
+    const auto doubled = [](CContour c) {
+        std::vector<_PointF> twice;
+        for (const _PointF& p : c.vertices)
+            twice.insert(twice.end(), {p, p});
+        c.vertices = twice;
+        return c;
+    };
+    for (int i = 0; i < int(std::size(cases)); ++i)
+    {
+        const Case& c = cases[i];
+        for (int variant = 0; variant < 8; ++variant)
+        {
+            SCOPED_TRACE(Trace(i) + ": " + c.what + ", variant " + std::to_string(variant));
+            CContour first = variant & 1 ? c.b : c.a;
+            CContour second = variant & 1 ? c.a : c.b;
+            if (variant & 2)
+                second = reversed(second);
+            if (variant & 4)
+            {
+                first = doubled(first);
+                second = doubled(second);
+            }
+            CCollision a;
+            CCollision b;
+            Add(a, first);
+            Add(b, second);
+            MarkerOptions(a);
+            ASSERT_TRUE(a.Collide(b, true));
+            ASSERT_EQ(a.GetCollisionInfo()->size(), 1u);
+            const CCollidingContours& r = a.GetCollisionInfo()->front();
+            EXPECT_NEAR(r.depth, c.depth, 1e-4);
+            // Crossings, if only touches, give some depth: nought is left to
+            // a contour lying inside another without touching it.
+            EXPECT_GT(r.depth, 0);
+        }
     }
 }
 
@@ -848,3 +918,4 @@ TEST(CollisionHull, PointRightOfLineIsPositiveOnTheLeft)
     EXPECT_LT(CollisionProbe::point_right_of_line({0, 0}, {1, 0}, {0, -1}), 0);
     EXPECT_EQ(CollisionProbe::point_right_of_line({0, 0}, {1, 0}, {5, 0}), 0);
 }
+

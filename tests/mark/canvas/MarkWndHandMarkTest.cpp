@@ -485,6 +485,8 @@ TEST_F(HandMarkTest, EnterPutsDownOverlapsAndShowsTheirDepth)
     ASSERT_TRUE(one.Collide(other, true));
     ASSERT_EQ(one.GetCollisionInfo()->size(), 1u);
     const CCollidingContours& pair = one.GetCollisionInfo()->front();
+    // Side by side on one line, the overlap is as deep as it is wide.
+    EXPECT_NEAR(pair.depth, 2, 1e-4);
     const float mx = (pair.depthStart.x + pair.depthEnd.x) / 2, my = (pair.depthStart.y + pair.depthEnd.y) / 2;
     const wxString text = wxString::Format(wxS("%.2f"), double(pair.depth) * 10) + wxGetTranslation("MM");
 

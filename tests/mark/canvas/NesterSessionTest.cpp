@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
+#include <utility>
+#include <vector>
 
 #include "tests/mark/canvas/NesterFixture.h"
 #include "tests/support/CommaLocale.h"
@@ -140,6 +143,46 @@ TEST(NesterSession, EdgeDeltasCountInTheCornerButNotInThePlacement)
     ASSERT_TRUE(f.nester.LoadSession(&f.mark, f.File("Garment.ses")));
     EXPECT_NEAR(f.mark.GetMarkInfo(0)->methods[0].x, 60, 1e-4);
     EXPECT_NEAR(f.mark.GetMarkInfo(0)->methods[0].y, 40, 1e-4);
+}
+
+// Layrun nests the piece with its edge deltas: one closed outline. A moved
+// edge no longer meets its neighbours; the outline joins them with a straight
+// line, so no corner of the grown piece is left out.
+TEST(NesterSession, EdgeDeltasHandLayrunTheGrownOutline)
+{
+    const struct
+    {
+        const char* what;
+        std::vector<std::pair<int, float>> deltas;
+        PolylineHelpers::Points vertices;
+    } cases[] = {
+        {"left edge grown", {{3, 2}}, {{-2, 0}, {-2, 30}, {0, 30}, {40, 30}, {40, 0}, {0, 0}}},
+        {"left edge shrunk", {{3, -2}}, {{2, 0}, {2, 30}, {0, 30}, {40, 30}, {40, 0}, {0, 0}}},
+        {"bottom edge grown", {{0, 2}}, {{0, 0}, {0, 30}, {40, 30}, {40, 0}, {40, -2}, {0, -2}}},
+        {"bottom and right edges grown", {{0, 2}, {1, 1}},
+         {{0, 0}, {0, 30}, {40, 30}, {41, 30}, {41, 0}, {40, -2}, {0, -2}}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        NesterFixture f;
+        CPieceData& a = f.Target("A", 40, 30, 1);
+        for (const auto& d : c.deltas)
+            f.mark.SetPieceEdgeDelta(a.GetFile(), a.GetName(), d.first, d.second);
+        f.Place(a, 60, 40);
+        ASSERT_TRUE(f.Write());
+        const std::string text = f.dir.Read("Garment.dat");
+        const size_t from = text.find("BEGIN_VERTICES\r\n");
+        const size_t to = text.find("        END_VERTICES", from);
+        ASSERT_NE(from, std::string::npos) << text;
+        ASSERT_NE(to, std::string::npos);
+        PolylineHelpers::Points got;
+        std::istringstream lines(text.substr(from + 16, to - from - 16));
+        float x = 0, y = 0;
+        while (lines >> x >> y)
+            got.emplace_back(x, y);
+        PolylineHelpers::ExpectPointsNear(got, c.vertices, 1e-5, "vertex");
+    }
 }
 
 TEST(NesterSession, ReadsSessionsOfAnyShape)
