@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <utility>
 
 #include <wx/dynarray.h>
@@ -396,6 +397,11 @@ public:
         // The slot of the present state; -1 when the stack is empty.
         int GetTop() const { return m_top; }
 
+        // The placements and cuts as one snapshot (false when it cannot be
+        // made), and back from one: an empty snapshot leaves none.
+        static bool Snapshot(const CPieceMarkInfoArrayPtr& placements, const CCutPiece& cuts, std::string& snapshot);
+        static void Restore(const std::string& snapshot, CPieceMarkInfoArrayPtr& placements, CCutPiece& cuts);
+
     private:
         void Restore(CPieceMarkInfoArrayPtr& placements, CCutPiece& cuts) const;
 
@@ -413,6 +419,12 @@ public:
     // again, and the instances and contours are built afresh.
     void Undo();
     void Redo();
+    // The placements and cuts as they are, and put back as they were kept
+    // (as Undo puts a state back) without a step on the stack: for a
+    // command that must leave the marker as it found it when it comes to
+    // nothing. KeepLayout is false when the snapshot cannot be made.
+    bool KeepLayout(std::string& layout) const;
+    void PutBackLayout(const std::string& layout);
     // The placed instances turned by half a turn about the middle of the
     // lay, or mirrored across its middle along (Horz) or across (Vert) the
     // cloth; parked instances stay. Each ends with one snapshot.

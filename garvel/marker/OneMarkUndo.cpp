@@ -41,6 +41,20 @@ void COneMark::CMarkUndo::SaveUndo(const CPieceMarkInfoArrayPtr& placements, con
             m_used[i] = false;
         }
 
+    std::string snapshot;
+    if (!Snapshot(placements, cuts, snapshot))
+    {
+        // No room for the snapshot: the stack keeps what it had.
+        --m_top;
+        return;
+    }
+    m_items[m_top].swap(snapshot);
+    m_used[m_top] = true;
+}
+
+bool COneMark::CMarkUndo::Snapshot(const CPieceMarkInfoArrayPtr& placements, const CCutPiece& cuts,
+                                   std::string& snapshot)
+{
     CMemFile f;
     f.Write(int32_t(0));
     f.Write(int32_t(placements.GetCount()));
@@ -48,15 +62,11 @@ void COneMark::CMarkUndo::SaveUndo(const CPieceMarkInfoArrayPtr& placements, con
         placements[r]->Save(&f);
     cuts.Save(&f);
     if (f.Failed())
-    {
-        // No room for the snapshot: the stack keeps what it had.
-        --m_top;
-        return;
-    }
+        return false;
     const int32_t rest = f.GetLength() - 4;
     std::memcpy(f.GetData(), &rest, 4);
-    m_items[m_top].assign(f.GetData(), size_t(f.GetLength()));
-    m_used[m_top] = true;
+    snapshot.assign(f.GetData(), size_t(f.GetLength()));
+    return true;
 }
 
 bool COneMark::CMarkUndo::CanUndo() const
@@ -87,13 +97,17 @@ void COneMark::CMarkUndo::Redo(CPieceMarkInfoArrayPtr& placements, CCutPiece& cu
 
 void COneMark::CMarkUndo::Restore(CPieceMarkInfoArrayPtr& placements, CCutPiece& cuts) const
 {
+    Restore(m_top >= 0 && m_used[m_top] ? m_items[m_top] : std::string(), placements, cuts);
+}
+
+void COneMark::CMarkUndo::Restore(const std::string& block, CPieceMarkInfoArrayPtr& placements, CCutPiece& cuts)
+{
     for (size_t r = 0; r < placements.GetCount(); ++r)
         delete placements[r];
     placements.Empty();
     cuts.Destroy();
-    if (m_top < 0 || !m_used[m_top])
+    if (block.empty())
         return;
-    const std::string& block = m_items[m_top];
     CMemFile f;
     char* copy = static_cast<char*>(malloc(block.size()));
     if (!copy)
@@ -136,6 +150,17 @@ void COneMark::Redo()
     if (!m_undo.CanRedo())
         return;
     m_undo.Redo(m_markInfo, m_cutPiece);
+    AfterRestore();
+}
+
+bool COneMark::KeepLayout(std::string& layout) const
+{
+    return CMarkUndo::Snapshot(m_markInfo, m_cutPiece, layout);
+}
+
+void COneMark::PutBackLayout(const std::string& layout)
+{
+    CMarkUndo::Restore(layout, m_markInfo, m_cutPiece);
     AfterRestore();
 }
 

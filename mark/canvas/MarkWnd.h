@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include <GL/gl.h>
 #include <wx/glcanvas.h>
@@ -366,6 +367,11 @@ private:
     int m_anchorX = 0;
     int m_anchorY = 0;
     wxGLContext* m_context = nullptr;
+    // RunNester for a command that found the marker with that layout
+    // (COneMark::KeepLayout) before it took the parked pieces away: a run
+    // that comes to nothing puts it back.
+    void RunNester(CPieceNumArray* list, int mode, int minutes, const std::string& found);
+
     NestWatcher m_nestWatcher;
 
     // Shared by every canvas: the last mode cursor loaded, and the mode

@@ -8,7 +8,6 @@
 #include <wx/intl.h>
 #include <wx/numdlg.h>
 
-#include "garvel/foundation/MemFile.h"
 #include "garvel/foundation/Setting.h"
 #include "garvel/marker/MarkData.h"
 #include "garvel/marker/OneMark.h"
@@ -62,13 +61,13 @@ int AskMinutes(wxWindow* parent, const wxString& message, const wxString& key, i
     return int(minutes);
 }
 
-// The marker's placements and cuts as saved.
-std::string SavedLayout(COneMark& mark)
+// The marker's placements and cuts; empty when they cannot be kept.
+std::string LayoutOf(const COneMark& mark)
 {
-    CMemFile f;
-    if (!mark.Save(&f))
-        return std::string();
-    return std::string(f.GetData(), size_t(f.GetLength()));
+    std::string layout;
+    if (!mark.KeepLayout(layout))
+        layout.clear();
+    return layout;
 }
 } // namespace
 
@@ -77,10 +76,11 @@ void CMarkWnd::QuickMark()
     COneMark* mark = GetCurMark();
     if (!mark)
         return;
+    const std::string found = LayoutOf(*mark);
     CleanDirtyPiece();
     CPieceNumArray list;
     SendRemaining(*mark, list);
-    RunNester(&list, 1, 0);
+    RunNester(&list, 1, 0, found);
 }
 
 void CMarkWnd::PackMark()
@@ -90,10 +90,11 @@ void CMarkWnd::PackMark()
     const int minutes = AskMinutes(this, _("Please input auto pack time"), wxS("PackTime"), 2);
     if (minutes < 0)
         return;
+    const std::string found = LayoutOf(*GetCurMark());
     CleanDirtyPiece();
     // The pack works on the pieces already placed.
     CPieceNumArray list;
-    RunNester(&list, 2, minutes);
+    RunNester(&list, 2, minutes, found);
 }
 
 void CMarkWnd::CompleteMark()
@@ -103,11 +104,12 @@ void CMarkWnd::CompleteMark()
     const int minutes = AskMinutes(this, _("Please input complete mark time"), wxS("CompleteTime"), 30);
     if (minutes < 0)
         return;
-    CleanDirtyPiece();
     COneMark* mark = GetCurMark();
+    const std::string found = LayoutOf(*mark);
+    CleanDirtyPiece();
     CPieceNumArray list;
     SendRemaining(*mark, list);
-    RunNester(&list, 3, minutes);
+    RunNester(&list, 3, minutes, found);
 }
 
 void CMarkWnd::OneSetMark()
@@ -115,6 +117,7 @@ void CMarkWnd::OneSetMark()
     COneMark* mark = GetCurMark();
     if (!mark)
         return;
+    const std::string found = LayoutOf(*mark);
     CleanDirtyPiece();
     CPieceNumArray& targets = mark->GetTargetPieces();
     std::vector<const PIECENUM*> rest;
@@ -136,7 +139,7 @@ void CMarkWnd::OneSetMark()
             rest.erase(twin);
         rest.erase(rest.begin());
     }
-    RunNester(&list, 1, 0);
+    RunNester(&list, 1, 0, found);
 }
 
 void CMarkWnd::ChooseNesterPath()
@@ -168,13 +171,19 @@ void CMarkWnd::KeepNesterPath(const wxString& chosen)
 
 void CMarkWnd::RunNester(CPieceNumArray* list, int mode, int minutes)
 {
+    COneMark* mark = GetCurMark();
+    RunNester(list, mode, minutes, mark ? LayoutOf(*mark) : std::string());
+}
+
+void CMarkWnd::RunNester(CPieceNumArray* list, int mode, int minutes, const std::string& found)
+{
     CMarkData* task = GetMarkData();
     COneMark* mark = task ? task->GetCurMark() : nullptr;
     if (!list || (list->GetCount() == 0 && mode != 2) || !mark || mode < 1 || mode > 3)
         return;
     if (m_nestWatcher)
         m_nestWatcher(*list, mode, minutes);
-    const std::string before = SavedLayout(*mark);
+    const std::string before = LayoutOf(*mark);
     CNester nester;
     int result = 0;
     bool done = false;
@@ -185,9 +194,13 @@ void CMarkWnd::RunNester(CPieceNumArray* list, int mode, int minutes)
     else
         done = nester.CompleteNest(this, mark, list, minutes, result);
     // A layout loaded before a cancel or a failure is one step too, so that
-    // one Undo goes back to the layout before the run.
-    if (done || SavedLayout(*mark) != before)
+    // one Undo goes back to the layout before the command. A run that came
+    // to nothing leaves the marker as the command found it: the parked
+    // pieces it took away come back, and the undo stack stays as it was.
+    if (done || LayoutOf(*mark) != before)
         mark->SaveUndo();
+    else if (!found.empty() && found != before)
+        mark->PutBackLayout(found);
     RefreshPanel(true, false);
     task->SetCurMark(mark);
     RefreshPanel(false, true);

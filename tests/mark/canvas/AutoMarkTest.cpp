@@ -23,6 +23,7 @@
 #include "garvel/marker/MarkData.h"
 #include "garvel/marker/PieceData.h"
 #include "garvel/marker/PieceMarkInfo.h"
+#include "mark/app/MarkGrid.h"
 #include "platform/SafeFile.h"
 #include "tests/mark/canvas/MarkWndFixture.h"
 #include "tests/mark/canvas/NesterFixture.h"
@@ -659,4 +660,132 @@ TEST_F(AutoMarkTest, SoftwarePathKeepsAFolderThatHoldsLayrun)
     m_canvas->KeepNesterPath(with);
     EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_EQ(CSetting::GetIniString(wxS("AutoMark"), key, wxString()), with + wxS("/"));
+}
+
+
+namespace {
+// The automatic commands, with the minutes answered where they are asked.
+struct Automatic
+{
+    const char* name;
+    int id;
+    bool asksMinutes;
+};
+const Automatic Automatics[] = {{"quick", CMarkPanel::ID_QUICK_MARK, false},
+                                {"pack", CMarkPanel::ID_PACK_MARK, true},
+                                {"complete", CMarkPanel::ID_COMPLETE_MARK, true},
+                                {"one set", CMarkPanel::ID_ONE_SET_MARK, false}};
+
+class HandLaidAutoMarkTest : public AutoMarkTest
+{
+protected:
+    // Pieces laid by hand from the grid on the empty marker, each as its
+    // own step: one let go near the start of the cloth, where it settles,
+    // and one beyond the end, where it parks.
+    void LayByHand()
+    {
+        m_steps.push_back(Snapshot());
+        for (float x : {10.f, 80.f})
+        {
+            CMarkGrid* grid = m_panel->GetMarkGrid();
+            SendMouse(grid, wxEVT_LEFT_DOWN, 85, 70, true, false);
+            SendMouse(grid, wxEVT_LEFT_UP, 85, 70, false, false);
+            ASSERT_EQ(Task()->GetCurPieces()->GetCount(), 1u);
+            const wxPoint to = At(x, 45);
+            Mouse(wxEVT_MOTION, to.x, to.y, false, false);
+            Mouse(wxEVT_LEFT_DOWN, to.x, to.y, true, false);
+            Mouse(wxEVT_LEFT_UP, to.x, to.y, false, false);
+            ASSERT_EQ(Task()->GetCurPieces()->GetCount(), 0u);
+            m_steps.push_back(Snapshot());
+        }
+        ASSERT_EQ(Laid().size(), 2u);
+        ASSERT_EQ(Mark()->GetMarkPieceCount(), 1);
+    }
+
+    void Command(const Automatic& a)
+    {
+        std::unique_ptr<ModalDialogDriver> user = a.asksMinutes ? AnswerMinutes(3) : nullptr;
+        PanelCommand(m_panel, a.id);
+    }
+
+    // What the user sees of the marker: the layout, the panel's figures and
+    // every target's placed and parked instances.
+    std::vector<std::string> State()
+    {
+        std::vector<std::string> state = Laid();
+        for (const std::string& figure : Figures(m_panel))
+            state.push_back("figure " + figure);
+        CPieceNumArray& targets = Mark()->GetTargetPieces();
+        for (size_t k = 0; k < targets.GetCount(); ++k)
+            state.push_back(std::string(targets[k].name.utf8_str()) + " " +
+                            std::to_string(Mark()->GetMarked(targets[k].piece)) + " placed " +
+                            std::to_string(Mark()->GetWillMarked(targets[k].piece)) + " parked");
+        return state;
+    }
+
+    // The undo stack holds the steps laid by hand, the last of them the
+    // present: one Undo goes back to the one before, Redo comes back.
+    void ExpectStepsAsLaid(const std::string& what)
+    {
+        ASSERT_GE(m_steps.size(), 2u);
+        EXPECT_EQ(Snapshot(), m_steps.back()) << what;
+        EXPECT_FALSE(Mark()->CanRedo()) << what;
+        m_canvas->Undo();
+        EXPECT_EQ(Snapshot(), m_steps[m_steps.size() - 2]) << what;
+        m_canvas->Redo();
+        EXPECT_EQ(Snapshot(), m_steps.back()) << what;
+        EXPECT_FALSE(Mark()->CanRedo()) << what;
+    }
+
+    std::vector<std::string> m_steps;
+};
+} // namespace
+
+TEST_F(HandLaidAutoMarkTest, AMarkingThatCannotRunLeavesThePiecesLaidByHandAndTheirSteps)
+{
+    ASSERT_NE(OpenMarker({"Front", "Back"}, 2), nullptr);
+    LayByHand();
+    const std::vector<std::string> before = State();
+    // Without Layrun, and with one that gives up.
+    const struct
+    {
+        const char* cause;
+        std::vector<std::string> steps;
+        wxString message;
+    } causes[] = {{"no Layrun", {}, _("Not found Layrun.exe file!")},
+                  {"Layrun fails", {"sys.exit(1)"}, _("Action failed! Check pieces overlapped!")}};
+    for (const auto& cause : causes)
+        for (const Automatic& a : Automatics)
+        {
+            const std::string what = std::string(a.name) + ", " + cause.cause;
+            if (cause.steps.empty())
+                CSetting::SetIniString(wxS("AutoMark"), wxS("NesterPath"), wxString());
+            else
+                Fake(cause.steps);
+            MessageBoxRecorder boxes;
+            Command(a);
+            EXPECT_EQ(boxes.Texts(), std::vector<wxString>{cause.message}) << what;
+            EXPECT_EQ(State(), before) << what;
+            ExpectStepsAsLaid(what);
+            EXPECT_TRUE(WorkFolders().empty()) << what;
+        }
+}
+
+TEST_F(HandLaidAutoMarkTest, ARunThatLaysIsOneStepBackToThePiecesLaidByHand)
+{
+    ASSERT_NE(OpenMarker({"Front", "Back"}, 2), nullptr);
+    const std::vector<std::string> best = Session("a", LayoutA);
+    LayByHand();
+    const std::vector<std::string> before = State();
+    Fake({Call("best", "a", 50), "finish()"});
+    for (const Automatic& a : Automatics)
+    {
+        MessageBoxRecorder boxes;
+        Command(a);
+        EXPECT_TRUE(boxes.Shown().empty()) << a.name;
+        EXPECT_EQ(Laid(), best) << a.name;
+        m_canvas->Undo();
+        EXPECT_EQ(State(), before) << a.name;
+        EXPECT_EQ(Snapshot(), m_steps.back()) << a.name;
+    }
 }
