@@ -444,6 +444,8 @@ TEST_F(GarmentDocumentTest, OpenAndNewStartInTheDocumentsFolderThenWhereTheLastG
     CFileDialogFolder::Forget();
     const wxString coat = GarmentFiles::Make(dir, "coats/coat.zid");
     CMainFrame* frame = Start();
+    // Once the coat is open, the next command closes it first.
+    MessageBoxRecorder boxes(wxYES);
 
     struct Answer
     {
@@ -479,8 +481,11 @@ TEST_F(GarmentDocumentTest, OpenAndNewStartInTheDocumentsFolderThenWhereTheLastG
         wxCommandEvent event(wxEVT_MENU, a.command);
         frame->GetEventHandler()->ProcessEvent(event);
         EXPECT_EQ(startedIn, wxString::FromUTF8(a.startsIn));
+        if (!a.chosen.empty())
+        {
+            EXPECT_EQ(m_app->GetGarment().GetFile(), coat);
+        }
     }
-    EXPECT_EQ(m_app->GetGarment().GetFile(), coat);
     CFileDialogFolder::Forget();
 }
 
