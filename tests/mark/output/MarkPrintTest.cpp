@@ -415,11 +415,7 @@ TEST_F(MarkPrintTest, ZoomValuesAreCheckedOnOk)
         // The printer into a file asks the file's name once the zoom is
         // accepted.
         std::unique_ptr<ModalDialogDriver> name;
-        wxArrayString printers;
-        wxArrayInt toFile;
-        CMarkPrinter::GetPrinters(printers, toFile);
-        // (The dialog offers the default printer, listed first.)
-        if (!c.message && !toFile.empty() && toFile[0])
+        if (!c.message)
             name = std::make_unique<ModalDialogDriver>(
                 [&](wxDialog* d) {
                     static_cast<wxFileDialog*>(d)->SetPath(dir.WxFile("zoom.pdf"));
