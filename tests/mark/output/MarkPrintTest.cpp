@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -414,14 +413,12 @@ TEST_F(MarkPrintTest, ZoomValuesAreCheckedOnOk)
         CMyPrintDialog dialog(nullptr, nullptr, 0, 18, "1:2");
         // The printer into a file asks the file's name once the zoom is
         // accepted.
-        std::unique_ptr<ModalDialogDriver> name;
-        if (!c.message)
-            name = std::make_unique<ModalDialogDriver>(
-                [&](wxDialog* d) {
-                    static_cast<wxFileDialog*>(d)->SetPath(dir.WxFile("zoom.pdf"));
-                    d->EndModal(wxID_OK);
-                },
-                [](wxDialog* d) { return dynamic_cast<wxFileDialog*>(d) != nullptr; });
+        ModalDialogDriver name(
+            [&](wxDialog* d) {
+                static_cast<wxFileDialog*>(d)->SetPath(dir.WxFile("zoom.pdf"));
+                d->EndModal(wxID_OK);
+            },
+            [](wxDialog* d) { return dynamic_cast<wxFileDialog*>(d) != nullptr; });
         bool stayed = false;
         ModalDialogDriver user([&](wxDialog* d) {
             ChooseMode(d, c.mode);
