@@ -8,18 +8,17 @@
 
 #include <wx/button.h>
 #include <wx/choice.h>
-#include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
+#include <wx/stdpaths.h>
 #include <wx/textctrl.h>
 
 #include "mark/output/MarkPrinter.h"
 #include "platform/MessageBox.h"
 #include "shell/AppFont.h"
-#include "shell/FileDialogFolder.h"
 #include "shell/IconResource.h"
 
 namespace {
@@ -188,12 +187,9 @@ void CMyPrintDialog::OnOk(wxCommandEvent&)
         data.SetPrinterName(m_printerNames[size_t(chosen)]);
         if (m_toFile[size_t(chosen)])
         {
-            // Into a file: the user names it; without one the dialog stays.
-            const wxString file = AskFile(data.GetFilename());
-            if (file.empty())
-                return;
             data.SetPrintMode(wxPRINT_MODE_FILE);
-            data.SetFilename(file);
+            if (data.GetFilename().empty())
+                data.SetFilename(wxFileName(wxStandardPaths::Get().GetDocumentsDir(), wxS("output.pdf")).GetFullPath());
         }
         else
             data.SetPrintMode(wxPRINT_MODE_PRINTER);
@@ -202,22 +198,6 @@ void CMyPrintDialog::OnOk(wxCommandEvent&)
     data.SetNoCopies(copies);
     m_data.SetNoCopies(copies);
     EndModal(wxID_OK);
-}
-
-wxString CMyPrintDialog::AskFile(const wxString& current)
-{
-    const wxFileName given(current);
-    const wxString folder = current.empty() ? CFileDialogFolder::Get(wxS("pdf")) : given.GetPath();
-    const wxString name = current.empty() ? wxString(wxS("output.pdf")) : given.GetFullName();
-    wxFileDialog dialog(this, _("Print to file"), folder, name, _("PDF file (*.pdf)|*.pdf"),
-                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (dialog.ShowModal() != wxID_OK)
-        return wxString();
-    wxFileName chosen(dialog.GetPath());
-    if (!chosen.HasExt())
-        chosen.SetExt(wxS("pdf"));
-    CFileDialogFolder::Remember(wxS("pdf"), chosen.GetFullPath());
-    return chosen.GetFullPath();
 }
 
 int CMyPrintDialog::ShowModal()

@@ -10,9 +10,8 @@ class wxSpinCtrl;
 class wxStaticText;
 class wxTextCtrl;
 
-// The print dialog of "&A4 print": the printer (GTK's printers; for the one
-// printing into a file, the file's name is asked on OK), the number of
-// copies and the zoom of the printed marker (list 8701, field 8702, unit
+// The print dialog of "&A4 print": the printer (GTK's printers), the number
+// of copies and the zoom of the printed marker (list 8701, field 8702, unit
 // 8703). Zoom modes: 0 fit the paper, 1 fit the width to the value in cm,
 // 2 fit the length to it, 3 real size, 4 the ratio a:b of real size.
 //
@@ -55,10 +54,6 @@ private:
     // Reads the field for the chosen mode; false, with a message, when it
     // is refused.
     bool ReadZoom();
-    // The PDF file to print into, asked of the user in a file dialog that
-    // starts at the current one (or "output.pdf" where the last went);
-    // empty when the user cancels.
-    wxString AskFile(const wxString& current);
     void OnModeChoice(wxCommandEvent& event);
     void OnOk(wxCommandEvent& event);
 

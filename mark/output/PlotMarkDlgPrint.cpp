@@ -17,7 +17,6 @@
 #include "output/PlotFile.h"
 #include "output/PlotList.h"
 #include "output/PolylineIArray.h"
-#include "platform/MessageBox.h"
 
 namespace {
 using Measure = CMarkPrintLayout::Measure;
@@ -117,37 +116,29 @@ void CPlotMarkDlg::OnA4Print(wxCommandEvent&)
     const int copies = data.GetNoCopies();
     wxPlotList list;
     BuildPlotList(list);
-    wxString written;
     for (const PLOTFILE& entry : list)
     {
         const wxPrintData own = DocumentData(data, entry, list.GetCount());
-        bool printed = false;
         switch (mode)
         {
         case 0:
-            printed = PrintFitPaper(own, entry, copies);
+            PrintFitPaper(own, entry, copies);
             break;
         case 1:
-            printed = PrintFitWidth(own, entry, copies, value);
+            PrintFitWidth(own, entry, copies, value);
             break;
         case 2:
-            printed = PrintFitLength(own, entry, copies, value);
+            PrintFitLength(own, entry, copies, value);
             break;
         case 3:
-            printed = PrintRealSize(own, entry, copies);
+            PrintRealSize(own, entry, copies);
             break;
         default:
-            printed = PrintCustom(own, entry, copies, q);
+            PrintCustom(own, entry, copies, q);
             break;
         }
-        if (printed && CMarkPrinter::IsToFile(own) && wxFileName::FileExists(own.GetFilename()))
-            written += wxS("\n") + own.GetFilename();
     }
     list.Empty();
-    // A file is not where a printer's paper is: the user is told where.
-    if (!written.empty())
-        ShowMessageBox(_("The marker was printed into:") + written, _("Information"), wxOK | wxICON_INFORMATION,
-                       this);
 }
 
 bool CPlotMarkDlg::PrintFitPaper(const wxPrintData& data, PLOTFILE entry, int copies)

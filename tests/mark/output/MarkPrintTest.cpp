@@ -1,8 +1,6 @@
 // "&A4 print" of the plot dialog: the print dialog with its zoom row, the
 // settings in "Print.dat", and the markers printed into PDF files that are
 // read back with the poppler tools.
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -11,7 +9,6 @@
 
 #include <gtest/gtest.h>
 #include <wx/choice.h>
-#include <wx/filedlg.h>
 #include <wx/grid.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
@@ -21,11 +18,9 @@
 #include "mark/output/MarkPrinter.h"
 #include "mark/output/MyPrintDialog.h"
 #include "output/PlotFile.h"
-#include "shell/FileDialogFolder.h"
 #include "tests/mark/output/PlotMarkFixture.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalDialog.h"
-#include "tests/support/ScopedEnv.h"
 
 namespace {
 std::string Run(const std::string& command)
@@ -203,29 +198,11 @@ protected:
         return d;
     }
 
-    // The print dialog answered, then the file dialog that asks the file's
-    // name (it offers the one the print data holds); what the user is told
-    // afterwards is kept in m_told.
     void PrintWith(CPlotMarkDlg& d, const Answer& a)
     {
-        ModalDialogDriver user([&](wxDialog* dialog) { Give(dialog, a); }, IsPrintDialog);
-        ModalDialogDriver name(
-            [&](wxDialog* dialog) {
-                wxFileDialog* file = static_cast<wxFileDialog*>(dialog);
-                m_offered.push_back(file->GetFilename());
-                file->SetPath(a.file);
-                file->EndModal(wxID_OK);
-            },
-            IsFileDialog);
-        MessageBoxRecorder boxes;
+        ModalDialogDriver user([&](wxDialog* dialog) { Give(dialog, a); });
         PressButton(&d, CPlotMarkDlg::ID_A4);
-        m_told = boxes.Shown();
     }
-    static bool IsPrintDialog(wxDialog* d) { return dynamic_cast<CMyPrintDialog*>(d) != nullptr; }
-    static bool IsFileDialog(wxDialog* d) { return dynamic_cast<wxFileDialog*>(d) != nullptr; }
-
-    std::vector<wxString> m_offered;
-    std::vector<MessageBoxRecorder::Box> m_told;
 
     std::string Pdf(const std::string& name) const { return dir.File(name); }
 };
@@ -411,14 +388,6 @@ TEST_F(MarkPrintTest, ZoomValuesAreCheckedOnOk)
     {
         MessageBoxRecorder boxes;
         CMyPrintDialog dialog(nullptr, nullptr, 0, 18, "1:2");
-        // The printer into a file asks the file's name once the zoom is
-        // accepted.
-        ModalDialogDriver name(
-            [&](wxDialog* d) {
-                static_cast<wxFileDialog*>(d)->SetPath(dir.WxFile("zoom.pdf"));
-                d->EndModal(wxID_OK);
-            },
-            [](wxDialog* d) { return dynamic_cast<wxFileDialog*>(d) != nullptr; });
         bool stayed = false;
         ModalDialogDriver user([&](wxDialog* d) {
             ChooseMode(d, c.mode);
@@ -453,63 +422,6 @@ TEST_F(MarkPrintTest, ZoomValuesAreCheckedOnOk)
                 EXPECT_FLOAT_EQ(value, 1.0f);
         }
     }
-}
-
-// Into a file: its name is asked (first "output.pdf" in the documents
-// folder, then the one kept), a cancelled name keeps the print dialog open,
-// and the user is told where the file went.
-TEST_F(MarkPrintTest, ThePrinterIntoAFileAsksTheFileAndSaysWhereItWent)
-{
-    ::mkdir(dir.File("config").c_str(), 0700);
-    ::mkdir(dir.File("Papers").c_str(), 0700);
-    dir.Write("config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"" + dir.File("Papers") + "\"\n");
-    ScopedEnv config("XDG_CONFIG_HOME", dir.File("config").c_str());
-    CFileDialogFolder::Forget();
-    auto d = OpenBare();
-    Choose(*d, "Cloth", true);
-
-    // The name cancelled: back in the print dialog, nothing printed.
-    bool stayed = false;
-    wxString offered, startedIn;
-    {
-        ModalDialogDriver user(
-            [&](wxDialog* dialog) {
-                Give(dialog, Answer{});
-                stayed = dialog->IsModal();
-                PressButton(dialog, wxID_CANCEL);
-            },
-            IsPrintDialog);
-        ModalDialogDriver name(
-            [&](wxDialog* dialog) {
-                wxFileDialog* file = static_cast<wxFileDialog*>(dialog);
-                offered = file->GetFilename();
-                startedIn = file->GetDirectory();
-                file->EndModal(wxID_CANCEL);
-            },
-            IsFileDialog);
-        PressButton(d.get(), CPlotMarkDlg::ID_A4);
-    }
-    EXPECT_TRUE(stayed);
-    EXPECT_EQ(offered, "output.pdf");
-    EXPECT_EQ(startedIn, dir.WxFile("Papers"));
-    EXPECT_FALSE(std::filesystem::exists(dir.File("Papers/output.pdf")));
-    EXPECT_FALSE(std::filesystem::exists(dir.File("home/output.pdf")));
-
-    // Named: printed there, and said so; the next time offers that file.
-    Answer a;
-    a.file = dir.WxFile("Papers/cloth.pdf");
-    PrintWith(*d, a);
-    EXPECT_EQ(PageCount(Pdf("Papers/cloth.pdf")), 1);
-    ASSERT_EQ(m_told.size(), 1u);
-    EXPECT_NE(m_told[0].text.Find(a.file), wxNOT_FOUND) << m_told[0].text;
-    EXPECT_EQ(m_told[0].caption, "Information");
-    m_offered.clear();
-    a.file = dir.WxFile("Papers/again.pdf");
-    PrintWith(*d, a);
-    ASSERT_EQ(m_offered.size(), 1u);
-    EXPECT_EQ(m_offered[0], "cloth.pdf");
-    EXPECT_EQ(PageCount(Pdf("Papers/again.pdf")), 1);
-    CFileDialogFolder::Forget();
 }
 
 TEST_F(MarkPrintTest, CancelStoresAndPrintsNothing)
