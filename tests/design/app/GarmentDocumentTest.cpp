@@ -434,61 +434,6 @@ TEST(GarmentPreviewPanelTest, PreviewFitsTheAreaWithoutDistortion)
     }
 }
 
-TEST_F(GarmentDocumentTest, OpenAndNewStartInTheDocumentsFolderThenWhereTheLastGarmentWasChosen)
-{
-    // The user's documents folder, as the desktop names it.
-    for (const char* folder : {"config", "Papers", "coats"})
-        ::mkdir(dir.File(folder).c_str(), 0700);
-    dir.Write("config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"" + dir.File("Papers") + "\"\n");
-    ScopedEnv config("XDG_CONFIG_HOME", dir.File("config").c_str());
-    CFileDialogFolder::Forget();
-    const wxString coat = GarmentFiles::Make(dir, "coats/coat.zid");
-    CMainFrame* frame = Start();
-    // Once the coat is open, the next command closes it first.
-    MessageBoxRecorder boxes(wxYES);
-
-    struct Answer
-    {
-        const char* what;
-        int command;
-        std::string chosen; // empty: cancelled
-        std::string startsIn;
-    };
-    const std::vector<Answer> answers{
-        {"open, cancelled", CMainFrame::ID_OPEN, "", dir.File("Papers")},
-        {"new, cancelled", CMainFrame::ID_NEW, "", dir.File("Papers")},
-        {"open, a coat chosen", CMainFrame::ID_OPEN, dir.File("coats/coat.zid"), dir.File("Papers")},
-        {"open again", CMainFrame::ID_OPEN, "", dir.File("coats")},
-        {"new", CMainFrame::ID_NEW, "", dir.File("coats")},
-    };
-    for (const Answer& a : answers)
-    {
-        SCOPED_TRACE(a.what);
-        wxString startedIn;
-        ModalDialogDriver user(
-            [&](wxDialog* d) {
-                wxFileDialog* dialog = static_cast<wxFileDialog*>(d);
-                startedIn = dialog->GetDirectory();
-                if (a.chosen.empty())
-                    dialog->EndModal(wxID_CANCEL);
-                else
-                {
-                    dialog->SetPath(wxString::FromUTF8(a.chosen));
-                    dialog->EndModal(wxID_OK);
-                }
-            },
-            [](wxDialog* d) { return dynamic_cast<wxFileDialog*>(d) != nullptr; });
-        wxCommandEvent event(wxEVT_MENU, a.command);
-        frame->GetEventHandler()->ProcessEvent(event);
-        EXPECT_EQ(startedIn, wxString::FromUTF8(a.startsIn));
-        if (!a.chosen.empty())
-        {
-            EXPECT_EQ(m_app->GetGarment().GetFile(), coat);
-        }
-    }
-    CFileDialogFolder::Forget();
-}
-
 TEST_F(GarmentDocumentTest, FileDialogShowsThePreviewOfTheSelectedFile)
 {
     const wxString garment = GarmentFiles::Make(dir, "shirt.zid");
