@@ -27,7 +27,6 @@
 #include "mark/canvas/MarkWnd.h"
 #include "mark/canvas/Nester.h"
 #include "platform/MessageBox.h"
-#include "platform/ProgramFolder.h"
 #include "platform/UserTempFolder.h"
 #include "shell/IconResource.h"
 
@@ -60,10 +59,9 @@ wxString FindFileNamed(const wxString& folder, std::initializer_list<const char*
     return wxFileName(folder, found.front()).GetFullPath();
 }
 
-// Says where Layrun was looked for and which setting names that folder.
-void NotFound(wxWindow* parent, const wxString& folder)
+void NotFound(wxWindow* parent)
 {
-    ShowMessageBox(CNester::NotFoundMessage(folder), _("Information"), wxOK | wxICON_INFORMATION, parent);
+    ShowMessageBox(_("Not found Layrun.exe file!"), _("Information"), wxOK | wxICON_INFORMATION, parent);
 }
 
 // Copies the file, its mode with it; false when that fails.
@@ -198,12 +196,6 @@ bool CNester::CompleteNest(wxWindow* parent, COneMark* marker, CPieceNumArray* p
     return Nest(*this, parent, marker, pieces, 3, minutes, result);
 }
 
-wxString CNester::NotFoundMessage(const wxString& folder)
-{
-    return _("Not found Layrun.exe file!") + wxS("\n") +
-           wxString::Format(_("Looked in \"%s\"; its folder is [AutoMark] NesterPath (\"Software path\")."), folder);
-}
-
 wxString CNester::FindProgram(const wxString& folder)
 {
     return FindFileNamed(folder, {"Layrun", "Layrun.exe"});
@@ -213,19 +205,16 @@ bool CNester::PrepareFolder(wxString& folder, wxString& markerFile, wxString& ba
                             wxString& statusFile, wxString& sessionFile, wxString& program)
 {
     wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-    // Without a folder of its own, Layrun is the one installed beside Zuro.
-    wxString nesterPath = CSetting::GetIniString(wxS("AutoMark"), wxS("NesterPath"), wxString());
-    if (nesterPath.empty())
-        nesterPath = CProgramFolder::Get();
-    if (!wxDirExists(nesterPath))
+    const wxString nesterPath = CSetting::GetIniString(wxS("AutoMark"), wxS("NesterPath"), wxString());
+    if (nesterPath.empty() || !wxDirExists(nesterPath))
     {
-        NotFound(parent, nesterPath);
+        NotFound(parent);
         return false;
     }
     const wxString found = FindProgram(nesterPath);
     if (found.empty())
     {
-        NotFound(parent, nesterPath);
+        NotFound(parent);
         return false;
     }
     const wxString temp = CUserTempFolder::Get();

@@ -18,7 +18,6 @@
 #include "output/SpoolWriter.h"
 #include "platform/MessageBox.h"
 #include "platform/UserTempFolder.h"
-#include "shell/FileDialogFolder.h"
 #include "shell/ShellFrame.h"
 #include "shell/net/PlotCommands.h"
 
@@ -110,11 +109,9 @@ void CPlotMarkDlg::OnNetPrint(wxCommandEvent&)
 
 void CPlotMarkDlg::OnWriteFile(wxCommandEvent&)
 {
-    const wxString path = wxFileSelector(_("Choose plotter file name"), CFileDialogFolder::Get(wxS("plt")),
-                                         wxS("Plotter"), wxS(".plt"),
+    const wxString path = wxFileSelector(_("Choose plotter file name"), wxString(), wxS("Plotter"), wxS(".plt"),
                                          _("HPGL file (*.plt)|*.plt|All files (*.*)|*.*"),
                                          wxFD_SAVE | wxFD_OVERWRITE_PROMPT, this);
-    CFileDialogFolder::Remember(wxS("plt"), path);
     if (!path.empty())
         WritePlotFile(path);
 }
