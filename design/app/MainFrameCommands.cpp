@@ -470,7 +470,7 @@ void CMainFrame::OnEditNames(wxCommandEvent& event)
     CDBM* dbm = app ? app->GetDBM() : nullptr;
     if (!dbm)
         return;
-    CEditStringArrayDlg dialog(this, 10216, _("Edit list"));
+    CEditStringArrayDlg dialog(this, 10216, _("CEditStringArrayDlg"));
     switch (event.GetId())
     {
     case ID_EDIT_PARTS:
