@@ -272,6 +272,7 @@ TEST_F(ServerProgram, SpeaksTheLanguageOfTheLanguageKey)
 TEST_F(ServerProgram, CloseRefusedWhileServingAndEndsWithStatusZeroOtherwise)
 {
     PlaceCatalogues("bin/Language");
+    SetLanguageKey(CLanguageNumber::ChineseSimplified);
     XConnection x;
     ASSERT_TRUE(x.Get());
     {
