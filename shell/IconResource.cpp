@@ -1,7 +1,12 @@
 #include "shell/IconResource.h"
 
+#include <algorithm>
+
 #include <wx/app.h>
+#include <wx/dcclient.h>
 #include <wx/dialog.h>
+#include <wx/grid.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/toplevel.h>
 
@@ -25,6 +30,31 @@ void FinishDialogLayout(wxDialog* dialog)
     if (dialog->GetSizer())
         dialog->GetSizer()->SetSizeHints(dialog);
     dialog->Centre(wxBOTH);
+}
+
+void ShowColumnCaptions(wxGrid* grid)
+{
+    wxClientDC dc(grid->GetGridColLabelWindow());
+    dc.SetFont(grid->GetLabelFont());
+    // Room the caption renderer keeps about the text.
+    const int margin = 8;
+    wxCoord w = 0, h = 0;
+    int height = grid->GetColLabelSize();
+    int width = grid->GetRowLabelSize();
+    dc.GetMultiLineTextExtent(grid->GetCornerLabelValue(), &w, &h);
+    width = std::max(width, int(w) + margin);
+    grid->SetRowLabelSize(width);
+    for (int c = 0; c < grid->GetNumberCols(); ++c)
+    {
+        dc.GetMultiLineTextExtent(grid->GetColLabelValue(c), &w, &h);
+        grid->SetColSize(c, std::max(grid->GetColSize(c), int(w) + margin));
+        height = std::max(height, int(h) + margin / 2);
+        width += grid->GetColSize(c);
+    }
+    grid->SetColLabelSize(height);
+    // The columns, the row captions, a vertical scroll bar and the border.
+    width += wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, grid) + 4;
+    grid->SetMinSize(wxSize(std::max(width, grid->GetMinSize().x), grid->GetMinSize().y));
 }
 
 wxDisplay DisplayOf(const wxWindow* window)

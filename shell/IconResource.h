@@ -18,6 +18,14 @@ class wxDialog;
 // least size, and its place in the middle of its parent.
 void FinishDialogLayout(wxDialog* dialog);
 
+class wxGrid;
+
+// Widens each column of the grid to show its caption whole (never
+// narrower than it was), makes the caption row and the row captions' column
+// tall and wide enough for theirs, and lets the grid ask for the width of
+// all its columns, so that the dialog holding it is made wide enough.
+void ShowColumnCaptions(wxGrid* grid);
+
 class wxWindow;
 
 // The display that shows the window (the first one when none does), for

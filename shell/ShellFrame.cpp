@@ -7,7 +7,10 @@
 #include <wx/combobox.h>
 #include <wx/log.h>
 #include <wx/menu.h>
+#include <wx/textdlg.h>
 #include <wx/toolbar.h>
+
+#include <gtk/gtk.h>
 
 #include "garvel/foundation/Setting.h"
 #include "platform/MessageBox.h"
@@ -18,6 +21,52 @@
 #include "shell/ShellApp.h"
 
 wxIMPLEMENT_ABSTRACT_CLASS(CShellFrame, wxFrame);
+
+namespace {
+// A control's entry in the tool bar's overflow menu.
+struct OverflowEntry
+{
+    wxWindow* control;
+    std::function<wxString()> label;
+    std::function<void()> action;
+};
+
+const char OverflowEntryName[] = "garment-cad-overflow-entry";
+
+void RunOverflowEntry(GtkMenuItem*, gpointer data)
+{
+    OverflowEntry* entry = static_cast<OverflowEntry*>(data);
+    // After the menu has gone: the action may show a modal dialog.
+    entry->control->CallAfter(entry->action);
+}
+
+// The tool bar asks each item it cannot show for its menu entry whenever it
+// builds its overflow menu.
+gboolean OfferOverflowEntry(GtkToolItem* item, gpointer data)
+{
+    OverflowEntry* entry = static_cast<OverflowEntry*>(data);
+    if (!entry->control->IsShown())
+    {
+        gtk_tool_item_set_proxy_menu_item(item, OverflowEntryName, nullptr);
+        return TRUE;
+    }
+    GtkWidget* menuItem = gtk_tool_item_get_proxy_menu_item(item, OverflowEntryName);
+    if (!menuItem)
+    {
+        menuItem = gtk_menu_item_new_with_label("");
+        g_signal_connect(menuItem, "activate", G_CALLBACK(RunOverflowEntry), entry);
+        gtk_tool_item_set_proxy_menu_item(item, OverflowEntryName, menuItem);
+    }
+    gtk_menu_item_set_label(GTK_MENU_ITEM(menuItem), entry->label().utf8_str());
+    gtk_widget_set_sensitive(menuItem, entry->control->IsEnabled());
+    return TRUE;
+}
+
+void FreeOverflowEntry(gpointer data, GClosure*)
+{
+    delete static_cast<OverflowEntry*>(data);
+}
+} // namespace
 
 wxBEGIN_EVENT_TABLE(CShellFrame, wxFrame)
     EVT_CLOSE(CShellFrame::OnClose)
@@ -142,6 +191,8 @@ void CShellFrame::AddZoomBox(long style)
     m_zoomBox->SetHelpText(zoomHelp);
     m_zoomBox->SetToolTip(zoomHelp);
     m_toolBar->AddControl(m_zoomBox);
+    AddOverflowEntry(
+        m_zoomBox, [] { return _("Set zoom..."); }, [this] { AskZoom(); });
     AddTool({ID_LOCK_ZOOM, "Lock", "XPM/Lock.xpm", "Lock current zoom", wxITEM_NORMAL});
 }
 
@@ -152,6 +203,38 @@ void CShellFrame::AddTurnButton(int id, const wxString& label, const wxString& h
     turn->SetHelpText(help);
     turn->SetToolTip(help);
     m_toolBar->AddControl(turn);
+    AddOverflowEntry(
+        turn, [label] { return label; },
+        [turn] {
+            wxCommandEvent click(wxEVT_BUTTON, turn->GetId());
+            click.SetEventObject(turn);
+            turn->GetEventHandler()->ProcessEvent(click);
+        });
+}
+
+void CShellFrame::AddOverflowEntry(wxWindow* control, std::function<wxString()> label, std::function<void()> action)
+{
+    GtkWidget* item = gtk_widget_get_ancestor(static_cast<GtkWidget*>(control->GetHandle()), GTK_TYPE_TOOL_ITEM);
+    if (!item)
+        return;
+    g_signal_connect_data(item, "create-menu-proxy", G_CALLBACK(OfferOverflowEntry),
+                          new OverflowEntry{control, std::move(label), std::move(action)}, FreeOverflowEntry,
+                          GConnectFlags(0));
+}
+
+void CShellFrame::AskZoom()
+{
+    if (!m_zoomBox->IsEnabled())
+        return;
+    wxTextEntryDialog ask(this, _("Current view zoom. Press \"Enter\" key to validate zoom value."), _("Set zoom"),
+                          m_zoomBox->GetValue());
+    if (ask.ShowModal() != wxID_OK)
+        return;
+    m_zoomBox->ChangeValue(ask.GetValue());
+    wxCommandEvent enter(wxEVT_TEXT_ENTER, ID_ZOOM_BOX);
+    enter.SetEventObject(m_zoomBox);
+    enter.SetString(ask.GetValue());
+    m_zoomBox->GetEventHandler()->ProcessEvent(enter);
 }
 
 // ---------------------------------------------------------------- zoom box

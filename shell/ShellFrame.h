@@ -148,6 +148,15 @@ protected:
     void AddZoomBox(long style);
     // Adds the button that turns to the other program.
     void AddTurnButton(int id, const wxString& label, const wxString& help);
+    // Gives a control on the tool bar an entry in the bar's overflow menu,
+    // so that it stays within reach when the bar is too narrow to show it:
+    // the entry is offered while the control is shown, enabled while the
+    // control is, with the label of the moment, and runs the action once the
+    // menu has gone. Tool buttons have theirs from the toolkit.
+    void AddOverflowEntry(wxWindow* control, std::function<wxString()> label, std::function<void()> action);
+    // The zoom box's overflow entry: asks for the zoom, which then goes to
+    // the program as Enter in the box does.
+    void AskZoom();
 
     // Enter in the zoom box, or an entry of its list chosen.
     virtual void OnZoomEnter(wxCommandEvent& event) = 0;

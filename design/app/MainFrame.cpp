@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include <wx/bmpbuttn.h>
@@ -256,7 +257,7 @@ void CMainFrame::CreateControls()
     m_topRow = new wxBoxSizer(wxHORIZONTAL);
     mainSizer->Add(m_topRow, 0, wxEXPAND);
 
-    m_toolBar = new wxToolBar(m_mainPanel, ID_TOOL_BAR, wxDefaultPosition, wxSize(420, -1),
+    m_toolBar = new wxToolBar(m_mainPanel, ID_TOOL_BAR, wxDefaultPosition, wxDefaultSize,
                               wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER);
     m_toolBar->SetToolBitmapSize(wxSize(20, 20));
     const Tool toolsBefore[] = {
@@ -278,7 +279,12 @@ void CMainFrame::CreateControls()
     AddZoomBox(0);
     AddTurnButton(ID_TURN_ZURO, _("Turn Zuro"), _("Enter Zuro System"));
     m_toolBar->Realize();
-    m_topRow->Add(m_toolBar, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 3);
+    // Wide enough for every tool at 420 pixels or more; the bar is the one
+    // part of the row that gives way on a narrow window (what it cannot show
+    // is in its overflow menu), and it takes next to none of the room to
+    // spare, which goes to the gap before the buttons on the right.
+    m_toolBar->SetMinSize(wxSize(std::max(420, m_toolBar->GetBestSize().x), -1));
+    m_topRow->Add(m_toolBar, 1, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 3);
     m_topRow->Add(50, 5, 0);
 
     m_catchPanel = new wxPanel(m_mainPanel, ID_CATCH_PANEL, wxDefaultPosition, wxDefaultSize,
@@ -287,7 +293,7 @@ void CMainFrame::CreateControls()
     m_catchPanel->SetSizer(m_catchSizer);
     CreateCatchStrip();
     m_topRow->Add(m_catchPanel, 0, wxALIGN_CENTER_VERTICAL);
-    m_topRow->Add(5, 5, 1);
+    m_topRow->Add(5, 5, 10000);
 
     const wxBitmap genAll = GetBitmapResource(wxS("XPM/GenAllSize.xpm"));
     m_genAllSizes = new wxBitmapButton(m_mainPanel, ID_GEN_ALL_SIZES, genAll.IsOk() ? genAll : Blank(20, 20),

@@ -470,7 +470,7 @@ void CMainFrame::OnEditNames(wxCommandEvent& event)
     CDBM* dbm = app ? app->GetDBM() : nullptr;
     if (!dbm)
         return;
-    CEditStringArrayDlg dialog(this, 10216, _("CEditStringArrayDlg"));
+    CEditStringArrayDlg dialog(this, 10216, _("Edit list"));
     switch (event.GetId())
     {
     case ID_EDIT_PARTS:

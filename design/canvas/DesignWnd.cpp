@@ -518,7 +518,7 @@ CDataManage* CDesignWnd::GetSizeDM(const wxString& size) const
 
 void CDesignWnd::ShowOutputDlg()
 {
-    COutputDlg dialog(this, COutputDlg::ID_DIALOG, _("COutputDlg"), wxDefaultPosition, wxSize(400, 300),
+    COutputDlg dialog(this, COutputDlg::ID_DIALOG, _("Print pieces"), wxDefaultPosition, wxSize(400, 300),
                       COutputDlg::Style);
     dialog.ShowModal();
 }
@@ -607,7 +607,7 @@ void CDesignWnd::Undo()
 
 void CDesignWnd::ShowDigitalDlg()
 {
-    CDigitalDlg dialog(this, CDigitalDlg::ID, _("CDigitalDlg"), wxDefaultPosition, wxSize(400, 300));
+    CDigitalDlg dialog(this, CDigitalDlg::ID, _("Digitizer"), wxDefaultPosition, wxSize(400, 300));
     dialog.ResetInput(this);
     dialog.ShowModal();
 }
@@ -821,7 +821,7 @@ void CDesignWnd::EditWaterShrinkage(CPiece* piece)
 {
     if (!piece)
         return;
-    CWaterShrinkageDlg dialog(this, CWaterShrinkageDlg::ID_WATERSHRINKAGEDLG, _("CWaterShrinkageDlg"),
+    CWaterShrinkageDlg dialog(this, CWaterShrinkageDlg::ID_WATERSHRINKAGEDLG, _("Water shrinkage"),
                               wxDefaultPosition, wxSize(400, 300));
     dialog.SetShrinkage(piece->GetShrinkX(), piece->GetShrinkY());
     // Only the name is needed once the dialog has closed.

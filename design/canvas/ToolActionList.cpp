@@ -9,7 +9,7 @@ void CToolActionList::Execute()
 {
     if (!m_canvas || !m_canvas->GetActionList())
         return;
-    CActionListDlg dialog(m_canvas, 10312, wxGetTranslation(wxS("CActionListDlg")));
+    CActionListDlg dialog(m_canvas, 10312, _("Step list"));
     dialog.FillList(m_canvas, m_canvas->GetActionList());
     dialog.ShowModal();
     m_canvas->UpdatePieceList();

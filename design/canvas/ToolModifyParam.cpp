@@ -62,7 +62,7 @@ void CToolModifyParam::OnLButtonDown(wxMouseEvent& event)
         m_canvas->Render(false);
         return;
     }
-    CModifyParamDlg dialog(m_canvas, 10311, wxGetTranslation(wxS("CModifyParamDlg")));
+    CModifyParamDlg dialog(m_canvas, 10311, _("Step parameters"));
     dialog.SetStep(history, index);
     if (dialog.ShowModal() != wxID_OK)
     {

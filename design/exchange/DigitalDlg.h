@@ -68,12 +68,12 @@ public:
     static constexpr int ReadWaitMs = 20;
 
     CDigitalDlg();
-    CDigitalDlg(wxWindow* parent, wxWindowID id = ID, const wxString& caption = _("CDigitalDlg"),
+    CDigitalDlg(wxWindow* parent, wxWindowID id = ID, const wxString& caption = _("Digitizer"),
                 const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(400, 300),
                 long style = wxDEFAULT_DIALOG_STYLE);
     ~CDigitalDlg() override;
 
-    bool Create(wxWindow* parent, wxWindowID id = ID, const wxString& caption = _("CDigitalDlg"),
+    bool Create(wxWindow* parent, wxWindowID id = ID, const wxString& caption = _("Digitizer"),
                 const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(400, 300),
                 long style = wxDEFAULT_DIALOG_STYLE);
     void CreateControls();

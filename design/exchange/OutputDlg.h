@@ -68,11 +68,11 @@ public:
     static const long Style;
 
     COutputDlg();
-    COutputDlg(wxWindow* parent, wxWindowID id = ID_DIALOG, const wxString& caption = _("COutputDlg"),
+    COutputDlg(wxWindow* parent, wxWindowID id = ID_DIALOG, const wxString& caption = _("Print pieces"),
                const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(400, 300), long style = Style);
     ~COutputDlg() override;
 
-    bool Create(wxWindow* parent, wxWindowID id = ID_DIALOG, const wxString& caption = _("COutputDlg"),
+    bool Create(wxWindow* parent, wxWindowID id = ID_DIALOG, const wxString& caption = _("Print pieces"),
                 const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(400, 300), long style = Style);
     void CreateControls();
 

@@ -40,7 +40,7 @@ void CToolCopyYard::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
     SetToolCursor(wxS("Select.cur"));
     SetHelpText(_("Copy yard tool tip"));
     if (!m_modeDialog)
-        m_modeDialog = new CCopyYardDlg(canvas, ModeDialogId, _("CCopyYardDlg"), wxDefaultPosition, wxSize(400, 300),
+        m_modeDialog = new CCopyYardDlg(canvas, ModeDialogId, _("Copy yard"), wxDefaultPosition, wxSize(400, 300),
                                         wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
     m_modeDialog->Show(true);
     ShowBaseView();

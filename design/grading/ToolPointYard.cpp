@@ -71,7 +71,7 @@ void CToolPointYard::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
         m_working = new CYardManage(garment);
     if (!m_dialog)
     {
-        m_dialog = new CYardDlg(canvas, CYardDlg::ID_DIALOG, _("CYardDlg"), wxDefaultPosition, wxSize(400, 300),
+        m_dialog = new CYardDlg(canvas, CYardDlg::ID_DIALOG, _("Grading"), wxDefaultPosition, wxSize(400, 300),
                                 CYardDlg::DefaultStyle);
         m_dialog->SetTool(this);
     }

@@ -47,7 +47,7 @@ void CToolSeeYard::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
         m_scratch = new CYardManage(store->GetGarment());
     if (!m_dialog)
     {
-        m_dialog = new CYardDlg(canvas, CYardDlg::ID_DIALOG, _("CYardDlg"), wxDefaultPosition, wxSize(400, 300),
+        m_dialog = new CYardDlg(canvas, CYardDlg::ID_DIALOG, _("Grading"), wxDefaultPosition, wxSize(400, 300),
                                 CYardDlg::DefaultStyle);
         // Nothing done in the dialog reaches a tool: the garment's rules
         // stay as they are.

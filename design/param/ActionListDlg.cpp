@@ -185,7 +185,7 @@ void CActionListDlg::OnModify(wxCommandEvent&)
         return;
     if (CDesignApp* app = CDesignApp::Running())
         app->SaveGarment(false);
-    CModifyParamDlg dialog(this, CModifyParamDlg::ID, wxGetTranslation(wxS("CModifyParamDlg")));
+    CModifyParamDlg dialog(this, CModifyParamDlg::ID, _("Step parameters"));
     dialog.SetStep(m_history, step);
     if (dialog.ShowModal() != wxID_OK)
         return;

@@ -30,10 +30,10 @@ public:
 
     CEditStringArrayDlg();
     CEditStringArrayDlg(wxWindow* parent, wxWindowID id = ID_EDITSTRINGARRAYDLG,
-                        const wxString& caption = _("CEditStringArrayDlg"), const wxPoint& pos = wxDefaultPosition,
+                        const wxString& caption = _("Edit list"), const wxPoint& pos = wxDefaultPosition,
                         const wxSize& size = wxSize(400, 300), long style = DefaultStyle);
     bool Create(wxWindow* parent, wxWindowID id = ID_EDITSTRINGARRAYDLG,
-                const wxString& caption = _("CEditStringArrayDlg"), const wxPoint& pos = wxDefaultPosition,
+                const wxString& caption = _("Edit list"), const wxPoint& pos = wxDefaultPosition,
                 const wxSize& size = wxSize(400, 300), long style = DefaultStyle);
     void CreateControls();
 

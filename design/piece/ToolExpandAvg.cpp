@@ -183,7 +183,7 @@ void CToolExpandAvg::OnRButtonDown(wxMouseEvent& /*event*/)
     }
     bool ok = false;
     {
-        CExpandAvgDlg dialog(canvas, 10262, _("CExpandAvgDlg"), wxDefaultPosition, wxSize(400, 300));
+        CExpandAvgDlg dialog(canvas, 10262, _("Average expand"), wxDefaultPosition, wxSize(400, 300));
         dialog.SetData(canvas, 1, &lineA, &lineB);
         ok = dialog.ShowModal() == wxID_OK;
         if (ok)

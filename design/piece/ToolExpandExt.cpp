@@ -85,7 +85,7 @@ void CToolExpandExt::OnRButtonDown(wxMouseEvent& /*event*/)
     wxArrayInt sideA;
     for (unsigned i = 0; i < m_sideA.GetCount(); ++i)
         sideA.Add(m_sideA.Item(i).id);
-    CExpandExtDlg dialog(canvas, 10038, _("CExpandExtDlg"), wxDefaultPosition, wxSize(400, 300));
+    CExpandExtDlg dialog(canvas, 10038, _("Extend expand"), wxDefaultPosition, wxSize(400, 300));
     dialog.SetData(canvas, sideA, m_sideB, m_cutLines);
     const int answer = dialog.ShowModal();
     canvas->DeleteOverlayList();

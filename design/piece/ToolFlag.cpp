@@ -87,7 +87,7 @@ void CToolFlag::OnMouseMove(wxMouseEvent& event)
 
 bool CToolFlag::ShowDialog(CFlag* notch, CGrid& start, CGrid& end, bool& modified)
 {
-    CFlagDlg dialog(m_canvas, CFlagDlg::ID_DIALOG, _("CFlagDlg"), wxDefaultPosition, wxSize(400, 300),
+    CFlagDlg dialog(m_canvas, CFlagDlg::ID_DIALOG, _("Notch"), wxDefaultPosition, wxSize(400, 300),
                     wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
     dialog.SetFlag(m_canvas, notch, &start, &end);
     const bool ok = dialog.ShowModal() == wxID_OK;

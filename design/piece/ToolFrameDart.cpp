@@ -27,7 +27,7 @@ void CToolFrameDart::OnLButtonUp(wxMouseEvent& event)
     };
     if (!PickPair(event, outline, [](CDataObj*) { return true; }) || !HasBoth())
         return;
-    CFrameDartDlg dialog(m_canvas, 10275, _("CFrameDartDlg"), wxDefaultPosition, wxSize(400, 300));
+    CFrameDartDlg dialog(m_canvas, 10275, _("Frame dart"), wxDefaultPosition, wxSize(400, 300));
     dialog.SetData(m_canvas, m_first, m_second);
     const int first = m_first, second = m_second;
     RunAndRecord(dialog, FrameDartStep, [&](CMemFile& file) { WritePayload(file, first, second, dialog); });

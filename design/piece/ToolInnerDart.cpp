@@ -27,7 +27,7 @@ void CToolInnerDart::OnLButtonUp(wxMouseEvent& event)
     };
     if (!PickPair(event, centre, [](CDataObj*) { return true; }) || !HasBoth())
         return;
-    CInnerDartDlg dialog(m_canvas, 10280, _("CInnerDartDlg"), wxDefaultPosition, wxSize(400, 300));
+    CInnerDartDlg dialog(m_canvas, 10280, _("Inner dart"), wxDefaultPosition, wxSize(400, 300));
     dialog.SetData(m_canvas, m_first, m_second);
     const int first = m_first, second = m_second;
     RunAndRecord(dialog, InnerDartStep, [&](CMemFile& file) { WritePayload(file, first, second, dialog); });

@@ -120,7 +120,7 @@ void CToolPlait::OnRButtonDown(wxMouseEvent& /*event*/)
         return;
     }
     CDesignWnd* canvas = m_canvas;
-    CPlaitDlg dialog(canvas, 10255, _("CPlaitDlg"), wxDefaultPosition, wxSize(400, 300));
+    CPlaitDlg dialog(canvas, 10255, _("Plait"), wxDefaultPosition, wxSize(400, 300));
     dialog.SetData(canvas, m_piece, &m_lines);
     const int answer = dialog.ShowModal();
     canvas->DeleteOverlayList();

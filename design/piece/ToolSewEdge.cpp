@@ -135,7 +135,7 @@ void CToolSewEdge::OnRButtonDown(wxMouseEvent& /*event*/)
         return;
     }
     CDesignWnd* canvas = m_canvas;
-    CInputEdgeDlg dialog(canvas, 10160, _("CInputEdgeDlg"), wxDefaultPosition, wxSize(399, 299),
+    CInputEdgeDlg dialog(canvas, 10160, _("Edge width"), wxDefaultPosition, wxSize(399, 299),
                          wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
     float start = 0, end = 0;
     piece->GetSewEdge(first, start, end);

@@ -72,7 +72,7 @@ void CToolSewMulEdge::EditMulEdge(int id, bool fromStart)
     CGrid table;
     const bool tableFromStep = PrepareTable(history->GetRecord(edge.stepIndex), *garment->GetSizeGrid(), table);
 
-    CMulEdgeDlg dialog(canvas, 10204, _("CMulEdgeDlg"), wxDefaultPosition, wxSize(400, 300),
+    CMulEdgeDlg dialog(canvas, 10204, _("Free edge"), wxDefaultPosition, wxSize(400, 300),
                        wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
     const UNIT unit = garment->GetSizeGrid()->GetUnit();
     dialog.SetTitle(wxString::Format(wxS("%s  Edge Length : %s %s"), dialog.GetTitle(),

@@ -45,7 +45,7 @@ void CToolTransDart::OnRButtonDown(wxMouseEvent& /*event*/)
     wxArrayInt turning;
     for (size_t i = 3; i < m_picks.GetCount(); ++i)
         turning.Add(m_picks[i]);
-    CTransDartDlg dialog(m_canvas, 10287, _("CTransDartDlg"), wxDefaultPosition, wxSize(400, 300));
+    CTransDartDlg dialog(m_canvas, 10287, _("Translate dart"), wxDefaultPosition, wxSize(400, 300));
     dialog.SetData(m_canvas, m_picks[0], m_picks[1], m_picks[2], &turning);
     const wxArrayInt picks = m_picks;
     RunAndRecord(dialog, TransDartStep, [&](CMemFile& file) {

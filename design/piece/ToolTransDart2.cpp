@@ -136,7 +136,7 @@ void CToolTransDart2::RunDialog()
         Reset();
         return;
     }
-    CTransDart2Dlg dialog(canvas, 10289, _("CTransDart2Dlg"), wxDefaultPosition, wxSize(400, 300));
+    CTransDart2Dlg dialog(canvas, 10289, _("Translate dart 2"), wxDefaultPosition, wxSize(400, 300));
     dialog.SetData(canvas, m_picks[0], m_picks[1], m_picks[2], &m_set);
     // The legs in pick order, whichever way the dialog turned; the set it
     // found last.

@@ -139,7 +139,7 @@ void CToolLabelBase::PreviewLabel(const wxMouseEvent& event, AngleTextAt text)
 
 bool CToolLabelBase::ShowLabelDialog(CLabelFlag* label, bool& modified)
 {
-    CLabelFlagDlg dialog(m_canvas, LabelDialogId, wxGetTranslation(wxS("CLabelFlagDlg")), wxDefaultPosition,
+    CLabelFlagDlg dialog(m_canvas, LabelDialogId, _("Label flag"), wxDefaultPosition,
                          wxSize(400, 300), wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
     dialog.SetLabelFlag(label, m_canvas);
     const bool ok = dialog.ShowModal() == wxID_OK;

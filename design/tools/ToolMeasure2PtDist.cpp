@@ -154,7 +154,7 @@ void CToolMeasure2PtDist::OnLButtonDown(wxMouseEvent& event)
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     if (CCatchPoint::CalcPoint(&m_first, &x1, &y1, m_canvas) && CCatchPoint::CalcPoint(&m_second, &x2, &y2, m_canvas) &&
         CMathOp::Dist(x1, y1, x2, y2) >= SamePointTolerance)
-        ShowDialog<CMeasure2PtDistDlg>(wxS("CMeasure2PtDistDlg"), &m_first, &m_second);
+        ShowDialog<CMeasure2PtDistDlg>(_("Measure two point distance"), &m_first, &m_second);
     Reset();
 }
 

@@ -40,7 +40,7 @@ void CToolMeasureAngle::OnLButtonUp(wxMouseEvent& event)
         return;
     }
     m_second = id;
-    ShowDialog<CMeasureAngleDlg>(wxS("CMeasureAngleDlg"), m_first, m_second);
+    ShowDialog<CMeasureAngleDlg>(_("Measure two object angle"), m_first, m_second);
     Reset();
 }
 

@@ -49,7 +49,7 @@ void CToolMeasureApeak::OnLButtonUp(wxMouseEvent& event)
     m_object = id;
     object->Select(true, true);
     m_canvas->Render(true);
-    ShowDialog<CMeasureApeakDlg>(wxS("CMeasureApeakDlg"), &m_point, m_object);
+    ShowDialog<CMeasureApeakDlg>(_("Measure point to object distance"), &m_point, m_object);
     Reset();
 }
 

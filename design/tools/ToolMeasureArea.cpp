@@ -48,7 +48,7 @@ void CToolMeasureArea::OnRButtonDown(wxMouseEvent&)
     for (const wxString& name : m_pieces)
         if (CPiece* piece = data ? data->GetPiece(name) : nullptr)
             pieces.push_back(piece);
-    ShowDialog<CMeasureAreaDlg>(wxS("CMeasureAreaDlg"), &pieces);
+    ShowDialog<CMeasureAreaDlg>(_("Measure the object area and perimeter"), &pieces);
     Reset();
 }
 

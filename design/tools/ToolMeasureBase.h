@@ -24,12 +24,12 @@ protected:
     // CToolBase's set-up, then, with a canvas, the cursor and the tip.
     void SetupTool(int id, CDesignWnd* canvas, wxToolBar* optionBar, const wxString& cursor, const wxString& tip);
 
-    // The dialog of the tool, made on the canvas with its own id, its class
-    // name translated as caption, 400 x 300 and resizable, handed what was
-    // measured through Measure and shown modally; whatever it returns.
-    template <class Dialog, class... Args> void ShowDialog(const wxString& className, Args&&... args)
+    // The dialog of the tool, made on the canvas with its own id, the title,
+    // 400 x 300 and resizable, handed what was measured through Measure and
+    // shown modally; whatever it returns.
+    template <class Dialog, class... Args> void ShowDialog(const wxString& title, Args&&... args)
     {
-        Dialog dialog(m_canvas, Dialog::ID, wxGetTranslation(className), wxDefaultPosition, wxSize(400, 300),
+        Dialog dialog(m_canvas, Dialog::ID, title, wxDefaultPosition, wxSize(400, 300),
                       Dialog::Style);
         dialog.Measure(m_canvas, std::forward<Args>(args)...);
         dialog.ShowModal();

@@ -47,7 +47,7 @@ void CToolMeasureLength::OnRButtonDown(wxMouseEvent&)
     for (int entry : m_list)
         names = names || entry >= 0;
     if (m_canvas && names)
-        ShowDialog<CMeasureLengthDlg>(wxS("CMeasureLengthDlg"), &m_list);
+        ShowDialog<CMeasureLengthDlg>(_("Measure length"), &m_list);
     Reset();
 }
 

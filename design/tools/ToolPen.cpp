@@ -581,7 +581,7 @@ void CToolPen::RecordParallel(wxMouseEvent& event)
 
 void CToolPen::EqualDivide()
 {
-    CEqualDivideDlg dialog(m_canvas, 10499, _("CEqualDivideDlg"), wxDefaultPosition, wxSize(400, 300),
+    CEqualDivideDlg dialog(m_canvas, 10499, _("Equal divide"), wxDefaultPosition, wxSize(400, 300),
                            wxDEFAULT_DIALOG_STYLE);
     dialog.SetTarget(m_canvas, &m_picked);
     const bool ok = dialog.ShowModal() == wxID_OK;

@@ -48,7 +48,7 @@ std::unique_ptr<CProgressDlg> ProgressFor(const wxString& title)
 {
     if (!wxTheApp || !wxTheApp->IsGUI())
         return nullptr;
-    std::unique_ptr<CProgressDlg> dlg(new CProgressDlg(wxTheApp->GetTopWindow(), ProgressDlgId, _("CProgressDlg"),
+    std::unique_ptr<CProgressDlg> dlg(new CProgressDlg(wxTheApp->GetTopWindow(), ProgressDlgId, title,
                                                        wxDefaultPosition, wxSize(400, 300)));
     dlg->SetTitle(title);
     return dlg;

@@ -200,6 +200,13 @@ void CMainFrame::CreateControls()
     m_plotStatus->SetHelpText(plotHelp);
     m_plotStatus->SetToolTip(plotHelp);
     m_toolBar->AddControl(m_plotStatus);
+    AddOverflowEntry(
+        m_plotStatus, [this] { return PlotButtonLabel(GetPlotProgress()); },
+        [this] {
+            wxCommandEvent click(wxEVT_BUTTON, ID_PLOT_STATUS);
+            click.SetEventObject(m_plotStatus);
+            m_plotStatus->GetEventHandler()->ProcessEvent(click);
+        });
     m_toolBar->Realize();
     SetToolBar(m_toolBar);
     m_plotStatus->Hide();

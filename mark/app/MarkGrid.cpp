@@ -768,7 +768,7 @@ void CMarkGrid::EditPiece(int x, int y)
     if (!hit)
         return;
     DrawGrid(nullptr);
-    CPieceNumEditDlg dialog(this, CPieceNumEditDlg::ID, _("CPieceNumEditDlg"), wxDefaultPosition, wxSize(400, 300),
+    CPieceNumEditDlg dialog(this, CPieceNumEditDlg::ID, _("Piece properties"), wxDefaultPosition, wxSize(400, 300),
                             wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
     const wxString file = hit->GetFile(), name = hit->GetName(), size = hit->GetSize();
     CPieceData* left = m_task->GetPiece(file, name, size, false);

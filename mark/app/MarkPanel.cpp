@@ -450,7 +450,7 @@ void CMarkPanel::OnTaskDClick(wxCommandEvent& event)
 void CMarkPanel::OnCreateTask(wxCommandEvent&)
 {
     CMarkData task;
-    CMarkTaskDlg dialog(this, CMarkTaskDlg::ID, _("CMarkTaskDlg"));
+    CMarkTaskDlg dialog(this, CMarkTaskDlg::ID, _("Marker task"));
     dialog.SetMarkData(&task);
     while (dialog.ShowModal() == wxID_OK)
     {
@@ -512,7 +512,7 @@ void CMarkPanel::EditTaskCopy(const std::function<bool(CMarkTaskDlg&)>& edit)
     CMarkData copy;
     copy.CopyTarget(*task);
     {
-        CMarkTaskDlg dialog(this, CMarkTaskDlg::ID, _("CMarkTaskDlg"));
+        CMarkTaskDlg dialog(this, CMarkTaskDlg::ID, _("Marker task"));
         dialog.SetMarkData(&copy);
         if (edit(dialog))
             ApplyEditedTask(copy);
@@ -572,7 +572,7 @@ void CMarkPanel::OnTableSetup(wxCommandEvent&)
     CMarkData* task = CurrentTask();
     if (!task || !task->GetCurMark())
         return;
-    CTableSetupDlg dialog(this, ID_TABLE_SETUP_DLG, _("CTableSetupDlg"), wxDefaultPosition, wxSize(400, 300),
+    CTableSetupDlg dialog(this, ID_TABLE_SETUP_DLG, _("Cloth table set-up"), wxDefaultPosition, wxSize(400, 300),
                           SetupDialogStyle);
     if (dialog.ShowModal() != wxID_OK)
         return;
@@ -596,7 +596,7 @@ void CMarkPanel::OnViewOption(wxCommandEvent&)
     CMarkData* task = CurrentTask();
     if (!task)
         return;
-    CPieceViewOptionDlg dialog(this, ID_VIEW_OPTION_DLG, _("CPieceViewOptionDlg"), wxDefaultPosition,
+    CPieceViewOptionDlg dialog(this, ID_VIEW_OPTION_DLG, _("Piece view options"), wxDefaultPosition,
                                wxSize(400, 300), SetupDialogStyle);
     // Each member pointer is taken out of the table before the call: g++ 12
     // with the undefined-behaviour sanitizer calls a wrong one through the

@@ -90,6 +90,7 @@ wxGrid* MakeGrid(wxWindow* parent, int id, const wxSize& size, std::initializer_
     grid->DisableDragGridSize();
     grid->DisableDragRowSize();
     grid->EnableDragCell(false);
+    ShowColumnCaptions(grid);
     return grid;
 }
 

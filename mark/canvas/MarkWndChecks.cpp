@@ -56,7 +56,7 @@ void CMarkWnd::AutoVerify()
     COneMark* marker = GetCurMark();
     if (!marker)
         return;
-    CAutoVerifyDlg dialog(this, CAutoVerifyDlg::ID_DIALOG, _("CAutoVerifyDlg"));
+    CAutoVerifyDlg dialog(this, CAutoVerifyDlg::ID_DIALOG, _("Material use estimate"));
     dialog.SetMark(marker);
     dialog.ShowModal();
 }

@@ -63,7 +63,7 @@ void CMarkWnd::EdgeLineLButtonUp(wxMouseEvent& event)
         }
         return;
     }
-    CEdgeLineDlg dialog(this, CEdgeLineDlg::ID, _("CEdgeLineDlg"), wxDefaultPosition, wxSize(400, 300),
+    CEdgeLineDlg dialog(this, CEdgeLineDlg::ID, _("Edge line"), wxDefaultPosition, wxSize(400, 300),
                         wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
     dialog.GetLeftDist()->ChangeValue(wxString::FromCDouble(double(x), 2));
     if (dialog.ShowModal() == wxID_OK)

@@ -7,7 +7,7 @@
 namespace {
 void ShowPlotDialog(wxWindow* parent, int mode)
 {
-    CPlotMarkDlg dialog(mode, parent, CPlotMarkDlg::ID_DIALOG, _("CPlotMarkDlg"));
+    CPlotMarkDlg dialog(mode, parent, CPlotMarkDlg::ID_DIALOG, mode == 0 ? _("Print mark") : _("Cut-Draw mark"));
     dialog.ShowModal();
 }
 } // namespace

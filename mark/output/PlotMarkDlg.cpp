@@ -133,6 +133,11 @@ bool CPlotMarkDlg::Create(wxWindow* parent, int id, const wxString& caption, con
                                         _("Stop block"),  _("Rotate 90"),   _("Vert mirror"), _("W x H (MM)")};
     for (int c = 0; c < COL_COUNT; ++c)
         m_grid->SetColLabelValue(c, labels[c]);
+    // The dialog is as wide as the table's captions ask.
+    ShowColumnCaptions(m_grid);
+    m_splitter->SetMinSize(wxSize(m_grid->GetMinSize().x + 4, m_splitter->GetMinSize().y));
+    GetSizer()->SetSizeHints(this);
+    Centre(wxBOTH);
 
     if (CMarkData* task = Task())
     {

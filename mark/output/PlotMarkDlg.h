@@ -75,7 +75,7 @@ public:
     // No window; mode 0.
     CPlotMarkDlg();
     // mode 0 plot, 1 cut-draw.
-    CPlotMarkDlg(int mode, wxWindow* parent, int id = ID_DIALOG, const wxString& caption = wxS("CPlotMarkDlg"),
+    CPlotMarkDlg(int mode, wxWindow* parent, int id = ID_DIALOG, const wxString& caption = _("Print mark"),
                  const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(400, 300),
                  long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMINIMIZE_BOX | wxRESIZE_BORDER |
                               wxCLIP_CHILDREN);

@@ -118,7 +118,7 @@ void CPlotMarkDlg::OnWriteFile(wxCommandEvent&)
 
 bool CPlotMarkDlg::WritePlotFile(const wxString& path)
 {
-    CPlotProgressDlg progress(this, CPlotProgressDlg::ID_DIALOG, _("CPlotProgressDlg"));
+    CPlotProgressDlg progress(this, CPlotProgressDlg::ID_DIALOG, _("Plot progress"));
     const PLOTTERCONFIG config = GetDeviceConfig();
     const int resolution = config.m_nResolution;
     wxPlotList list;

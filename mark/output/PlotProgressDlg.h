@@ -34,7 +34,7 @@ public:
     };
 
     CPlotProgressDlg() = default;
-    CPlotProgressDlg(wxWindow* parent, int id = ID_DIALOG, const wxString& caption = wxS("CPlotProgressDlg"),
+    CPlotProgressDlg(wxWindow* parent, int id = ID_DIALOG, const wxString& caption = _("Plot progress"),
                      const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(400, 300),
                      long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
     ~CPlotProgressDlg() override;

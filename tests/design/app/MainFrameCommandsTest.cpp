@@ -484,7 +484,7 @@ TEST_F(MainFrameCommandsTest, DigitalMakesAFreeHandGarmentOrAppendsWithoutAsking
         EXPECT_EQ(script.Left(), 0u);
         ASSERT_EQ(script.titles.size(), 4u);
         EXPECT_EQ(script.titles[2], wxS("Size grid dialog"));
-        EXPECT_EQ(script.titles[3], wxS("CDigitalDlg"));
+        EXPECT_EQ(script.titles[3], wxS("Digitizer"));
     }
     EXPECT_TRUE(boxes.Shown().empty());
     ASSERT_TRUE(Garment().IsValid());
@@ -501,7 +501,7 @@ TEST_F(MainFrameCommandsTest, DigitalMakesAFreeHandGarmentOrAppendsWithoutAsking
         DialogScript script;
         script.Then(Press(wxID_CANCEL));
         Command(CMainFrame::ID_DIGITAL);
-        EXPECT_EQ(script.titles, (std::vector<wxString>{wxS("CDigitalDlg")}));
+        EXPECT_EQ(script.titles, (std::vector<wxString>{wxS("Digitizer")}));
     }
     EXPECT_TRUE(boxes.Shown().empty());
 
@@ -513,7 +513,7 @@ TEST_F(MainFrameCommandsTest, DigitalMakesAFreeHandGarmentOrAppendsWithoutAsking
         DialogScript script;
         script.Then(Press(wxID_CANCEL));
         Command(CMainFrame::ID_DIGITAL);
-        EXPECT_EQ(script.titles, (std::vector<wxString>{wxS("CDigitalDlg")}));
+        EXPECT_EQ(script.titles, (std::vector<wxString>{wxS("Digitizer")}));
     }
     EXPECT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(Garment().GetFile(), dir.WxFile("digital.zid"));

@@ -18,6 +18,7 @@
 #include <wx/cshelp.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
+#include <wx/textdlg.h>
 #include <wx/toolbar.h>
 
 #include "design/app/DesignApp.h"
@@ -27,7 +28,9 @@
 #include "tests/design/app/AppFixture.h"
 #include "tests/design/app/GarmentFiles.h"
 #include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/ModalDialog.h"
 #include "tests/support/ScopedEnv.h"
+#include "tests/support/ToolBarReach.h"
 
 // Last: its macros clash with the names above.
 #include <X11/Xlib.h>
@@ -75,6 +78,30 @@ public:
     {
         Key(sym, true);
         Key(sym, false);
+    }
+
+private:
+    Display* m_display;
+};
+
+// Moves and clicks the pointer as a mouse does: through the X server.
+class Pointer
+{
+public:
+    Pointer() : m_display(XOpenDisplay(nullptr)) {}
+    ~Pointer()
+    {
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+    void Click(const wxPoint& at)
+    {
+        XTestFakeMotionEvent(m_display, -1, at.x, at.y, CurrentTime);
+        XFlush(m_display);
+        MainFrameTest::Run(0.1);
+        XTestFakeButtonEvent(m_display, 1, True, CurrentTime);
+        XTestFakeButtonEvent(m_display, 1, False, CurrentTime);
+        XFlush(m_display);
     }
 
 private:
@@ -549,4 +576,89 @@ TEST_F(MainFrameTest, F1ShowsTheHelpOfTheCanvasWhichIsTheToolsTip)
     keys.Press(XK_F1);
     Run(0.3);
     EXPECT_EQ(recorder->shown, std::vector<wxString>{wxS("Zoom tool tip")});
+}
+
+// Whatever the width of the window, every control of the tool bar can be
+// reached: on the bar while the window is wide enough for all of them
+// (1280 pixels and more), or else in the bar's overflow menu, where the
+// zoom box is an entry that asks for the zoom.
+TEST_F(MainFrameTest, EveryToolBarControlIsOnTheBarOrInItsOverflowMenu)
+{
+    const wxString path = GarmentFiles::Make(dir, "shirt.zid");
+    CMainFrame* frame = Start();
+    ASSERT_TRUE(m_app->OpenGarment(path, false));
+    wxToolBar* bar = frame->GetToolBar();
+    const std::vector<int> tools{10002, 10003, 10005, 10009, 10010, 10092, 10001, 10375, 10480, 10481, 10344};
+    // width, whether every tool is on the bar
+    for (auto [width, all] : {std::pair<int, bool>{1920, true}, {1280, true}, {1024, false}, {900, false}, {800, false}, {640, false}})
+    {
+        SCOPED_TRACE(width);
+        frame->SetSize(wxSize(width, 900));
+        Run(5, [&] { return frame->GetSize().x == width; });
+        Run(0.3);
+        // The bar has placed its arrow (a pixel wide while it is being
+        // laid out).
+        Run(5, [&] { return OverflowArrow(bar).width != 1; });
+        UpdateUI(frame);
+        const std::vector<ToolPlace> places = ToolPlaces(bar);
+        // Whatever the bar cannot show, its arrow is there to open the menu.
+        if (std::any_of(places.begin(), places.end(), [](const ToolPlace& p) { return !p.onBar; }))
+        {
+            EXPECT_GT(OverflowArrow(bar).width, 10);
+        }
+        std::vector<int> ids;
+        for (const ToolPlace& p : places)
+        {
+            ids.push_back(p.id);
+            EXPECT_TRUE(p.onBar || p.inMenu) << p.id;
+            EXPECT_TRUE(p.onBar || !all) << p.id;
+            // The controls' own entries.
+            const wxString entry = p.id == 10480 ? wxS("Set zoom...") : p.id == 10344 ? wxS("Turn Zuro") : wxString();
+            if (!p.onBar && !entry.empty())
+            {
+                EXPECT_EQ(p.menuLabel, entry);
+                EXPECT_TRUE(p.menuEnabled) << p.id;
+            }
+        }
+        EXPECT_EQ(ids, tools);
+        // What follows the bar in its row stays whole inside the window.
+        const wxRect client(wxPoint(0, 0), frame->GetClientSize());
+        for (int id : {10017, 10120})
+        {
+            wxWindow* w = frame->FindWindow(id);
+            EXPECT_TRUE(client.Contains(wxRect(frame->ScreenToClient(w->GetScreenPosition()), w->GetSize()))) << id;
+        }
+    }
+
+    // At the least width the zoom box is only in the menu: chosen there with
+    // the pointer, it asks for the zoom, which is taken as Enter in the box.
+    std::vector<ToolPlace> places = ToolPlaces(bar);
+    auto zoomBox = std::find_if(places.begin(), places.end(), [](const ToolPlace& p) { return p.id == 10480; });
+    ASSERT_NE(zoomBox, places.end());
+    ASSERT_FALSE(zoomBox->onBar);
+    const wxRect arrow = OverflowArrow(bar);
+    ASSERT_FALSE(arrow.IsEmpty());
+    Pointer pointer;
+    pointer.Click(arrow.GetPosition() + wxPoint(arrow.width / 2, arrow.height / 2));
+    Run(5, [&] { return !OverflowMenu(bar).empty(); });
+    Run(0.3);
+    const std::vector<MenuEntry> entries = OverflowMenu(bar);
+    auto entry = std::find_if(entries.begin(), entries.end(),
+                              [](const MenuEntry& e) { return e.label == wxS("Set zoom..."); });
+    ASSERT_NE(entry, entries.end());
+    wxString asked;
+    bool answered = false;
+    ModalDialogDriver user([&](wxDialog* d) {
+        wxTextEntryDialog* ask = dynamic_cast<wxTextEntryDialog*>(d);
+        ASSERT_NE(ask, nullptr);
+        asked = ask->GetTitle();
+        ask->SetValue(wxS("50"));
+        answered = true;
+        PressButton(ask, wxID_OK);
+    });
+    pointer.Click(entry->screen.GetPosition() + wxPoint(entry->screen.width / 2, entry->screen.height / 2));
+    Run(10, [&] { return answered && frame->GetZoomBox()->GetValue() == wxS("50.0%"); });
+    EXPECT_EQ(asked, wxS("Set zoom"));
+    EXPECT_FLOAT_EQ(frame->GetCanvasZoom(), 0.5f);
+    EXPECT_EQ(frame->GetZoomBox()->GetValue(), wxS("50.0%"));
 }

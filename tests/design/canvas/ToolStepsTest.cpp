@@ -54,7 +54,7 @@ TEST_F(ToolStepsTest, AClickOpensTheEditorOnTheStepThatMadeWhatWasHit)
             Click(c.x, c.y);
         }
         EXPECT_EQ(seen, c.step);
-        EXPECT_EQ(title, wxS("CModifyParamDlg"));
+        EXPECT_EQ(title, wxS("Step parameters"));
     }
     // The replay after OK kept the drawing.
     EXPECT_EQ(m_canvas->GetDM()->GetObjectCount(), 2);
@@ -78,6 +78,6 @@ TEST_F(ToolStepsTest, TheStepListOpensModalAndTheToolBeforeItStays)
         });
         m_canvas->GetToolManage()->SetTool(50090, CDesignWnd::ToolClassOf(50090));
     }
-    EXPECT_EQ(title, wxS("CActionListDlg"));
+    EXPECT_EQ(title, wxS("Step list"));
     EXPECT_EQ(m_canvas->GetToolManage()->GetTool()->GetToolId(), 10375);
 }

@@ -109,7 +109,7 @@ TEST_F(DigitalTest, TheCanvasOpensTheDialogForItsBaseSize)
         d->Close();
     });
     m_canvas->ShowDigitalDlg();
-    EXPECT_EQ(title, wxS("CDigitalDlg"));
+    EXPECT_EQ(title, wxS("Digitizer"));
     EXPECT_EQ(id, 10397);
     EXPECT_EQ(shownSize, wxS("M"));
     EXPECT_TRUE(showBase);

@@ -271,7 +271,7 @@ TEST_F(OutputTest, TheCanvasOpensTheDialogAndTheOfflinePlotReachesThePlotter)
         },
         [](wxDialog* d) { return dynamic_cast<COutputDlg*>(d) != nullptr; });
     m_canvas->ShowOutputDlg();
-    EXPECT_EQ(caption, wxS("COutputDlg"));
+    EXPECT_EQ(caption, wxS("Print pieces"));
     Run(30, [this] { return SpoolNames(CUserTempFolder::SubFolder("PlotFiles")).empty() && fs::exists(dir.File("plotter.out")); });
     Run(0.5);
     CPolylineIArray plotted;

@@ -195,7 +195,7 @@ TEST_F(ActionListTest, ADoubleClickRunsToTheRowAndARightClickOpensTheEditorOnIt)
             Settle();
         }
         EXPECT_EQ(seen, 2);
-        EXPECT_EQ(title, wxS("CModifyParamDlg"));
+        EXPECT_EQ(title, wxS("Step parameters"));
         EXPECT_EQ(History()->GetCurIndex(), 1);
         EXPECT_EQ(Points(), 2);
         int current = 0, points = 0;

@@ -88,7 +88,7 @@ TEST_F(ToolSewMulEdgeTest, NewMulEdgeShowsTheDefaultsAndOkWithoutLengthRecordsNo
         PressButton(d, wxID_OK);
     });
     EXPECT_EQ(id, 10204);
-    EXPECT_EQ(title.ToStdString(), "CMulEdgeDlg  Edge Length : 20.000 CM");
+    EXPECT_EQ(title.ToStdString(), "Free edge  Edge Length : 20.000 CM");
     EXPECT_EQ(fields[0], "0.00");
     EXPECT_EQ(fields[1], "2.00");
     EXPECT_EQ(fields[2], "0.00");

@@ -697,7 +697,7 @@ TEST_F(MarkGridTest, TheCountDialogListsTheClickedSizeAndPieceAndSkipsPiecesWith
     // Without a mirrored twin the right count is 0; Cancel changes nothing.
     {
         DialogAnswers<CPieceNumEditDlg> cancel({[&](CPieceNumEditDlg* d) {
-            EXPECT_EQ(d->GetTitle(), wxS("CPieceNumEditDlg"));
+            EXPECT_EQ(d->GetTitle(), wxS("Piece properties"));
             EXPECT_EQ(d->m_pieceName->GetLabel(), wxS("Collar"));
             EXPECT_EQ(d->m_leftPiece->GetLabel(), wxS("2"));
             EXPECT_EQ(d->m_rightPiece->GetLabel(), wxS("0"));

@@ -21,6 +21,7 @@
 #include "tests/support/ColourDialogAnswer.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalDialog.h"
+#include "tests/support/ToolBarReach.h"
 
 namespace {
 class MarkMainFrameTest : public MarkAppTest
@@ -269,4 +270,53 @@ TEST_F(MarkMainFrameTest, NameRulesOfNewProjectsAndExports)
         EXPECT_EQ(CMainFrame::MarkFileName(wxString::FromUTF8(c.typed)), wxString::FromUTF8(c.made)) << c.typed;
     EXPECT_EQ(CMainFrame::ExportName(wxS("/m/shirt.tmk"), wxS("nc")), wxS("/m/shirt.nc"));
     EXPECT_EQ(CMainFrame::ExportName(wxS("ab"), wxS("tac")), wxS("tac"));
+}
+
+// Every control of the tool bar can be reached whatever the window's
+// width: on the bar from 1024 pixels on, else in the bar's overflow menu;
+// the plot status button while it is shown, too.
+TEST_F(MarkMainFrameTest, EveryToolBarControlIsOnTheBarOrInItsOverflowMenu)
+{
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    wxToolBar* bar = frame->GetToolBar();
+    wxWindow* plotStatus = bar->FindWindow(10420);
+    ASSERT_NE(plotStatus, nullptr);
+    const std::vector<int> tools{10002, 10003, 10005, 10009, 10010, 10467, 10375, 10480, 10481, 10011, 10420};
+    // width, whether every tool is on the bar, whether the plot status shows
+    for (auto [width, all, plotting] :
+         {std::tuple<int, bool, bool>{1920, true, false}, {1280, true, false}, {1280, true, true}, {1024, true, false},
+          {1024, false, true}, {640, false, false}, {640, false, true}})
+    {
+        SCOPED_TRACE(testing::Message() << width << (plotting ? " plotting" : ""));
+        plotStatus->Show(plotting);
+        plotStatus->Enable(plotting);
+        frame->SetSize(wxSize(width, 900));
+        Run(5, [&] { return frame->GetSize().x == width; });
+        frame->SendSizeEvent();
+        Run(0.3);
+        Run(5, [&] { return OverflowArrow(bar).width != 1; });
+        frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        std::vector<int> ids;
+        for (const ToolPlace& p : ToolPlaces(bar))
+        {
+            ids.push_back(p.id);
+            EXPECT_EQ(p.shown, p.id != 10420 || plotting) << p.id;
+            if (!p.shown)
+                continue;
+            EXPECT_TRUE(p.onBar || p.inMenu) << p.id;
+            EXPECT_TRUE(p.onBar || !all) << p.id;
+            // The controls' own entries.
+            const wxString entry = p.id == 10480   ? wxS("Set zoom...")
+                                   : p.id == 10011 ? wxS("Turn Vurovi")
+                                   : p.id == 10420 ? CMainFrame::PlotButtonLabel(wxString())
+                                                   : wxString();
+            if (!p.onBar && !entry.empty())
+            {
+                EXPECT_EQ(p.menuLabel, entry);
+                EXPECT_EQ(p.menuEnabled, p.id != 10480) << p.id;
+            }
+        }
+        EXPECT_EQ(ids, tools);
+    }
 }

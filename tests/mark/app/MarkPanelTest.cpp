@@ -1,6 +1,7 @@
 // The marker panel: its windows, tools and menus, what it shows of the open
 // project, the figures and the scroll bar of the current marker, and the
 // task and marker commands with their dialogs answered as a user would.
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "mark/app/TableSetupDlg.h"
 #include "mark/canvas/MarkWnd.h"
 #include "tests/mark/app/MarkPanelFixture.h"
+#include "tests/support/DialogTitles.h"
 #include "tests/support/MessageBoxRecorder.h"
 
 namespace {
@@ -522,7 +524,7 @@ TEST_F(MarkPanelWindowTest, ViewOptionsGoInAndComeBackOnlyOnOk)
     {
         DialogAnswers<CPieceViewOptionDlg> answers({[&](CPieceViewOptionDlg* d) {
             EXPECT_EQ(d->GetId(), 10388);
-            EXPECT_EQ(d->GetTitle(), wxS("CPieceViewOptionDlg"));
+            EXPECT_EQ(d->GetTitle(), wxS("Piece view options"));
             for (int i = 0; i < CPieceViewOptionDlg::FlagCount; ++i)
                 shown.push_back(d->GetFlag(i));
             d->SetFlag(1, true);
@@ -552,7 +554,7 @@ TEST_F(MarkPanelWindowTest, ViewOptionsGoInAndComeBackOnlyOnOk)
 
     // The two set-up dialogs of the current marker.
     for (auto [id, dialog, caption] : {std::tuple<int, int, const char*>{CMarkPanel::ID_CURRENT_TABLE, 10356,
-                                                                         "CTableSetupDlg"},
+                                                                         "Cloth table set-up"},
                                        {CMarkPanel::ID_GRID_SETUP, 10097, "Table Grid Setup Dialog"}})
     {
         DialogAnswers<wxDialog> answers({[&, dialog = dialog, caption = caption](wxDialog* d) {
@@ -602,4 +604,41 @@ TEST_F(MarkPanelWindowTest, TheListsAnswerClicksAndDoubleClicks)
     // Still the lining marker, its figures made again.
     EXPECT_EQ(Task()->GetCurMark(), Task()->GetMark(wxString::FromUTF8(Lining)));
     EXPECT_EQ(Figures(panel)[CMarkPanel::LEAVE], "3");
+}
+
+// The dialogs of the window's and the panel's commands are titled with
+// what they are for in words, never with the name of their class.
+TEST_F(MarkPanelWindowTest, EveryDialogHasATitleInWords)
+{
+    CMarkPanel* panel = Open(ShirtProject());
+    ASSERT_NE(panel, nullptr);
+    MessageBoxRecorder boxes(wxNO);
+    CMainFrame* frame = dynamic_cast<CMainFrame*>(m_app->GetTopWindow());
+    ASSERT_NE(frame, nullptr);
+    DialogTitles titles;
+    for (int id : {CMainFrame::ID_PRINT_MARK, CMainFrame::ID_CUT_DRAW_MARK, CMainFrame::ID_CUT_MARK,
+                   CMainFrame::ID_LASER_CUT_MARK, CMainFrame::ID_SETUP_PLOTTER, CMainFrame::ID_SETUP_CUT_DRAW,
+                   CMainFrame::ID_SETUP_CUT, CMainFrame::ID_SETUP_LASER6535, CMainFrame::ID_SETUP_AURI_LASER,
+                   CMainFrame::ID_AUTO_SAVE, CMainFrame::ID_ABOUT})
+    {
+        Command(frame, id);
+        Run(0.1);
+    }
+    for (int id : {CMarkPanel::ID_EDIT_TASK, CMarkPanel::ID_CURRENT_TABLE, CMarkPanel::ID_GRID_SETUP,
+                   CMarkPanel::ID_VIEW_OPTION})
+    {
+        PanelCommand(panel, id);
+        Run(0.1);
+    }
+    std::set<std::string> classes;
+    for (const auto& [name, title] : titles.seen)
+    {
+        SCOPED_TRACE(name);
+        classes.insert(name);
+        EXPECT_NE(title, wxString::FromUTF8(name));
+        EXPECT_FALSE(DialogTitles::LooksLikeAClass(title)) << title;
+    }
+    for (const char* name : {"CPlotMarkDlg", "CCutMarkDlg",
+                             "CAboutDlg", "CMarkTaskDlg", "CTableSetupDlg", "CTableGridDlg", "CPieceViewOptionDlg"})
+        EXPECT_EQ(classes.count(name), 1u) << name << " did not come up";
 }

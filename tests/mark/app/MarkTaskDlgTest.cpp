@@ -94,7 +94,7 @@ TEST_F(MarkTaskDlgTest, ANewTaskTakesItsGarmentsOnceAndSplitsEachSetBetweenTheDi
         // Empty, paged by 150 cm when paging is asked for, grouped by
         // material, and not to be confirmed without a name.
         EXPECT_EQ(d->GetId(), CMarkTaskDlg::ID);
-        EXPECT_EQ(d->GetTitle(), wxS("CMarkTaskDlg"));
+        EXPECT_EQ(d->GetTitle(), wxS("Marker task"));
         EXPECT_TRUE(Garments(d).empty());
         EXPECT_EQ(d->GetSizesGrid()->GetNumberRows(), 0);
         EXPECT_EQ(d->GetMarkersGrid()->GetNumberRows(), 0);

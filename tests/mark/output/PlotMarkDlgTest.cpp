@@ -419,7 +419,7 @@ TEST_F(PlotMarkTest, TheCanvasOpensTheDialogAndOfflinePrintReachesThePlotter)
         opened = true;
         EXPECT_EQ(plot->GetId(), CPlotMarkDlg::ID_DIALOG);
         EXPECT_FALSE(plot->GetMode());
-        EXPECT_EQ(plot->GetTitle(), "CPlotMarkDlg");
+        EXPECT_EQ(plot->GetTitle(), "Print mark");
         Choose(*plot, "Cloth", true);
         PressButton(plot, CPlotMarkDlg::ID_OFFLINE);
     });
