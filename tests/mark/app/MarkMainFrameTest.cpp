@@ -2,6 +2,9 @@
 // what is enabled, its layout, and the set-up commands with their dialogs
 // answered as a user would.
 
+#include <X11/keysym.h>
+
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -18,6 +21,7 @@
 #include "mark/app/MarkPanel.h"
 #include "shell/AboutDlg.h"
 #include "tests/mark/app/MarkAppFixture.h"
+#include "tests/mark/output/XInput.h"
 #include "tests/support/ColourDialogAnswer.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalDialog.h"
@@ -297,8 +301,14 @@ TEST_F(MarkMainFrameTest, EveryToolBarControlIsOnTheBarOrInItsOverflowMenu)
         Run(0.3);
         Run(5, [&] { return OverflowArrow(bar).width != 1; });
         frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        const std::vector<ToolPlace> places = ToolPlaces(bar);
+        // Whatever the bar cannot show, its arrow is there to open the menu.
+        if (std::any_of(places.begin(), places.end(), [](const ToolPlace& p) { return p.shown && !p.onBar; }))
+        {
+            EXPECT_GT(OverflowArrow(bar).width, 10);
+        }
         std::vector<int> ids;
-        for (const ToolPlace& p : ToolPlaces(bar))
+        for (const ToolPlace& p : places)
         {
             ids.push_back(p.id);
             EXPECT_EQ(p.shown, p.id != 10420 || plotting) << p.id;
@@ -319,4 +329,33 @@ TEST_F(MarkMainFrameTest, EveryToolBarControlIsOnTheBarOrInItsOverflowMenu)
         }
         EXPECT_EQ(ids, tools);
     }
+
+    // At the least width, plotting: the arrow opened with the pointer shows
+    // an entry for each tool off the bar.
+    const std::vector<ToolPlace> places = ToolPlaces(bar);
+    const wxRect arrow = OverflowArrow(bar);
+    ASSERT_GT(arrow.width, 10);
+    XInput input;
+    ASSERT_TRUE(input.IsOpen());
+    input.MoveTo(arrow.x + arrow.width / 2, arrow.y + arrow.height / 2);
+    Run(0.1);
+    input.Button(1, true);
+    input.Button(1, false);
+    Run(5, [&] { return !OverflowMenu(bar).empty(); });
+    Run(0.3);
+    std::vector<wxString> labels;
+    for (const MenuEntry& e : OverflowMenu(bar))
+        labels.push_back(e.label);
+    int off = 0;
+    for (const ToolPlace& p : places)
+    {
+        if (p.onBar)
+            continue;
+        ++off;
+        EXPECT_NE(std::find(labels.begin(), labels.end(), p.menuLabel), labels.end()) << p.id << " " << p.menuLabel;
+    }
+    EXPECT_GT(off, 0);
+    input.Key(XK_Escape, true);
+    input.Key(XK_Escape, false);
+    Run(5, [&] { return OverflowMenu(bar).empty(); });
 }
