@@ -94,7 +94,7 @@ TEST_F(ToolMeasureTest, LengthListsSignsBetweenThePicksAndHandsTheListToItsDialo
     Mark();
     {
         ModalDialogDriver user([](wxDialog* d) {
-            ExpectDialog(d, CMeasureLengthDlg::ID, wxS("CMeasureLengthDlg"));
+            ExpectDialog(d, CMeasureLengthDlg::ID, wxS("Measure length"));
             // 10 - 8 + 6 in the shown size.
             EXPECT_EQ(Field(d, CMeasureLengthDlg::ID_VALUE), "8.00");
             AddAs(d, CMeasureLengthDlg::ID_ADD, CMeasureLengthDlg::ID_NAME, wxS("Seam"));
@@ -157,7 +157,7 @@ TEST_F(ToolMeasureTest, AngleAndPointToObjectSkipCirclesAndOpenTheirDialogs)
     EXPECT_EQ(DialogsShown(), shown);
     {
         ModalDialogDriver user([](wxDialog* d) {
-            ExpectDialog(d, CMeasureAngleDlg::ID, wxS("CMeasureAngleDlg"));
+            ExpectDialog(d, CMeasureAngleDlg::ID, wxS("Measure two object angle"));
             PressButton(d, wxID_OK);
         });
         Click(5, 5);
@@ -176,7 +176,7 @@ TEST_F(ToolMeasureTest, AngleAndPointToObjectSkipCirclesAndOpenTheirDialogs)
     EXPECT_EQ(DialogsShown(), shown + 1);
     {
         ModalDialogDriver user([](wxDialog* d) {
-            ExpectDialog(d, CMeasureApeakDlg::ID, wxS("CMeasureApeakDlg"));
+            ExpectDialog(d, CMeasureApeakDlg::ID, wxS("Measure point to object distance"));
             // From (0, 10) down to line A.
             EXPECT_EQ(Field(d, CMeasureApeakDlg::ID_VALUE), "10.00");
             PressButton(d, wxID_OK);
@@ -207,7 +207,7 @@ TEST_F(ToolMeasureTest, TwoCoincidentPointsOpenNoDialogAndTwoOthersOpenIt)
     EXPECT_EQ(tool->GetFirst().GetKind(), 0);
     {
         ModalDialogDriver user([](wxDialog* d) {
-            ExpectDialog(d, CMeasure2PtDistDlg::ID, wxS("CMeasure2PtDistDlg"));
+            ExpectDialog(d, CMeasure2PtDistDlg::ID, wxS("Measure two point distance"));
             EXPECT_EQ(Field(d, CMeasure2PtDistDlg::ID_VALUE), "5.00");
             PressButton(d, wxID_CANCEL);
         });
@@ -328,7 +328,7 @@ TEST_F(ToolMeasureFlagTest, AreaKeepsPiecesByNameAndSkipsOneRemovedMeanwhile)
     ASSERT_TRUE(Data()->DeletePiece(Data()->GetPiece(wxS("Q"))));
     {
         ModalDialogDriver user([](wxDialog* d) {
-            ExpectDialog(d, CMeasureAreaDlg::ID, wxS("CMeasureAreaDlg"));
+            ExpectDialog(d, CMeasureAreaDlg::ID, wxS("Measure the object area and perimeter"));
             // P alone: 10 x 8.
             EXPECT_EQ(Field(d, CMeasureAreaDlg::ID_AREA), "80.00");
             EXPECT_EQ(Field(d, CMeasureAreaDlg::ID_PERIMETER), "36.00");
