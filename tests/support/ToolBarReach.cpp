@@ -94,6 +94,19 @@ std::vector<ToolPlace> ToolPlaces(wxToolBar* bar)
     return places;
 }
 
+bool ChooseOverflowEntry(wxToolBar* bar, int id)
+{
+    GtkToolbar* toolbar = Toolbar(bar);
+    const int pos = bar->GetToolPos(id);
+    if (!toolbar || pos == wxNOT_FOUND || pos >= gtk_toolbar_get_n_items(toolbar))
+        return false;
+    GtkWidget* entry = gtk_tool_item_retrieve_proxy_menu_item(gtk_toolbar_get_nth_item(toolbar, pos));
+    if (!entry || !GTK_IS_MENU_ITEM(entry) || !gtk_widget_get_sensitive(entry))
+        return false;
+    gtk_menu_item_activate(GTK_MENU_ITEM(entry));
+    return true;
+}
+
 wxRect OverflowArrow(wxToolBar* bar)
 {
     GtkToolbar* toolbar = Toolbar(bar);

@@ -22,6 +22,10 @@ struct ToolPlace
 };
 std::vector<ToolPlace> ToolPlaces(wxToolBar* bar);
 
+// Chooses the tool's entry of the overflow menu as a click on it does;
+// false where the tool offers none.
+bool ChooseOverflowEntry(wxToolBar* bar, int id);
+
 // The overflow arrow on the screen; empty while the bar shows none.
 wxRect OverflowArrow(wxToolBar* bar);
 

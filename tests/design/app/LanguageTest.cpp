@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -14,6 +15,7 @@
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ShownTexts.h"
+#include "tests/support/ToolBarReach.h"
 
 namespace {
 // Vurovi as a user of the locale first starts it, with the catalogues it
@@ -47,9 +49,10 @@ protected:
         Run(0.1);
     }
 
-    // Walks the window, its menus and tool bars and the dialogs of the
-    // system menu, of a new garment and of its protection; every text read
-    // is added to shown.
+    // Walks the window, its menus, tool bars and the tool bar's overflow
+    // menu, and the dialogs of the system menu, of a new garment, of the
+    // zoom and of the garment's protection; every text read is added to
+    // shown.
     void Walk()
     {
         auto add = [this](const std::vector<wxString>& texts) { shown.insert(shown.end(), texts.begin(), texts.end()); };
@@ -94,6 +97,19 @@ protected:
         ASSERT_NE(frame->GetToolPanel(), nullptr);
         add(ShownTexts(frame->GetToolPanel()));
 
+        // The entries of the tool bar's overflow menu, and the zoom asked
+        // for through its entry.
+        for (const ToolPlace& p : ToolPlaces(frame->GetToolBar()))
+            if (!p.menuLabel.empty())
+                shown.push_back(p.menuLabel);
+        {
+            DialogScript script;
+            script.Then(read);
+            ASSERT_TRUE(ChooseOverflowEntry(frame->GetToolBar(), CMainFrame::ID_ZOOM_BOX));
+            Run(5, [&script] { return script.Left() == 0; });
+            EXPECT_EQ(script.Left(), 0u);
+        }
+
         // Two passwords that differ: asked twice, then told.
         {
             DialogScript script;
@@ -129,6 +145,9 @@ TEST_F(LanguageTest, AnEnglishUserReadsNoChinese)
     ASSERT_NO_FATAL_FAILURE(Walk());
     EXPECT_GT(shown.size(), 300u);
     EXPECT_EQ(NotInEnglish(shown), "");
+    // The overflow menu and the zoom asked through it were read.
+    for (const char* text : {"Set zoom...", "Set zoom"})
+        EXPECT_NE(std::find(shown.begin(), shown.end(), wxString::FromUTF8(text)), shown.end()) << text;
     // The odd texts of the code read plainly.
     EXPECT_EQ(frame->GetMenuBar()->GetHelpString(CMainFrame::ID_OPEN), wxS("Open an existing garment"));
     // The default lists a new user starts from.

@@ -11,6 +11,7 @@
 #include "tests/support/ModalDialog.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ShownTexts.h"
+#include "tests/support/ToolBarReach.h"
 
 namespace {
 // Zuro as a user of the locale first starts it, with the catalogues it ships
@@ -30,11 +31,14 @@ protected:
         return Start();
     }
 
-    // The window with its menus, tool bar and panel, and the dialogs of the
-    // system menu, each read and cancelled.
+    // The window with its menus, tool bar, the bar's overflow menu and
+    // panel, and the dialogs of the system menu, each read and cancelled.
     std::vector<wxString> Walk(CMainFrame* frame)
     {
         std::vector<wxString> shown = ShownTexts(frame);
+        for (const ToolPlace& p : ToolPlaces(frame->GetToolBar()))
+            if (!p.menuLabel.empty())
+                shown.push_back(p.menuLabel);
         for (int id : {CMainFrame::ID_SETUP_PLOTTER, CMainFrame::ID_SETUP_CUT_DRAW, CMainFrame::ID_SETUP_CUT,
                        CMainFrame::ID_SETUP_LASER6535, CMainFrame::ID_SETUP_AURI_LASER, CMainFrame::ID_AUTO_SAVE,
                        CMainFrame::ID_LANGUAGE})
