@@ -3,6 +3,7 @@
 // menu and the file dialog with its preview.
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -21,11 +22,14 @@
 #include "design/app/MainFrame.h"
 #include "design/canvas/DesignPanel.h"
 #include "garvel/drawing/DataManage.h"
+#include "shell/FileDialogFolder.h"
 #include "shell/GarmentFileSelector.h"
 #include "shell/GarmentPreviewPanel.h"
 #include "tests/design/app/AppFixture.h"
 #include "tests/design/app/GarmentFiles.h"
 #include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/ModalDialog.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace {
 class GarmentDocumentTest : public AppTest
@@ -259,6 +263,8 @@ TEST_F(GarmentDocumentTest, NoAutoSaveUnderAModalDialogAndAFailureIsShownOnce)
     tick();
     EXPECT_TRUE(dir.Read("shirt.zid") != before) << "the file was not written";
     boxes.Clear();
+    // (An unchanged document is not written at all: a change first.)
+    GarmentFiles::AddLine(g, 7, 7, 9, 9);
     WithoutRoom([&] {
         tick();
         tick();
@@ -277,6 +283,51 @@ TEST_F(GarmentDocumentTest, NoAutoSaveUnderAModalDialogAndAFailureIsShownOnce)
     for (const MessageBoxRecorder::Box& box : boxes.Shown())
         EXPECT_NE(box.text.find(path), wxString::npos) << box.text;
     EXPECT_TRUE(dir.Read("shirt.zid") == before) << "the file is not as expected";
+}
+
+TEST_F(GarmentDocumentTest, AutoSaveWritesTheFileOnlyWhenTheDocumentChanged)
+{
+    const wxString path = GarmentFiles::Make(dir, "shirt.zid");
+    Start();
+    ASSERT_TRUE(m_app->OpenGarment(path, false));
+    CGarment& g = m_app->GetGarment();
+    auto tick = [&] {
+        wxTimerEvent event(*const_cast<wxTimer*>(m_app->GetAutoSaveTimer()));
+        m_app->ProcessEvent(event);
+    };
+    // Every write puts a new file in place: its inode tells a write.
+    auto inode = [&] {
+        struct stat st{};
+        EXPECT_EQ(::stat(path.utf8_str(), &st), 0);
+        return st.st_ino;
+    };
+    MessageBoxRecorder boxes;
+    tick();
+    ino_t last = inode();
+    struct Step
+    {
+        const char* what;
+        std::function<void()> act;
+        bool written;
+    };
+    const std::vector<Step> steps{
+        {"nothing done", [] {}, false},
+        {"nothing done again", [] {}, false},
+        {"a line added", [&] { GarmentFiles::AddLine(g, 40, 0, 40, 20); }, true},
+        {"nothing since the last tick", [] {}, false},
+        {"the line undone", [&] { g.Undo(); }, true},
+        {"saved by hand, then nothing", [&] { EXPECT_TRUE(m_app->SaveGarment(false)); last = inode(); }, false},
+    };
+    for (const Step& s : steps)
+    {
+        SCOPED_TRACE(s.what);
+        s.act();
+        tick();
+        const ino_t now = inode();
+        EXPECT_EQ(now != last, s.written);
+        last = now;
+    }
+    EXPECT_TRUE(boxes.Shown().empty());
 }
 
 TEST_F(GarmentDocumentTest, ClosingALockedDocumentAfterEditsSaysTheyAreLost)
