@@ -770,20 +770,23 @@ TEST_F(HandLaidAutoMarkTest, AMarkingThatCannotRunLeavesThePiecesLaidByHandAndTh
     ASSERT_NE(OpenMarker({"Front", "Back"}, 2), nullptr);
     LayByHand();
     const std::vector<std::string> before = State();
-    // Without Layrun, and with one that gives up.
+    // Without Layrun (the user's setting names a folder that is not there:
+    // the one beside the program would be found), and with one that gives
+    // up.
+    const wxString missing = dir.WxFile("no-layrun");
     const struct
     {
         const char* cause;
         std::vector<std::string> steps;
         wxString message;
-    } causes[] = {{"no Layrun", {}, _("Not found Layrun.exe file!")},
+    } causes[] = {{"no Layrun", {}, CNester::NotFoundMessage(missing)},
                   {"Layrun fails", {"sys.exit(1)"}, _("Action failed! Check pieces overlapped!")}};
     for (const auto& cause : causes)
         for (const Automatic& a : Automatics)
         {
             const std::string what = std::string(a.name) + ", " + cause.cause;
             if (cause.steps.empty())
-                CSetting::SetIniString(wxS("AutoMark"), wxS("NesterPath"), wxString());
+                CSetting::SetIniString(wxS("AutoMark"), wxS("NesterPath"), missing);
             else
                 Fake(cause.steps);
             MessageBoxRecorder boxes;
