@@ -22,14 +22,13 @@
 #include "design/app/MainFrame.h"
 #include "design/canvas/DesignPanel.h"
 #include "garvel/drawing/DataManage.h"
-#include "shell/FileDialogFolder.h"
 #include "shell/GarmentFileSelector.h"
 #include "shell/GarmentPreviewPanel.h"
 #include "tests/design/app/AppFixture.h"
+#include "tests/design/app/FrameCommandFixture.h"
 #include "tests/design/app/GarmentFiles.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalDialog.h"
-#include "tests/support/ScopedEnv.h"
 
 namespace {
 class GarmentDocumentTest : public AppTest
@@ -431,6 +430,66 @@ TEST(GarmentPreviewPanelTest, PreviewFitsTheAreaWithoutDistortion)
     {
         SCOPED_TRACE(testing::Message() << c.image.x << "x" << c.image.y);
         EXPECT_EQ(CGarmentPreviewPanel::Placement(c.area, c.image), c.at);
+    }
+}
+
+TEST_F(GarmentDocumentTest, OpenAndNewStartInTheDocumentsFolderThenWhereTheLastGarmentWasChosen)
+{
+    // The user's documents folder, as the desktop names it.
+    for (const char* folder : {"Papers", "coats"})
+        ::mkdir(dir.File(folder).c_str(), 0700);
+    dir.Write("config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"" + dir.File("Papers") + "\"\n");
+    const wxString coat = GarmentFiles::Make(dir, "coats/coat.zid");
+    CMainFrame* frame = Start();
+    // Once the coat is open, the next command closes it first.
+    MessageBoxRecorder boxes(wxYES);
+
+    struct Answer
+    {
+        const char* what;
+        int command;
+        std::string chosen; // empty: cancelled
+        std::string startsIn;
+    };
+    const std::vector<Answer> answers{
+        {"open, cancelled", CMainFrame::ID_OPEN, "", dir.File("Papers")},
+        {"new, cancelled", CMainFrame::ID_NEW, "", dir.File("Papers")},
+        {"open, a coat chosen in another folder", CMainFrame::ID_OPEN, dir.File("coats/coat.zid"), dir.File("Papers")},
+        {"open again", CMainFrame::ID_OPEN, "", dir.File("coats")},
+        {"new", CMainFrame::ID_NEW, "", dir.File("coats")},
+    };
+    for (const Answer& a : answers)
+    {
+        SCOPED_TRACE(a.what);
+        wxString startedIn;
+        bool answered = false;
+        DialogScript user;
+        user.Then([&](wxDialog* d) {
+            wxFileDialog* dialog = dynamic_cast<wxFileDialog*>(d);
+            ASSERT_NE(dialog, nullptr);
+            startedIn = dialog->GetDirectory();
+            if (a.chosen.empty())
+            {
+                dialog->EndModal(wxID_CANCEL);
+                return;
+            }
+            // The chooser goes to the other folder in its own time; the user
+            // clicks OK once the file is selected there.
+            const wxString chosen = wxString::FromUTF8(a.chosen);
+            dialog->SetPath(chosen);
+            Run(10, [&] { return dialog->GetPath() == chosen; });
+            answered = dialog->GetPath() == chosen;
+            dialog->EndModal(wxID_OK);
+        });
+        wxCommandEvent event(wxEVT_MENU, a.command);
+        frame->GetEventHandler()->ProcessEvent(event);
+        EXPECT_EQ(user.Left(), 0u);
+        EXPECT_EQ(startedIn, wxString::FromUTF8(a.startsIn));
+        if (!a.chosen.empty())
+        {
+            EXPECT_TRUE(answered);
+            EXPECT_EQ(m_app->GetGarment().GetFile(), coat);
+        }
     }
 }
 
