@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
@@ -361,6 +362,21 @@ std::string HomeFolder()
     return std::string();
 }
 
+// The program folder is not the folder of the running executable: a test
+// gave one of its own.
+bool IsTestsProgramFolder()
+{
+    static const std::string executable = [] {
+        char path[PATH_MAX + 1];
+        const ssize_t n = readlink("/proc/self/exe", path, PATH_MAX);
+        if (n <= 0)
+            return std::string();
+        path[n] = '\0';
+        return CSafeFile::FolderOf(path);
+    }();
+    return Native(CProgramFolder::Get()) != executable;
+}
+
 } // namespace
 
 wxString CProfileFile::GetString(const wxString& file, const wxString& section, const wxString& key,
@@ -400,7 +416,9 @@ wxString CProfileFile::UserFolder()
 wxString CProfileFile::SettingsPath(const wxString& name)
 {
     const wxString programFile = CProgramFolder::File(name);
-    if (CanWrite(Native(programFile)))
+    // The installation is shared and may be read-only: only a program
+    // folder of a test's own holds the settings written.
+    if (IsTestsProgramFolder() && CanWrite(Native(programFile)))
         return programFile;
     const wxString folder = UserFolder();
     if (folder.empty())
@@ -444,6 +462,35 @@ bool CProfileFile::LoadSettingsFile(const wxString& name, std::string& bytes, si
             return error == 0;
     }
     return ReadAll(Native(programFile), bytes, limit) == 0;
+}
+
+int CProfileFile::SeedUserFolder()
+{
+    static const char* const names[] = {"Setting.ini",    "Print.dat",   "DesignConfig.dat",
+                                        "MarkConfig.dat", "GUIFace.ini", "Devices.ini"};
+    int copied = 0;
+    for (const char* n : names)
+    {
+        const wxString name = wxString::FromUTF8(n);
+        const wxString programFile = CProgramFolder::File(name);
+        const wxString store = SettingsPath(name);
+        if (store == programFile)
+            continue;
+        std::lock_guard<std::mutex> lock(g_lock);
+        std::string bytes;
+        struct stat st;
+        if (lstat(Native(store).c_str(), &st) == 0 || errno != ENOENT ||
+            ReadAll(Native(programFile), bytes, size_t(64) << 20) != 0)
+            continue;
+        const std::string folder = CSafeFile::FolderOf(Native(store));
+        if (!MakeFolders(folder))
+            continue;
+        FolderLock folderLock(folder);
+        // Another program of the suite may have made it meanwhile.
+        if (lstat(Native(store).c_str(), &st) != 0 && CSafeFile::Replace(Native(store), bytes))
+            ++copied;
+    }
+    return copied;
 }
 
 bool CProfileFile::SaveSettingsFile(const wxString& name, const std::string& bytes)

@@ -36,17 +36,19 @@ public:
     static bool WriteString(const wxString& file, const wxString& section, const wxString& key,
                             const wxString& value);
 
-    // The settings files that the programs keep in their own folder (such as
-    // "Setting.ini"). A user who cannot write the program folder, or whose
-    // file there is read-only, keeps his own file of that name in the
-    // per-user folder instead; the program folder's file still gives him
-    // every key he has not written himself.
+    // The settings files of the programs (such as "Setting.ini"). Each user
+    // keeps his own in the per-user folder, which every program of the suite
+    // shares; the file of that name beside the programs, when the
+    // installation ships one, gives the defaults: it seeds the user's file
+    // at the first start and still gives every key the user's file lacks.
+    // A program folder that a test gives (CProgramFolder::SetOverride)
+    // holds the settings itself while it can be written.
 
     // $XDG_CONFIG_HOME/garmentcad, or ~/.config/garmentcad when that is not
     // set to an absolute path; empty when there is no home folder either.
     static wxString UserFolder();
-    // Where the settings file `name` is written: the program folder's file
-    // while it can be written, otherwise the per-user file.
+    // Where the settings file `name` is written: the per-user file (a test's
+    // program folder's file while it can be written).
     static wxString SettingsPath(const wxString& name);
     // A key of the settings file: from the per-user file when that is where
     // it is written and it holds the key, otherwise from the program
@@ -61,4 +63,9 @@ public:
     static bool LoadSettingsFile(const wxString& name, std::string& bytes, size_t limit);
     // Replaces the whole file at SettingsPath.
     static bool SaveSettingsFile(const wxString& name, const std::string& bytes);
+    // At start: each settings file of the suite ("Setting.ini", "Print.dat",
+    // "DesignConfig.dat", "MarkConfig.dat", "GUIFace.ini", "Devices.ini")
+    // that the program folder holds (a default shipped with the programs)
+    // and the per-user folder does not is copied there. The number copied.
+    static int SeedUserFolder();
 };

@@ -16,6 +16,7 @@
 #include <wx/utils.h>
 
 #include "platform/LanguageNumber.h"
+#include "platform/ProfileFile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SupportFiles.h"
 #include "platform/UserTempFolder.h"
@@ -42,6 +43,8 @@ wxString CServerApp::InstanceName()
 
 bool CServerApp::OnInit()
 {
+    // The user's settings start as the defaults shipped with the programs.
+    CProfileFile::SeedUserFolder();
     // One copy per user: the lock lives in the user's private folder. A
     // lock that cannot be made does not keep the server from running.
     m_checker = new wxSingleInstanceChecker;

@@ -4,6 +4,7 @@
 #include <wx/filename.h>
 
 #include "platform/MessageBox.h"
+#include "shell/FileDialogFolder.h"
 #include "shell/GarmentPreviewPanel.h"
 
 namespace {
@@ -17,11 +18,14 @@ wxString GarmentFileSelector(bool open, const wxString& title, const wxString& f
                              const wxString& extension, const wxString& filter, wxWindow* parent)
 {
     const long style = open ? (wxFD_OPEN | wxFD_FILE_MUST_EXIST) : (wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    wxFileDialog dialog(parent, title, folder, file, filter, style);
+    // Without a folder of the caller's, the one last used for the kind.
+    wxFileDialog dialog(parent, title, folder.empty() ? CFileDialogFolder::Get(extension) : folder, file, filter,
+                        style);
     dialog.SetExtraControlCreator(&MakePreview);
     if (dialog.ShowModal() != wxID_OK)
         return wxString();
     wxString path = dialog.GetPath();
+    CFileDialogFolder::Remember(extension, path);
     wxString ext = extension;
     if (ext.StartsWith(wxS(".")))
         ext.Remove(0, 1);

@@ -22,6 +22,7 @@
 #include "output/Devices.h"
 #include "platform/LanguageNumber.h"
 #include "platform/MessageBox.h"
+#include "platform/ProfileFile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SupportFiles.h"
 #include "shell/AppEvents.h"
@@ -99,6 +100,8 @@ wxString CShellApp::InstanceName(const char* program)
 
 bool CShellApp::OnInit()
 {
+    // The user's settings start as the defaults shipped with the programs.
+    CProfileFile::SeedUserFolder();
     EnableControlContainer();
     InitDevices();
     RegisterFileType(wxString::FromUTF8(m_program.fileType), wxString::FromUTF8(m_program.fileTypeDescription));

@@ -28,7 +28,6 @@
 #include "garvel/garment/Garment.h"
 #include "garvel/garment/Row.h"
 #include "platform/ProfileFile.h"
-#include "platform/ProgramFolder.h"
 #include "shell/AppFont.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CDesignPanel, wxPanel);
@@ -87,7 +86,7 @@ wxBitmap Sized(const wxBitmap& bitmap, int width, int height)
 
 int FaceValue(const wxString& file, const char* key, int def, int low, int high)
 {
-    const wxString text = CProfileFile::GetString(file, wxS("Setting"), wxString::FromAscii(key), wxString());
+    const wxString text = CProfileFile::GetSetting(file, wxS("Setting"), wxString::FromAscii(key), wxString());
     long value = 0;
     if (text.empty() || !text.ToLong(&value) || value < low || value > high)
         return def;
@@ -197,9 +196,9 @@ void CDesignPanel::ZeroMembers()
 
 CDesignPanel::Face CDesignPanel::ReadFace()
 {
-    const wxString file = CProgramFolder::File(wxS("GUIFace.ini"));
+    const wxString file = wxS("GUIFace.ini");
     Face face;
-    const wxString label = CProfileFile::GetString(file, wxS("Setting"), wxS("ShowLabel"), wxS("1"));
+    const wxString label = CProfileFile::GetSetting(file, wxS("Setting"), wxS("ShowLabel"), wxS("1"));
     long show = 1;
     face.showLabel = !label.ToLong(&show) || show != 0;
     face.width = FaceValue(file, "Width", face.width, 1, 256);

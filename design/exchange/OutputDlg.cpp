@@ -23,6 +23,7 @@
 #include "garvel/marker/PieceData.h"
 #include "output/Devices.h"
 #include "shell/AppFont.h"
+#include "shell/FileDialogFolder.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(COutputDlg, wxDialog);
 
@@ -479,9 +480,11 @@ void COutputDlg::OnNetPrint(wxCommandEvent&)
 
 void COutputDlg::OnWriteFile(wxCommandEvent&)
 {
-    const wxString path = wxFileSelector(_("Choose plotter file name"), wxString(), wxS("Plotter"), wxS(".plt"),
+    const wxString path = wxFileSelector(_("Choose plotter file name"), CFileDialogFolder::Get(wxS("plt")),
+                                         wxS("Plotter"), wxS(".plt"),
                                          _("HPGL file (*.plt)|*.plt|All files (*.*)|*.*"),
                                          wxFD_SAVE | wxFD_OVERWRITE_PROMPT, this);
+    CFileDialogFolder::Remember(wxS("plt"), path);
     if (!path.empty())
         WritePlotFile(path);
 }

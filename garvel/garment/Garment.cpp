@@ -1,6 +1,7 @@
 // The garment document and its ".zid" file.
 #include "garvel/garment/Garment.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -269,8 +270,18 @@ bool CGarment::Save(bool regenerate, bool option)
     {
         // A file the user made read-only is not replaced behind its back.
         saved = (!wxFileName::FileExists(m_file) || wxFileName::IsFileWritable(m_file)) &&
-                WriteDocument(out, regenerate, option) &&
-                CSafeFile::Replace(m_file, out.GetData(), size_t(out.GetLength()));
+                WriteDocument(out, regenerate, option);
+        // A file that holds the document already is left as it is: an
+        // unchanged document is not written again at every automatic save.
+        if (saved)
+        {
+            std::string onDisk;
+            const bool same = ReadWholeFile(m_file, onDisk) &&
+                              onDisk.size() == size_t(out.GetLength()) &&
+                              std::equal(onDisk.begin(), onDisk.end(), static_cast<const char*>(out.GetData()));
+            if (!same)
+                saved = CSafeFile::Replace(m_file, out.GetData(), size_t(out.GetLength()));
+        }
     }
     catch (const std::exception&)
     {

@@ -29,6 +29,7 @@
 #include "output/Devices.h"
 #include "platform/MessageBox.h"
 #include "shell/AboutDlg.h"
+#include "shell/FileDialogFolder.h"
 
 namespace {
 CMarkApp& App()
@@ -38,7 +39,8 @@ CMarkApp& App()
 
 const wxChar MarkFilter[] = wxS("Zuro file (*.tmk)|*.tmk");
 
-// The path chosen in a file dialog; empty when cancelled.
+// The path chosen in a file dialog; empty when cancelled. Without a path
+// to suggest, the dialog starts where the last one for marker files ended.
 wxString AskFile(wxWindow* parent, const wxString& title, const wxString& path, const wxString& filter, long style)
 {
     wxString folder, name;
@@ -48,10 +50,15 @@ wxString AskFile(wxWindow* parent, const wxString& title, const wxString& path, 
         folder = file.GetPath();
         name = file.GetFullName();
     }
+    else
+        folder = CFileDialogFolder::Get(wxS("tmk"));
     wxFileDialog dialog(parent, title, folder, name, filter, style);
     if (dialog.ShowModal() != wxID_OK)
         return wxString();
-    return dialog.GetPath();
+    const wxString chosen = dialog.GetPath();
+    if (path.empty())
+        CFileDialogFolder::Remember(wxS("tmk"), chosen);
+    return chosen;
 }
 
 // The task's total sets and its size ratio: "size:sets" for every size of

@@ -55,8 +55,12 @@ public:
     // The program Layrun in the folder: the first file, in name order, named
     // "Layrun" or "Layrun.exe" without regard to case; empty when none.
     wxString FindProgram(const wxString& folder);
-    // Finds Layrun in the folder of [AutoMark] NesterPath ("Not found
-    // Layrun.exe file!" when it is not there) and makes a work folder
+    // What the user is told when Layrun is not in the folder: where it was
+    // looked for and the setting that names the folder.
+    static wxString NotFoundMessage(const wxString& folder);
+    // Finds Layrun in the folder of [AutoMark] NesterPath, or beside the
+    // program when that is empty (NotFoundMessage when it is not there),
+    // and makes a work folder
     // "AutoMark-XXXXXX" (mode 0700) in the user's private folder with a copy
     // of it and of "NesterLog.mdb" when there is one. The outputs name the
     // folder (with a trailing '/'), the files of the run, their base name

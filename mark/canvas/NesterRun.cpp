@@ -27,6 +27,7 @@
 #include "mark/canvas/MarkWnd.h"
 #include "mark/canvas/Nester.h"
 #include "platform/MessageBox.h"
+#include "platform/ProgramFolder.h"
 #include "platform/UserTempFolder.h"
 #include "shell/IconResource.h"
 
@@ -59,9 +60,10 @@ wxString FindFileNamed(const wxString& folder, std::initializer_list<const char*
     return wxFileName(folder, found.front()).GetFullPath();
 }
 
-void NotFound(wxWindow* parent)
+// Says where Layrun was looked for and which setting names that folder.
+void NotFound(wxWindow* parent, const wxString& folder)
 {
-    ShowMessageBox(_("Not found Layrun.exe file!"), _("Information"), wxOK | wxICON_INFORMATION, parent);
+    ShowMessageBox(CNester::NotFoundMessage(folder), _("Information"), wxOK | wxICON_INFORMATION, parent);
 }
 
 // Copies the file, its mode with it; false when that fails.
@@ -196,6 +198,12 @@ bool CNester::CompleteNest(wxWindow* parent, COneMark* marker, CPieceNumArray* p
     return Nest(*this, parent, marker, pieces, 3, minutes, result);
 }
 
+wxString CNester::NotFoundMessage(const wxString& folder)
+{
+    return _("Not found Layrun.exe file!") + wxS("\n") +
+           wxString::Format(_("Looked in \"%s\"; its folder is [AutoMark] NesterPath (\"Software path\")."), folder);
+}
+
 wxString CNester::FindProgram(const wxString& folder)
 {
     return FindFileNamed(folder, {"Layrun", "Layrun.exe"});
@@ -205,16 +213,19 @@ bool CNester::PrepareFolder(wxString& folder, wxString& markerFile, wxString& ba
                             wxString& statusFile, wxString& sessionFile, wxString& program)
 {
     wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-    const wxString nesterPath = CSetting::GetIniString(wxS("AutoMark"), wxS("NesterPath"), wxString());
-    if (nesterPath.empty() || !wxDirExists(nesterPath))
+    // Without a folder of its own, Layrun is the one installed beside Zuro.
+    wxString nesterPath = CSetting::GetIniString(wxS("AutoMark"), wxS("NesterPath"), wxString());
+    if (nesterPath.empty())
+        nesterPath = CProgramFolder::Get();
+    if (!wxDirExists(nesterPath))
     {
-        NotFound(parent);
+        NotFound(parent, nesterPath);
         return false;
     }
     const wxString found = FindProgram(nesterPath);
     if (found.empty())
     {
-        NotFound(parent);
+        NotFound(parent, nesterPath);
         return false;
     }
     const wxString temp = CUserTempFolder::Get();

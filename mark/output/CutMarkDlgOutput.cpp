@@ -31,6 +31,7 @@
 #include "output/PolylineIArray.h"
 #include "platform/MessageBox.h"
 #include "platform/UserTempFolder.h"
+#include "shell/FileDialogFolder.h"
 #include "shell/ShellFrame.h"
 #include "output/SpoolWriter.h"
 #include "shell/net/PlotCommands.h"
@@ -516,9 +517,11 @@ void CCutMarkDlg::OnWriteFile(wxCommandEvent&)
 {
     if (m_running)
         return;
-    const wxString chosen = wxFileSelector(_("Choose plotter file name"), wxString(), wxS("Plotter"), wxS(".plt"),
+    const wxString chosen = wxFileSelector(_("Choose plotter file name"), CFileDialogFolder::Get(wxS("plt")),
+                                           wxS("Plotter"), wxS(".plt"),
                                            _("HPGL file (*.plt)|*.plt|All files (*.*)|*.*"),
                                            wxFD_SAVE | wxFD_OVERWRITE_PROMPT, this);
+    CFileDialogFolder::Remember(wxS("plt"), chosen);
     if (chosen.empty())
         return;
     const wxFileName split(chosen);

@@ -8,17 +8,18 @@
 
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
-#include <wx/stdpaths.h>
 #include <wx/textctrl.h>
 
 #include "mark/output/MarkPrinter.h"
 #include "platform/MessageBox.h"
 #include "shell/AppFont.h"
+#include "shell/FileDialogFolder.h"
 #include "shell/IconResource.h"
 
 namespace {
@@ -44,6 +45,7 @@ wxIMPLEMENT_DYNAMIC_CLASS(CMyPrintDialog, wxPrintDialogBase);
 // clang-format off
 wxBEGIN_EVENT_TABLE(CMyPrintDialog, wxPrintDialogBase)
     EVT_CHOICE(ID_ZOOM_MODE, CMyPrintDialog::OnModeChoice)
+    EVT_BUTTON(ID_CHOOSE_FILE, CMyPrintDialog::OnChooseFile)
     EVT_BUTTON(wxID_OK, CMyPrintDialog::OnOk)
 wxEND_EVENT_TABLE()
 // clang-format on
@@ -85,6 +87,16 @@ void CMyPrintDialog::CreateControls()
                              wxDefaultValidator, wxS("printer"));
     grid->Add(m_printer, 1, wxEXPAND);
 
+    grid->Add(new wxStaticText(this, wxID_STATIC, _("File:")), 0, wxALIGN_CENTER_VERTICAL);
+    wxBoxSizer* fileRow = new wxBoxSizer(wxHORIZONTAL);
+    grid->Add(fileRow, 1, wxEXPAND);
+    m_file = new wxTextCtrl(this, ID_FILE, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN,
+                            wxDefaultValidator, wxS("file"));
+    fileRow->Add(m_file, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    m_chooseFile = new wxButton(this, ID_CHOOSE_FILE, wxS("..."), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT,
+                                wxDefaultValidator, wxS("chooseFile"));
+    fileRow->Add(m_chooseFile, 0, wxALIGN_CENTER_VERTICAL);
+
     grid->Add(new wxStaticText(this, wxID_STATIC, _("Copies:")), 0, wxALIGN_CENTER_VERTICAL);
     m_copies = new wxSpinCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 1,
                               9999, std::max(1, int(m_data.GetNoCopies())), wxS("copies"));
@@ -106,8 +118,55 @@ void CMyPrintDialog::CreateControls()
     zoom->Add(m_zoomUnit, 0, wxALIGN_CENTER_VERTICAL);
 
     top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 8);
+    m_printer->Bind(wxEVT_CHOICE, &CMyPrintDialog::OnPrinterChoice, this);
     ShowPrinters();
     ShowZoom();
+    // The file last printed into, else "output.pdf" where PDF files go:
+    // shown, so that nothing is written where the user did not see it.
+    const wxPrintData& data = m_data.GetPrintData();
+    m_file->ChangeValue(data.GetFilename().empty()
+                            ? wxFileName(CFileDialogFolder::Get(wxS("pdf")), wxS("output.pdf")).GetFullPath()
+                            : data.GetFilename());
+    ShowFile();
+}
+
+bool CMyPrintDialog::ToFile() const
+{
+    const int chosen = m_printer->GetSelection();
+    return chosen >= 0 && size_t(chosen) < m_toFile.size() && m_toFile[size_t(chosen)];
+}
+
+void CMyPrintDialog::ShowFile()
+{
+    m_file->Enable(ToFile());
+    m_chooseFile->Enable(ToFile());
+}
+
+wxString CMyPrintDialog::ReadFile() const
+{
+    const wxString text = m_file->GetValue().Strip(wxString::both);
+    if (text.empty())
+        return wxString();
+    wxFileName file(text);
+    if (!file.IsAbsolute())
+        file.MakeAbsolute(CFileDialogFolder::Get(wxS("pdf")));
+    if (!file.HasExt())
+        file.SetExt(wxS("pdf"));
+    return file.GetFullPath();
+}
+
+void CMyPrintDialog::OnPrinterChoice(wxCommandEvent&)
+{
+    ShowFile();
+}
+
+void CMyPrintDialog::OnChooseFile(wxCommandEvent&)
+{
+    const wxFileName current(ReadFile());
+    wxFileDialog dialog(this, _("Print to file"), current.GetPath(), current.GetFullName(),
+                        _("PDF file (*.pdf)|*.pdf"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dialog.ShowModal() == wxID_OK)
+        m_file->ChangeValue(dialog.GetPath());
 }
 
 void CMyPrintDialog::ShowPrinters()
@@ -187,9 +246,16 @@ void CMyPrintDialog::OnOk(wxCommandEvent&)
         data.SetPrinterName(m_printerNames[size_t(chosen)]);
         if (m_toFile[size_t(chosen)])
         {
+            // Into the file the dialog shows; without one it stays open.
+            const wxString file = ReadFile();
+            if (file.empty())
+            {
+                Inform(this, _("Please give the name of the file to print into!"));
+                return;
+            }
             data.SetPrintMode(wxPRINT_MODE_FILE);
-            if (data.GetFilename().empty())
-                data.SetFilename(wxFileName(wxStandardPaths::Get().GetDocumentsDir(), wxS("output.pdf")).GetFullPath());
+            data.SetFilename(file);
+            CFileDialogFolder::Remember(wxS("pdf"), file);
         }
         else
             data.SetPrintMode(wxPRINT_MODE_PRINTER);

@@ -17,6 +17,7 @@
 #include "output/PlotFile.h"
 #include "output/PlotList.h"
 #include "output/PolylineIArray.h"
+#include "platform/MessageBox.h"
 
 namespace {
 using Measure = CMarkPrintLayout::Measure;
@@ -116,29 +117,37 @@ void CPlotMarkDlg::OnA4Print(wxCommandEvent&)
     const int copies = data.GetNoCopies();
     wxPlotList list;
     BuildPlotList(list);
+    wxString written;
     for (const PLOTFILE& entry : list)
     {
         const wxPrintData own = DocumentData(data, entry, list.GetCount());
+        bool printed = false;
         switch (mode)
         {
         case 0:
-            PrintFitPaper(own, entry, copies);
+            printed = PrintFitPaper(own, entry, copies);
             break;
         case 1:
-            PrintFitWidth(own, entry, copies, value);
+            printed = PrintFitWidth(own, entry, copies, value);
             break;
         case 2:
-            PrintFitLength(own, entry, copies, value);
+            printed = PrintFitLength(own, entry, copies, value);
             break;
         case 3:
-            PrintRealSize(own, entry, copies);
+            printed = PrintRealSize(own, entry, copies);
             break;
         default:
-            PrintCustom(own, entry, copies, q);
+            printed = PrintCustom(own, entry, copies, q);
             break;
         }
+        if (printed && CMarkPrinter::IsToFile(own) && wxFileName::FileExists(own.GetFilename()))
+            written += wxS("\n") + own.GetFilename();
     }
     list.Empty();
+    // Paper comes out of the printer; a file has to be looked for.
+    if (!written.empty())
+        ShowMessageBox(_("The marker was printed into:") + written, _("Information"), wxOK | wxICON_INFORMATION,
+                       this);
 }
 
 bool CPlotMarkDlg::PrintFitPaper(const wxPrintData& data, PLOTFILE entry, int copies)

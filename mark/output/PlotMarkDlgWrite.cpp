@@ -18,6 +18,7 @@
 #include "output/SpoolWriter.h"
 #include "platform/MessageBox.h"
 #include "platform/UserTempFolder.h"
+#include "shell/FileDialogFolder.h"
 #include "shell/ShellFrame.h"
 #include "shell/net/PlotCommands.h"
 
@@ -109,9 +110,11 @@ void CPlotMarkDlg::OnNetPrint(wxCommandEvent&)
 
 void CPlotMarkDlg::OnWriteFile(wxCommandEvent&)
 {
-    const wxString path = wxFileSelector(_("Choose plotter file name"), wxString(), wxS("Plotter"), wxS(".plt"),
+    const wxString path = wxFileSelector(_("Choose plotter file name"), CFileDialogFolder::Get(wxS("plt")),
+                                         wxS("Plotter"), wxS(".plt"),
                                          _("HPGL file (*.plt)|*.plt|All files (*.*)|*.*"),
                                          wxFD_SAVE | wxFD_OVERWRITE_PROMPT, this);
+    CFileDialogFolder::Remember(wxS("plt"), path);
     if (!path.empty())
         WritePlotFile(path);
 }

@@ -371,6 +371,50 @@ TEST_F(ProfileFileTest, ReadOnlyProgramFolderKeepsTheUsersChangesApart)
     EXPECT_EQ(dir.Read("program/Print.dat"), "installed");
 }
 
+TEST_F(ProfileFileTest, InstalledProgramsKeepTheSettingsInTheUserFolder)
+{
+    // The folder of the running program (no test's own), though writable
+    // here, is the installation's.
+    CProgramFolder::SetOverride(wxString());
+    for (const char* name : {"Setting.ini", "Print.dat", "DesignConfig.dat", "GUIFace.ini"})
+        EXPECT_EQ(CProfileFile::SettingsPath(name), wxString::FromUTF8(UserFile(name))) << name;
+    EXPECT_EQ(CProfileFile::SeedUserFolder(), 0);
+}
+
+TEST_F(ProfileFileTest, TheUserFolderIsSeededOnceFromTheDefaultsBesideTheProgram)
+{
+    const std::string program = dir.File("program");
+    ASSERT_EQ(mkdir(program.c_str(), 0755), 0);
+    dir.Write("program/Setting.ini", "[S]\na=1\n");
+    dir.Write("program/Print.dat", "installed");
+    dir.Write("program/Notes.txt", "not a setting");
+    ASSERT_EQ(mkdir(dir.File("config").c_str(), 0777), 0);
+    ASSERT_EQ(mkdir(dir.File("config/garmentcad").c_str(), 0777), 0);
+    dir.Write("config/garmentcad/Print.dat", "mine");
+    ASSERT_EQ(chmod(dir.File("config").c_str(), 0777), 0);
+    ASSERT_EQ(chmod(dir.File("config/garmentcad").c_str(), 0777), 0);
+    ASSERT_EQ(chmod(dir.File("config/garmentcad/Print.dat").c_str(), 0666), 0);
+    ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
+    ASSERT_EQ(chmod(program.c_str(), 0555), 0);
+    CProgramFolder::SetOverride(wxString::FromUTF8(program));
+
+    const std::string seen = AsOrdinaryUser([&] {
+        std::string out = std::to_string(CProfileFile::SeedUserFolder()) + " ";
+        out += CProfileFile::WriteSetting("Setting.ini", "S", "b", "2") ? "written " : "lost ";
+        return out + std::to_string(CProfileFile::SeedUserFolder());
+    });
+    chmod(program.c_str(), 0755);
+
+    // Only what was missing is copied, and only once: the user's changes
+    // stay.
+    EXPECT_EQ(seen, "1 written 0");
+    EXPECT_EQ(dir.Read("config/garmentcad/Setting.ini"), "[S]\na=1\nb=2\n");
+    EXPECT_EQ(dir.Read("config/garmentcad/Print.dat"), "mine");
+    EXPECT_FALSE(wxFileExists(wxString::FromUTF8(UserFile("Notes.txt"))));
+    EXPECT_FALSE(wxFileExists(wxString::FromUTF8(UserFile("DesignConfig.dat"))));
+    EXPECT_EQ(dir.Read("program/Setting.ini"), "[S]\na=1\n");
+}
+
 TEST_F(ProfileFileTest, ReadOnlySettingsFileIsNotOverwritten)
 {
     SetIni("[S]\na=1\n");

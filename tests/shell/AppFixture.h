@@ -13,6 +13,7 @@
 #include <wx/fileconf.h>
 #include <wx/stdpaths.h>
 
+#include "shell/FileDialogFolder.h"
 #include "tests/support/EventLoop.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
@@ -26,7 +27,8 @@ inline wxString U(const char* utf8)
 // itself: it takes the place of the test's own application object while a
 // case runs, so its event table, its hooks and its start-up run as they do
 // in the program. The test's folder is the program folder, with a home,
-// data and configuration folder of its own.
+// data and configuration folder of its own; it is also the user's documents
+// folder, where the file dialogs start, so a name typed there lands in it.
 template <class App>
 class ShellAppTest : public TempFolderTest
 {
@@ -50,6 +52,9 @@ protected:
         m_env.emplace_back(new ScopedEnv("HOME", dir.File("home").c_str()));
         m_env.emplace_back(new ScopedEnv("XDG_DATA_HOME", dir.File("data").c_str()));
         m_env.emplace_back(new ScopedEnv("XDG_CONFIG_HOME", dir.File("config").c_str()));
+        dir.Write("config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"" + dir.Path() + "\"\n");
+        // No folder kept from an earlier case.
+        CFileDialogFolder::Forget();
         m_previous = wxApp::GetInstance();
         m_cwd = wxGetCwd();
     }
@@ -58,6 +63,7 @@ protected:
     {
         EndApp();
         wxSetWorkingDirectory(m_cwd);
+        CFileDialogFolder::Forget();
         m_env.clear();
         TempFolderTest::TearDown();
     }

@@ -1,9 +1,12 @@
 // The main of every test program: wxWidgets is started (with the GUI when a
 // display is there, as under scripts/test), message boxes never block, and
-// the program folder is a temporary folder of the run.
+// the program folder and the user's configuration folder are temporary
+// folders of the run.
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -32,6 +35,14 @@ int main(int argc, char** argv)
     originalArgs.push_back(nullptr);
     ::testing::InitGoogleTest(&argc, argv);
 
+    // The run's own folder. A test that forgets to give the programs a
+    // configuration folder of its own still leaves the user's settings
+    // alone; set before GTK starts, which reads it once.
+    TempDir folder;
+    const std::string config = folder.File("config");
+    ::mkdir(config.c_str(), 0700);
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+
     // Log messages go to the terminal: the GUI log target would show them in
     // a dialog at exit, where nobody closes it. Set first, so that a failing
     // start says why.
@@ -53,6 +64,9 @@ int main(int argc, char** argv)
                 fprintf(stderr, "cannot start wxWidgets on the display, starting again\n");
                 setenv("TEST_DISPLAY_RETRIES", std::to_string(done + 1).c_str(), 1);
                 usleep(useconds_t(200000 * (done + 1)));
+                // (The next start makes a run folder of its own.)
+                std::error_code ec;
+                std::filesystem::remove_all(folder.Path(), ec);
                 execv("/proc/self/exe", originalArgs.data());
             }
             fprintf(stderr, "cannot start wxWidgets on the display\n");
@@ -81,12 +95,9 @@ int main(int argc, char** argv)
     });
 
     int rc;
-    {
-        TempDir folder;
-        CProgramFolder::SetOverride(wxString::FromUTF8(folder.Path()));
-        rc = RUN_ALL_TESTS();
-        CProgramFolder::SetOverride(wxString());
-    }
+    CProgramFolder::SetOverride(wxString::FromUTF8(folder.Path()));
+    rc = RUN_ALL_TESTS();
+    CProgramFolder::SetOverride(wxString());
 
     SetMessageBoxHandler(MessageBoxHandler());
     if (gui)

@@ -3,6 +3,7 @@
 // menu and the file dialog with its preview.
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -24,8 +25,10 @@
 #include "shell/GarmentFileSelector.h"
 #include "shell/GarmentPreviewPanel.h"
 #include "tests/design/app/AppFixture.h"
+#include "tests/design/app/FrameCommandFixture.h"
 #include "tests/design/app/GarmentFiles.h"
 #include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/ModalDialog.h"
 
 namespace {
 class GarmentDocumentTest : public AppTest
@@ -259,6 +262,8 @@ TEST_F(GarmentDocumentTest, NoAutoSaveUnderAModalDialogAndAFailureIsShownOnce)
     tick();
     EXPECT_TRUE(dir.Read("shirt.zid") != before) << "the file was not written";
     boxes.Clear();
+    // (An unchanged document is not written at all: a change first.)
+    GarmentFiles::AddLine(g, 7, 7, 9, 9);
     WithoutRoom([&] {
         tick();
         tick();
@@ -277,6 +282,51 @@ TEST_F(GarmentDocumentTest, NoAutoSaveUnderAModalDialogAndAFailureIsShownOnce)
     for (const MessageBoxRecorder::Box& box : boxes.Shown())
         EXPECT_NE(box.text.find(path), wxString::npos) << box.text;
     EXPECT_TRUE(dir.Read("shirt.zid") == before) << "the file is not as expected";
+}
+
+TEST_F(GarmentDocumentTest, AutoSaveWritesTheFileOnlyWhenTheDocumentChanged)
+{
+    const wxString path = GarmentFiles::Make(dir, "shirt.zid");
+    Start();
+    ASSERT_TRUE(m_app->OpenGarment(path, false));
+    CGarment& g = m_app->GetGarment();
+    auto tick = [&] {
+        wxTimerEvent event(*const_cast<wxTimer*>(m_app->GetAutoSaveTimer()));
+        m_app->ProcessEvent(event);
+    };
+    // Every write puts a new file in place: its inode tells a write.
+    auto inode = [&] {
+        struct stat st{};
+        EXPECT_EQ(::stat(path.utf8_str(), &st), 0);
+        return st.st_ino;
+    };
+    MessageBoxRecorder boxes;
+    tick();
+    ino_t last = inode();
+    struct Step
+    {
+        const char* what;
+        std::function<void()> act;
+        bool written;
+    };
+    const std::vector<Step> steps{
+        {"nothing done", [] {}, false},
+        {"nothing done again", [] {}, false},
+        {"a line added", [&] { GarmentFiles::AddLine(g, 40, 0, 40, 20); }, true},
+        {"nothing since the last tick", [] {}, false},
+        {"the line undone", [&] { g.Undo(); }, true},
+        {"saved by hand, then nothing", [&] { EXPECT_TRUE(m_app->SaveGarment(false)); last = inode(); }, false},
+    };
+    for (const Step& s : steps)
+    {
+        SCOPED_TRACE(s.what);
+        s.act();
+        tick();
+        const ino_t now = inode();
+        EXPECT_EQ(now != last, s.written);
+        last = now;
+    }
+    EXPECT_TRUE(boxes.Shown().empty());
 }
 
 TEST_F(GarmentDocumentTest, ClosingALockedDocumentAfterEditsSaysTheyAreLost)
@@ -380,6 +430,66 @@ TEST(GarmentPreviewPanelTest, PreviewFitsTheAreaWithoutDistortion)
     {
         SCOPED_TRACE(testing::Message() << c.image.x << "x" << c.image.y);
         EXPECT_EQ(CGarmentPreviewPanel::Placement(c.area, c.image), c.at);
+    }
+}
+
+TEST_F(GarmentDocumentTest, OpenAndNewStartInTheDocumentsFolderThenWhereTheLastGarmentWasChosen)
+{
+    // The user's documents folder, as the desktop names it.
+    for (const char* folder : {"Papers", "coats"})
+        ::mkdir(dir.File(folder).c_str(), 0700);
+    dir.Write("config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"" + dir.File("Papers") + "\"\n");
+    const wxString coat = GarmentFiles::Make(dir, "coats/coat.zid");
+    CMainFrame* frame = Start();
+    // Once the coat is open, the next command closes it first.
+    MessageBoxRecorder boxes(wxYES);
+
+    struct Answer
+    {
+        const char* what;
+        int command;
+        std::string chosen; // empty: cancelled
+        std::string startsIn;
+    };
+    const std::vector<Answer> answers{
+        {"open, cancelled", CMainFrame::ID_OPEN, "", dir.File("Papers")},
+        {"new, cancelled", CMainFrame::ID_NEW, "", dir.File("Papers")},
+        {"open, a coat chosen in another folder", CMainFrame::ID_OPEN, dir.File("coats/coat.zid"), dir.File("Papers")},
+        {"open again", CMainFrame::ID_OPEN, "", dir.File("coats")},
+        {"new", CMainFrame::ID_NEW, "", dir.File("coats")},
+    };
+    for (const Answer& a : answers)
+    {
+        SCOPED_TRACE(a.what);
+        wxString startedIn;
+        bool answered = false;
+        DialogScript user;
+        user.Then([&](wxDialog* d) {
+            wxFileDialog* dialog = dynamic_cast<wxFileDialog*>(d);
+            ASSERT_NE(dialog, nullptr);
+            startedIn = dialog->GetDirectory();
+            if (a.chosen.empty())
+            {
+                dialog->EndModal(wxID_CANCEL);
+                return;
+            }
+            // The chooser goes to the other folder in its own time; the user
+            // clicks OK once the file is selected there.
+            const wxString chosen = wxString::FromUTF8(a.chosen);
+            dialog->SetPath(chosen);
+            Run(10, [&] { return dialog->GetPath() == chosen; });
+            answered = dialog->GetPath() == chosen;
+            dialog->EndModal(wxID_OK);
+        });
+        wxCommandEvent event(wxEVT_MENU, a.command);
+        frame->GetEventHandler()->ProcessEvent(event);
+        EXPECT_EQ(user.Left(), 0u);
+        EXPECT_EQ(startedIn, wxString::FromUTF8(a.startsIn));
+        if (!a.chosen.empty())
+        {
+            EXPECT_TRUE(answered);
+            EXPECT_EQ(m_app->GetGarment().GetFile(), coat);
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/filefn.h>
 
 #include "garvel/garment/Garment.h"
 #include "tests/design/app/GarmentFiles.h"
@@ -96,7 +97,7 @@ TEST(ProgramTest, FirstRunLeavesTheSettingsAndTheNameListsBehind)
     ASSERT_TRUE(WaitGone(run, pid, status)) << "still running after its window was closed";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 
-    auto ini = Sections(dir.Read("prog/Setting.ini"));
+    auto ini = Sections(dir.Read("config/garmentcad/Setting.ini"));
     const std::vector<std::pair<std::string, std::string>> global{
         {"MirrorCorner", "FALSE"},         {"FrameLine", "FALSE"},        {"UseActionList", "FALSE"},
         {"AutoNextLine", "TRUE"},          {"ZidParallelWidth", "0.400000"}, {"ZidSpaceWidth", "1.000000"},
@@ -106,8 +107,11 @@ TEST(ProgramTest, FirstRunLeavesTheSettingsAndTheNameListsBehind)
     const std::vector<std::pair<std::string, std::string>> execute{{"Vurovi", "Vurovi"}};
     EXPECT_EQ(ini["Execute"], execute);
 
-    const PythonResult streams = RunPython(dir, kListStreams, dir.File("prog/DesignConfig.dat"));
+    const PythonResult streams = RunPython(dir, kListStreams, dir.File("config/garmentcad/DesignConfig.dat"));
     EXPECT_EQ(streams.Text(), "BackColor 0 00000000\nBodyParts 18 True\nMatNames 3 \nPieceNames 20 \n");
+    // Nothing of the user's beside the program.
+    for (const char* file : {"prog/Setting.ini", "prog/DesignConfig.dat"})
+        EXPECT_FALSE(wxFileExists(dir.WxFile(file))) << file;
 }
 
 TEST(ProgramTest, SecondStartOfTheSameUserSaysSoAndLeavesTheDatabaseAlone)
@@ -121,8 +125,9 @@ TEST(ProgramTest, SecondStartOfTheSameUserSaysSoAndLeavesTheDatabaseAlone)
     const unsigned long frame = x.WaitFor(first, kTitle);
     ASSERT_NE(frame, 0u) << "the first one shows no main window";
     // What the first one will write at its end; until then nobody touches it.
-    dir.Write("prog/DesignConfig.dat", "not touched");
-    const struct stat before = Stat(dir.File("prog/DesignConfig.dat"));
+    ::mkdir(dir.File("config/garmentcad").c_str(), 0700);
+    dir.Write("config/garmentcad/DesignConfig.dat", "not touched");
+    const struct stat before = Stat(dir.File("config/garmentcad/DesignConfig.dat"));
 
     const pid_t second = run.Start();
     const unsigned long box = x.WaitFor(second, "Information");
@@ -132,8 +137,8 @@ TEST(ProgramTest, SecondStartOfTheSameUserSaysSoAndLeavesTheDatabaseAlone)
     x.Close(box);
     int status = 0;
     ASSERT_TRUE(WaitGone(run, second, status)) << "the second one still runs";
-    EXPECT_EQ(dir.Read("prog/DesignConfig.dat"), "not touched");
-    const struct stat after = Stat(dir.File("prog/DesignConfig.dat"));
+    EXPECT_EQ(dir.Read("config/garmentcad/DesignConfig.dat"), "not touched");
+    const struct stat after = Stat(dir.File("config/garmentcad/DesignConfig.dat"));
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
 
@@ -142,7 +147,7 @@ TEST(ProgramTest, SecondStartOfTheSameUserSaysSoAndLeavesTheDatabaseAlone)
     x.Close(frame);
     ASSERT_TRUE(WaitGone(run, first, status));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    EXPECT_NE(dir.Read("prog/DesignConfig.dat"), "not touched");
+    EXPECT_NE(dir.Read("config/garmentcad/DesignConfig.dat"), "not touched");
 }
 
 TEST(ProgramTest, WithoutSingleProcessTwoRunTogether)
@@ -184,7 +189,7 @@ TEST(ProgramTest, TheDocumentNamedOnTheCommandLineIsOpened)
     int status = 0;
     ASSERT_TRUE(WaitGone(run, pid, status));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    auto ini = Sections(dir.Read("prog/Setting.ini"));
+    auto ini = Sections(dir.Read("config/garmentcad/Setting.ini"));
     ASSERT_FALSE(ini["RecentFiles"].empty());
     EXPECT_EQ(ini["RecentFiles"][0], std::make_pair(std::string("DesignFiles"), path));
     // Saved at the end, and whole.
@@ -201,5 +206,5 @@ TEST(ProgramTest, TheDocumentNamedOnTheCommandLineIsOpened)
     x.Close(plain);
     ASSERT_TRUE(WaitGone(run, missing, status));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    EXPECT_EQ(Sections(dir.Read("prog/Setting.ini"))["RecentFiles"].size(), 1u);
+    EXPECT_EQ(Sections(dir.Read("config/garmentcad/Setting.ini"))["RecentFiles"].size(), 1u);
 }

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include <wx/dirdlg.h>
+#include <wx/filename.h>
 #include <wx/modalhook.h>
 #include <wx/progdlg.h>
 #include <wx/spinctrl.h>
@@ -24,6 +25,7 @@
 #include "garvel/marker/PieceData.h"
 #include "garvel/marker/PieceMarkInfo.h"
 #include "mark/app/MarkGrid.h"
+#include "platform/ProgramFolder.h"
 #include "platform/SafeFile.h"
 #include "tests/mark/canvas/MarkWndFixture.h"
 #include "tests/mark/canvas/NesterFixture.h"
@@ -381,7 +383,9 @@ TEST_F(AutoMarkTest, WithoutLayrunOrItsCompletionTheUserIsToldAndTheMarkerStays)
     const std::string before = Snapshot();
     const bool couldUndo = Mark()->CanUndo();
     MessageBoxRecorder boxes;
-    // No folder set, a folder that is not there, one without the program.
+    // No folder set (the program folder has no Layrun), a folder that is
+    // not there, one without the program: the message names the folder
+    // looked in and the setting.
     const std::string empty = dir.File("empty");
     ::mkdir(empty.c_str(), 0700);
     std::ofstream(empty + "/Layrun.txt") << "not the program";
@@ -390,7 +394,11 @@ TEST_F(AutoMarkTest, WithoutLayrunOrItsCompletionTheUserIsToldAndTheMarkerStays)
         CSetting::SetIniString(wxS("AutoMark"), wxS("NesterPath"), wxString::FromUTF8(path));
         PanelCommand(m_panel, CMarkPanel::ID_QUICK_MARK);
         ASSERT_EQ(boxes.Shown().size(), 1u) << path;
-        EXPECT_EQ(boxes.Shown()[0].text, _("Not found Layrun.exe file!"));
+        const wxString lookedIn = path.empty() ? CProgramFolder::Get() : wxString::FromUTF8(path);
+        EXPECT_EQ(boxes.Shown()[0].text, CNester::NotFoundMessage(lookedIn));
+        EXPECT_TRUE(boxes.Shown()[0].text.StartsWith(_("Not found Layrun.exe file!")));
+        EXPECT_NE(boxes.Shown()[0].text.Find(wxS("NesterPath")), wxNOT_FOUND);
+        EXPECT_NE(boxes.Shown()[0].text.Find(lookedIn), wxNOT_FOUND);
         EXPECT_EQ(boxes.Shown()[0].caption, _("Information"));
         EXPECT_EQ(Snapshot(), before);
         EXPECT_EQ(Mark()->CanUndo(), couldUndo);
@@ -408,6 +416,22 @@ TEST_F(AutoMarkTest, WithoutLayrunOrItsCompletionTheUserIsToldAndTheMarkerStays)
     EXPECT_EQ(boxes.Shown()[0].caption, _("Information"));
     EXPECT_EQ(Snapshot(), before);
     EXPECT_EQ(Mark()->CanUndo(), couldUndo);
+    EXPECT_TRUE(WorkFolders().empty());
+}
+
+TEST_F(AutoMarkTest, WithoutAFolderSetTheLayrunBesideTheProgramRuns)
+{
+    ASSERT_NE(OpenMarker({"Front"}, 1), nullptr);
+    Fake({"finish()"});
+    CSetting::SetIniString(wxS("AutoMark"), wxS("NesterPath"), wxString());
+    const wxString program = CProgramFolder::Get();
+    CProgramFolder::SetOverride(wxString::FromUTF8(dir.File("layrun")));
+    MessageBoxRecorder boxes;
+    PanelCommand(m_panel, CMarkPanel::ID_QUICK_MARK);
+    CProgramFolder::SetOverride(program);
+    EXPECT_TRUE(boxes.Shown().empty());
+    ASSERT_EQ(Started().size(), 5u);
+    EXPECT_EQ(wxFileName(wxString::FromUTF8(Started()[2])).GetFullName(), wxS("Layrun"));
     EXPECT_TRUE(WorkFolders().empty());
 }
 
@@ -746,20 +770,23 @@ TEST_F(HandLaidAutoMarkTest, AMarkingThatCannotRunLeavesThePiecesLaidByHandAndTh
     ASSERT_NE(OpenMarker({"Front", "Back"}, 2), nullptr);
     LayByHand();
     const std::vector<std::string> before = State();
-    // Without Layrun, and with one that gives up.
+    // Without Layrun (the user's setting names a folder that is not there:
+    // the one beside the program would be found), and with one that gives
+    // up.
+    const wxString missing = dir.WxFile("no-layrun");
     const struct
     {
         const char* cause;
         std::vector<std::string> steps;
         wxString message;
-    } causes[] = {{"no Layrun", {}, _("Not found Layrun.exe file!")},
+    } causes[] = {{"no Layrun", {}, CNester::NotFoundMessage(missing)},
                   {"Layrun fails", {"sys.exit(1)"}, _("Action failed! Check pieces overlapped!")}};
     for (const auto& cause : causes)
         for (const Automatic& a : Automatics)
         {
             const std::string what = std::string(a.name) + ", " + cause.cause;
             if (cause.steps.empty())
-                CSetting::SetIniString(wxS("AutoMark"), wxS("NesterPath"), wxString());
+                CSetting::SetIniString(wxS("AutoMark"), wxS("NesterPath"), missing);
             else
                 Fake(cause.steps);
             MessageBoxRecorder boxes;

@@ -1,11 +1,14 @@
 // "&A4 print" of the plot dialog: the print dialog with its zoom row, the
 // settings in "Print.dat", and the markers printed into PDF files that are
 // read back with the poppler tools.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <wx/choice.h>
@@ -170,14 +173,25 @@ struct Answer
     bool hasText = false;
 };
 
-void Give(wxDialog* d, const Answer& a)
+// Picks the printer into a file, as a click in the list does.
+void ChooseFilePrinter(wxDialog* d)
 {
-    CMyPrintDialog* dialog = dynamic_cast<CMyPrintDialog*>(d);
-    ASSERT_NE(dialog, nullptr);
     const wxString printer = FilePrinter();
     ASSERT_FALSE(printer.empty());
-    ChooseItem(d, "printer", printer);
-    dialog->GetPrintData().SetFilename(a.file);
+    wxChoice* choice = wxDynamicCast(ControlNamed(d, "printer"), wxChoice);
+    ASSERT_NE(choice, nullptr);
+    ASSERT_TRUE(choice->SetStringSelection(printer));
+    wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
+    event.SetEventObject(choice);
+    event.SetInt(choice->GetSelection());
+    choice->GetEventHandler()->ProcessEvent(event);
+}
+
+void Give(wxDialog* d, const Answer& a)
+{
+    ASSERT_NE(dynamic_cast<CMyPrintDialog*>(d), nullptr);
+    ChooseFilePrinter(d);
+    EnterText(d, "file", a.file);
     wxDynamicCast(ControlNamed(d, "copies"), wxSpinCtrl)->SetValue(a.copies);
     ChooseMode(d, a.mode);
     if (a.hasText)
@@ -198,11 +212,17 @@ protected:
         return d;
     }
 
+    // The print dialog answered; what the user is told afterwards is kept
+    // in m_told.
     void PrintWith(CPlotMarkDlg& d, const Answer& a)
     {
         ModalDialogDriver user([&](wxDialog* dialog) { Give(dialog, a); });
+        MessageBoxRecorder boxes;
         PressButton(&d, CPlotMarkDlg::ID_A4);
+        m_told = boxes.Shown();
     }
+
+    std::vector<MessageBoxRecorder::Box> m_told;
 
     std::string Pdf(const std::string& name) const { return dir.File(name); }
 };
@@ -274,6 +294,10 @@ TEST_F(MarkPrintTest, FitPaperAndFitLengthPrintOnePagePerCopyAndOneDocumentPerMa
             EXPECT_EQ(PagePicture(pdf, 1, dir.Path()), PagePicture(pdf, 2, dir.Path())) << mode << name;
         }
         EXPECT_FALSE(std::filesystem::exists(Pdf(stem + ".pdf")));
+        // One message names both files.
+        ASSERT_EQ(m_told.size(), 1u) << mode;
+        EXPECT_EQ(m_told[0].text, "The marker was printed into:\n" + dir.WxFile(stem + "-Cloth.pdf") + "\n" +
+                                      dir.WxFile(stem + "-Second.pdf"));
     }
 }
 
@@ -421,6 +445,72 @@ TEST_F(MarkPrintTest, ZoomValuesAreCheckedOnOk)
             else
                 EXPECT_FLOAT_EQ(value, 1.0f);
         }
+    }
+}
+
+// The printer into a file prints into the file the dialog shows (first
+// "output.pdf" in the documents folder, then where the last PDF file
+// went); a bare name lies there, a name without extension gets ".pdf", an
+// empty one keeps the dialog open. The user is told where the file went.
+TEST_F(MarkPrintTest, IntoAFileTheDialogNamesTheFileAndTheUserIsToldWhereItWent)
+{
+    ::mkdir(dir.File("prints").c_str(), 0700);
+    auto d = OpenBare();
+    Choose(*d, "Cloth", true);
+    struct Case
+    {
+        const char* what;
+        const char* typed; // null: cancelled
+        std::string offered;
+        std::string written; // empty: nothing
+    };
+    const Case cases[] = {
+        {"cancelled", nullptr, dir.File("output.pdf"), ""},
+        {"no name", "", dir.File("output.pdf"), ""},
+        {"a path", "prints/cloth.pdf", dir.File("output.pdf"), dir.File("prints/cloth.pdf")},
+        {"a bare name without extension", "plain", dir.File("prints/output.pdf"), dir.File("prints/plain.pdf")},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        wxString offered;
+        bool fileEnabled = false, stayed = false;
+        ModalDialogDriver user([&](wxDialog* dialog) {
+            ChooseFilePrinter(dialog);
+            wxTextCtrl* file = wxDynamicCast(ControlNamed(dialog, "file"), wxTextCtrl);
+            offered = file->GetValue();
+            fileEnabled = file->IsEnabled() && ControlNamed(dialog, "chooseFile")->IsEnabled();
+            if (c.typed)
+            {
+                // A path typed relative to the test's folder is given whole.
+                const std::string typed = c.typed;
+                EnterText(dialog, "file", typed.find('/') == std::string::npos ? wxString::FromUTF8(typed)
+                                                                              : dir.WxFile(typed));
+                PressButton(dialog, wxID_OK);
+            }
+            stayed = dialog->IsModal();
+            if (stayed)
+                PressButton(dialog, wxID_CANCEL);
+        });
+        MessageBoxRecorder boxes;
+        PressButton(d.get(), CPlotMarkDlg::ID_A4);
+        EXPECT_EQ(offered, wxString::FromUTF8(c.offered));
+        EXPECT_TRUE(fileEnabled);
+        EXPECT_EQ(stayed, c.written.empty());
+        std::vector<wxString> told;
+        if (c.typed && !*c.typed)
+            told.push_back("Please give the name of the file to print into!");
+        if (!c.written.empty())
+        {
+            told.push_back("The marker was printed into:\n" + wxString::FromUTF8(c.written));
+            EXPECT_EQ(PageCount(c.written), 1);
+        }
+        EXPECT_EQ(boxes.Texts(), told);
+        for (const auto& box : boxes.Shown())
+            EXPECT_EQ(box.caption, "Information");
+        // Nothing written where the user was not told.
+        for (const char* unasked : {"output.pdf", "prints/output.pdf", "home/output.pdf", "plain.pdf"})
+            EXPECT_FALSE(std::filesystem::exists(dir.File(unasked))) << unasked;
     }
 }
 
