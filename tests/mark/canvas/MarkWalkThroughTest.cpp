@@ -1,9 +1,9 @@
 // The README's walk-through in Zuro, as a user follows it: the garment
 // handed over as Turn Zuro hands it, the marking task, a piece laid by hand
 // with the real pointer, the rest laid by automatic marking (the built
-// Layrun), the overlap check, the plot dialog (Ctrl+P) and the project
-// saved (Ctrl+S). Each step checks that it did what the guide says; with
-// SCREENSHOTS set, each also leaves the guide's picture of it
+// Layrun), the overlap check, the plot dialog (Ctrl+P), the cut dialog and
+// the project saved (Ctrl+S). Each step checks that it did what the guide
+// says; with SCREENSHOTS set, each also leaves the guide's picture of it
 // (scripts/screenshots).
 #include <filesystem>
 #include <string>
@@ -17,6 +17,7 @@
 #include "garvel/marker/OneMark.h"
 #include "mark/app/MarkGrid.h"
 #include "mark/app/MarkTaskDlg.h"
+#include "mark/output/CutMarkDlg.h"
 #include "mark/output/PlotMarkDlg.h"
 #include "output/Devices.h"
 #include "platform/HandOver.h"
@@ -148,6 +149,20 @@ TEST_F(MarkWalkThroughTest, FromTheHandedOverGarmentToAPlottedMarker)
         Run(0.5);
     }
     EXPECT_FALSE(title.empty());
+
+    // Tools > Cut mark: the cut dialog with the marker's pages, left with
+    // Quit here.
+    int cutDialogs = 0;
+    {
+        ModalDialogDriver user([&cutDialogs](wxDialog* d) {
+            cutDialogs += dynamic_cast<CCutMarkDlg*>(d) ? 1 : 0;
+            Run(0.5);
+            SaveScreenshot(d, "walk-12-cut.png");
+            PressButton(d, CCutMarkDlg::ID_QUIT);
+        });
+        Command(m_frame, CMainFrame::ID_CUT_MARK);
+    }
+    EXPECT_EQ(cutDialogs, 1);
 
     // Ctrl+S: the project on disk holds the marker as laid.
     m_canvas->SetFocus();
