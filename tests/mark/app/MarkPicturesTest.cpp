@@ -3,6 +3,8 @@
 // and no button of its tool bar is blank. The project has a marker with
 // pieces laid, so that the picture of the window shows one.
 #include <algorithm>
+#include <array>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include "garvel/marker/MarkDataManage.h"
+#include "mark/canvas/MarkWnd.h"
 #include "platform/SupportFiles.h"
+#include "tests/design/canvas/ScreenPixels.h"
 #include "tests/mark/app/MarkPanelFixture.h"
 #include "tests/support/BuiltPictures.h"
 #include "tests/support/Screenshot.h"
@@ -41,6 +45,18 @@ TEST_F(MarkPicturesTest, NothingThePictureLoadersAskForIsMissingAndNoButtonIsBla
     frame->SetSize(wxRect(0, 0, 1000, 700));
     Run(0.5);
     EXPECT_EQ(BlankButtons(frame->GetToolBar()), std::vector<std::string>());
+    // The marker canvas, as the screen shows it, has the laid pieces on it,
+    // not the background alone.
+    CMarkWnd* canvas = frame->GetMarkPanel()->GetMarkWnd();
+    ASSERT_NE(canvas, nullptr);
+    canvas->FocusAndRedraw();
+    Run(0.3);
+    const wxPoint at = canvas->GetScreenPosition();
+    const wxSize size = canvas->GetClientSize();
+    const std::vector<std::array<int, 3>> shown = ScreenPixels(at.x, at.y, size.x, size.y);
+    ASSERT_FALSE(shown.empty());
+    std::set<std::array<int, 3>> colours(shown.begin(), shown.end());
+    EXPECT_GE(colours.size(), 3u);
     SaveScreenshot(frame, "Zuro.png");
 
     const std::vector<std::string> missing = Utf8Names(CSupportFiles::Missing());
