@@ -12,6 +12,7 @@
 #include "garvel/drawing/DataManage.h"
 #include "garvel/drawing/DataObj.h"
 #include "tests/design/canvas/ScreenPixels.h"
+#include "tests/support/BuiltPictures.h"
 
 // Notes the first event of the kind the case waits for: mouse events on
 // the canvas (at the given window position, or anywhere), key events on
@@ -85,9 +86,16 @@ void ToolTest::SetUp()
     if (!getenv("DISPLAY"))
         GTEST_SKIP() << "the tools need a display";
     namespace fs = std::filesystem;
-    fs::create_directories(dir.File("XPM"));
-    fs::copy_file(fs::path(VUROVI_PROGRAM).parent_path() / "XPM/About.gif", dir.File("XPM/About.gif"),
-                  fs::copy_options::overwrite_existing);
+    if (builtPictures)
+    {
+        LinkBuiltPictures(dir);
+    }
+    else
+    {
+        fs::create_directories(dir.File("XPM"));
+        fs::copy_file(fs::path(VUROVI_PROGRAM).parent_path() / "XPM/About.gif", dir.File("XPM/About.gif"),
+                      fs::copy_options::overwrite_existing);
+    }
     messages = std::make_unique<MessageBoxRecorder>();
     MakeApp();
     ASSERT_TRUE(Init());
@@ -124,6 +132,11 @@ void ToolTest::Open(const std::vector<std::pair<int, std::string>>& steps,
         ASSERT_TRUE(g.Save(false, false));
     }
     ASSERT_TRUE(m_app->OpenGarment(path, false));
+    TakeCanvas();
+}
+
+void ToolTest::TakeCanvas()
+{
     m_frame->Raise();
     m_panel = m_frame->GetToolPanel();
     m_canvas = m_frame->GetCanvas();

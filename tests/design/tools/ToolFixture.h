@@ -93,6 +93,10 @@ protected:
     // before the steps are recorded.
     void Open(const std::vector<std::pair<int, std::string>>& steps = {},
               const std::function<void(CGarment&)>& prepare = nullptr);
+    // Takes up the canvas of the garment the main window has open (after
+    // Open, or after File > New or Open as the user gives them), with the
+    // view fixed.
+    void TakeCanvas();
     // The tool of that command id made current as its design-bar button
     // makes it; the current tool.
     CToolBase* SelectTool(int id);
@@ -153,6 +157,9 @@ protected:
     CDesignPanel* m_panel = nullptr;
     CDesignWnd* m_canvas = nullptr;
     std::unique_ptr<MessageBoxRecorder> messages;
+    // Set before SetUp: the program folder has the rendered pictures and
+    // cursors, as beside the program, in place of the start movie alone.
+    bool builtPictures = false;
 
 private:
     class Watch;

@@ -23,6 +23,8 @@
 #include "garvel/marker/PieceData.h"
 #include "garvel/marker/PieceDataManage.h"
 #include "mark/app/MarkPanel.h"
+#include "tests/garvel/history/HistoryFixture.h"
+#include "tests/garvel/history/PieceFixture.h"
 #include "tests/garvel/marker/GarmentPieces.h"
 #include "tests/mark/app/MarkAppFixture.h"
 
@@ -55,6 +57,44 @@ protected:
                     ->SetMaterial(wxString::FromUTF8(p.material));
         }
         g.SetFile(path);
+        EXPECT_TRUE(g.Save(true, false));
+        return path;
+    }
+
+    // The shirt as the walk-through in Vurovi leaves it: sizes S, M (the
+    // base) and L, and four pieces of shell fabric, each a rectangle of its
+    // own steps graded by a step per size, with a seam of 1.
+    wxString SaveShirt(const std::string& name = "shirt.zid")
+    {
+        const wxString path = dir.WxFile(name);
+        CGarment g;
+        EXPECT_TRUE(g.New(path));
+        CActionList* history = g.GetActionList();
+        struct Shape
+        {
+            const char* name;
+            float width, height, step;
+        };
+        const Shape shapes[] = {{"Front", 40, 60, 2}, {"Back", 42, 62, 2}, {"Sleeve", 34, 56, 1.5f}, {"Collar", 40, 10, 1}};
+        int id = 1;
+        float x = 0;
+        for (const Shape& shape : shapes)
+        {
+            const std::string rect = Steps::Rect(Steps::Free(x, 0), wxString::Format("%g", shape.width),
+                                                 wxString::Format("%g", shape.height),
+                                                 Steps::SizeValues(-shape.step, 0, shape.step), Steps::SizeValues(-1, 0, 1));
+            EXPECT_TRUE(history->AddRecord(1, rect.data(), int(rect.size())));
+            PieceSteps::PieceForm piece;
+            piece.name = shape.name;
+            piece.material = wxS("Shell fabric");
+            piece.keepOld = false;
+            piece.frame = {id, id + 1, id + 2, id + 3};
+            const std::string made = PieceSteps::Piece(piece);
+            EXPECT_TRUE(history->AddRecord(16, made.data(), int(made.size())));
+            id += 4;
+            x += shape.width + 10;
+        }
+        history->RefreshAllData();
         EXPECT_TRUE(g.Save(true, false));
         return path;
     }
