@@ -181,7 +181,7 @@ void CPieceInfoDlg::CreateControls()
     line();
 
     r = row();
-    label(r, wxString::FromUTF8("\xe6\x96\x87\xe5\xad\x97\xe9\xab\x98\xe5\xba\xa6"));
+    label(r, wxGetTranslation(wxString::FromUTF8("文字高度")));
     CDesignApp* app = CDesignApp::Running();
     const UNIT unitOfGarment = app ? app->GetGarment().GetSizeGrid()->GetUnit() : UNIT_CM;
     m_textHeight = new wxTextCtrl(this, ID_TEXT_HEIGHT, Fixed(CUnit::CMTo(0.7f, unitOfGarment), 3), wxDefaultPosition,
@@ -189,10 +189,10 @@ void CPieceInfoDlg::CreateControls()
     InstallInchInputHook(m_textHeight);
     add(r, m_textHeight);
     label(r, unit);
-    label(r, wxString::FromUTF8("\xe6\x96\x87\xe5\xad\x97\xe8\xa7\x92\xe5\xba\xa6"));
+    label(r, wxGetTranslation(wxString::FromUTF8("文字角度")));
     m_textAngle = new wxTextCtrl(this, ID_TEXT_ANGLE, wxS("0"), wxDefaultPosition, wxSize(40, -1));
     add(r, m_textAngle);
-    label(r, wxString::FromUTF8("\xe5\xba\xa6"));
+    label(r, wxGetTranslation(wxString::FromUTF8("度")));
     line();
 
     r = row();

@@ -11,6 +11,8 @@
 #include "design/app/DBM.h"
 #include "design/app/MainFrame.h"
 #include "design/canvas/DesignPanel.h"
+#include "design/piece/PieceInfoDlg.h"
+#include "garvel/piece/Piece.h"
 #include "tests/design/app/FrameCommandFixture.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ScopedEnv.h"
@@ -96,6 +98,14 @@ protected:
         add(ShownTexts(frame));
         ASSERT_NE(frame->GetToolPanel(), nullptr);
         add(ShownTexts(frame->GetToolPanel()));
+
+        // The piece dialog, as the piece tools show it on a new piece.
+        {
+            CPiece piece(m_app->GetGarment().GetActionList()->GetDM());
+            CPieceInfoDlg dialog(frame, CPieceInfoDlg::ID_PIECEINFODLG, _("Piece information"));
+            dialog.SetPiece(&piece);
+            add(ShownTexts(&dialog));
+        }
 
         // The entries of the tool bar's overflow menu, and the zoom asked
         // for through its entry.
