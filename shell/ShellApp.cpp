@@ -69,6 +69,9 @@ CShellApp::CShellApp(const Program& program) : m_program(program)
     m_modalCount = new ModalCount(m_modalDialogs);
     m_socketsUp = wxSocketBase::Initialize();
     m_font = CAppFont::Make();
+    // The user's settings start as the defaults shipped with the programs,
+    // before this start writes its own name among them.
+    CProfileFile::SeedUserFolder();
     CSetting::SetIniString(wxS("Execute"), wxString::FromUTF8(program.name),
                            wxFileName(ProgramFile()).GetFullName());
 }
@@ -100,8 +103,6 @@ wxString CShellApp::InstanceName(const char* program)
 
 bool CShellApp::OnInit()
 {
-    // The user's settings start as the defaults shipped with the programs.
-    CProfileFile::SeedUserFolder();
     EnableControlContainer();
     InitDevices();
     RegisterFileType(wxString::FromUTF8(m_program.fileType), wxString::FromUTF8(m_program.fileTypeDescription));

@@ -204,7 +204,11 @@ TEST_F(InstalledProgramsTest, ProgramsRunFromAReadOnlyPrefixAndKeepTheSettingsIn
         EXPECT_TRUE(ended) << status << " " << dir.Read(user + ".out");
         if (p.settings)
         {
-            EXPECT_TRUE(fs::exists(dir.File(user + "-config/garmentcad/Setting.ini")));
+            // Started from the shipped defaults: each program knows the
+            // other from its first start, so the hand-over works at once.
+            const std::string settings = dir.Read(user + "-config/garmentcad/Setting.ini");
+            EXPECT_NE(settings.find("Zuro=Zuro\n"), std::string::npos) << settings;
+            EXPECT_NE(settings.find("Vurovi=Vurovi\n"), std::string::npos) << settings;
         }
     }
     EXPECT_EQ(Tree(prefix), before) << "the programs wrote into the installation";
