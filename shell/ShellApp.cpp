@@ -1,5 +1,7 @@
 #include "shell/ShellApp.h"
 
+#include <signal.h>
+
 #include <wx/config.h>
 #include <wx/cshelp.h>
 #include <wx/filename.h>
@@ -79,6 +81,14 @@ CShellApp::CShellApp(const Program& program) : m_program(program)
 CShellApp::~CShellApp()
 {
     ShutDown();
+    // The first wxExecute (the hand-over starting the other program, a
+    // marking run) leaves the toolkit's SIGCHLD handler in place, and that
+    // handler reaches for the application object: a child ending after this
+    // object is gone would call into freed memory.
+    struct sigaction fallback = {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    sigaction(SIGCHLD, &fallback, nullptr);
     delete m_modalCount;
     m_modalCount = nullptr;
 }

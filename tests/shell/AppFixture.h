@@ -100,11 +100,6 @@ protected:
         m_app = nullptr;
         m_initialised = false;
         wxApp::SetInstance(m_previous);
-        // A child process started with wxExecute leaves the toolkit's
-        // SIGCHLD handler in place, and that handler reaches for the
-        // application object that is gone now: the next child to end would
-        // crash the test program.
-        signal(SIGCHLD, SIG_DFL);
     }
 
     bool Init()

@@ -1,5 +1,6 @@
 // Turn Zuro and the garment paths Zuro hands over, with test peers in
 // place of Zuro's window and a script in place of the Zuro program.
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -112,6 +113,35 @@ TEST_F(MainFrameHandOverTest, WithoutAZuroWindowZuroOfTheProgramFolderIsStarted)
     TurnZuro();
     EXPECT_EQ(StartedWith(), "1\n" + project + "\n");
     EXPECT_TRUE(Received().empty());
+}
+
+// Zuro started by Turn Zuro may end after Vurovi has closed: its end must
+// not reach the toolkit's child handler, which calls into the application
+// object that is gone by then.
+TEST_F(MainFrameHandOverTest, AZuroThatEndsAfterVuroviHasClosedReachesNothingOfIt)
+{
+    // A stand-in for Zuro that lives until told to end.
+    dir.Write("fakezuro", "#!/bin/sh\ntouch '" + dir.File("started") + "'\ni=0\nwhile [ ! -e '" + dir.File("end") +
+                              "' ] && [ $i -lt 400 ]; do sleep 0.05; i=$((i+1)); done\ntouch '" + dir.File("ended") +
+                              "'\n");
+    chmod(dir.File("fakezuro").c_str(), 0700);
+    CSetting::SetIniString(wxS("Execute"), wxS("Zuro"), wxS("fakezuro"));
+    TurnZuro();
+    Run(10, [&] { return std::filesystem::exists(dir.File("started")); });
+    ASSERT_TRUE(std::filesystem::exists(dir.File("started")));
+
+    EndApp();
+    frame = nullptr;
+    struct sigaction now = {};
+    ASSERT_EQ(sigaction(SIGCHLD, nullptr, &now), 0);
+    EXPECT_EQ(now.sa_handler, SIG_DFL);
+
+    // The child ends now; the test program lives on.
+    dir.Write("end", "");
+    for (int i = 0; i < 200 && !std::filesystem::exists(dir.File("ended")); ++i)
+        usleep(20000);
+    usleep(200000);
+    EXPECT_TRUE(std::filesystem::exists(dir.File("ended")));
 }
 
 TEST_F(MainFrameHandOverTest, AHandedOverGarmentIsOpenedWhenTheUserAgrees)
