@@ -378,6 +378,9 @@ TEST_F(ProfileFileTest, InstalledProgramsKeepTheSettingsInTheUserFolder)
     CProgramFolder::SetOverride(wxString());
     for (const char* name : {"Setting.ini", "Print.dat", "DesignConfig.dat", "GUIFace.ini"})
         EXPECT_EQ(CProfileFile::SettingsPath(name), wxString::FromUTF8(UserFile(name))) << name;
+    // The build ships one default, the settings that name the programs.
+    EXPECT_EQ(CProfileFile::SeedUserFolder(), 1);
+    EXPECT_EQ(dir.Read("config/garmentcad/Setting.ini"), "[Execute]\nVurovi=Vurovi\nZuro=Zuro\n");
     EXPECT_EQ(CProfileFile::SeedUserFolder(), 0);
 }
 
