@@ -388,7 +388,7 @@ TEST_F(HpglOptionDlgTest, ADamagedOrEmptyPlotGivesNoPiece)
     } cases[] = {
         {"empty", ""},
         {"no drawing", "IN;SP1;PU100,100;PU;"},
-        {"not a plot", std::string("\x00\xff\x13 PK\x03\x04 garbage", 18)},
+        {"not a plot", std::string("\x00\xff\x13 PK\x03\x04 garbage", 16)},
         {"cut short", "IN;PU0,0;PD1000,0,1000,10"},
     };
     for (const auto& c : cases)
