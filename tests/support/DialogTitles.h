@@ -1,9 +1,11 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <wx/dialog.h>
 #include <wx/modalhook.h>
 #include <wx/regex.h>
@@ -23,6 +25,20 @@ public:
     {
         static const wxRegEx className(wxS("^C[A-Z][A-Za-z0-9]*(Dlg|Dialog)$"));
         return title.empty() || className.Matches(title);
+    }
+
+    // Checks that every dialog seen had a plain title; the classes seen.
+    std::set<std::string> ExpectPlainTitles() const
+    {
+        std::set<std::string> classes;
+        for (const auto& [name, title] : seen)
+        {
+            SCOPED_TRACE(name);
+            classes.insert(name);
+            EXPECT_NE(title, wxString::FromUTF8(name));
+            EXPECT_FALSE(LooksLikeAClass(title)) << title;
+        }
+        return classes;
     }
 
 protected:

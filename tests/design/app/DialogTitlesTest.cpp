@@ -38,14 +38,7 @@ TEST_F(DialogTitlesTest, EveryDialogOfTheMainWindowHasATitleInWords)
     frame->GetToolPanel()->GetEventHandler()->ProcessEvent(steps);
     Run(0.2);
 
-    std::set<std::string> classes;
-    for (const auto& [name, title] : titles.seen)
-    {
-        SCOPED_TRACE(name);
-        classes.insert(name);
-        EXPECT_NE(title, wxString::FromUTF8(name));
-        EXPECT_FALSE(DialogTitles::LooksLikeAClass(title)) << title;
-    }
+    const std::set<std::string> classes = titles.ExpectPlainTitles();
     for (const char* name : {"CSystemDlg", "CTemplateOptionDlg", "CSizeGridDlg", "CEditStringArrayDlg",
                              "CAboutDlg", "COutputDlg", "CDigitalDlg", "CActionListDlg"})
         EXPECT_EQ(classes.count(name), 1u) << name << " did not come up";

@@ -630,14 +630,7 @@ TEST_F(MarkPanelWindowTest, EveryDialogHasATitleInWords)
         PanelCommand(panel, id);
         Run(0.1);
     }
-    std::set<std::string> classes;
-    for (const auto& [name, title] : titles.seen)
-    {
-        SCOPED_TRACE(name);
-        classes.insert(name);
-        EXPECT_NE(title, wxString::FromUTF8(name));
-        EXPECT_FALSE(DialogTitles::LooksLikeAClass(title)) << title;
-    }
+    const std::set<std::string> classes = titles.ExpectPlainTitles();
     for (const char* name : {"CPlotMarkDlg", "CCutMarkDlg",
                              "CAboutDlg", "CMarkTaskDlg", "CTableSetupDlg", "CTableGridDlg", "CPieceViewOptionDlg"})
         EXPECT_EQ(classes.count(name), 1u) << name << " did not come up";
