@@ -27,7 +27,7 @@ using Line = std::array<float, 4>;
 
 wxComboBox* Box(wxWindow* dialog, int id)
 {
-    return wxDynamicCast(dialog->FindWindow(id), wxComboBox);
+    return dynamic_cast<wxComboBox*>(dialog->FindWindow(id));
 }
 
 // The user's edits: a text typed into a box, a kind chosen.
@@ -35,7 +35,7 @@ void Type(wxWindow* dialog, int id, const wxString& text)
 {
     if (wxComboBox* box = Box(dialog, id))
         box->SetValue(text);
-    else if (wxTextCtrl* t = wxDynamicCast(dialog->FindWindow(id), wxTextCtrl))
+    else if (wxTextCtrl* t = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(id)))
         t->SetValue(text);
     else
         ADD_FAILURE() << "no box " << id;
@@ -43,7 +43,7 @@ void Type(wxWindow* dialog, int id, const wxString& text)
 
 void ChooseKind(wxWindow* dialog, int kind)
 {
-    wxRadioBox* kinds = wxDynamicCast(dialog->FindWindow(CCutPieceDlg::ID_LINE_KIND), wxRadioBox);
+    wxRadioBox* kinds = dynamic_cast<wxRadioBox*>(dialog->FindWindow(CCutPieceDlg::ID_LINE_KIND));
     ASSERT_NE(kinds, nullptr);
     kinds->SetSelection(kind);
     wxCommandEvent event(wxEVT_RADIOBOX, kinds->GetId());
@@ -91,7 +91,7 @@ protected:
 
 TEST_F(CutPieceDlgTest, SetCutLineFillsTheSizeAndDistancesWithoutMovingTheLine)
 {
-    EXPECT_EQ(wxDynamicCast(m_dialog->FindWindow(CCutPieceDlg::ID_SIZE), wxStaticText)->GetLabel(),
+    EXPECT_EQ(dynamic_cast<wxStaticText*>(m_dialog->FindWindow(CCutPieceDlg::ID_SIZE))->GetLabel(),
               wxS("20.00 x 10.00"));
     // Had filling run the edit handlers, each box would have emptied its
     // opposite.
@@ -376,7 +376,7 @@ TEST_F(CutPieceTest, ConfirmedSplitReplacesThePieceByHalvesThatSewBackAndOneUndo
     DragAcross([&](wxDialog* d) {
         caption = d->GetTitle();
         EXPECT_EQ(d->GetId(), CCutPieceDlg::ID);
-        size = wxDynamicCast(d->FindWindow(CCutPieceDlg::ID_SIZE), wxStaticText)->GetLabel();
+        size = dynamic_cast<wxStaticText*>(d->FindWindow(CCutPieceDlg::ID_SIZE))->GetLabel();
         PressButton(d, CCutPieceDlg::ID_OK);
     });
     EXPECT_EQ(caption, wxGetTranslation("Cut piece dialog"));
