@@ -90,7 +90,10 @@ protected:
         Run(0.1);
         wxUIActionSimulator sim;
         sim.Text(text);
-        Run(0.2);
+        // The keys arrive in the toolkit's own time, late on a slow run.
+        const wxString typed = wxString::FromUTF8(text);
+        Run(5, [this, typed] { return combo->GetValue().EndsWith(typed); });
+        Run(0.1);
     }
 
     wxFrame* frame = nullptr;
@@ -135,7 +138,8 @@ TEST_F(AccComboBoxTest, APickAddsToTheTypedTextAndAnEntryIsReplaced)
     // (GTK selects the whole text when the field takes the focus.)
     combo->SetInsertionPointEnd();
     wxUIActionSimulator().Text("*2");
-    Run(0.2);
+    Run(5, [this] { return combo->GetValue().EndsWith(wxS("*2")); });
+    Run(0.1);
     EXPECT_EQ(combo->GetValue(), wxS("1+B*2"));
     EXPECT_EQ(combo->GetAccumulated(), wxS("1+B*2"));
 }
