@@ -3,6 +3,8 @@
 
 #include <new>
 
+#include <wx/translation.h>
+
 #include "garvel/foundation/MemFile.h"
 #include "garvel/marker/CutPiece.h"
 #include "garvel/marker/OneMark.h"
@@ -19,7 +21,24 @@ void AddOnce(wxArrayString* list, const wxString& item)
     if (list->Index(item, true) == wxNOT_FOUND)
         list->Add(item);
 }
+
+wxString Translated(const char* utf8)
+{
+    return wxGetTranslation(wxString::FromUTF8(utf8));
+}
 } // namespace
+
+wxString CMarkData::ShownSize(const wxString& size)
+{
+    static const wxString withGrain = wxString::FromUTF8("顺");
+    static const wxString against = wxString::FromUTF8("逆");
+    const wxString base = size.Left(size.length() ? size.length() - 1 : 0);
+    if (size.EndsWith(withGrain))
+        return wxString::Format(Translated("%s顺"), base);
+    if (size.EndsWith(against))
+        return wxString::Format(Translated("%s逆"), base);
+    return size;
+}
 
 CMarkData::~CMarkData()
 {

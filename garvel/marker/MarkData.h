@@ -50,6 +50,12 @@ public:
     bool Save(CMemFile* f) const;
     bool Load(CMemFile* f, uint32_t version);
 
+    // A row's or a task piece's size as the user reads it: the grain mark
+    // that ends it in the user's language. The size itself, as rows, pieces
+    // and files keep it, is unchanged; a size without a mark comes back as
+    // it is.
+    static wxString ShownSize(const wxString& size);
+
     // ---- settings
     const wxString& GetTaskName() const { return m_name; }
     void SetTaskName(const wxString& name) { m_name = name; }

@@ -85,7 +85,7 @@ int TotalSets(CMarkData* task, wxString& ratio)
             continue;
         if (!ratio.empty())
             ratio += wxS(' ');
-        ratio += wxString::Format(wxS("%s:%d"), size.first, size.second);
+        ratio += wxString::Format(wxS("%s:%d"), CMarkData::ShownSize(size.first), size.second);
     }
     return total;
 }

@@ -320,7 +320,7 @@ wxString CMarkGrid::RowHeaderText(int row, const std::vector<wxString>& files) c
     wxString joined;
     for (size_t k = 0; k < sets.size(); ++k)
         joined += wxString::Format(k ? ",%d" : "%d", sets[k]);
-    return wxString::Format("[%s] %s", joined, r->GetName());
+    return wxString::Format("[%s] %s", joined, CMarkData::ShownSize(r->GetName()));
 }
 
 wxString CMarkGrid::GetHalfText(int row, int column, bool right) const
@@ -778,7 +778,7 @@ void CMarkGrid::EditPiece(int x, int y)
     dialog.m_garment->SetLabel(wxFileName(file).GetName());
     dialog.m_pieceName->SetLabel(name);
     dialog.m_material->SetLabel(hit->GetMaterial());
-    dialog.m_size->SetLabel(size);
+    dialog.m_size->SetLabel(CMarkData::ShownSize(size));
     dialog.m_leftPiece->SetLabel(wxString::Format("%d", leftTotal));
     dialog.m_leftSpin->SetValue(leftTotal);
     dialog.m_rightPiece->SetLabel(wxString::Format("%d", rightTotal));

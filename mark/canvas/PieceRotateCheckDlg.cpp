@@ -5,6 +5,7 @@
 #include <wx/busyinfo.h>
 #include <wx/listctrl.h>
 
+#include "garvel/marker/MarkData.h"
 #include "garvel/marker/OneMark.h"
 #include "garvel/marker/PieceData.h"
 #include "garvel/marker/PieceMarkInfo.h"
@@ -74,7 +75,7 @@ void CPieceRotateCheckDlg::CheckRotations(CMarkWnd* canvas, COneMark* marker)
     m_list->DeleteAllItems();
     m_count->SetValue(wxS("0"));
     for (const auto& entry : m_rotations)
-        AddRow(entry.first->GetName(), entry.first->GetSize(),
+        AddRow(entry.first->GetName(), CMarkData::ShownSize(entry.first->GetSize()),
                wxString::Format(wxS("%.2f"), double(entry.second) / Millionths));
 }
 

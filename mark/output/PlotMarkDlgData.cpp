@@ -280,7 +280,7 @@ void CPlotMarkDlg::BuildMarkInfo(COneMark* marker, int x0, int y0, int resolutio
     wxString dist;
     for (const auto& size : sizes)
         if (size.second != 0)
-            dist += (dist.empty() ? wxString() : wxString(wxS(" "))) + wxString::Format(wxS("%s:%d"), size.first, size.second);
+            dist += (dist.empty() ? wxString() : wxString(wxS(" "))) + wxString::Format(wxS("%s:%d"), CMarkData::ShownSize(size.first), size.second);
 
     const wxString file = app ? wxFileName(app->GetMarkDataManage().GetFile()).GetName() : wxString();
     const wxString cm = _("CM");

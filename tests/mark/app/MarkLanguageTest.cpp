@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -7,7 +8,8 @@
 #include <wx/dialog.h>
 
 #include "mark/app/MainFrame.h"
-#include "tests/mark/app/MarkAppFixture.h"
+#include "mark/app/MarkGrid.h"
+#include "tests/mark/app/MarkPanelFixture.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ShownTexts.h"
@@ -15,12 +17,32 @@
 
 namespace {
 // Zuro as a user of the locale first starts it, with the catalogues it ships
-// beside it and no language chosen yet.
-class MarkLanguageTest : public MarkAppTest
+// beside it and no language chosen yet, on a project whose task cuts the
+// shirt's M with the grain and its L against it.
+class MarkLanguageTest : public MarkPanelTest
 {
 protected:
     CMainFrame* StartIn(const char* locale)
     {
+        if (m_project.empty())
+        {
+            const wxString shirt = SaveShirt();
+            m_project = MakeProject("shirt.tmk", [&](CMarkDataManage& p) {
+                CMarkData* task = p.GetMarkData();
+                CPieceDataManage pieces;
+                EXPECT_TRUE(p.LoadMarkPiece(shirt, pieces, true));
+                for (const char* size : {"M顺", "L逆"})
+                {
+                    MARKTABLE row;
+                    row.file = shirt;
+                    row.size = wxString::FromUTF8(size);
+                    row.sets = 1;
+                    task->AddTable(row);
+                }
+                task->RefleshPieceData(&p, false);
+                task->DistributeMark(task->AddMark(wxS("Shell fabric")));
+            });
+        }
         namespace fs = std::filesystem;
         fs::copy(fs::path(ZURO_PROGRAM).parent_path() / "Language", dir.File("Language"),
                  fs::copy_options::recursive);
@@ -28,7 +50,7 @@ protected:
         m_env.emplace_back(new ScopedEnv("LC_MESSAGES", nullptr));
         m_env.emplace_back(new ScopedEnv("LANGUAGE", nullptr));
         m_env.emplace_back(new ScopedEnv("LANG", locale));
-        return Start();
+        return Start({m_project});
     }
 
     // The window with its menus, tool bar, the bar's overflow menu and
@@ -36,6 +58,10 @@ protected:
     std::vector<wxString> Walk(CMainFrame* frame)
     {
         std::vector<wxString> shown = ShownTexts(frame);
+        // The marker grid paints its rows' headers itself.
+        const CMarkGrid* grid = frame->GetMarkPanel()->GetMarkGrid();
+        for (int r = 0; r < grid->GetRowCount(); ++r)
+            shown.push_back(grid->GetRowHeaderText(r));
         for (const ToolPlace& p : ToolPlaces(frame->GetToolBar()))
             if (!p.menuLabel.empty())
                 shown.push_back(p.menuLabel);
@@ -56,8 +82,13 @@ protected:
             EXPECT_TRUE(read);
             Run(0.1);
         }
+        // The task's and the cloth's names are the document's, as typed.
+        for (const wxString& typed : {wxString(wxS("Zuro project")), wxString(wxS("Shell fabric"))})
+            shown.erase(std::remove(shown.begin(), shown.end(), typed), shown.end());
         return shown;
     }
+
+    wxString m_project;
 };
 } // namespace
 
@@ -70,16 +101,21 @@ TEST_F(MarkLanguageTest, EachLocaleReadsItsOwnLanguage)
         const char* locale;
         std::string (*notInLanguage)(const std::vector<wxString>&);
         const char* title;
+        const char* rows[2]; // the task's rows as the grid heads them
     } cases[] = {
-        {"en_US.UTF-8", NotInEnglish, "Pattara Zuro System"},
-        {"zh_CN.UTF-8", NotInChinese, "Pattara 排料系统"},
+        {"en_US.UTF-8", NotInEnglish, "Pattara Zuro System", {"[1] M (F)", "[1] L (A)"}},
+        {"zh_CN.UTF-8", NotInChinese, "Pattara 排料系统", {"[1] M顺", "[1] L逆"}},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.locale);
         CMainFrame* frame = StartIn(c.locale);
         ASSERT_NE(frame, nullptr);
-        EXPECT_EQ(frame->GetTitle(), wxString::FromUTF8(c.title));
+        EXPECT_EQ(frame->GetTitle(), wxString::FromUTF8(c.title) + wxS(" - ") + m_project);
+        const CMarkGrid* grid = frame->GetMarkPanel()->GetMarkGrid();
+        ASSERT_EQ(grid->GetRowCount(), 2);
+        for (int r = 0; r < 2; ++r)
+            EXPECT_EQ(grid->GetRowHeaderText(r), wxString::FromUTF8(c.rows[r]));
         const std::vector<wxString> shown = Walk(frame);
         EXPECT_GT(shown.size(), 150u);
         EXPECT_EQ(c.notInLanguage(shown), "");
