@@ -216,7 +216,7 @@ void CSystemDlg::CreateControls()
     wxFlexGridSizer* more = new wxFlexGridSizer(2, 3, 3);
     setupSizer->Add(more, 0, wxALL, 5);
     more->Add(new wxStaticText(setup, wxID_STATIC, _("Autosave time (Second)")), 0, wxALIGN_CENTER_VERTICAL);
-    m_autoSaveSpin = new wxSpinCtrl(setup, ID_AUTOSAVE, wxS("30"), wxDefaultPosition, wxSize(60, -1),
+    m_autoSaveSpin = new wxSpinCtrl(setup, ID_AUTOSAVE, wxS("30"), wxDefaultPosition, wxDefaultSize,
                                     wxSP_ARROW_KEYS, 30, 3600, 30);
     more->Add(m_autoSaveSpin, 0, wxALIGN_CENTER_VERTICAL);
     more->Add(new wxStaticText(setup, wxID_STATIC, _("Digit type")), 0, wxALIGN_CENTER_VERTICAL);

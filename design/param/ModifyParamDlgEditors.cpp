@@ -230,7 +230,7 @@ void CModifyParamDlg::BuildAverageExpandEditor(RECORD* record, bool build)
     EditFields(record, build, [&](CStepFields& fields) {
         if (build)
         {
-            wxSpinCtrl* count = new wxSpinCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(80, -1),
+            wxSpinCtrl* count = new wxSpinCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
                                                wxSP_ARROW_KEYS, 1, 1000, int(fields.ints[0]));
             ShownRow(_("ExpandNum"), count);
         }

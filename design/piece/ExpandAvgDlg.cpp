@@ -135,7 +135,7 @@ void CExpandAvgDlg::CreateControls()
     };
 
     label(_("ExpandNum"));
-    m_cutCountCtrl = new wxSpinCtrl(this, ID_CUT_COUNT, wxS("1"), wxDefaultPosition, wxSize(80, -1),
+    m_cutCountCtrl = new wxSpinCtrl(this, ID_CUT_COUNT, wxS("1"), wxDefaultPosition, wxDefaultSize,
                                     wxSP_ARROW_KEYS, 1, 1000, 1);
     rows->Add(m_cutCountCtrl, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
 

@@ -137,7 +137,7 @@ void CPieceInfoDlg::CreateControls()
     m_mirror = new wxCheckBox(this, ID_MIRROR, _("Mirror Piece"));
     add(r, m_mirror);
     label(r, _("Piece number:"));
-    m_count = new wxSpinCtrl(this, ID_COUNT, wxS("1"), wxDefaultPosition, wxSize(30, -1), wxSP_ARROW_KEYS, 1, 100, 1);
+    m_count = new wxSpinCtrl(this, ID_COUNT, wxS("1"), wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 1, 100, 1);
     add(r, m_count);
     label(r, _("Total:"), wxALIGN_RIGHT);
     m_total = new wxTextCtrl(this, ID_TOTAL, wxS("1"), wxDefaultPosition, wxSize(35, -1), wxTE_READONLY | wxTE_CENTRE);

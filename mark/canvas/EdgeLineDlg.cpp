@@ -58,7 +58,7 @@ void CEdgeLineDlg::CreateControls()
     grid->Add(m_lineDist, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     label(_("CM"));
     label(_("LineCount:"));
-    m_lineCount = new wxSpinCtrl(this, ID_LINE_COUNT, wxS("1"), wxDefaultPosition, wxSize(60, -1),
+    m_lineCount = new wxSpinCtrl(this, ID_LINE_COUNT, wxS("1"), wxDefaultPosition, wxDefaultSize,
                                  wxSP_ARROW_KEYS, 1, 100, 1);
     grid->Add(m_lineCount, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
 

@@ -70,7 +70,7 @@ void CPieceNumEditDlg::CreateControls()
         row->Add(new wxStaticText(this, wxID_STATIC, wxGetTranslation(caption)), 0, wxALIGN_CENTER_VERTICAL | wxALL,
                  5);
         wxSpinCtrl* control =
-            new wxSpinCtrl(this, id, wxS("0"), wxDefaultPosition, wxSize(50, -1), wxSP_ARROW_KEYS, 0, 1000, 0);
+            new wxSpinCtrl(this, id, wxS("0"), wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 1000, 0);
         row->Add(control, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
         return control;
     };

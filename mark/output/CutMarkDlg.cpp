@@ -140,6 +140,7 @@ bool CCutMarkDlg::Create(wxWindow* parent, int kind)
     m_grid->SetColLabelValue(2, _("Total page"));
     m_grid->SetColLabelValue(3, _("Begin page"));
     m_grid->SetColLabelValue(4, _("Stop page"));
+    ShowColumnCaptions(m_grid);
     if (CMarkData* task = Task())
     {
         wxArrayString names;

@@ -6,12 +6,17 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/dcclient.h>
 #include <wx/dialog.h>
+#include <wx/grid.h>
 #include <wx/modalhook.h>
 #include <wx/regex.h>
+#include <wx/spinctrl.h>
 
-// Each modal dialog as it comes up, while this lives: its class and its
-// title; then it is cancelled.
+// Each modal dialog as it comes up, while this lives: its class, its title,
+// its spin controls that are narrower than the toolkit needs to show their
+// text and both buttons, and its grids' columns narrower than their
+// captions; then it is cancelled.
 class DialogTitles : public wxModalDialogHook
 {
 public:
@@ -19,6 +24,8 @@ public:
     ~DialogTitles() override { Unregister(); }
 
     std::vector<std::pair<std::string, wxString>> seen;
+    std::vector<std::string> narrowSpins;   // "class: width < needed"
+    std::vector<std::string> narrowColumns; // "class: caption width < needed"
 
     // A title that is empty or the name of a class of ours ("CFlagDlg").
     static bool LooksLikeAClass(const wxString& title)
@@ -44,10 +51,41 @@ public:
 protected:
     int Enter(wxDialog* dialog) override
     {
-        seen.emplace_back(std::string(wxString(dialog->GetClassInfo()->GetClassName()).utf8_str()),
-                          dialog->GetTitle());
+        const std::string name(wxString(dialog->GetClassInfo()->GetClassName()).utf8_str());
+        seen.emplace_back(name, dialog->GetTitle());
+        FindClipped(name, dialog);
         dialog->CallAfter([dialog] { dialog->EndModal(wxID_CANCEL); });
         return wxID_NONE;
     }
     void Exit(wxDialog*) override {}
+
+private:
+    void FindClipped(const std::string& dialog, wxWindow* window)
+    {
+        for (wxWindow* child : window->GetChildren())
+        {
+            if (wxSpinCtrl* spin = dynamic_cast<wxSpinCtrl*>(child))
+            {
+                const int needed = spin->GetBestSize().x;
+                if (spin->GetSize().x < needed)
+                    narrowSpins.push_back(dialog + ": " + std::to_string(spin->GetSize().x) + " < " +
+                                          std::to_string(needed));
+            }
+            if (wxGrid* grid = dynamic_cast<wxGrid*>(child))
+            {
+                wxClientDC dc(grid->GetGridColLabelWindow());
+                dc.SetFont(grid->GetLabelFont());
+                for (int c = 0; c < grid->GetNumberCols(); ++c)
+                {
+                    wxCoord w = 0, h = 0;
+                    dc.GetMultiLineTextExtent(grid->GetColLabelValue(c), &w, &h);
+                    if (grid->GetColSize(c) < int(w) || grid->GetColLabelSize() < int(h))
+                        narrowColumns.push_back(dialog + ": " + std::string(grid->GetColLabelValue(c).utf8_str()) +
+                                                " " + std::to_string(grid->GetColSize(c)) + " < " +
+                                                std::to_string(w));
+                }
+            }
+            FindClipped(dialog, child);
+        }
+    }
 };

@@ -2,6 +2,7 @@
 // for in words, never with the name of its class.
 #include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <wx/dialog.h>
@@ -42,4 +43,8 @@ TEST_F(DialogTitlesTest, EveryDialogOfTheMainWindowHasATitleInWords)
     for (const char* name : {"CSystemDlg", "CTemplateOptionDlg", "CSizeGridDlg", "CEditStringArrayDlg",
                              "CAboutDlg", "COutputDlg", "CDigitalDlg", "CActionListDlg"})
         EXPECT_EQ(classes.count(name), 1u) << name << " did not come up";
+    // Every spin box shows its number and both of its buttons, every
+    // table its columns' captions.
+    EXPECT_EQ(titles.narrowSpins, std::vector<std::string>());
+    EXPECT_EQ(titles.narrowColumns, std::vector<std::string>());
 }

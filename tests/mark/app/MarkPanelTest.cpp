@@ -634,4 +634,8 @@ TEST_F(MarkPanelWindowTest, EveryDialogHasATitleInWords)
     for (const char* name : {"CPlotMarkDlg", "CCutMarkDlg",
                              "CAboutDlg", "CMarkTaskDlg", "CTableSetupDlg", "CTableGridDlg", "CPieceViewOptionDlg"})
         EXPECT_EQ(classes.count(name), 1u) << name << " did not come up";
+    // Every spin box shows its number and both of its buttons, every
+    // table its columns' captions.
+    EXPECT_EQ(titles.narrowSpins, std::vector<std::string>());
+    EXPECT_EQ(titles.narrowColumns, std::vector<std::string>());
 }
