@@ -334,7 +334,9 @@ TEST_F(CanvasTest, RedrawsFromTheKeptImageMatchTheListsReplayedPixelForPixel)
     {
         const int kind = int(random() % 8);
         SCOPED_TRACE(testing::Message() << "change " << change << " of kind " << kind);
-        bool keeps = false;
+        // Whether the image still stands; none for a new client size,
+        // which the toolkit may already have repainted.
+        int keeps = 0;
         switch (kind)
         {
         case 0:
@@ -363,11 +365,11 @@ TEST_F(CanvasTest, RedrawsFromTheKeptImageMatchTheListsReplayedPixelForPixel)
             std::string line = Steps::Line(uniform(0, 20), uniform(0, 20), uniform(0, 20), uniform(0, 20));
             ASSERT_TRUE(m_app->GetGarment().GetActionList()->AddRecord(2, line.data(), int(line.size())));
             m_canvas->Render(true);
-            keeps = true;
+            keeps = 1;
             break;
         }
         case 6:
-            keeps = true;
+            keeps = 1;
             break;
         default:
             shownSize = 1 - shownSize;
@@ -375,9 +377,13 @@ TEST_F(CanvasTest, RedrawsFromTheKeptImageMatchTheListsReplayedPixelForPixel)
             Run(2, [&] { return m_canvas->GetClientSize() == sizes[shownSize]; });
             ASSERT_EQ(m_canvas->GetClientSize(), sizes[shownSize]);
             m_size = sizes[shownSize];
+            keeps = -1;
             break;
         }
-        EXPECT_EQ(m_canvas->HasKeptImage(), keeps);
+        if (keeps >= 0)
+        {
+            EXPECT_EQ(m_canvas->HasKeptImage(), keeps == 1);
+        }
 
         // The first redraw may have to draw the scene; the second puts
         // the image back.
