@@ -193,7 +193,10 @@ CDesignWnd::~CDesignWnd()
     if (m_context)
     {
         if (IsShownOnScreen())
+        {
             SetCurrent(*m_context);
+            DeleteImage();
+        }
         delete m_context;
         m_context = nullptr;
     }
@@ -243,6 +246,7 @@ void CDesignWnd::ResetView()
     }
     m_garmentList = 0;
     m_overlayList = 0;
+    ForgetImage();
     m_panX = 0;
     m_panY = 0;
     m_zoom = StartZoom;
@@ -303,12 +307,17 @@ bool CDesignWnd::SetZoom(float zoom)
     return true;
 }
 
-void CDesignWnd::ClearToBackground()
+unsigned CDesignWnd::BackgroundColour() const
 {
-    unsigned colour = 0;
     if (CDesignApp* app = CDesignApp::Running())
         if (app->GetDBM())
-            colour = unsigned(app->GetDBM()->BackColor);
+            return unsigned(app->GetDBM()->BackColor);
+    return 0;
+}
+
+void CDesignWnd::ClearToBackground()
+{
+    const unsigned colour = BackgroundColour();
     glClearColor((colour & 0xFF) / 255.0f, ((colour >> 8) & 0xFF) / 255.0f, ((colour >> 16) & 0xFF) / 255.0f, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
@@ -317,16 +326,12 @@ void CDesignWnd::Render(bool rebuild)
 {
     if (!MakeCurrent())
         return;
-    ApplyModelView();
-    ClearToBackground();
     if (rebuild)
+    {
         DeleteList(m_garmentList);
-    if (m_garmentList && glIsList(m_garmentList))
-        glCallList(m_garmentList);
-    else
-        BuildGarmentList();
-    if (m_overlayList && glIsList(m_overlayList))
-        glCallList(m_overlayList);
+        ForgetImage();
+    }
+    DrawScene(true);
     if (m_tools)
         m_tools->DrawOverlay();
     glFlush();
@@ -336,6 +341,7 @@ void CDesignWnd::Render(bool rebuild)
 void CDesignWnd::BuildGarmentList()
 {
     m_garmentList = 0;
+    ForgetImage();
     CDesignApp* app = CDesignApp::Running();
     if (!app || !app->GetGarment().IsValid())
         return;
@@ -382,12 +388,7 @@ void CDesignWnd::BeginTempDraw()
 {
     if (!MakeCurrent())
         return;
-    ApplyModelView();
-    ClearToBackground();
-    if (m_garmentList && glIsList(m_garmentList))
-        glCallList(m_garmentList);
-    if (m_overlayList && glIsList(m_overlayList))
-        glCallList(m_overlayList);
+    DrawScene(false);
     if (m_tools)
         m_tools->DrawOverlay();
 }
@@ -405,6 +406,7 @@ void CDesignWnd::BeginOverlayList()
     if (!MakeCurrent())
         return;
     DeleteList(m_overlayList);
+    ForgetImage();
     m_overlayList = glGenLists(1);
     if (m_overlayList)
         glNewList(m_overlayList, GL_COMPILE);
@@ -414,6 +416,7 @@ void CDesignWnd::EndOverlayList()
 {
     if (m_overlayList && MakeCurrent())
         glEndList();
+    ForgetImage();
 }
 
 void CDesignWnd::DeleteOverlayList()
@@ -421,6 +424,7 @@ void CDesignWnd::DeleteOverlayList()
     if (MakeCurrent())
         DeleteList(m_overlayList);
     m_overlayList = 0;
+    ForgetImage();
 }
 
 // ---------------------------------------------------------------- conversions

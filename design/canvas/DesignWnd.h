@@ -53,6 +53,12 @@ public:
     void Render(bool rebuild);
     // A redraw without the swap, so that a tool can draw marks on top; the
     // swap.
+    //
+    // Both put back the kept image of the scene (the background, the
+    // garment and the overlay list as the last full drawing left them)
+    // while nothing of it has changed: neither list, the view, the client
+    // area nor the background colour. Only the current tool's marks are
+    // drawn anew over it.
     void BeginTempDraw();
     void EndTempDraw();
     // Opens a new overlay list for compiling (the caller draws and ends
@@ -87,6 +93,12 @@ public:
     GLuint GetOverlayList() const { return m_overlayList; }
     // Whether the GL context exists and was made current.
     bool HasContext() const { return m_context != nullptr; }
+    // Whether the scene is put back from its kept image (on by default);
+    // off, every redraw replays the lists.
+    void SetKeepImage(bool keep);
+    bool IsKeepImage() const { return m_keepImage; }
+    // Whether the next redraw can put back the kept image.
+    bool HasKeptImage();
 
     // Display millimetres per pixel, across and up.
     static void GetMMPerPixel(double& across, double& up);
@@ -156,8 +168,30 @@ public:
 private:
     // Makes the context (once on screen) current; false without one.
     bool MakeCurrent();
+    unsigned BackgroundColour() const;
     void ClearToBackground();
     void BuildGarmentList();
+    // The background and both lists, from the kept image when it still
+    // shows them; build makes a missing garment list.
+    void DrawScene(bool build);
+
+    // What the kept image depends on besides the lists themselves.
+    struct SceneKey
+    {
+        GLint viewport[4];
+        GLfloat projection[16];
+        GLfloat modelView[16];
+        unsigned background;
+        bool operator==(const SceneKey& other) const;
+    };
+    SceneKey CurrentSceneKey() const;
+    // Copies the scene just drawn into the texture; false when it cannot.
+    bool KeepImage();
+    // Draws the kept image over the whole viewport and leaves the state
+    // the lists left; false when there is none that fits.
+    bool PutBackImage();
+    void ForgetImage();
+    void DeleteImage();
     void DrawIds(CDataManage* data);
     void SendEscape();
     void RecordStep(int type, const wxString& name);
@@ -190,4 +224,18 @@ private:
     GLuint m_garmentList = 0;
     GLuint m_overlayList = 0;
     wxGLContext* m_context = nullptr;
+
+    // The kept image of the scene and what it was drawn with.
+    bool m_keepImage = true;
+    bool m_imageValid = false;
+    GLuint m_imageTexture = 0;
+    GLsizei m_imageTextureW = 0;
+    GLsizei m_imageTextureH = 0;
+    SceneKey m_imageKey{};
+    // The drawing state the lists leave, which a tool's marks start from.
+    GLfloat m_imageColour[4] = {1, 1, 1, 1};
+    GLfloat m_imageLineWidth = 1;
+    GLboolean m_imageStipple = GL_FALSE;
+    GLint m_imageStipplePattern = 0xFFFF;
+    GLint m_imageStippleRepeat = 1;
 };

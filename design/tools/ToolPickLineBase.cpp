@@ -1,5 +1,8 @@
 #include "design/tools/ToolPickLineBase.h"
 
+#include <unordered_map>
+#include <vector>
+
 #include "design/canvas/CatchPoint.h"
 #include "design/canvas/DesignWnd.h"
 #include "design/tools/StepPayload.h"
@@ -45,25 +48,47 @@ void CToolPickLineBase::OnLButtonUp(wxMouseEvent& event)
             if (CDataObj* hit = data->HitTest(all, x, y, CCatchPoint::GetCatchDist(m_canvas)))
                 found.Add(hit->GetID());
     }
+    ToggleSelection(*data, found);
+    m_busy = !m_selection.empty();
+    m_canvas->Render(!found.empty());
+}
+
+void CToolPickLineBase::ToggleSelection(CDataManage& data, const wxArrayInt& found)
+{
+    // Where each held id stands in the order; an id let go and taken again
+    // moves to the end. A box round the whole canvas toggles tens of
+    // thousands of objects: no search through the selection for each.
+    std::vector<int> order(m_selection.begin(), m_selection.end());
+    std::unordered_map<int, size_t> at;
+    at.reserve(order.size() + found.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        at[order[i]] = i;
     for (int id : found)
     {
-        CDataObj* object = data->GetObject(id);
+        CDataObj* object = data.GetObject(id);
         if (!object)
             continue;
-        const int at = m_selection.Index(id);
-        if (at != wxNOT_FOUND)
+        const auto held = at.find(id);
+        if (held != at.end())
         {
             object->Select(false, false);
-            m_selection.RemoveAt(size_t(at));
+            at.erase(held);
         }
         else
         {
             object->Select(true, true);
-            m_selection.Add(id);
+            at[id] = order.size();
+            order.push_back(id);
         }
     }
-    m_busy = !m_selection.empty();
-    m_canvas->Render(!found.empty());
+    m_selection.Clear();
+    m_selection.Alloc(at.size());
+    for (size_t i = 0; i < order.size(); ++i)
+    {
+        const auto held = at.find(order[i]);
+        if (held != at.end() && held->second == i)
+            m_selection.Add(order[i]);
+    }
 }
 
 void CToolPickLineBase::WriteSelection(CStepPayload& payload) const

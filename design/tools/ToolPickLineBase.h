@@ -4,6 +4,8 @@
 
 #include "design/tools/ToolPressBase.h"
 
+class CDataManage;
+
 // The body the line colour, line type and template generate tools share:
 // clicks and boxes toggle drawing objects of the shown size in the
 // selection (objects of a piece one by one), Esc lets them go, and the tool
@@ -24,6 +26,9 @@ public:
     const wxArrayInt& GetSelection() const { return m_selection; }
 
 protected:
+    // Every found object the selection holds let go, every other taken in
+    // at the end, in the order found.
+    void ToggleSelection(CDataManage& data, const wxArrayInt& found);
     // The selection as a step's tail: int32 n, then n int32 ids.
     void WriteSelection(class CStepPayload& payload) const;
 

@@ -1,7 +1,8 @@
 // The canvas at 1280 x 1024 with every size of a ten-size garment shown,
-// 2,000 objects in each: replaying the compiled garment (every repaint and
-// view change), a tool's temporary redraw, compiling it anew with and
-// without the id labels, and a text of 20 characters. Medians and 95th
+// 2,000 objects in each: a repaint that changes nothing (the kept image put
+// back), a view change (the compiled garment replayed and its image kept),
+// a tool's temporary redraw, compiling it anew with and without the id
+// labels, and a text of 20 characters. Medians and 95th
 // percentiles over repetitions.
 #include <stdlib.h>
 #include <unistd.h>
@@ -125,6 +126,26 @@ static void BM_RenderReplay(benchmark::State& state)
     }
 }
 
+static void BM_PanReplay(benchmark::State& state)
+{
+    if (!Ready(state))
+        return;
+    CDesignWnd* canvas = Scene().Canvas();
+    CanvasScene::App().ShowIds = false;
+    canvas->Render(true);
+    const float x = canvas->GetPanX(), y = canvas->GetPanY();
+    int k = 0;
+    for (auto _ : state)
+    {
+        // Two millimetres to and fro, as an arrow key pans.
+        canvas->SetPan(x + float(k % 2) * 2, y);
+        canvas->Render(false);
+        glFinish();
+        ++k;
+    }
+    canvas->SetPan(x, y);
+}
+
 static void BM_TemporaryRedraw(benchmark::State& state)
 {
     if (!Ready(state))
@@ -179,6 +200,7 @@ static void BM_DrawText20(benchmark::State& state)
 }
 
 BENCHMARK(BM_RenderReplay)->Unit(benchmark::kMillisecond)->Repetitions(15)->ComputeStatistics("p95", Percentile95);
+BENCHMARK(BM_PanReplay)->Unit(benchmark::kMillisecond)->Repetitions(15)->ComputeStatistics("p95", Percentile95);
 BENCHMARK(BM_TemporaryRedraw)->Unit(benchmark::kMillisecond)->Repetitions(15)->ComputeStatistics("p95", Percentile95);
 BENCHMARK(BM_RenderRebuild)
     ->ArgName("ids")

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -302,4 +303,118 @@ TEST_F(CanvasTest, IdLabelsMarkVisibleObjectsAtTheirMiddlesAndTheirPointsInRed)
         EXPECT_EQ(near(labelled, p.first, p.second, white), 0);
         EXPECT_EQ(near(labelled, p.first, p.second, red), 0);
     }
+}
+
+// Redraws put back a kept image of the scene instead of replaying the lists
+// while nothing of the scene changed. Held against the lists replayed, over
+// a seeded run of changes (view, background, overlay list, the model, the
+// client size): the buffer a tool draws on must match pixel for pixel, with
+// the tool's own marks on top, and the image must be let go by each change.
+TEST_F(CanvasTest, RedrawsFromTheKeptImageMatchTheListsReplayedPixelForPixel)
+{
+    NewGarment({{2, Steps::Line(0, 0, 10, 0)}, {2, Steps::Line(0, 0, 7, 9)}});
+    m_app->GetDBM()->BackColor = 0x00302010;
+    struct Marks
+    {
+        Marks() { CRecordingTool::drawOverlay = true; }
+        ~Marks() { CRecordingTool::drawOverlay = false; }
+    } marks;
+    m_canvas->GetToolManage()->SetTool(10054, CLASSINFO(CRecordingTool));
+    m_canvas->SetZoom(0.8f);
+    m_canvas->SetPan(5, 5);
+    m_canvas->Render(true);
+    ASSERT_TRUE(m_canvas->IsKeepImage());
+    ASSERT_TRUE(m_canvas->HasKeptImage());
+
+    std::mt19937 random(1214);
+    auto uniform = [&random](float a, float b) { return std::uniform_real_distribution<float>(a, b)(random); };
+    const wxSize sizes[2] = {wxSize(Width, Height), wxSize(Width - 37, Height + 21)};
+    int shownSize = 0;
+    for (int change = 0; change < 40; ++change)
+    {
+        const int kind = int(random() % 8);
+        SCOPED_TRACE(testing::Message() << "change " << change << " of kind " << kind);
+        // Whether the image still stands; none for a new client size,
+        // which the toolkit may already have repainted.
+        int keeps = 0;
+        switch (kind)
+        {
+        case 0:
+            m_canvas->SetPan(uniform(-20, 60), uniform(-20, 60));
+            break;
+        case 1:
+            m_canvas->SetZoom(uniform(0.1f, 3));
+            break;
+        case 2:
+            m_app->GetDBM()->BackColor = long(random() & 0xFFFFFF);
+            break;
+        case 3:
+            m_canvas->BeginOverlayList();
+            glColor3f(uniform(0, 1), uniform(0, 1), uniform(0, 1));
+            glBegin(GL_LINES);
+            glVertex2f(uniform(-50, 200), uniform(-50, 200));
+            glVertex2f(uniform(-50, 200), uniform(-50, 200));
+            glEnd();
+            m_canvas->EndOverlayList();
+            break;
+        case 4:
+            m_canvas->DeleteOverlayList();
+            break;
+        case 5:
+        {
+            std::string line = Steps::Line(uniform(0, 20), uniform(0, 20), uniform(0, 20), uniform(0, 20));
+            ASSERT_TRUE(m_app->GetGarment().GetActionList()->AddRecord(2, line.data(), int(line.size())));
+            m_canvas->Render(true);
+            keeps = 1;
+            break;
+        }
+        case 6:
+            keeps = 1;
+            break;
+        default:
+            shownSize = 1 - shownSize;
+            m_frame->SetClientSize(sizes[shownSize]);
+            Run(2, [&] { return m_canvas->GetClientSize() == sizes[shownSize]; });
+            ASSERT_EQ(m_canvas->GetClientSize(), sizes[shownSize]);
+            m_size = sizes[shownSize];
+            keeps = -1;
+            break;
+        }
+        if (keeps >= 0)
+        {
+            EXPECT_EQ(m_canvas->HasKeptImage(), keeps == 1);
+        }
+
+        // The first redraw may have to draw the scene; the second puts
+        // the image back.
+        m_canvas->BeginTempDraw();
+        m_canvas->EndTempDraw();
+        ASSERT_TRUE(m_canvas->HasKeptImage());
+        m_canvas->BeginTempDraw();
+        const std::vector<Rgb> fromImage = All(GL_BACK);
+        m_canvas->EndTempDraw();
+
+        m_canvas->SetKeepImage(false);
+        m_canvas->BeginTempDraw();
+        const std::vector<Rgb> replayed = All(GL_BACK);
+        m_canvas->EndTempDraw();
+        m_canvas->SetKeepImage(true);
+        EXPECT_FALSE(m_canvas->HasKeptImage());
+
+        ASSERT_EQ(fromImage.size(), replayed.size());
+        size_t differ = 0;
+        for (size_t i = 0; i < replayed.size(); ++i)
+            differ += fromImage[i] != replayed[i] ? 1 : 0;
+        ASSERT_EQ(differ, 0u);
+        m_canvas->Render(false);
+    }
+
+    // What the screen shows after a repaint, too.
+    m_canvas->Render(false);
+    ASSERT_TRUE(m_canvas->HasKeptImage());
+    m_canvas->Render(false);
+    const std::vector<Rgb> shown = All(GL_FRONT);
+    m_canvas->SetKeepImage(false);
+    m_canvas->Render(false);
+    EXPECT_TRUE(shown == All(GL_FRONT));
 }

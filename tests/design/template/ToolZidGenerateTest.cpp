@@ -4,6 +4,7 @@
 // "Frame-lines" only for a closed outline, and the rename of a template
 // (step 100) through the canvas's piece properties.
 #include <algorithm>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -325,6 +326,58 @@ TEST_F(ToolZidGenerateTest, ASecondBoxDeselectsAndEscLetsGo)
         CDataObj* obj = m_canvas->GetDM()->GetObject(id);
         ASSERT_NE(obj, nullptr) << id;
         EXPECT_FALSE(obj->IsSelected()) << id;
+    }
+}
+
+// The boxes' toggling, held against a plain walk through the selection for
+// every found id (what it did before it kept an index): random runs of
+// found ids, with ids found twice in one box and ids of no object, must
+// leave the same selection in the same order and the same objects marked.
+TEST_F(ToolZidGenerateTest, BoxesToggleTheSelectionAsAWalkThroughItWould)
+{
+    struct Exposed : CToolZidGenerate
+    {
+        using CToolPickLineBase::ToggleSelection;
+    };
+    std::vector<std::pair<int, std::string>> drawing;
+    for (int i = 0; i < 12; ++i)
+        drawing.push_back({2, Steps::Line(float(10 * i), 0, float(10 * i), 5)});
+    Open(drawing);
+    CDataManage* data = m_canvas->GetDM();
+    ASSERT_NE(data, nullptr);
+
+    std::mt19937 random(20261214);
+    for (int run = 0; run < 20; ++run)
+    {
+        Exposed tool;
+        wxArrayInt walked;
+        for (int box = 0; box < 15; ++box)
+        {
+            // Ids 0 and 13 to 14 name no object.
+            wxArrayInt found;
+            const int count = int(random() % 8);
+            for (int k = 0; k < count; ++k)
+                found.Add(int(random() % 15));
+            tool.ToggleSelection(*data, found);
+            for (int id : found)
+            {
+                CDataObj* object = data->GetObject(id);
+                if (!object)
+                    continue;
+                const int at = walked.Index(id);
+                if (at != wxNOT_FOUND)
+                    walked.RemoveAt(size_t(at));
+                else
+                    walked.Add(id);
+            }
+            ASSERT_EQ(std::vector<int>(tool.GetSelection().begin(), tool.GetSelection().end()),
+                      std::vector<int>(walked.begin(), walked.end()))
+                << "run " << run << ", box " << box;
+            for (int id = 1; id <= 12; ++id)
+                ASSERT_EQ(data->GetObject(id)->IsSelected(), walked.Index(id) != wxNOT_FOUND) << id;
+        }
+        for (int id = 1; id <= 12; ++id)
+            data->GetObject(id)->Select(false, false);
     }
 }
 

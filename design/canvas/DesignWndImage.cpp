@@ -1,0 +1,191 @@
+// The kept image of the canvas's scene: the background, the garment list and
+// the overlay list as the last full drawing left them, copied into a texture
+// so that every temporary redraw of a tool (rubber bands, hover marks,
+// previews) and every repaint that changes nothing of the scene puts the
+// image back instead of replaying the lists.
+#include "design/canvas/DesignWnd.h"
+
+#include <cstring>
+
+namespace {
+GLsizei PowerOfTwoAtLeast(GLsizei v)
+{
+    GLsizei p = 1;
+    while (p < v)
+        p <<= 1;
+    return p;
+}
+
+bool IsList(GLuint list)
+{
+    return list && glIsList(list);
+}
+} // namespace
+
+bool CDesignWnd::SceneKey::operator==(const SceneKey& other) const
+{
+    return std::memcmp(viewport, other.viewport, sizeof viewport) == 0 &&
+           std::memcmp(projection, other.projection, sizeof projection) == 0 &&
+           std::memcmp(modelView, other.modelView, sizeof modelView) == 0 && background == other.background;
+}
+
+CDesignWnd::SceneKey CDesignWnd::CurrentSceneKey() const
+{
+    SceneKey key{};
+    glGetIntegerv(GL_VIEWPORT, key.viewport);
+    glGetFloatv(GL_PROJECTION_MATRIX, key.projection);
+    glGetFloatv(GL_MODELVIEW_MATRIX, key.modelView);
+    key.background = BackgroundColour();
+    return key;
+}
+
+void CDesignWnd::SetKeepImage(bool keep)
+{
+    m_keepImage = keep;
+    ForgetImage();
+}
+
+bool CDesignWnd::HasKeptImage()
+{
+    if (!m_keepImage || !m_imageValid || !MakeCurrent())
+        return false;
+    ApplyModelView();
+    return CurrentSceneKey() == m_imageKey;
+}
+
+void CDesignWnd::ForgetImage()
+{
+    m_imageValid = false;
+}
+
+void CDesignWnd::DeleteImage()
+{
+    if (m_imageTexture && glIsTexture(m_imageTexture))
+        glDeleteTextures(1, &m_imageTexture);
+    m_imageTexture = 0;
+    m_imageTextureW = m_imageTextureH = 0;
+    m_imageValid = false;
+}
+
+void CDesignWnd::DrawScene(bool build)
+{
+    ApplyModelView();
+    // A missing garment list is built when asked: the image cannot stand
+    // for a list that does not exist yet.
+    const bool building = build && !IsList(m_garmentList);
+    if (m_keepImage && m_imageValid && !building && CurrentSceneKey() == m_imageKey && PutBackImage())
+        return;
+    ClearToBackground();
+    if (IsList(m_garmentList))
+        glCallList(m_garmentList);
+    else if (build)
+        BuildGarmentList();
+    if (IsList(m_overlayList))
+        glCallList(m_overlayList);
+    if (m_keepImage)
+        KeepImage();
+}
+
+bool CDesignWnd::KeepImage()
+{
+    m_imageValid = false;
+    const SceneKey key = CurrentSceneKey();
+    const GLsizei w = key.viewport[2], h = key.viewport[3];
+    if (w <= 0 || h <= 0)
+        return false;
+    // Errors left by earlier drawing are not the copy's.
+    while (glGetError() != GL_NO_ERROR)
+    {
+    }
+    glPushAttrib(GL_TEXTURE_BIT | GL_PIXEL_MODE_BIT);
+    if (!m_imageTexture)
+        glGenTextures(1, &m_imageTexture);
+    glBindTexture(GL_TEXTURE_2D, m_imageTexture);
+    if (m_imageTextureW < w || m_imageTextureH < h)
+    {
+        // Sizes of powers of two, which every OpenGL takes.
+        m_imageTextureW = PowerOfTwoAtLeast(w);
+        m_imageTextureH = PowerOfTwoAtLeast(h);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, m_imageTextureW, m_imageTextureH, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    }
+    // From the buffer being drawn.
+    GLint drawBuffer = GL_BACK;
+    glGetIntegerv(GL_DRAW_BUFFER, &drawBuffer);
+    glReadBuffer(GLenum(drawBuffer));
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, key.viewport[0], key.viewport[1], w, h);
+    glPopAttrib();
+    if (glGetError() != GL_NO_ERROR)
+    {
+        DeleteImage();
+        return false;
+    }
+    glGetFloatv(GL_CURRENT_COLOR, m_imageColour);
+    glGetFloatv(GL_LINE_WIDTH, &m_imageLineWidth);
+    m_imageStipple = glIsEnabled(GL_LINE_STIPPLE);
+    glGetIntegerv(GL_LINE_STIPPLE_PATTERN, &m_imageStipplePattern);
+    glGetIntegerv(GL_LINE_STIPPLE_REPEAT, &m_imageStippleRepeat);
+    m_imageKey = key;
+    m_imageValid = true;
+    return true;
+}
+
+bool CDesignWnd::PutBackImage()
+{
+    if (!m_imageTexture || !glIsTexture(m_imageTexture))
+        return false;
+    const GLint* viewport = m_imageKey.viewport;
+    const GLfloat w = GLfloat(viewport[2]), h = GLfloat(viewport[3]);
+    const GLfloat s = w / GLfloat(m_imageTextureW), t = h / GLfloat(m_imageTextureH);
+    glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_COLOR_BUFFER_BIT | GL_POLYGON_BIT);
+    // Texel for pixel: nothing blended, smoothed or lit on the way.
+    glDisable(GL_BLEND);
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_FOG);
+    glDisable(GL_POLYGON_SMOOTH);
+    glDisable(GL_POLYGON_STIPPLE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_COLOR_LOGIC_OP);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, m_imageTexture);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0, w, 0, h, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2f(0, 0);
+    glTexCoord2f(s, 0);
+    glVertex2f(w, 0);
+    glTexCoord2f(s, t);
+    glVertex2f(w, h);
+    glTexCoord2f(0, t);
+    glVertex2f(0, h);
+    glEnd();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glPopAttrib();
+    // The rest of what clearing to the background did.
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glColor4fv(m_imageColour);
+    glLineWidth(m_imageLineWidth);
+    if (m_imageStipple)
+        glEnable(GL_LINE_STIPPLE);
+    else
+        glDisable(GL_LINE_STIPPLE);
+    glLineStipple(m_imageStippleRepeat, GLushort(m_imageStipplePattern));
+    return true;
+}
