@@ -8,12 +8,12 @@
 #include <atomic>
 
 namespace {
-bool WriteAll(int fd, const std::string& bytes)
+bool WriteAll(int fd, const char* data, size_t size)
 {
     size_t done = 0;
-    while (done < bytes.size())
+    while (done < size)
     {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        const ssize_t n = write(fd, data + done, size - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -22,27 +22,12 @@ bool WriteAll(int fd, const std::string& bytes)
     }
     return true;
 }
-} // namespace
-
-std::string CSafeFile::FolderOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return path.substr(0, slash);
-}
-
-bool CSafeFile::Replace(const wxString& path, const void* data, size_t size)
-{
-    return Replace(std::string(path.utf8_str()), std::string(static_cast<const char*>(data), size));
-}
-
-bool CSafeFile::Replace(const std::string& target, const std::string& bytes)
+// The bytes go straight from the caller's buffer: a document of many
+// megabytes is not copied once more on its way out.
+bool ReplaceWith(const std::string& target, const char* data, size_t size)
 {
     static std::atomic<unsigned> counter{0};
-    const std::string folder = FolderOf(target);
+    const std::string folder = CSafeFile::FolderOf(target);
     struct stat old;
     const bool existed = stat(target.c_str(), &old) == 0;
 
@@ -59,7 +44,7 @@ bool CSafeFile::Replace(const std::string& target, const std::string& bytes)
     if (fd < 0)
         return false;
     // A file shared through its group keeps its permissions.
-    bool ok = (!existed || fchmod(fd, old.st_mode & 07777) == 0) && WriteAll(fd, bytes) && fsync(fd) == 0;
+    bool ok = (!existed || fchmod(fd, old.st_mode & 07777) == 0) && WriteAll(fd, data, size) && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
     if (ok)
         ok = rename(temp.c_str(), target.c_str()) == 0;
@@ -67,4 +52,24 @@ bool CSafeFile::Replace(const std::string& target, const std::string& bytes)
         unlink(temp.c_str());
     return ok;
 }
+} // namespace
 
+std::string CSafeFile::FolderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return path.substr(0, slash);
+}
+
+bool CSafeFile::Replace(const wxString& path, const void* data, size_t size)
+{
+    return ReplaceWith(std::string(path.utf8_str()), static_cast<const char*>(data), size);
+}
+
+bool CSafeFile::Replace(const std::string& target, const std::string& bytes)
+{
+    return ReplaceWith(target, bytes.data(), bytes.size());
+}

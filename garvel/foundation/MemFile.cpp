@@ -1,5 +1,6 @@
 #include "garvel/foundation/MemFile.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -19,7 +20,7 @@ void CMemFile::Destroy()
 {
     std::free(m_data);
     m_data = nullptr;
-    m_capacity = m_length = m_pos = 0;
+    m_capacity = m_reserved = m_length = m_pos = 0;
     m_failed = false;
 }
 
@@ -36,20 +37,20 @@ void CMemFile::Attach(char* data, int size)
         return;
     }
     m_data = data;
-    m_capacity = m_length = size;
+    m_capacity = m_reserved = m_length = size;
     m_pos = 0;
 }
 
 char* CMemFile::Detach()
 {
-    if (m_length > 0 && m_length < m_capacity)
+    if (m_length > 0 && m_length < m_reserved)
     {
         if (char* shrunk = static_cast<char*>(std::realloc(m_data, size_t(m_length))))
             m_data = shrunk;
     }
     char* data = m_data;
     m_data = nullptr;
-    m_capacity = m_length = m_pos = 0;
+    m_capacity = m_reserved = m_length = m_pos = 0;
     return data;
 }
 
@@ -57,7 +58,7 @@ void CMemFile::Fail()
 {
     std::free(m_data);
     m_data = nullptr;
-    m_capacity = m_length = m_pos = 0;
+    m_capacity = m_reserved = m_length = m_pos = 0;
     m_failed = true;
 }
 
@@ -74,13 +75,26 @@ bool CMemFile::Realloc(int64_t needed)
     }
     // The last step may end beyond what an int can count; the data never will.
     const int64_t granted = capacity > INT_MAX ? INT_MAX : capacity;
-    char* data = static_cast<char*>(m_data ? std::realloc(m_data, size_t(granted)) : std::malloc(size_t(granted)));
-    if (!data)
+    if (granted > m_reserved)
     {
-        Fail();
-        return false;
+        // The buffer takes at least twice what it had, so that a large
+        // document written field by field is not moved again at every step;
+        // the capacity still grows in steps.
+        int64_t room = std::max<int64_t>(granted, std::min<int64_t>(2 * int64_t(m_reserved), INT_MAX));
+        char* data = static_cast<char*>(m_data ? std::realloc(m_data, size_t(room)) : std::malloc(size_t(room)));
+        if (!data && room > granted)
+        {
+            room = granted;
+            data = static_cast<char*>(m_data ? std::realloc(m_data, size_t(room)) : std::malloc(size_t(room)));
+        }
+        if (!data)
+        {
+            Fail();
+            return false;
+        }
+        m_data = data;
+        m_reserved = int(room);
     }
-    m_data = data;
     m_capacity = int(granted);
     return true;
 }

@@ -110,6 +110,8 @@ private:
 
     char* m_data = nullptr;
     int m_capacity = 0;
+    // What the buffer holds, at least the capacity.
+    int m_reserved = 0;
     int m_length = 0;
     int m_pos = 0;
     bool m_failed = false;

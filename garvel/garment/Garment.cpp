@@ -2,6 +2,7 @@
 #include "garvel/garment/Garment.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -97,26 +98,50 @@ void OpenSection(CMemFile& stream, const std::string& bytes, const Section& s)
     stream.Attach(copy, s.length);
 }
 
-// The piece-data section of the garment file at the path, when there is
-// one whole; nothing otherwise.
-std::string PieceDataOnDisk(const wxString& path)
+// The piece data section of the file on disk, read straight into the
+// stream; the stream stays empty when the file has none or cannot be read.
+void PieceDataOnDisk(const wxString& path, CMemFile& into)
 {
+    into.Destroy();
     wxLogNull quiet;
     wxFile file;
     if (path.empty() || !wxFileName::FileExists(path) || !file.Open(path, wxFile::read))
-        return std::string();
+        return;
     const wxFileOffset size = file.Length();
     char header[CGarment::HeaderSize];
     if (size < CGarment::HeaderSize || file.Read(header, sizeof header) != ssize_t(sizeof header) ||
         !IsGarmentMagic(GetInt32(header)))
-        return std::string();
+        return;
     const Section s = SectionOf(header, PieceDataSection);
     if (s.length <= 0 || !Inside(s, size) || file.Seek(s.offset) != s.offset)
-        return std::string();
-    std::string bytes(size_t(s.length), '\0');
-    if (file.Read(&bytes[0], bytes.size()) != ssize_t(bytes.size()))
-        return std::string();
-    return bytes;
+        return;
+    char* bytes = static_cast<char*>(std::malloc(size_t(s.length)));
+    if (!bytes)
+        return;
+    if (file.Read(bytes, size_t(s.length)) != ssize_t(s.length))
+    {
+        std::free(bytes);
+        return;
+    }
+    into.Attach(bytes, int(s.length));
+}
+
+// Whether the file holds exactly these bytes, compared a piece at a time.
+bool FileHolds(const wxString& path, const char* data, size_t size)
+{
+    wxLogNull quiet;
+    wxFile file;
+    if (!file.Open(path, wxFile::read) || file.Length() != wxFileOffset(size))
+        return false;
+    std::string piece(size_t(1) << 20, '\0');
+    for (size_t done = 0; done < size;)
+    {
+        const size_t n = std::min(piece.size(), size - done);
+        if (file.Read(&piece[0], n) != ssize_t(n) || std::memcmp(piece.data(), data + done, n) != 0)
+            return false;
+        done += n;
+    }
+    return true;
 }
 } // namespace
 
@@ -249,8 +274,7 @@ bool CGarment::WriteDocument(CMemFile& out, bool regenerate, bool option)
     }
     else
     {
-        const std::string pieces = PieceDataOnDisk(m_file);
-        scratch.Write(pieces.data(), int(pieces.size()));
+        PieceDataOnDisk(m_file, scratch);
         if (!append(true))
             return false;
     }
@@ -275,10 +299,7 @@ bool CGarment::Save(bool regenerate, bool option)
         // unchanged document is not written again at every automatic save.
         if (saved)
         {
-            std::string onDisk;
-            const bool same = ReadWholeFile(m_file, onDisk) &&
-                              onDisk.size() == size_t(out.GetLength()) &&
-                              std::equal(onDisk.begin(), onDisk.end(), static_cast<const char*>(out.GetData()));
+            const bool same = FileHolds(m_file, out.GetData(), size_t(out.GetLength()));
             if (!same)
                 saved = CSafeFile::Replace(m_file, out.GetData(), size_t(out.GetLength()));
         }

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <new>
+#include <typeinfo>
+#include <unordered_set>
 
 #include "garvel/drawing/DataManage.h"
 #include "garvel/drawing/DataObj.h"
@@ -501,6 +503,20 @@ void CFlagGroup::MakePolylines(CPiece* piece, CPolylineFArray* notches, CPolylin
 {
     if (notches)
         notches->Empty();
+    // A notch or a cutter draws only on an edge of the piece: those on the
+    // other pieces' edges are passed over by their edge id, without the
+    // lookup of their edge and the walk of the piece's lists that each
+    // would make to find out, so that the outlines of every piece of a size
+    // do not cost as the square of its pieces.
+    std::unordered_set<int> own;
+    if (piece)
+        for (const wxArrayInt* list : {&piece->GetFrame(), &piece->GetHole(), &piece->GetInner()})
+            own.insert(list->begin(), list->end());
     for (CFlagBase* flag : m_flags)
+    {
+        const std::type_info& kind = typeid(*flag);
+        if ((kind == typeid(CFlag) || kind == typeid(CCutFlag)) && own.count(flag->GetEdge()) == 0)
+            continue;
         flag->MakePolyline(piece, notches, cutters, holes, false, onSeam);
+    }
 }

@@ -21,6 +21,11 @@
 #include "output/PolylineFArray.h"
 #include "output/StringPolys.h"
 
+// The toolkit's header includes the library's without the prototypes of
+// its later versions; the library exports this one (OpenGL 1.4).
+extern "C" GLAPI void APIENTRY glMultiDrawArrays(GLenum mode, const GLint* first, const GLsizei* count,
+                                                 GLsizei drawcount);
+
 namespace {
 // A press and release closer than this (pixels) is a click, not a drag.
 const int ClickSlack = 10;
@@ -249,6 +254,9 @@ void CPlotterView::DrawScene(bool rebuild)
     if (rebuild || !m_list || !glIsList(m_list))
     {
         DeleteList();
+        m_lineVertices.clear();
+        m_lineFirst.clear();
+        m_lineCount.clear();
         m_list = glGenLists(1);
         if (m_list)
         {
@@ -260,6 +268,8 @@ void CPlotterView::DrawScene(bool rebuild)
             glEndList();
         }
     }
+    if (!m_pathView)
+        DrawBlockLines();
     if (m_list)
         glCallList(m_list);
     if (m_pathView)
@@ -289,7 +299,27 @@ void CPlotterView::DrawBlockView()
     {
         const int row = int(k) / m_columns;
         blocks[k].Offset(row * m_columns * length, -row * width);
-        blocks[k].Draw();
+        if (!m_batched)
+        {
+            blocks[k].Draw();
+            continue;
+        }
+        for (int i = 0; i < blocks[k].GetCount(); ++i)
+        {
+            const CPolylineI& line = *blocks[k].GetPolyline(i);
+            const int n = line.GetCount();
+            if (n == 0)
+                continue;
+            m_lineFirst.push_back(int(m_lineVertices.size() / 2));
+            m_lineCount.push_back(n);
+            for (int v = 0; v < n; ++v)
+            {
+                int x = 0, y = 0;
+                line.GetPoint(v, x, y);
+                m_lineVertices.push_back(x);
+                m_lineVertices.push_back(y);
+            }
+        }
     }
 
     if (!m_splitLines)
@@ -316,6 +346,34 @@ void CPlotterView::DrawBlockView()
         for (unsigned i = 0; i < text.GetCount(); ++i)
             text[i].Draw(1.0f);
     }
+}
+
+void CPlotterView::DrawBlockLines() const
+{
+    if (m_lineCount.empty())
+        return;
+    glColor3f(1, 0, 0);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(2, GL_INT, 0, m_lineVertices.data());
+    // Runs of line strips go in one call; a lone point between them is
+    // drawn in its place, so that the lines blend in their own order.
+    const size_t total = m_lineCount.size();
+    size_t run = 0;
+    while (run < total)
+    {
+        if (m_lineCount[run] == 1)
+        {
+            glDrawArrays(GL_POINTS, m_lineFirst[run], 1);
+            ++run;
+            continue;
+        }
+        size_t end = run;
+        while (end < total && m_lineCount[end] > 1)
+            ++end;
+        glMultiDrawArrays(GL_LINE_STRIP, m_lineFirst.data() + run, m_lineCount.data() + run, GLsizei(end - run));
+        run = end;
+    }
+    glDisableClientState(GL_VERTEX_ARRAY);
 }
 
 void CPlotterView::DrawCutPath(CPieceData* piece, float c)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <wx/glcanvas.h>
 #include <wx/string.h>
 
@@ -67,8 +69,13 @@ public:
     int GetBlockColumns() const { return m_columns; }
 
     // ---- the view
-    // Draws the view; rebuild compiles its display list anew.
+    // Draws the view; rebuild prepares its drawing anew.
     void Render(bool rebuild);
+    // The block view's lines are kept in a vertex array and drawn with one
+    // call a run of line strips; off, the next rebuild compiles them into
+    // the display list one polyline at a time instead (the slow way, which
+    // shows the same pixels).
+    void SetBatchedBlockLines(bool on) { m_batched = on; }
     // The whole strip of blocks, centred, as large as the window holds (at
     // the left edge when it is shorter than the window); nothing without
     // blocks.
@@ -107,6 +114,8 @@ private:
     // Clears, draws the paper, the display list and the picks, unswapped.
     void DrawScene(bool rebuild);
     void DrawBlockView();
+    // The block lines prepared by DrawBlockView, in red.
+    void DrawBlockLines() const;
     void DrawPathView();
     void DrawPicks();
     void DrawCutPath(CPieceData* piece, float c);
@@ -153,6 +162,13 @@ private:
     int m_columns = 0;
     PLOTTERCONFIG m_config;
     bool m_oneRow = false;
+    // The block lines as the display list would have them: vertices (x, y)
+    // in device units and, per polyline in drawing order, its first vertex
+    // and its count (1 for a point). Kept until the next rebuild.
+    bool m_batched = true;
+    std::vector<int> m_lineVertices;
+    std::vector<int> m_lineFirst;
+    std::vector<int> m_lineCount;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -13,15 +13,15 @@
 #include "garvel/piece/PieceFillGrid.h"
 
 namespace {
-// A size of 30 pieces as a garment has them: each a 12-sided outline with
-// two curved sides, a seam of 1, two notches, two inner lines (one to cut),
-// a hatch fill, a material and shrinkage.
+// A size of 30 pieces (or as many as asked) as a garment has them: each a
+// 12-sided outline with two curved sides, a seam of 1, two notches, two
+// inner lines (one to cut), a hatch fill, a material and shrinkage.
 struct Size30
 {
     CGarment garment;
     std::unique_ptr<CDataManage> store;
 
-    Size30()
+    explicit Size30(int pieces = 30)
     {
         garment.SetFile("/work/coats/Winter coat.zid");
         CGrid* table = garment.GetSizeGrid();
@@ -30,7 +30,7 @@ struct Size30
         store = std::make_unique<CDataManage>(&garment);
         store->SetSize("M");
         CPointManage* pm = store->GetPM();
-        for (int p = 0; p < 30; ++p)
+        for (int p = 0; p < pieces; ++p)
         {
             const float ox = float(p % 6) * 60, oy = float(p / 6) * 60;
             CPiece* piece = store->AddPiece(wxString::Format("Piece %d", p + 1));
@@ -96,6 +96,22 @@ static void BM_MakePieceDataSize30(benchmark::State& state)
         }
 }
 BENCHMARK(BM_MakePieceDataSize30)->Unit(benchmark::kMillisecond);
+
+// The plot outlines of every piece of a size of 10 to 1,000 pieces: the
+// time a piece should not grow with the number of pieces.
+static void BM_MakePieceDataOfPieces(benchmark::State& state)
+{
+    Size30 size(int(state.range(0)));
+    for (auto _ : state)
+        for (const auto& entry : size.store->GetPieces())
+        {
+            CPieceData data;
+            entry.second->MakePieceData(true, true, true, &data, false, true);
+            benchmark::DoNotOptimize(data.GetFrame()->GetCount());
+        }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_MakePieceDataOfPieces)->Unit(benchmark::kMillisecond)->Arg(10)->Arg(30)->Arg(100)->Arg(300)->Arg(1000);
 
 // The first drawing of a size outlines every text. The argument: with the
 // seam widths (twelve more texts a piece). No OpenGL context is needed: the

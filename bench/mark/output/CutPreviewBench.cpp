@@ -2,6 +2,9 @@
 // - compiling the block view of 50,000 device polylines over 30 blocks (3
 //   rows of 10 on a 1.6 m cutter with 2 m blocks), as SetData and every
 //   edit do;
+// - redrawing the block view of 20,000 device polylines as a paint, a pan
+//   or a wheel step does, the lines unchanged, and preparing it anew as a
+//   new marker does;
 // - MakePageLines of a marker of 100 pieces with 30 inner cuts each
 //   (separate cuts, knife compensation), the whole marker as one page.
 #include <stdlib.h>
@@ -33,6 +36,7 @@
 
 namespace {
 constexpr int Polylines = 50000;
+constexpr int RedrawPolylines = 20000;
 constexpr int Rows = 3;
 constexpr int Columns = 10;
 constexpr int Pieces = 100;
@@ -51,13 +55,16 @@ public:
         if (!InitDevices())
             return;
         MakeMarker();
-        MakeView();
+        m_view = MakeView(Polylines, 0);
+        m_redrawView = MakeView(RedrawPolylines, 420);
+        m_ok = m_view && m_redrawView;
     }
 
     ~Workshop() { std::filesystem::remove_all(m_folder); }
 
     bool Ok() const { return m_ok; }
     CPlotterView* View() const { return m_view; }
+    CPlotterView* RedrawView() const { return m_redrawView; }
 
 private:
     void MakeMarker()
@@ -102,16 +109,19 @@ private:
         cutter->m_fCompensateWidth = 1;
     }
 
-    void MakeView()
+    // A preview of 1280 x 400 at the given height on the screen, fed with
+    // that many short zigzags spread evenly over the grid of blocks; null
+    // when it has no context or the grid is not the expected one.
+    CPlotterView* MakeView(int polylines, int top)
     {
-        m_frame = new wxFrame(nullptr, wxID_ANY, wxS("bench"), wxPoint(0, 0), wxDefaultSize, wxBORDER_NONE);
-        m_frame->SetClientSize(1280, 400);
-        m_view = new CPlotterView(m_frame);
+        wxFrame* frame = new wxFrame(nullptr, wxID_ANY, wxS("bench"), wxPoint(0, top), wxDefaultSize, wxBORDER_NONE);
+        frame->SetClientSize(1280, 400);
+        CPlotterView* view = new CPlotterView(frame);
         wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
-        sizer->Add(m_view, 1, wxEXPAND);
-        m_frame->SetSizer(sizer);
-        m_frame->Show();
-        for (int i = 0; i < 400 && !m_view->IsShownOnScreen(); ++i)
+        sizer->Add(view, 1, wxEXPAND);
+        frame->SetSizer(sizer);
+        frame->Show();
+        for (int i = 0; i < 400 && !view->IsShownOnScreen(); ++i)
         {
             wxTheApp->Yield(true);
             wxMilliSleep(5);
@@ -123,11 +133,10 @@ private:
         config.m_fWidth = 1.6f;
         config.m_fBlockLength = 2;
         const int width = config.GetBlockWidth(), length = config.GetBlockLength();
-        // Short zigzags spread evenly over the grid of blocks.
         CPolylineIArray lines;
         std::mt19937 random(11);
         std::uniform_int_distribution<int> x(0, Columns * length - 2000), y(0, Rows * width - 2000);
-        for (int i = 0; i < Polylines; ++i)
+        for (int i = 0; i < polylines; ++i)
         {
             CPolylineI p;
             const int x0 = x(random), y0 = y(random);
@@ -135,14 +144,16 @@ private:
                 p.AddPoint(x0 + 400 * k, y0 + (k % 2) * 300);
             lines.AddPolyline(p);
         }
-        m_view->SetData(nullptr, &lines, wxS("Cloth"), false, false, true, &config, false);
-        m_ok = m_view->HasContext() && m_view->GetBlockRows() == Rows && m_view->GetBlockColumns() == Columns;
+        view->SetData(nullptr, &lines, wxS("Cloth"), false, false, true, &config, false);
+        if (view->HasContext() && view->GetBlockRows() == Rows && view->GetBlockColumns() == Columns)
+            return view;
+        return nullptr;
     }
 
     std::string m_folder;
     std::deque<CPieceData> m_pieces;
-    wxFrame* m_frame = nullptr;
     CPlotterView* m_view = nullptr;
+    CPlotterView* m_redrawView = nullptr;
     bool m_ok = false;
 };
 
@@ -175,6 +186,34 @@ static void BM_CompileBlockView(benchmark::State& state)
     state.counters["blocks"] = Rows * Columns;
 }
 
+static void BM_RedrawBlockView(benchmark::State& state)
+{
+    if (!Ready(state))
+        return;
+    CPlotterView* view = Shop().RedrawView();
+    view->Render(false);
+    glFinish();
+    for (auto _ : state)
+    {
+        view->Render(false);
+        glFinish();
+    }
+    state.counters["polylines"] = RedrawPolylines;
+}
+
+static void BM_RebuildBlockView(benchmark::State& state)
+{
+    if (!Ready(state))
+        return;
+    CPlotterView* view = Shop().RedrawView();
+    for (auto _ : state)
+    {
+        view->Render(true);
+        glFinish();
+    }
+    state.counters["polylines"] = RedrawPolylines;
+}
+
 static void BM_MakePageLines(benchmark::State& state)
 {
     if (!Ready(state))
@@ -192,4 +231,6 @@ static void BM_MakePageLines(benchmark::State& state)
 }
 
 BENCHMARK(BM_CompileBlockView)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawBlockView)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RebuildBlockView)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MakePageLines)->Unit(benchmark::kMillisecond);

@@ -96,6 +96,41 @@ TEST_F(Doc, ThePieceDataOfTheFileOnDiskIsKept)
     EXPECT_EQ(I32(dir.Read("g.zid"), 40), 0);
 }
 
+// A save compares the file on disk with the document: the same bytes are
+// left where they are (the file is not replaced), any other bytes, a byte
+// changed at either end or one missing, are replaced by the document.
+TEST_F(Doc, OnlyAFileThatDiffersFromTheDocumentIsWrittenAgain)
+{
+    CGarment g;
+    ASSERT_TRUE(g.New(Path()));
+    Design(g);
+    PiecesAndFlags(g);
+    g.GetActionList()->ShowSize("M");
+    ASSERT_TRUE(g.Save(false, false));
+    const std::string once = dir.Read("g.zid");
+    ASSERT_GT(once.size(), 100u);
+    auto inode = [&] {
+        struct stat st;
+        return stat(Path().utf8_str(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const ino_t first = inode();
+    ASSERT_TRUE(g.Save(false, false));
+    EXPECT_EQ(inode(), first) << "the same bytes are not written again";
+
+    std::string firstByte = once, lastByte = once, shorter = once;
+    firstByte[0] = char(firstByte[0] ^ 1);
+    lastByte.back() = char(lastByte.back() ^ 1);
+    shorter.pop_back();
+    for (const std::string* other : {&firstByte, &lastByte, &shorter})
+    {
+        dir.Write("g.zid", *other);
+        const ino_t before = inode();
+        ASSERT_TRUE(g.Save(false, false));
+        EXPECT_EQ(dir.Read("g.zid"), once);
+        EXPECT_NE(inode(), before) << "replaced";
+    }
+}
+
 TEST_F(Doc, ADocumentSavedLoadedAndSavedAgainIsTheSameFile)
 {
     CGarment g;

@@ -1,9 +1,12 @@
 #include <limits>
+#include <random>
 #include <set>
 #include <vector>
 
 #include "garvel/garment/YardManage.h"
 #include "garvel/garment/YardMethod.h"
+#include "garvel/piece/CutFlag.h"
+#include "garvel/piece/DirFlag.h"
 #include "garvel/piece/PolylineF.h"
 #include "tests/garvel/piece/FlagFixture.h"
 
@@ -385,4 +388,94 @@ TEST_F(FlagTest, OnlyFlagsOnVisibleLinesAndSplinesTakePart)
     EXPECT_EQ(notches.GetCount(), 3u); // one circular notch: circle and cross
     EXPECT_EQ(cutters.GetCount(), 1u);
     EXPECT_EQ(holes.GetCount(), 1u);
+}
+
+// The group's outlines of a piece are those its flags make when each is
+// asked in turn, whichever piece's edges they stand on: random notches and
+// cutters over six pieces, loose lines, a circle and missing objects.
+TEST_F(FlagTest, EachPieceGetsTheOutlinesItsFlagsMakeAskedOneByOne)
+{
+    std::vector<CPiece*> pieces;
+    std::vector<int> edges;
+    for (int p = 0; p < 6; ++p)
+    {
+        CPiece* piece = store.AddPiece(wxString::Format("P%d", p));
+        const float x = 40.0f * p;
+        CLine* sides[] = {Line(x, 0, x + 30, 0), Line(x + 30, 0, x + 30, 20), Line(x + 30, 20, x, 20),
+                          Line(x, 20, x, 0)};
+        for (CLine* side : sides)
+        {
+            piece->AddObject(CPiece::FRAME, side);
+            edges.push_back(side->GetID());
+        }
+        CLine* inner = Line(x + 5, 5, x + 25, 5);
+        piece->AddObject(CPiece::INNER, inner);
+        edges.push_back(inner->GetID());
+        pieces.push_back(piece);
+    }
+    edges.push_back(Line(0, 50, 30, 50)->GetID());
+    edges.push_back(store.AddCircle(Pt(0, 80), 3)->GetID());
+    edges.push_back(9999);
+
+    std::mt19937 random(5);
+    std::uniform_int_distribution<size_t> edge(0, edges.size() - 1);
+    std::uniform_real_distribution<float> pos(0.5f, 15);
+    std::uniform_int_distribution<int> kind(0, 2), type(1, 4);
+    for (int i = 0; i < 80; ++i)
+    {
+        const int on = edges[edge(random)];
+        const int k = kind(random);
+        if (k == 0)
+            Notch(on, pos(random), type(random));
+        else if (k == 1)
+        {
+            CCutFlag* cutter = new CCutFlag(&store);
+            cutter->SetEdge(on);
+            cutter->SetPos(pos(random));
+            store.GetFlags().AddFlag(cutter);
+        }
+        else
+        {
+            CDirFlag* direction = new CDirFlag(&store);
+            direction->SetEdge(on);
+            direction->SetPos(pos(random));
+            store.GetFlags().AddFlag(direction);
+        }
+    }
+
+    auto same = [](const CPolylineFArray& a, const CPolylineFArray& b) {
+        if (a.GetCount() != b.GetCount())
+            return false;
+        for (unsigned i = 0; i < a.GetCount(); ++i)
+        {
+            if (a[i].GetCount() != b[i].GetCount())
+                return false;
+            for (int k = 0; k < a[i].GetCount(); ++k)
+            {
+                float ax = 0, ay = 0, bx = 0, by = 0;
+                a[i].GetPoint(k, ax, ay);
+                b[i].GetPoint(k, bx, by);
+                if (ax != bx || ay != by)
+                    return false;
+            }
+        }
+        return true;
+    };
+    pieces.push_back(nullptr);
+    size_t drawn = 0;
+    for (bool onSeam : {false, true})
+        for (CPiece* piece : pieces)
+        {
+            CPolylineFArray notches, cutters, holes;
+            store.GetFlags().MakePolylines(piece, &notches, &cutters, &holes, onSeam);
+            CPolylineFArray oneNotches, oneCutters, oneHoles;
+            for (int i = 0; i < store.GetFlags().GetCount(); ++i)
+                store.GetFlags().GetFlag(i)->MakePolyline(piece, &oneNotches, &oneCutters, &oneHoles, false, onSeam);
+            const wxString name = piece ? piece->GetName() : wxString("none");
+            EXPECT_TRUE(same(notches, oneNotches)) << name << (onSeam ? " on the seam" : "");
+            EXPECT_TRUE(same(cutters, oneCutters)) << name;
+            EXPECT_TRUE(same(holes, oneHoles)) << name;
+            drawn += notches.GetCount() + cutters.GetCount();
+        }
+    EXPECT_GT(drawn, 40u);
 }

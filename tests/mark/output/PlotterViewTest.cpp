@@ -3,10 +3,12 @@
 // given with the real pointer and keys.
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <deque>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -363,6 +365,62 @@ TEST_F(PlotterViewTest, SplitLinesAndPageNumbersInBlue)
     for (const Rgb& c : ScreenPixels(band.x, band.y - 3, view->GetClientSize().x, 7))
         number = number || Blue(c);
     EXPECT_TRUE(number);
+}
+
+// The block lines drawn from their vertex array in runs show on screen
+// exactly the pixels of the display list of one call a polyline: random
+// zigzags over three rows of four blocks, crossing block edges, with lone
+// points among them, fitted and zoomed in.
+TEST_F(PlotterViewTest, BatchedBlockLinesShowThePixelsOfOneCallALine)
+{
+    const wxSize size = view->GetClientSize();
+    auto screen = [&] {
+        Run(0.05);
+        const wxPoint at = view->ClientToScreen(wxPoint(0, 0));
+        return ScreenPixels(at.x, at.y, size.x, size.y);
+    };
+    for (unsigned seed : {1u, 2u, 3u})
+    {
+        std::mt19937 random(seed);
+        std::uniform_int_distribution<int> x(0, 4 * BlockLength - 1), y(0, 3 * BlockWidth - 1), step(-900, 900),
+            points(1, 6);
+        CPolylineIArray lines;
+        for (int i = 0; i < 300; ++i)
+        {
+            CPolylineI p;
+            int px = x(random), py = y(random);
+            for (int k = points(random); k > 0; --k)
+            {
+                p.AddPoint(std::clamp(px, 0, 4 * BlockLength - 1), std::clamp(py, 0, 3 * BlockWidth - 1));
+                px += step(random);
+                py += step(random);
+            }
+            lines.AddPolyline(p);
+        }
+        for (bool zoomed : {false, true})
+        {
+            std::vector<Rgb> shown[2];
+            for (bool batched : {true, false})
+            {
+                view->SetBatchedBlockLines(batched);
+                view->SetData(nullptr, &lines, wxS("Cloth"), false, false, true, &config, false);
+                ASSERT_EQ(view->GetBlockRows() * view->GetBlockColumns(), 12);
+                if (zoomed)
+                    view->ZoomToRect(1500, 1000, 3500, 4000);
+                shown[batched] = screen();
+            }
+            ASSERT_EQ(shown[0].size(), shown[1].size());
+            size_t differ = 0, red = 0;
+            for (size_t i = 0; i < shown[0].size(); ++i)
+            {
+                differ += shown[0][i] != shown[1][i];
+                red += Red(shown[1][i]);
+            }
+            EXPECT_EQ(differ, 0u) << "seed " << seed << (zoomed ? ", zoomed" : ", fitted");
+            EXPECT_GT(red, 100u) << "seed " << seed;
+        }
+    }
+    view->SetBatchedBlockLines(true);
 }
 
 TEST_F(PlotterViewTest, WithoutBlocksTheViewStaysUnfitted)
