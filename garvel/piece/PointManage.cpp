@@ -6,6 +6,7 @@
 
 #include "garvel/drawing/DataManage.h"
 #include "garvel/drawing/DataObj.h"
+#include "garvel/drawing/GeometryStamp.h"
 #include "garvel/foundation/Expression.h"
 #include "garvel/foundation/MemFile.h"
 #include "garvel/garment/Column.h"
@@ -49,6 +50,7 @@ CPointF* CPointManage::Create(int id)
     if (slot)
         delete slot; // a block that repeats an id keeps the last record
     slot = pt;
+    CGeometryStamp::Touch();
     return pt;
 }
 
@@ -59,6 +61,7 @@ void CPointManage::Erase(int id)
         return;
     delete it->second;
     m_points.erase(it);
+    CGeometryStamp::Touch();
     if (id < m_freeHint)
         m_freeHint = id;
 }
@@ -204,20 +207,18 @@ CPointF* CPointManage::HitTestExclude(bool all, const CPointF* skip, float x, fl
 {
     CPointF* best = nullptr;
     float bestDist = 0;
-    for (const auto& entry : m_points)
-    {
-        CPointF* pt = entry.second;
+    VisitNear(x, y, x, y, std::fabs(tol), [&](CPointF* pt) {
         if (pt == skip || std::fabs(x - pt->x()) > tol || std::fabs(y - pt->y()) > tol)
-            continue;
+            return;
         float d = 0;
         if (!pt->HitTest(x, y, tol, &d) || !IsPtVisible(all, pt))
-            continue;
+            return;
         if (!best || d < bestDist)
         {
             best = pt;
             bestDist = d;
         }
-    }
+    });
     return best;
 }
 
@@ -229,13 +230,48 @@ int CPointManage::Select(bool all, float x1, float y1, float x2, float y2, wxArr
     if (y1 > y2)
         std::swap(y1, y2);
     const std::map<int, CPiece*> owners = PiecesOfPoints();
-    for (const auto& entry : m_points)
-    {
-        const CPointF* pt = entry.second;
+    VisitNear(x1, y1, x2, y2, 0, [&](const CPointF* pt) {
         if (pt->x() >= x1 && pt->x() <= x2 && pt->y() >= y1 && pt->y() <= y2 && IsPtVisible(all, owners, pt))
             out.Add(pt->GetID());
-    }
+    });
     return int(out.GetCount());
+}
+
+template <typename Visit>
+void CPointManage::VisitNear(float x1, float y1, float x2, float y2, float grow, Visit visit) const
+{
+    if (!m_useGrid)
+    {
+        for (const auto& entry : m_points)
+            visit(entry.second);
+        return;
+    }
+    const uint64_t stamp = CGeometryStamp::Current();
+    if (m_gridStamp != stamp)
+    {
+        m_grid.Clear();
+        m_gridPoints.clear();
+        for (const auto& entry : m_points)
+        {
+            m_grid.Add(entry.second->x(), entry.second->y(), entry.second->x(), entry.second->y());
+            m_gridPoints.push_back(entry.second);
+        }
+        m_grid.Build();
+        m_gridStamp = stamp;
+    }
+    // Wider by far more than a float computation of the same bounds may
+    // stray.
+    const double g = double(grow) + 1e-5 * (std::fabs(grow) + std::fabs(x1) + std::fabs(y1) + std::fabs(x2) +
+                                            std::fabs(y2)) + 1e-6;
+    std::vector<int> near;
+    m_grid.Query(double(std::min(x1, x2)) - g, double(std::min(y1, y2)) - g, double(std::max(x1, x2)) + g,
+                 double(std::max(y1, y2)) + g, near);
+    std::vector<CPointF*> picked;
+    picked.reserve(near.size());
+    for (int i : near)
+        picked.push_back(m_gridPoints[size_t(i)]);
+    for (CPointF* pt : picked)
+        visit(pt);
 }
 
 void CPointManage::OffsetWithoutPiece(float dx, float dy)
@@ -277,6 +313,7 @@ void CPointManage::Destroy()
         delete entry.second;
     m_points.clear();
     m_freeHint = 1;
+    CGeometryStamp::Touch();
 }
 
 void CPointManage::ChangeUnit(UNIT from, UNIT to)
@@ -325,6 +362,7 @@ bool CPointManage::LoadBlock(CMemFile* file, bool older)
         CPointF*& slot = m_points[pt->m_id];
         delete slot;
         slot = pt;
+        CGeometryStamp::Touch();
     }
     return true;
 }
