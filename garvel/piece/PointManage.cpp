@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <unordered_set>
 
 #include "garvel/drawing/DataManage.h"
 #include "garvel/drawing/DataObj.h"
@@ -172,6 +173,33 @@ std::map<int, CPiece*> CPointManage::PiecesOfPoints() const
     return owners;
 }
 
+std::map<int, CPiece*> CPointManage::PiecesOfPoints(const std::unordered_set<int>& ids) const
+{
+    std::map<int, CPiece*> owners;
+    if (!m_owner || ids.empty())
+        return owners;
+    for (const auto& entry : m_owner->GetPieces())
+    {
+        const CPiece* piece = entry.second;
+        const CDataManage* store = piece->GetDM();
+        if (!store)
+            continue;
+        for (const wxArrayInt* list : {&piece->GetFrame(), &piece->GetInner(), &piece->GetHole()})
+            for (size_t i = 0; i < list->GetCount(); ++i)
+            {
+                const CDataObj* obj = store->GetObject((*list)[i]);
+                const int n = obj ? obj->NumPoints() : 0;
+                for (int k = 0; k < n; ++k)
+                {
+                    const CPointF* pt = obj->Point(k);
+                    if (pt && ids.count(pt->GetID()))
+                        owners.emplace(pt->GetID(), entry.second); // the first piece keeps it
+                }
+            }
+    }
+    return owners;
+}
+
 bool CPointManage::IsPtVisible(bool all, const std::map<int, CPiece*>& owners, const CPointF* pt)
 {
     auto it = owners.find(pt->GetID());
@@ -229,11 +257,31 @@ int CPointManage::Select(bool all, float x1, float y1, float x2, float y2, wxArr
         std::swap(x1, x2);
     if (y1 > y2)
         std::swap(y1, y2);
-    const std::map<int, CPiece*> owners = PiecesOfPoints();
+    if (!m_useGrid)
+    {
+        const std::map<int, CPiece*> owners = PiecesOfPoints();
+        for (const auto& entry : m_points)
+        {
+            const CPointF* pt = entry.second;
+            if (pt->x() >= x1 && pt->x() <= x2 && pt->y() >= y1 && pt->y() <= y2 && IsPtVisible(all, owners, pt))
+                out.Add(pt->GetID());
+        }
+        return int(out.GetCount());
+    }
+    // The pieces are asked only about the points inside.
+    std::vector<const CPointF*> inside;
+    std::unordered_set<int> ids;
     VisitNear(x1, y1, x2, y2, 0, [&](const CPointF* pt) {
-        if (pt->x() >= x1 && pt->x() <= x2 && pt->y() >= y1 && pt->y() <= y2 && IsPtVisible(all, owners, pt))
-            out.Add(pt->GetID());
+        if (pt->x() >= x1 && pt->x() <= x2 && pt->y() >= y1 && pt->y() <= y2)
+        {
+            inside.push_back(pt);
+            ids.insert(pt->GetID());
+        }
     });
+    const std::map<int, CPiece*> owners = PiecesOfPoints(ids);
+    for (const CPointF* pt : inside)
+        if (IsPtVisible(all, owners, pt))
+            out.Add(pt->GetID());
     return int(out.GetCount());
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <unordered_set>
 #include <vector>
 
 #include <wx/arrstr.h>
@@ -86,6 +87,8 @@ protected:
     // Point id to the first piece (in name order) that uses it, made once
     // for a pass over many points instead of searching per point.
     std::map<int, CPiece*> PiecesOfPoints() const;
+    // The same for the listed points only.
+    std::map<int, CPiece*> PiecesOfPoints(const std::unordered_set<int>& ids) const;
     static bool IsPtVisible(bool all, const std::map<int, CPiece*>& owners, const CPointF* pt);
     static bool ExpProc(const wxString& name, double& value, void* context);
 
