@@ -954,7 +954,12 @@ const CSpatialGrid& CDataManage::ObjectGrid() const
 template <typename Visit>
 void CDataManage::VisitNear(float x1, float y1, float x2, float y2, float grow, Visit visit) const
 {
-    if (!m_useGrid)
+    // The first search after a change walks: a step that asks once and
+    // changes the drawing again would pay for a grid it never uses.
+    const uint64_t stamp = CGeometryStamp::Current();
+    const bool walk = !m_useGrid || (m_gridStamp != stamp && m_askedStamp != stamp);
+    m_askedStamp = stamp;
+    if (walk)
     {
         for (const auto& entry : m_objects)
             visit(entry.second);

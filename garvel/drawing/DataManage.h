@@ -187,4 +187,6 @@ private:
     mutable CSpatialGrid m_grid;
     mutable std::vector<CDataObj*> m_gridObjects;
     mutable uint64_t m_gridStamp = 0;
+    // The stamp of the last search.
+    mutable uint64_t m_askedStamp = 0;
 };

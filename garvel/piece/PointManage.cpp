@@ -288,13 +288,17 @@ int CPointManage::Select(bool all, float x1, float y1, float x2, float y2, wxArr
 template <typename Visit>
 void CPointManage::VisitNear(float x1, float y1, float x2, float y2, float grow, Visit visit) const
 {
-    if (!m_useGrid)
+    // The first search after a change walks: a step that asks once and
+    // changes the drawing again would pay for a grid it never uses.
+    const uint64_t stamp = CGeometryStamp::Current();
+    const bool walk = !m_useGrid || (m_gridStamp != stamp && m_askedStamp != stamp);
+    m_askedStamp = stamp;
+    if (walk)
     {
         for (const auto& entry : m_points)
             visit(entry.second);
         return;
     }
-    const uint64_t stamp = CGeometryStamp::Current();
     if (m_gridStamp != stamp)
     {
         m_grid.Clear();

@@ -110,4 +110,6 @@ private:
     mutable CSpatialGrid m_grid;
     mutable std::vector<CPointF*> m_gridPoints;
     mutable uint64_t m_gridStamp = 0;
+    // The stamp of the last search.
+    mutable uint64_t m_askedStamp = 0;
 };

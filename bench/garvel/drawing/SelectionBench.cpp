@@ -132,3 +132,20 @@ static void BM_GarmentCrossedObj(benchmark::State& state)
         benchmark::DoNotOptimize(store.GetCrossedObj(true, spline, &crossed));
 }
 BENCHMARK(BM_GarmentCrossedObj)->Unit(benchmark::kMicrosecond);
+
+// A click right after a step changed the drawing: the first search after a
+// change pays for the grid being made again.
+static void BM_GarmentClickAfterChange(benchmark::State& state)
+{
+    CDataManage& store = Garment10().Shown();
+    const auto places = ClickPlaces();
+    CPointF* moved = store.GetPoint(1);
+    size_t i = 0;
+    for (auto _ : state)
+    {
+        moved->x(moved->x());
+        const auto& p = places[i++ % places.size()];
+        benchmark::DoNotOptimize(store.HitTest(true, p.first, p.second, ClickTol));
+    }
+}
+BENCHMARK(BM_GarmentClickAfterChange);
