@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "garvel/drawing/DataManage.h"
+#include "garvel/drawing/GeometryStamp.h"
 #include "garvel/foundation/MathOp.h"
 #include "garvel/garment/Column.h"
 #include "garvel/garment/Grid.h"
@@ -18,6 +19,7 @@ CCircle::CCircle(CDataManage* owner) : CDataObj(owner)
 
 void CCircle::Destroy()
 {
+    CGeometryStamp::Touch();
     m_centre = nullptr;
     m_radius = 0;
     CDataObj::Destroy();
@@ -25,6 +27,7 @@ void CCircle::Destroy()
 
 void CCircle::SetPt(CPointF* pt)
 {
+    CGeometryStamp::Touch();
     if (!pt || pt == m_centre)
         return;
     CPointF* old = m_centre;
@@ -137,6 +140,7 @@ bool CCircle::MovePoint(int, float dx, float dy, float len)
 
 void CCircle::ChangeUnit(UNIT from, UNIT to)
 {
+    CGeometryStamp::Touch();
     CDataObj::ChangeUnit(from, to);
     m_radius = CUnit::FromTo(from, to, m_radius);
 }
@@ -152,6 +156,7 @@ bool CCircle::Save(CMemFile* file)
 
 bool CCircle::Load(CMemFile* file)
 {
+    CGeometryStamp::Touch();
     if (!file)
         return false;
     if (!LoadBase(file))
@@ -165,6 +170,7 @@ bool CCircle::Load(CMemFile* file)
 
 bool CCircle::LoadCad1(CMemFile* file)
 {
+    CGeometryStamp::Touch();
     if (!file)
         return false;
     int32_t version = 0;
@@ -189,6 +195,7 @@ bool CCircle::LoadCad1(CMemFile* file)
 
 CDataObj& CCircle::operator=(const CDataObj& other)
 {
+    CGeometryStamp::Touch();
     if (this == &other || !other.IsCircle())
         return *this;
     const CCircle& circle = static_cast<const CCircle&>(other);

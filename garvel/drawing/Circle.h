@@ -1,6 +1,7 @@
 #pragma once
 
 #include "garvel/drawing/DataObj.h"
+#include "garvel/drawing/GeometryStamp.h"
 
 // A full circle about a centre point. A negative radius is stored as it is;
 // the geometry uses its absolute value.
@@ -32,7 +33,11 @@ public:
     void SetPt(CPointF* pt);
     CPointF* GetPt() const { return m_centre; }
     float GetR() const { return m_radius; }
-    void SetR(float r) { m_radius = r; }
+    void SetR(float r)
+    {
+        m_radius = r;
+        CGeometryStamp::Touch();
+    }
 
 private:
     friend class CDataObj;

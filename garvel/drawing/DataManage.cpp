@@ -1,10 +1,12 @@
 #include "garvel/drawing/DataManage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "garvel/drawing/Circle.h"
 #include "garvel/drawing/DataObj.h"
+#include "garvel/drawing/GeometryStamp.h"
 #include "garvel/drawing/Line.h"
 #include "garvel/foundation/MathOp.h"
 #include "garvel/drawing/SelObjInfoArray.h"
@@ -53,6 +55,7 @@ void CDataManage::Destroy()
     for (auto& entry : m_objects)
         delete entry.second;
     m_objects.clear();
+    CGeometryStamp::Touch();
     for (auto& entry : m_pieces)
         delete entry.second;
     m_pieces.clear();
@@ -117,12 +120,14 @@ int CDataManage::GenID() const
 void CDataManage::MapObject(int id, CDataObj* obj)
 {
     m_objects[id] = obj;
+    CGeometryStamp::Touch();
 }
 
 void CDataManage::UnmapObject(int id)
 {
     if (m_objects.erase(id) && id < m_freeHint)
         m_freeHint = id;
+    CGeometryStamp::Touch();
 }
 
 CDataObj* CDataManage::GetObject(int id) const
@@ -703,25 +708,23 @@ CDataObj* CDataManage::HitTestExclude(bool all, const CDataObj* skip, float x, f
 {
     CDataObj* best = nullptr;
     float bestDist = 0;
-    for (const auto& entry : m_objects)
-    {
-        CDataObj* obj = entry.second;
+    VisitNear(x, y, x, y, std::fabs(tol), [&](CDataObj* obj) {
         float x1, y1, x2, y2;
         if (obj == skip || !obj->GetBoundBox(x1, y1, x2, y2))
-            continue;
+            return;
         const float radius = CMathOp::Dist(x1, y1, x2, y2) / 2 + tol;
         if (CMathOp::Dist((x1 + x2) / 2, (y1 + y2) / 2, x, y) > radius)
-            continue;
+            return;
         // Visibility asks the pieces: only for objects near enough.
         float d = 0;
         if (!obj->HitTest(x, y, tol, &d) || !IsObjVisible(all, obj))
-            continue;
+            return;
         if (!best || d < bestDist)
         {
             best = obj;
             bestDist = d;
         }
-    }
+    });
     return best;
 }
 
@@ -780,15 +783,21 @@ void CDataManage::SelectTouched(bool all, float x1, float y1, float x2, float y2
     const float cx = (x1 + x2) / 2, cy = (y1 + y2) / 2;
     const float radius = CMathOp::Dist(x1, y1, x2, y2) / 2;
     const float edges[4][4] = {{x1, y1, x2, y1}, {x2, y1, x2, y2}, {x1, y2, x2, y2}, {x1, y1, x1, y2}};
-    for (const auto& entry : m_objects)
-    {
-        CDataObj* obj = entry.second;
+    // A large box asks the visibility of many objects: the pieces are read
+    // once for all of them.
+    std::unique_ptr<PieceOwners> owners;
+    int asked = 0;
+    VisitNear(cx, cy, cx, cy, radius, [&](CDataObj* obj) {
         float a1, b1, a2, b2;
         if (!obj->GetBoundBox(a1, b1, a2, b2))
-            continue;
+            return;
         const float r = CMathOp::Dist(a1, b1, a2, b2) / 2;
-        if (!(CMathOp::Dist(cx, cy, (a1 + a2) / 2, (b1 + b2) / 2) < radius + r) || !IsObjVisible(all, obj))
-            continue;
+        if (!(CMathOp::Dist(cx, cy, (a1 + a2) / 2, (b1 + b2) / 2) < radius + r))
+            return;
+        if (m_useGrid && !owners && ++asked > 16)
+            owners = std::make_unique<PieceOwners>(PiecesOfObjects());
+        if (!(owners ? IsObjVisible(all, *owners, obj) : IsObjVisible(all, obj)))
+            return;
         float rx = 0, ry = 0;
         bool taken = false;
         if (x1 <= a1 && a2 <= x2 && y1 <= b1 && b2 <= y2)
@@ -801,7 +810,7 @@ void CDataManage::SelectTouched(bool all, float x1, float y1, float x2, float y2
             taken = obj->Cross(edges[e][0], edges[e][1], edges[e][2], edges[e][3], rx, ry, false) > 0;
         if (taken)
             take(obj, rx, ry);
-    }
+    });
 }
 
 int CDataManage::Select(bool all, float x1, float y1, float x2, float y2, CSelObjInfoArray& out) const
@@ -832,13 +841,17 @@ int CDataManage::Select2(bool all, float x1, float y1, float x2, float y2, wxArr
         std::swap(x1, x2);
     if (y1 > y2)
         std::swap(y1, y2);
-    for (const auto& entry : m_objects)
-    {
-        CDataObj* obj = entry.second;
+    std::unique_ptr<PieceOwners> owners;
+    int asked = 0;
+    VisitNear(x1, y1, x2, y2, 0, [&](CDataObj* obj) {
         float a1, b1, a2, b2;
-        if (obj->GetBoundBox(a1, b1, a2, b2) && x1 <= a1 && a2 <= x2 && y1 <= b1 && b2 <= y2 && IsObjVisible(all, obj))
+        if (!obj->GetBoundBox(a1, b1, a2, b2) || !(x1 <= a1 && a2 <= x2 && y1 <= b1 && b2 <= y2))
+            return;
+        if (m_useGrid && !owners && ++asked > 16)
+            owners = std::make_unique<PieceOwners>(PiecesOfObjects());
+        if (owners ? IsObjVisible(all, *owners, obj) : IsObjVisible(all, obj))
             out.Add(obj->GetID());
-    }
+    });
     return int(out.GetCount());
 }
 
@@ -854,10 +867,12 @@ int CDataManage::GetCrossedObj(bool all, CDataObj* obj, wxArrayInt* out) const
     int count = 0;
     if (!obj)
         return 0;
+    // Every object is asked: the pieces are read once for all of them.
+    const PieceOwners owners = m_useGrid ? PiecesOfObjects() : PieceOwners();
     for (const auto& entry : m_objects)
     {
         CDataObj* other = entry.second;
-        if (other == obj || !IsObjVisible(all, other))
+        if (other == obj || !(m_useGrid ? IsObjVisible(all, owners, other) : IsObjVisible(all, other)))
             continue;
         float x = 0, y = 0;
         if (obj->Cross(other, x, y, false) > 0)
@@ -868,6 +883,101 @@ int CDataManage::GetCrossedObj(bool all, CDataObj* obj, wxArrayInt* out) const
         }
     }
     return count;
+}
+
+void CDataManage::UseSearchGrid(bool on)
+{
+    m_useGrid = on;
+    m_points->UseSearchGrid(on);
+}
+
+CDataManage::PieceOwners CDataManage::PiecesOfObjects() const
+{
+    PieceOwners owners;
+    for (const auto& entry : m_pieces)
+        for (const wxArrayInt* list : {&entry.second->GetFrame(), &entry.second->GetHole(), &entry.second->GetInner()})
+            for (size_t i = 0; i < list->GetCount(); ++i)
+                owners.emplace((*list)[i], entry.second); // the first piece keeps it
+    return owners;
+}
+
+bool CDataManage::IsObjVisible(bool all, const PieceOwners& owners, CDataObj* obj)
+{
+    if (!obj)
+        return false;
+    CPiece* piece = nullptr;
+    if (obj->IsPieceObj())
+    {
+        auto it = owners.find(obj->GetID());
+        piece = it == owners.end() ? nullptr : it->second;
+    }
+    if (all)
+        return !obj->IsPieceObj() || !piece || piece->IsVisible();
+    return obj->IsPieceObj() && piece && piece->IsVisible();
+}
+
+namespace {
+// How far beyond a computed bound a float computation of the same bound may
+// land: a few units of the last place of the numbers involved, well over.
+double Slack(double scale)
+{
+    return 1e-5 * scale + 1e-6;
+}
+} // namespace
+
+const CSpatialGrid& CDataManage::ObjectGrid() const
+{
+    const uint64_t stamp = CGeometryStamp::Current();
+    if (m_gridStamp == stamp)
+        return m_grid;
+    m_grid.Clear();
+    m_gridObjects.clear();
+    for (const auto& entry : m_objects)
+    {
+        CDataObj* obj = entry.second;
+        float x1, y1, x2, y2;
+        // An object without a box is passed over by every search.
+        if (!obj->GetBoundBox(x1, y1, x2, y2))
+            continue;
+        // The reach: the circle through the box's corners, as a square.
+        const double cx = (x1 + x2) / 2, cy = (y1 + y2) / 2;
+        const double r = CMathOp::Dist(x1, y1, x2, y2) / 2;
+        const double half = r + Slack(std::fabs(r) + std::fabs(cx) + std::fabs(cy));
+        m_grid.Add(cx - half, cy - half, cx + half, cy + half);
+        m_gridObjects.push_back(obj);
+    }
+    m_grid.Build();
+    m_gridStamp = stamp;
+    return m_grid;
+}
+
+template <typename Visit>
+void CDataManage::VisitNear(float x1, float y1, float x2, float y2, float grow, Visit visit) const
+{
+    // The first search after a change walks: a step that asks once and
+    // changes the drawing again would pay for a grid it never uses.
+    const uint64_t stamp = CGeometryStamp::Current();
+    const bool walk = !m_useGrid || (m_gridStamp != stamp && m_askedStamp != stamp);
+    m_askedStamp = stamp;
+    if (walk)
+    {
+        for (const auto& entry : m_objects)
+            visit(entry.second);
+        return;
+    }
+    const CSpatialGrid& grid = ObjectGrid();
+    const double g = double(grow) + Slack(std::fabs(grow) + std::fabs(x1) + std::fabs(y1) + std::fabs(x2) + std::fabs(y2));
+    std::vector<int> near;
+    grid.Query(double(std::min(x1, x2)) - g, double(std::min(y1, y2)) - g, double(std::max(x1, x2)) + g,
+               double(std::max(y1, y2)) + g, near);
+    // Taken out first: a visit that made the grid again would not pull the
+    // list from under this loop.
+    std::vector<CDataObj*> picked;
+    picked.reserve(near.size());
+    for (int i : near)
+        picked.push_back(m_gridObjects[size_t(i)]);
+    for (CDataObj* obj : picked)
+        visit(obj);
 }
 
 // ---------------------------------------------------------------- point moves

@@ -2,12 +2,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 #include <wx/arrstr.h>
 #include <wx/dynarray.h>
 #include <wx/string.h>
 
 #include "garvel/GarvelExport.h"
+#include "garvel/drawing/SpatialGrid.h"
 #include "garvel/foundation/HashMaps.h"
 #include "garvel/foundation/Unit.h"
 
@@ -107,6 +110,11 @@ public:
     int Select2(bool all, float x1, float y1, float x2, float y2, wxArrayInt& out) const;
     int SelectPts(bool all, float x1, float y1, float x2, float y2, wxArrayInt& out) const;
     int GetCrossedObj(bool all, CDataObj* obj, wxArrayInt* out) const;
+    // Hit tests and selections look only near the place through a grid of
+    // the objects and points, made again after any change of the geometry;
+    // off, they walk every object and point. The answers are the same.
+    void UseSearchGrid(bool on);
+    bool IsSearchGridUsed() const { return m_useGrid; }
 
     // ---- point moves with the curves following
     // Grading: the splines through the point follow between their graded
@@ -149,6 +157,17 @@ public:
     void UnmapObject(int id);
 
 private:
+    // Object id to the first piece (in name order) that lists it, for
+    // passes that ask the visibility of many objects.
+    typedef std::unordered_map<int, CPiece*> PieceOwners;
+    PieceOwners PiecesOfObjects() const;
+    static bool IsObjVisible(bool all, const PieceOwners& owners, CDataObj* obj);
+    // Calls visit with every object, in map order, whose reach (the circle
+    // round its box through the box's corners, widened by grow) may meet the
+    // rectangle; with the grid off, with every object.
+    template <typename Visit>
+    void VisitNear(float x1, float y1, float x2, float y2, float grow, Visit visit) const;
+    const CSpatialGrid& ObjectGrid() const;
     template <typename Take>
     void SelectTouched(bool all, float x1, float y1, float x2, float y2, Take take) const;
     CDataObj* CreateObject(int type);
@@ -163,4 +182,11 @@ private:
     CSPMap m_pieces;
     std::unique_ptr<CFlagGroup> m_flags;
     mutable int m_freeHint = 1;
+    bool m_useGrid = true;
+    // The objects' reach in map order, and the geometry stamp it was made at.
+    mutable CSpatialGrid m_grid;
+    mutable std::vector<CDataObj*> m_gridObjects;
+    mutable uint64_t m_gridStamp = 0;
+    // The stamp of the last search.
+    mutable uint64_t m_askedStamp = 0;
 };

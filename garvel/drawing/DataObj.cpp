@@ -6,6 +6,7 @@
 
 #include "garvel/drawing/Circle.h"
 #include "garvel/drawing/DataManage.h"
+#include "garvel/drawing/GeometryStamp.h"
 #include "garvel/drawing/Line.h"
 #include "garvel/drawing/Spline.h"
 #include "garvel/foundation/MathOp.h"
@@ -462,6 +463,7 @@ void CDataObj::ReleasePoint(CPointF* pt)
 
 void CDataObj::Delete()
 {
+    CGeometryStamp::Touch();
     switch (m_type)
     {
     case OBJ_LINE:

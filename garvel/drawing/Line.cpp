@@ -6,6 +6,7 @@
 
 #include "bspline/BSpline.h"
 #include "garvel/drawing/DataManage.h"
+#include "garvel/drawing/GeometryStamp.h"
 #include "garvel/foundation/MathOp.h"
 #include "garvel/drawing/Spline.h"
 #include "garvel/piece/PointF.h"
@@ -17,12 +18,14 @@ CLine::CLine(CDataManage* owner) : CDataObj(owner)
 
 void CLine::Destroy()
 {
+    CGeometryStamp::Touch();
     m_pt1 = m_pt2 = nullptr;
     CDataObj::Destroy();
 }
 
 void CLine::SetPt1(CPointF* pt)
 {
+    CGeometryStamp::Touch();
     if (!pt || pt == m_pt1)
         return;
     CPointF* old = m_pt1;
@@ -33,6 +36,7 @@ void CLine::SetPt1(CPointF* pt)
 
 void CLine::SetPt2(CPointF* pt)
 {
+    CGeometryStamp::Touch();
     if (!pt || pt == m_pt2)
         return;
     CPointF* old = m_pt2;
@@ -178,6 +182,7 @@ bool CLine::MovePoint(int index, float dx, float dy, float len)
 
 void CLine::Invert()
 {
+    CGeometryStamp::Touch();
     std::swap(m_pt1, m_pt2);
 }
 
@@ -192,6 +197,7 @@ bool CLine::Save(CMemFile* file)
 
 bool CLine::Load(CMemFile* file)
 {
+    CGeometryStamp::Touch();
     if (!file)
         return false;
     if (!LoadBase(file))
@@ -206,6 +212,7 @@ bool CLine::Load(CMemFile* file)
 
 bool CLine::LoadCad1(CMemFile* file)
 {
+    CGeometryStamp::Touch();
     if (!file)
         return false;
     int32_t version = 0;
@@ -221,6 +228,7 @@ bool CLine::LoadCad1(CMemFile* file)
 
 CDataObj& CLine::operator=(const CDataObj& other)
 {
+    CGeometryStamp::Touch();
     if (this == &other || !other.IsLine())
         return *this;
     const CLine& line = static_cast<const CLine&>(other);
@@ -252,6 +260,7 @@ CBSpline* CLine::GetBSpline()
 
 CSpline* CLine::ConvertToSpline()
 {
+    CGeometryStamp::Touch();
     if (!m_owner)
         return nullptr;
     CPointF* a = m_pt1;

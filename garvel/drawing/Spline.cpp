@@ -7,6 +7,7 @@
 
 #include "bspline/BSpline.h"
 #include "garvel/drawing/DataManage.h"
+#include "garvel/drawing/GeometryStamp.h"
 #include "garvel/drawing/Line.h"
 #include "garvel/foundation/MathOp.h"
 #include "garvel/piece/PointF.h"
@@ -30,6 +31,7 @@ void CSpline::FreeCurve()
 
 void CSpline::Destroy()
 {
+    CGeometryStamp::Touch();
     m_points.clear();
     m_onlyUsePts = false;
     FreeCurve();
@@ -38,6 +40,7 @@ void CSpline::Destroy()
 
 void CSpline::AddPoint(CPointF* pt)
 {
+    CGeometryStamp::Touch();
     if (!pt || (!m_points.empty() && m_points.back() == pt))
         return;
     CountPoint(pt);
@@ -46,6 +49,7 @@ void CSpline::AddPoint(CPointF* pt)
 
 bool CSpline::InsertPoint(int index, CPointF* pt)
 {
+    CGeometryStamp::Touch();
     if (!pt || index < 0 || index > GetPointCount())
         return false;
     CountPoint(pt);
@@ -55,6 +59,7 @@ bool CSpline::InsertPoint(int index, CPointF* pt)
 
 bool CSpline::SetPoint(int index, CPointF* pt)
 {
+    CGeometryStamp::Touch();
     if (!pt || index < 0 || index >= GetPointCount())
         return false;
     CPointF* old = m_points[size_t(index)];
@@ -76,6 +81,7 @@ bool CSpline::SetPoint(int index, CPointF* pt)
 
 bool CSpline::DeletePoint(int index)
 {
+    CGeometryStamp::Touch();
     if (index < 0 || index >= GetPointCount())
         return false;
     CPointF* old = m_points[size_t(index)];
@@ -501,6 +507,7 @@ bool CSpline::MovePoint(int index, float dx, float dy, float len)
 
 void CSpline::Invert()
 {
+    CGeometryStamp::Touch();
     std::reverse(m_points.begin(), m_points.end());
 }
 
@@ -524,6 +531,7 @@ void CSpline::ResetLength(float len)
 
 bool CSpline::ResetPointCount(int n)
 {
+    CGeometryStamp::Touch();
     if (n < 2)
         return false;
     m_onlyUsePts = false;
@@ -579,6 +587,7 @@ void CSpline::TransformInner(float sx, float sy, float ex, float ey, float nsx, 
 
 bool CSpline::Morph(CPointF* start, CPointF* end, bool mirror)
 {
+    CGeometryStamp::Touch();
     if (!start || !end || GetPointCount() < 2)
         return false;
     const CPointF* s = m_points.front();
@@ -723,6 +732,7 @@ static bool ReadPointIds(CMemFile* file, std::vector<int32_t>& ids)
 
 bool CSpline::Load(CMemFile* file)
 {
+    CGeometryStamp::Touch();
     if (!file)
         return false;
     if (!LoadBase(file))
@@ -738,6 +748,7 @@ bool CSpline::Load(CMemFile* file)
 
 bool CSpline::LoadCad1(CMemFile* file)
 {
+    CGeometryStamp::Touch();
     if (!file)
         return false;
     int32_t version = 0;
@@ -756,6 +767,7 @@ bool CSpline::LoadCad1(CMemFile* file)
 
 CDataObj& CSpline::operator=(const CDataObj& other)
 {
+    CGeometryStamp::Touch();
     if (this == &other || !other.IsSpline())
         return *this;
     const CSpline& spline = static_cast<const CSpline&>(other);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "garvel/drawing/DataObj.h"
+#include "garvel/drawing/GeometryStamp.h"
 
 class CBSpline;
 class CLine;
@@ -48,7 +49,11 @@ public:
     int GetPointCount() const { return int(m_points.size()); }
     int GetPointIndex(const CPointF* pt) const;
     bool IsOnlyUsePts() const { return m_onlyUsePts; }
-    void OnlyUsePts(bool only) { m_onlyUsePts = only; }
+    void OnlyUsePts(bool only)
+    {
+        m_onlyUsePts = only;
+        CGeometryStamp::Touch();
+    }
 
     // The cached curve (owned by the spline), rebuilt when stale; null with
     // fewer than two points or when it cannot be generated.

@@ -19,6 +19,7 @@ void CPointF::Offset(float dx, float dy)
 {
     m_x += dx;
     m_y += dy;
+    CGeometryStamp::Touch();
 }
 
 void CPointF::Rotate(const CPointF* centre, float angle)
@@ -30,6 +31,7 @@ void CPointF::Rotate(const CPointF* centre, float angle)
 void CPointF::Rotate(float cx, float cy, float angle)
 {
     CMathOp::Rotate(m_x, m_y, angle, cx, cy);
+    CGeometryStamp::Touch();
 }
 
 void CPointF::CopyData(const CPointF* from)
@@ -40,12 +42,14 @@ void CPointF::CopyData(const CPointF* from)
     m_x = from->m_x;
     m_y = from->m_y;
     m_yardType = from->m_yardType;
+    CGeometryStamp::Touch();
 }
 
 void CPointF::ChangeUnit(UNIT from, UNIT to)
 {
     m_x = CUnit::FromTo(from, to, m_x);
     m_y = CUnit::FromTo(from, to, m_y);
+    CGeometryStamp::Touch();
 }
 
 void CPointF::Destroy()
@@ -55,6 +59,7 @@ void CPointF::Destroy()
     m_genIndex = -1;
     m_x = m_y = 0;
     m_yardType = 0;
+    CGeometryStamp::Touch();
 }
 
 bool CPointF::Save(CMemFile* file) const

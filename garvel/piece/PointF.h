@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "garvel/GarvelExport.h"
+#include "garvel/drawing/GeometryStamp.h"
 #include "garvel/foundation/Unit.h"
 
 class CMemFile;
@@ -28,8 +29,16 @@ public:
     void SetGenIndex(int index) { m_genIndex = index; }
     float x() const { return m_x; }
     float y() const { return m_y; }
-    void x(float v) { m_x = v; }
-    void y(float v) { m_y = v; }
+    void x(float v)
+    {
+        m_x = v;
+        CGeometryStamp::Touch();
+    }
+    void y(float v)
+    {
+        m_y = v;
+        CGeometryStamp::Touch();
+    }
     CPointManage* GetPM() const { return m_owner; }
     int GetYardType() const { return m_yardType; }
     void EnableYard(signed char type) { m_yardType = type; }

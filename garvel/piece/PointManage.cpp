@@ -3,9 +3,11 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <unordered_set>
 
 #include "garvel/drawing/DataManage.h"
 #include "garvel/drawing/DataObj.h"
+#include "garvel/drawing/GeometryStamp.h"
 #include "garvel/foundation/Expression.h"
 #include "garvel/foundation/MemFile.h"
 #include "garvel/garment/Column.h"
@@ -49,6 +51,7 @@ CPointF* CPointManage::Create(int id)
     if (slot)
         delete slot; // a block that repeats an id keeps the last record
     slot = pt;
+    CGeometryStamp::Touch();
     return pt;
 }
 
@@ -59,6 +62,7 @@ void CPointManage::Erase(int id)
         return;
     delete it->second;
     m_points.erase(it);
+    CGeometryStamp::Touch();
     if (id < m_freeHint)
         m_freeHint = id;
 }
@@ -169,6 +173,33 @@ std::map<int, CPiece*> CPointManage::PiecesOfPoints() const
     return owners;
 }
 
+std::map<int, CPiece*> CPointManage::PiecesOfPoints(const std::unordered_set<int>& ids) const
+{
+    std::map<int, CPiece*> owners;
+    if (!m_owner || ids.empty())
+        return owners;
+    for (const auto& entry : m_owner->GetPieces())
+    {
+        const CPiece* piece = entry.second;
+        const CDataManage* store = piece->GetDM();
+        if (!store)
+            continue;
+        for (const wxArrayInt* list : {&piece->GetFrame(), &piece->GetInner(), &piece->GetHole()})
+            for (size_t i = 0; i < list->GetCount(); ++i)
+            {
+                const CDataObj* obj = store->GetObject((*list)[i]);
+                const int n = obj ? obj->NumPoints() : 0;
+                for (int k = 0; k < n; ++k)
+                {
+                    const CPointF* pt = obj->Point(k);
+                    if (pt && ids.count(pt->GetID()))
+                        owners.emplace(pt->GetID(), entry.second); // the first piece keeps it
+                }
+            }
+    }
+    return owners;
+}
+
 bool CPointManage::IsPtVisible(bool all, const std::map<int, CPiece*>& owners, const CPointF* pt)
 {
     auto it = owners.find(pt->GetID());
@@ -204,20 +235,18 @@ CPointF* CPointManage::HitTestExclude(bool all, const CPointF* skip, float x, fl
 {
     CPointF* best = nullptr;
     float bestDist = 0;
-    for (const auto& entry : m_points)
-    {
-        CPointF* pt = entry.second;
+    VisitNear(x, y, x, y, std::fabs(tol), [&](CPointF* pt) {
         if (pt == skip || std::fabs(x - pt->x()) > tol || std::fabs(y - pt->y()) > tol)
-            continue;
+            return;
         float d = 0;
         if (!pt->HitTest(x, y, tol, &d) || !IsPtVisible(all, pt))
-            continue;
+            return;
         if (!best || d < bestDist)
         {
             best = pt;
             bestDist = d;
         }
-    }
+    });
     return best;
 }
 
@@ -228,14 +257,73 @@ int CPointManage::Select(bool all, float x1, float y1, float x2, float y2, wxArr
         std::swap(x1, x2);
     if (y1 > y2)
         std::swap(y1, y2);
-    const std::map<int, CPiece*> owners = PiecesOfPoints();
-    for (const auto& entry : m_points)
+    if (!m_useGrid)
     {
-        const CPointF* pt = entry.second;
-        if (pt->x() >= x1 && pt->x() <= x2 && pt->y() >= y1 && pt->y() <= y2 && IsPtVisible(all, owners, pt))
-            out.Add(pt->GetID());
+        const std::map<int, CPiece*> owners = PiecesOfPoints();
+        for (const auto& entry : m_points)
+        {
+            const CPointF* pt = entry.second;
+            if (pt->x() >= x1 && pt->x() <= x2 && pt->y() >= y1 && pt->y() <= y2 && IsPtVisible(all, owners, pt))
+                out.Add(pt->GetID());
+        }
+        return int(out.GetCount());
     }
+    // The pieces are asked only about the points inside.
+    std::vector<const CPointF*> inside;
+    std::unordered_set<int> ids;
+    VisitNear(x1, y1, x2, y2, 0, [&](const CPointF* pt) {
+        if (pt->x() >= x1 && pt->x() <= x2 && pt->y() >= y1 && pt->y() <= y2)
+        {
+            inside.push_back(pt);
+            ids.insert(pt->GetID());
+        }
+    });
+    const std::map<int, CPiece*> owners = PiecesOfPoints(ids);
+    for (const CPointF* pt : inside)
+        if (IsPtVisible(all, owners, pt))
+            out.Add(pt->GetID());
     return int(out.GetCount());
+}
+
+template <typename Visit>
+void CPointManage::VisitNear(float x1, float y1, float x2, float y2, float grow, Visit visit) const
+{
+    // The first search after a change walks: a step that asks once and
+    // changes the drawing again would pay for a grid it never uses.
+    const uint64_t stamp = CGeometryStamp::Current();
+    const bool walk = !m_useGrid || (m_gridStamp != stamp && m_askedStamp != stamp);
+    m_askedStamp = stamp;
+    if (walk)
+    {
+        for (const auto& entry : m_points)
+            visit(entry.second);
+        return;
+    }
+    if (m_gridStamp != stamp)
+    {
+        m_grid.Clear();
+        m_gridPoints.clear();
+        for (const auto& entry : m_points)
+        {
+            m_grid.Add(entry.second->x(), entry.second->y(), entry.second->x(), entry.second->y());
+            m_gridPoints.push_back(entry.second);
+        }
+        m_grid.Build();
+        m_gridStamp = stamp;
+    }
+    // Wider by far more than a float computation of the same bounds may
+    // stray.
+    const double g = double(grow) + 1e-5 * (std::fabs(grow) + std::fabs(x1) + std::fabs(y1) + std::fabs(x2) +
+                                            std::fabs(y2)) + 1e-6;
+    std::vector<int> near;
+    m_grid.Query(double(std::min(x1, x2)) - g, double(std::min(y1, y2)) - g, double(std::max(x1, x2)) + g,
+                 double(std::max(y1, y2)) + g, near);
+    std::vector<CPointF*> picked;
+    picked.reserve(near.size());
+    for (int i : near)
+        picked.push_back(m_gridPoints[size_t(i)]);
+    for (CPointF* pt : picked)
+        visit(pt);
 }
 
 void CPointManage::OffsetWithoutPiece(float dx, float dy)
@@ -277,6 +365,7 @@ void CPointManage::Destroy()
         delete entry.second;
     m_points.clear();
     m_freeHint = 1;
+    CGeometryStamp::Touch();
 }
 
 void CPointManage::ChangeUnit(UNIT from, UNIT to)
@@ -325,6 +414,7 @@ bool CPointManage::LoadBlock(CMemFile* file, bool older)
         CPointF*& slot = m_points[pt->m_id];
         delete slot;
         slot = pt;
+        CGeometryStamp::Touch();
     }
     return true;
 }

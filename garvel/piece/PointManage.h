@@ -1,12 +1,16 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
+#include <unordered_set>
+#include <vector>
 
 #include <wx/arrstr.h>
 #include <wx/dynarray.h>
 #include <wx/string.h>
 
 #include "garvel/GarvelExport.h"
+#include "garvel/drawing/SpatialGrid.h"
 #include "garvel/foundation/HashMaps.h"
 #include "garvel/foundation/Unit.h"
 
@@ -72,16 +76,27 @@ public:
     // Sets the generating step of every point.
     void SetGenIndex(int index);
 
+    // Hit tests and selections look only near the place through a grid of
+    // the points, made again after any change of the geometry; off, they
+    // walk every point. The answers are the same.
+    void UseSearchGrid(bool on) { m_useGrid = on; }
+
 protected:
     int GenID() const;
     bool IsPtVisible(bool all, const CPointF* pt) const;
     // Point id to the first piece (in name order) that uses it, made once
     // for a pass over many points instead of searching per point.
     std::map<int, CPiece*> PiecesOfPoints() const;
+    // The same for the listed points only.
+    std::map<int, CPiece*> PiecesOfPoints(const std::unordered_set<int>& ids) const;
     static bool IsPtVisible(bool all, const std::map<int, CPiece*>& owners, const CPointF* pt);
     static bool ExpProc(const wxString& name, double& value, void* context);
 
 private:
+    // Calls visit with every point, in map order, that may lie in the
+    // rectangle; with the grid off, with every point.
+    template <typename Visit>
+    void VisitNear(float x1, float y1, float x2, float y2, float grow, Visit visit) const;
     CPointF* Create(int id);
     void Erase(int id);
     bool LoadBlock(CMemFile* file, bool older);
@@ -90,4 +105,11 @@ private:
     CDataManage* m_owner;
     // No id below it is free: new ids are found without probing from 1.
     mutable int m_freeHint = 1;
+    bool m_useGrid = true;
+    // The points in map order, and the geometry stamp it was made at.
+    mutable CSpatialGrid m_grid;
+    mutable std::vector<CPointF*> m_gridPoints;
+    mutable uint64_t m_gridStamp = 0;
+    // The stamp of the last search.
+    mutable uint64_t m_askedStamp = 0;
 };

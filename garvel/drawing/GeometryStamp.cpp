@@ -1,0 +1,3 @@
+#include "garvel/drawing/GeometryStamp.h"
+
+std::atomic<uint64_t> CGeometryStamp::s_count{1};
