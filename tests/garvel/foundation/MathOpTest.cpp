@@ -9,9 +9,9 @@
 #include "garvel/foundation/MathOp.h"
 
 namespace {
-constexpr float Pi = 3.14159265f;
+constexpr float PiF = 3.14159265f;
 constexpr double PiD = 3.141592653589793;
-constexpr float Near = 1e-4f;
+constexpr float DegreesNear = 1e-4f;
 
 // Opens the solver to the tests; it is internal to the class.
 class MathOpProbe : public CMathOp
@@ -63,8 +63,8 @@ TEST(MathOp, AngleCoversEveryQuadrantAndTheAxes)
     {
         const Case& c = cases[i];
         SCOPED_TRACE(Trace(i));
-        EXPECT_NEAR(CMathOp::Angle(c.x1, c.y1, c.x2, c.y2, true), c.degrees, Near);
-        EXPECT_NEAR(CMathOp::Angle(c.x1, c.y1, c.x2, c.y2, false), c.degrees / 180 * Pi, 1e-6);
+        EXPECT_NEAR(CMathOp::Angle(c.x1, c.y1, c.x2, c.y2, true), c.degrees, DegreesNear);
+        EXPECT_NEAR(CMathOp::Angle(c.x1, c.y1, c.x2, c.y2, false), c.degrees / 180 * PiF, 1e-6);
     }
 }
 
@@ -113,8 +113,8 @@ TEST(MathOp, TriangleAngleHandlesDegenerateTriangles)
     {
         const Case& c = cases[i];
         SCOPED_TRACE(Trace(i));
-        EXPECT_NEAR(CMathOp::TriangleAngle(c.a, c.b, c.c, true), c.degrees, Near);
-        EXPECT_NEAR(CMathOp::TriangleAngle(c.a, c.b, c.c, false), c.degrees / 180 * Pi, 1e-6);
+        EXPECT_NEAR(CMathOp::TriangleAngle(c.a, c.b, c.c, true), c.degrees, DegreesNear);
+        EXPECT_NEAR(CMathOp::TriangleAngle(c.a, c.b, c.c, false), c.degrees / 180 * PiF, 1e-6);
     }
     EXPECT_EQ(CMathOp::TriangleAngle(1, 1, 2, false), 3.1415927f);
 }
@@ -150,7 +150,7 @@ TEST(MathOp, SegSegAngleIsSignedFromSegmentTwoToSegmentOne)
         EXPECT_EQ(acute, c.acute);
         EXPECT_NEAR(CMathOp::SegSegAngle(c.x1, c.y1, c.x2, c.y2, c.x3, c.y3, c.x4, c.y4,
                                          false, nullptr),
-                    c.degrees / 180 * Pi, 1e-5);
+                    c.degrees / 180 * PiF, 1e-5);
     }
 }
 
@@ -166,8 +166,8 @@ TEST(MathOp, SegSegAngleOfAPointSegmentIsZeroAndLeavesTheFlag)
 
 TEST(MathOp, SegSegApeakAcceptsBothPerpendicularDifferences)
 {
-    const float c89 = std::cos(89 * Pi / 180);
-    const float s89 = std::sin(89 * Pi / 180);
+    const float c89 = std::cos(89 * PiF / 180);
+    const float s89 = std::sin(89 * PiF / 180);
     struct Case
     {
         float x1, y1, x2, y2, x3, y3, x4, y4, tol;
@@ -197,7 +197,7 @@ TEST(MathOp, RotateAndScaleAboutACentre)
 {
     float x = 2;
     float y = 1;
-    CMathOp::Rotate(x, y, Pi / 2, 1, 1);
+    CMathOp::Rotate(x, y, PiF / 2, 1, 1);
     EXPECT_NEAR(x, 1, 1e-6);
     EXPECT_NEAR(y, 2, 1e-6);
 
