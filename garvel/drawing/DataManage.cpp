@@ -794,7 +794,7 @@ void CDataManage::SelectTouched(bool all, float x1, float y1, float x2, float y2
         const float r = CMathOp::Dist(a1, b1, a2, b2) / 2;
         if (!(CMathOp::Dist(cx, cy, (a1 + a2) / 2, (b1 + b2) / 2) < radius + r))
             return;
-        if (m_useGrid && !owners && ++asked > 16)
+        if (m_search.IsUsed() && !owners && ++asked > 16)
             owners = std::make_unique<PieceOwners>(PiecesOfObjects());
         if (!(owners ? IsObjVisible(all, *owners, obj) : IsObjVisible(all, obj)))
             return;
@@ -847,7 +847,7 @@ int CDataManage::Select2(bool all, float x1, float y1, float x2, float y2, wxArr
         float a1, b1, a2, b2;
         if (!obj->GetBoundBox(a1, b1, a2, b2) || !(x1 <= a1 && a2 <= x2 && y1 <= b1 && b2 <= y2))
             return;
-        if (m_useGrid && !owners && ++asked > 16)
+        if (m_search.IsUsed() && !owners && ++asked > 16)
             owners = std::make_unique<PieceOwners>(PiecesOfObjects());
         if (owners ? IsObjVisible(all, *owners, obj) : IsObjVisible(all, obj))
             out.Add(obj->GetID());
@@ -868,11 +868,11 @@ int CDataManage::GetCrossedObj(bool all, CDataObj* obj, wxArrayInt* out) const
     if (!obj)
         return 0;
     // Every object is asked: the pieces are read once for all of them.
-    const PieceOwners owners = m_useGrid ? PiecesOfObjects() : PieceOwners();
+    const PieceOwners owners = m_search.IsUsed() ? PiecesOfObjects() : PieceOwners();
     for (const auto& entry : m_objects)
     {
         CDataObj* other = entry.second;
-        if (other == obj || !(m_useGrid ? IsObjVisible(all, owners, other) : IsObjVisible(all, other)))
+        if (other == obj || !(m_search.IsUsed() ? IsObjVisible(all, owners, other) : IsObjVisible(all, other)))
             continue;
         float x = 0, y = 0;
         if (obj->Cross(other, x, y, false) > 0)
@@ -887,7 +887,7 @@ int CDataManage::GetCrossedObj(bool all, CDataObj* obj, wxArrayInt* out) const
 
 void CDataManage::UseSearchGrid(bool on)
 {
-    m_useGrid = on;
+    m_search.Use(on);
     m_points->UseSearchGrid(on);
 }
 
@@ -917,67 +917,29 @@ bool CDataManage::IsObjVisible(bool all, const PieceOwners& owners, CDataObj* ob
 }
 
 namespace {
-// How far beyond a computed bound a float computation of the same bound may
-// land: a few units of the last place of the numbers involved, well over.
-double Slack(double scale)
+// An object's reach: the circle through its box's corners, as a square,
+// widened by the slack of a float computation of it. An object without a
+// box is passed over by every search.
+bool ReachOf(CDataObj* obj, double& x1, double& y1, double& x2, double& y2)
 {
-    return 1e-5 * scale + 1e-6;
+    float bx1, by1, bx2, by2;
+    if (!obj->GetBoundBox(bx1, by1, bx2, by2))
+        return false;
+    const double cx = (bx1 + bx2) / 2, cy = (by1 + by2) / 2;
+    const double r = CMathOp::Dist(bx1, by1, bx2, by2) / 2;
+    const double half = r + CGridSearch<CDataObj>::Slack(std::fabs(r) + std::fabs(cx) + std::fabs(cy));
+    x1 = cx - half;
+    y1 = cy - half;
+    x2 = cx + half;
+    y2 = cy + half;
+    return true;
 }
 } // namespace
-
-const CSpatialGrid& CDataManage::ObjectGrid() const
-{
-    const uint64_t stamp = CGeometryStamp::Current();
-    if (m_gridStamp == stamp)
-        return m_grid;
-    m_grid.Clear();
-    m_gridObjects.clear();
-    for (const auto& entry : m_objects)
-    {
-        CDataObj* obj = entry.second;
-        float x1, y1, x2, y2;
-        // An object without a box is passed over by every search.
-        if (!obj->GetBoundBox(x1, y1, x2, y2))
-            continue;
-        // The reach: the circle through the box's corners, as a square.
-        const double cx = (x1 + x2) / 2, cy = (y1 + y2) / 2;
-        const double r = CMathOp::Dist(x1, y1, x2, y2) / 2;
-        const double half = r + Slack(std::fabs(r) + std::fabs(cx) + std::fabs(cy));
-        m_grid.Add(cx - half, cy - half, cx + half, cy + half);
-        m_gridObjects.push_back(obj);
-    }
-    m_grid.Build();
-    m_gridStamp = stamp;
-    return m_grid;
-}
 
 template <typename Visit>
 void CDataManage::VisitNear(float x1, float y1, float x2, float y2, float grow, Visit visit) const
 {
-    // The first search after a change walks: a step that asks once and
-    // changes the drawing again would pay for a grid it never uses.
-    const uint64_t stamp = CGeometryStamp::Current();
-    const bool walk = !m_useGrid || (m_gridStamp != stamp && m_askedStamp != stamp);
-    m_askedStamp = stamp;
-    if (walk)
-    {
-        for (const auto& entry : m_objects)
-            visit(entry.second);
-        return;
-    }
-    const CSpatialGrid& grid = ObjectGrid();
-    const double g = double(grow) + Slack(std::fabs(grow) + std::fabs(x1) + std::fabs(y1) + std::fabs(x2) + std::fabs(y2));
-    std::vector<int> near;
-    grid.Query(double(std::min(x1, x2)) - g, double(std::min(y1, y2)) - g, double(std::max(x1, x2)) + g,
-               double(std::max(y1, y2)) + g, near);
-    // Taken out first: a visit that made the grid again would not pull the
-    // list from under this loop.
-    std::vector<CDataObj*> picked;
-    picked.reserve(near.size());
-    for (int i : near)
-        picked.push_back(m_gridObjects[size_t(i)]);
-    for (CDataObj* obj : picked)
-        visit(obj);
+    m_search.VisitNear(m_objects, ReachOf, x1, y1, x2, y2, grow, visit);
 }
 
 // ---------------------------------------------------------------- point moves

@@ -10,7 +10,7 @@
 #include <wx/string.h>
 
 #include "garvel/GarvelExport.h"
-#include "garvel/drawing/SpatialGrid.h"
+#include "garvel/drawing/GridSearch.h"
 #include "garvel/foundation/HashMaps.h"
 #include "garvel/foundation/Unit.h"
 
@@ -114,7 +114,7 @@ public:
     // the objects and points, made again after any change of the geometry;
     // off, they walk every object and point. The answers are the same.
     void UseSearchGrid(bool on);
-    bool IsSearchGridUsed() const { return m_useGrid; }
+    bool IsSearchGridUsed() const { return m_search.IsUsed(); }
 
     // ---- point moves with the curves following
     // Grading: the splines through the point follow between their graded
@@ -167,7 +167,6 @@ private:
     // rectangle; with the grid off, with every object.
     template <typename Visit>
     void VisitNear(float x1, float y1, float x2, float y2, float grow, Visit visit) const;
-    const CSpatialGrid& ObjectGrid() const;
     template <typename Take>
     void SelectTouched(bool all, float x1, float y1, float x2, float y2, Take take) const;
     CDataObj* CreateObject(int type);
@@ -182,11 +181,5 @@ private:
     CSPMap m_pieces;
     std::unique_ptr<CFlagGroup> m_flags;
     mutable int m_freeHint = 1;
-    bool m_useGrid = true;
-    // The objects' reach in map order, and the geometry stamp it was made at.
-    mutable CSpatialGrid m_grid;
-    mutable std::vector<CDataObj*> m_gridObjects;
-    mutable uint64_t m_gridStamp = 0;
-    // The stamp of the last search.
-    mutable uint64_t m_askedStamp = 0;
+    CGridSearch<CDataObj> m_search;
 };

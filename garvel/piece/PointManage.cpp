@@ -257,7 +257,7 @@ int CPointManage::Select(bool all, float x1, float y1, float x2, float y2, wxArr
         std::swap(x1, x2);
     if (y1 > y2)
         std::swap(y1, y2);
-    if (!m_useGrid)
+    if (!m_search.IsUsed())
     {
         const std::map<int, CPiece*> owners = PiecesOfPoints();
         for (const auto& entry : m_points)
@@ -288,42 +288,12 @@ int CPointManage::Select(bool all, float x1, float y1, float x2, float y2, wxArr
 template <typename Visit>
 void CPointManage::VisitNear(float x1, float y1, float x2, float y2, float grow, Visit visit) const
 {
-    // The first search after a change walks: a step that asks once and
-    // changes the drawing again would pay for a grid it never uses.
-    const uint64_t stamp = CGeometryStamp::Current();
-    const bool walk = !m_useGrid || (m_gridStamp != stamp && m_askedStamp != stamp);
-    m_askedStamp = stamp;
-    if (walk)
-    {
-        for (const auto& entry : m_points)
-            visit(entry.second);
-        return;
-    }
-    if (m_gridStamp != stamp)
-    {
-        m_grid.Clear();
-        m_gridPoints.clear();
-        for (const auto& entry : m_points)
-        {
-            m_grid.Add(entry.second->x(), entry.second->y(), entry.second->x(), entry.second->y());
-            m_gridPoints.push_back(entry.second);
-        }
-        m_grid.Build();
-        m_gridStamp = stamp;
-    }
-    // Wider by far more than a float computation of the same bounds may
-    // stray.
-    const double g = double(grow) + 1e-5 * (std::fabs(grow) + std::fabs(x1) + std::fabs(y1) + std::fabs(x2) +
-                                            std::fabs(y2)) + 1e-6;
-    std::vector<int> near;
-    m_grid.Query(double(std::min(x1, x2)) - g, double(std::min(y1, y2)) - g, double(std::max(x1, x2)) + g,
-                 double(std::max(y1, y2)) + g, near);
-    std::vector<CPointF*> picked;
-    picked.reserve(near.size());
-    for (int i : near)
-        picked.push_back(m_gridPoints[size_t(i)]);
-    for (CPointF* pt : picked)
-        visit(pt);
+    auto place = [](const CPointF* pt, double& px1, double& py1, double& px2, double& py2) {
+        px1 = px2 = pt->x();
+        py1 = py2 = pt->y();
+        return true;
+    };
+    m_search.VisitNear(m_points, place, x1, y1, x2, y2, grow, visit);
 }
 
 void CPointManage::OffsetWithoutPiece(float dx, float dy)

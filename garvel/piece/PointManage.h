@@ -10,7 +10,7 @@
 #include <wx/string.h>
 
 #include "garvel/GarvelExport.h"
-#include "garvel/drawing/SpatialGrid.h"
+#include "garvel/drawing/GridSearch.h"
 #include "garvel/foundation/HashMaps.h"
 #include "garvel/foundation/Unit.h"
 
@@ -79,7 +79,7 @@ public:
     // Hit tests and selections look only near the place through a grid of
     // the points, made again after any change of the geometry; off, they
     // walk every point. The answers are the same.
-    void UseSearchGrid(bool on) { m_useGrid = on; }
+    void UseSearchGrid(bool on) { m_search.Use(on); }
 
 protected:
     int GenID() const;
@@ -105,11 +105,5 @@ private:
     CDataManage* m_owner;
     // No id below it is free: new ids are found without probing from 1.
     mutable int m_freeHint = 1;
-    bool m_useGrid = true;
-    // The points in map order, and the geometry stamp it was made at.
-    mutable CSpatialGrid m_grid;
-    mutable std::vector<CPointF*> m_gridPoints;
-    mutable uint64_t m_gridStamp = 0;
-    // The stamp of the last search.
-    mutable uint64_t m_askedStamp = 0;
+    CGridSearch<CPointF> m_search;
 };
