@@ -13,9 +13,9 @@
 
 #include "bspline/PlaneGeometry.h"
 #include "tests/bspline/Curves.h"
+#include "tests/bspline/NotANumber.h"
 
 namespace {
-constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float Inf = std::numeric_limits<float>::infinity();
 
 // The samples of GetSplinePts in a vector, the array freed.

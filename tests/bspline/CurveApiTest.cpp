@@ -14,9 +14,9 @@
 #include "output/FloatArray.h"
 #include "tests/bspline/Curves.h"
 #include "tests/support/PolylineHelpers.h"
+#include "tests/bspline/NotANumber.h"
 
 namespace {
-constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
 
 using PolylineHelpers::Points;
 

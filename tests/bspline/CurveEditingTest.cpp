@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "tests/bspline/Curves.h"
+#include "tests/bspline/NotANumber.h"
 
 namespace {
-constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
 
 using Owned = std::unique_ptr<CBSpline>;
 

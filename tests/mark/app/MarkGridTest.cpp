@@ -29,9 +29,9 @@
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/Screenshot.h"
+#include "tests/mark/app/Cloths.h"
 
 namespace {
-const char* const Shell = "面布";
 
 // A target as automatic marking is handed it.
 struct Sent

@@ -17,10 +17,9 @@
 #include "tests/mark/app/MarkPanelFixture.h"
 #include "tests/support/HandOverPeers.h"
 #include "tests/support/MessageBoxRecorder.h"
+#include "tests/mark/app/Cloths.h"
 
 namespace {
-const char* const Shell = "面布";
-const char* const Lining = "里布";
 
 class MarkHandOverTest : public MarkPanelTest
 {

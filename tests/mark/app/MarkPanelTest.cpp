@@ -22,10 +22,9 @@
 #include "tests/mark/app/MarkPanelFixture.h"
 #include "tests/support/DialogTitles.h"
 #include "tests/support/MessageBoxRecorder.h"
+#include "tests/mark/app/Cloths.h"
 
 namespace {
-const char* const Shell = "面布";
-const char* const Lining = "里布";
 
 class MarkPanelWindowTest : public MarkPanelTest
 {

@@ -18,9 +18,9 @@
 #include "tests/mark/app/MarkPanelFixture.h"
 #include "tests/support/BuiltPictures.h"
 #include "tests/support/ModalDialog.h"
+#include "tests/mark/app/Cloths.h"
 
 namespace {
-const char* const Shell = "面布";
 
 class MarkSetupDlgTest : public MarkPanelTest
 {

@@ -13,10 +13,9 @@
 #include "mark/app/MarkTaskDlg.h"
 #include "tests/mark/app/MarkPanelFixture.h"
 #include "tests/support/MessageBoxRecorder.h"
+#include "tests/mark/app/Cloths.h"
 
 namespace {
-const char* const Shell = "面布";
-const char* const Lining = "里布";
 
 class MarkTaskDlgTest : public MarkPanelTest
 {

@@ -17,7 +17,7 @@ void PutInt32(std::string& bytes, size_t at, int32_t value)
 }
 
 // A record as Layrun leaves it.
-std::string Record(int32_t finished, int percent, const std::string& path, int32_t counter)
+std::string StatusRecord(int32_t finished, int percent, const std::string& path, int32_t counter)
 {
     std::string bytes(1752, '\0');
     PutInt32(bytes, 20, 1);
@@ -94,7 +94,7 @@ TEST(NesterStatus, CreatedAsZerosWithOneAt20)
     EXPECT_EQ(dir.Read("Garment.tmp"), expected);
 
     // A record left from before is written over.
-    dir.Write("Garment.tmp", Record(1, 100, "/old/best.ses", 9));
+    dir.Write("Garment.tmp", StatusRecord(1, 100, "/old/best.ses", 9));
     EXPECT_EQ(nester.CreateStatusFile(dir.WxFile("Garment.tmp")), dir.WxFile("Garment.tmp"));
     EXPECT_EQ(dir.Read("Garment.tmp"), expected);
 
@@ -110,7 +110,7 @@ TEST(NesterStatus, ReadsWhatLayrunReports)
     TempDir dir;
     CNester nester;
     const std::string best = dir.Path() + "/Garment best.ses";
-    dir.Write("Garment.tmp", Record(1, 57, best, 3));
+    dir.Write("Garment.tmp", StatusRecord(1, 57, best, 3));
     NESTSTATUS record;
     ASSERT_TRUE(nester.ReadStatus(dir.WxFile("Garment.tmp"), record));
     EXPECT_EQ(record.finished, 1);
@@ -121,7 +121,7 @@ TEST(NesterStatus, ReadsWhatLayrunReports)
     EXPECT_EQ(record.BestSessionPath(), wxString::FromUTF8(best));
 
     // A path that fills its 256 bytes without an end is no path.
-    dir.Write("Garment.tmp", Record(0, 20, std::string(256, 'x'), 4));
+    dir.Write("Garment.tmp", StatusRecord(0, 20, std::string(256, 'x'), 4));
     ASSERT_TRUE(nester.ReadStatus(dir.WxFile("Garment.tmp"), record));
     EXPECT_EQ(record.counter, 4);
     EXPECT_STREQ(record.bestSession, "");
@@ -132,7 +132,7 @@ TEST(NesterStatus, RefusedAtOnceWhileLayrunHoldsTheLock)
 {
     TempDir dir;
     CNester nester;
-    dir.Write("Garment.tmp", Record(0, 42, "/x/best.ses", 2));
+    dir.Write("Garment.tmp", StatusRecord(0, 42, "/x/best.ses", 2));
     NESTSTATUS record;
     {
         LockHolder layrun(dir.File("Garment.tmp"));
@@ -153,7 +153,7 @@ TEST(NesterStatus, ARecordThatIsNotThereOrTooShort)
     record.counter = 5;
     EXPECT_FALSE(nester.ReadStatus(dir.WxFile("missing.tmp"), record));
     EXPECT_TRUE(IsZero(record));
-    dir.Write("short.tmp", Record(1, 57, "/x", 3).substr(0, 1000));
+    dir.Write("short.tmp", StatusRecord(1, 57, "/x", 3).substr(0, 1000));
     record.counter = 5;
     EXPECT_FALSE(nester.ReadStatus(dir.WxFile("short.tmp"), record));
     EXPECT_TRUE(IsZero(record));
