@@ -11,16 +11,16 @@
 #include "platform/SafeFile.h"
 
 namespace {
-const char Tag[4] = {'P', 'L', 'F', 'A'};
-const uint32_t Version = 1;
+const char JobFileTag[4] = {'P', 'L', 'F', 'A'};
+const uint32_t JobFileVersion = 1;
 // Job files are a page of lines; anything larger is not one.
 const std::streamoff MaxJobSize = std::streamoff(1) << 30;
 } // namespace
 
 std::string WritePolylineFArray(const CPolylineFArray& lines)
 {
-    std::string out(Tag, sizeof Tag);
-    PutU32(out, Version);
+    std::string out(JobFileTag, sizeof JobFileTag);
+    PutU32(out, JobFileVersion);
     PutU32(out, lines.GetCount());
     for (unsigned i = 0; i < lines.GetCount(); ++i)
     {
@@ -47,7 +47,7 @@ bool ReadPolylineFArray(const void* data, size_t size, CPolylineFArray& lines)
     uint32_t version = 0;
     uint32_t count = 0;
     // Each polyline takes at least its flag and its point count.
-    if (!in.Bytes(Tag, sizeof Tag) || !in.U32(version) || version != Version || !in.U32(count) ||
+    if (!in.Bytes(JobFileTag, sizeof JobFileTag) || !in.U32(version) || version != JobFileVersion || !in.U32(count) ||
         count > in.Left() / 5)
         return false;
     CPolylineFArray read;

@@ -22,7 +22,7 @@
 namespace {
 const double Inf = std::numeric_limits<double>::infinity();
 
-int Clamp(long long v)
+int ClampToInt(long long v)
 {
     return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : int(v);
 }
@@ -320,7 +320,7 @@ int CPolylineIArray::GetPointCount() const
     long long n = 0;
     for (const auto& p : m_items)
         n += p->GetCount();
-    return Clamp(n);
+    return ClampToInt(n);
 }
 
 void CPolylineIArray::SetPenNo(int pen)
@@ -336,7 +336,7 @@ void CPolylineIArray::Offset(int dx, int dy)
         {
             int x = 0, y = 0;
             p->GetPoint(i, x, y);
-            p->SetPoint(i, Clamp((long long)x + dx), Clamp((long long)y + dy));
+            p->SetPoint(i, ClampToInt((long long)x + dx), ClampToInt((long long)y + dy));
         }
 }
 
@@ -432,9 +432,9 @@ void CPolylineIArray::Mirror(bool vertical)
             int x = 0, y = 0;
             p->GetPoint(i, x, y);
             if (vertical)
-                p->SetPoint(i, x, Clamp((long long)y1 + y2 - y));
+                p->SetPoint(i, x, ClampToInt((long long)y1 + y2 - y));
             else
-                p->SetPoint(i, Clamp((long long)x1 + x2 - x), y);
+                p->SetPoint(i, ClampToInt((long long)x1 + x2 - x), y);
         }
 }
 
@@ -469,10 +469,10 @@ int CPolylineIArray::CalcuBlocks(int width, int length, int* rows, int* columns,
     if (columns)
         *columns = int(c);
     if (sizeA)
-        *sizeA = any ? Clamp((long long)x2 - x1) : 0;
+        *sizeA = any ? ClampToInt((long long)x2 - x1) : 0;
     if (sizeB)
-        *sizeB = any ? Clamp((long long)y2 - y1) : 0;
-    return Clamp(r * c);
+        *sizeB = any ? ClampToInt((long long)y2 - y1) : 0;
+    return ClampToInt(r * c);
 }
 
 void CPolylineIArray::Trim(int row, int column, CPolylineIArray* out, float length, float width,

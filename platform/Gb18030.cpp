@@ -114,7 +114,7 @@ const TwoByteTables& Tables()
 }
 
 bool IsLead(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
-bool IsDigit(unsigned char b) { return b >= 0x30 && b <= 0x39; }
+bool IsDigitByte(unsigned char b) { return b >= 0x30 && b <= 0x39; }
 
 } // namespace
 
@@ -177,10 +177,10 @@ wxString CGb18030::Decode(const char* data, size_t size)
         if (IsLead(b) && i + 1 < size)
         {
             const unsigned char b2 = p[i + 1];
-            if (IsDigit(b2))
+            if (IsDigitByte(b2))
             {
                 uint32_t cp = 0;
-                if (i + 3 < size && IsLead(p[i + 2]) && IsDigit(p[i + 3]) && DecodeOne(p + i, 4, cp))
+                if (i + 3 < size && IsLead(p[i + 2]) && IsDigitByte(p[i + 3]) && DecodeOne(p + i, 4, cp))
                 {
                     out.append(wxUniChar(cp));
                     i += 4;

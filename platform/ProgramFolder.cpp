@@ -8,7 +8,7 @@
 #include <wx/filename.h>
 
 namespace {
-std::mutex g_lock;
+std::mutex g_programFolderLock;
 wxString g_override;
 
 wxString ExecutableFolder()
@@ -25,7 +25,7 @@ wxString ExecutableFolder()
 wxString CProgramFolder::Get()
 {
     {
-        std::lock_guard<std::mutex> lock(g_lock);
+        std::lock_guard<std::mutex> lock(g_programFolderLock);
         if (!g_override.empty())
             return g_override;
     }
@@ -40,7 +40,7 @@ wxString CProgramFolder::File(const wxString& name)
 
 void CProgramFolder::SetOverride(const wxString& folder)
 {
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(g_programFolderLock);
     wxString f = folder;
     while (f.length() > 1 && f.EndsWith(wxS("/")))
         f.RemoveLast();

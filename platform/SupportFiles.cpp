@@ -12,13 +12,13 @@
 #include "platform/ProgramFolder.h"
 
 namespace {
-std::mutex g_lock;
+std::mutex g_supportLock;
 std::vector<wxString> g_asked;
 std::vector<wxString> g_missing;
 
 void Note(std::vector<wxString>& list, const wxString& name)
 {
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(g_supportLock);
     if (std::find(list.begin(), list.end(), name) == list.end())
         list.push_back(name);
 }
@@ -118,19 +118,19 @@ wxIconBundle CSupportFiles::ProgramIcons(const wxString& program)
 
 std::vector<wxString> CSupportFiles::Asked()
 {
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(g_supportLock);
     return g_asked;
 }
 
 std::vector<wxString> CSupportFiles::Missing()
 {
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(g_supportLock);
     return g_missing;
 }
 
 void CSupportFiles::Forget()
 {
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(g_supportLock);
     g_asked.clear();
     g_missing.clear();
 }

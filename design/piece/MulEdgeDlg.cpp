@@ -38,7 +38,7 @@ wxBEGIN_EVENT_TABLE(CMulEdgeDlg, wxDialog)
 wxEND_EVENT_TABLE()
 
 namespace {
-wxString Fixed(float value)
+wxString TwoPlaces(float value)
 {
     return wxString::Format(wxS("%.2f"), value);
 }
@@ -155,13 +155,13 @@ void CMulEdgeDlg::SetData(CDesignWnd* canvas, MULEDGE* edge, CGrid* grid, bool t
     m_grid = grid;
     if (!m_edge)
         return;
-    m_startPos->ChangeValue(Fixed(m_edge->startPos));
-    m_cornerDist->ChangeValue(Fixed(m_edge->cornerDist));
-    m_edgeWidth->ChangeValue(Fixed(m_edge->edgeWidth));
+    m_startPos->ChangeValue(TwoPlaces(m_edge->startPos));
+    m_cornerDist->ChangeValue(TwoPlaces(m_edge->cornerDist));
+    m_edgeWidth->ChangeValue(TwoPlaces(m_edge->edgeWidth));
     if (m_edge->cornerType >= 0 && m_edge->cornerType < int(m_cornerType->GetCount()))
         m_cornerType->SetSelection(m_edge->cornerType);
     m_scaleYard->SetValue(m_edge->scale);
-    m_edgeLength->ChangeValue(Fixed(m_edge->scale ? m_edge->edgeLength * EdgeLength() : m_edge->edgeLength));
+    m_edgeLength->ChangeValue(TwoPlaces(m_edge->scale ? m_edge->edgeLength * EdgeLength() : m_edge->edgeLength));
     if (tableFromStep)
     {
         // The grades read back stay until a step is typed.

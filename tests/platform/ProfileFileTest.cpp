@@ -20,13 +20,9 @@
 #include "tests/support/OrdinaryUser.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Utf8.h"
 
 namespace {
-wxString U(const char* utf8)
-{
-    return wxString::FromUTF8(utf8);
-}
-
 // Every test has its own program folder and its own per-user folder.
 class ProfileFileTest : public TempFolderTest
 {

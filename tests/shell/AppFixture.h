@@ -17,11 +17,7 @@
 #include "tests/support/EventLoop.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
-
-inline wxString U(const char* utf8)
-{
-    return wxString::FromUTF8(utf8);
-}
+#include "tests/support/Utf8.h"
 
 // A program's application object (App, a CShellApp) in the test program
 // itself: it takes the place of the test's own application object while a

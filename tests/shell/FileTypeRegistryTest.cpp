@@ -10,13 +10,7 @@
 
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
-
-namespace {
-wxString U(const char* utf8)
-{
-    return wxString::FromUTF8(utf8);
-}
-} // namespace
+#include "tests/support/Utf8.h"
 
 TEST(FileTypeRegistryTest, TheDesktopLearnsTheTypeAndOpensItWithTheProgram)
 {

@@ -12,14 +12,10 @@
 #include "platform/DocFile.h"
 #include "platform/Gb18030.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Utf8.h"
 
 namespace {
 using Streams = std::vector<std::pair<std::string, std::string>>;
-
-wxString U(const char* utf8)
-{
-    return wxString::FromUTF8(utf8);
-}
 
 std::vector<std::string> Names(const wxArrayString& list)
 {

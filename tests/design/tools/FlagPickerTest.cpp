@@ -15,8 +15,6 @@
 using namespace Picker;
 
 namespace {
-const Rgb Blue{0, 0, 255}, White{255, 255, 255};
-
 // A dialog that names the event in its table, as the notch dialog does.
 class FlagDialog : public wxPanel
 {

@@ -35,6 +35,9 @@ protected:
 
 using Rgb = std::array<int, 3>;
 
+// The colours the pickers' samples are drawn in and on.
+inline const Rgb Blue{0, 0, 255}, White{255, 255, 255};
+
 // The colour of a pixel.
 Rgb PixelAt(const wxImage& image, int x, int y);
 // Whether the pixel is transparent: the image has a mask and the pixel is in

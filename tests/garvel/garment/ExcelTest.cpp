@@ -9,13 +9,9 @@
 #include "garvel/garment/Excel.h"
 #include "tests/support/RunPython.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Utf8.h"
 
 namespace {
-wxString U(const char* utf8)
-{
-    return wxString::FromUTF8(utf8);
-}
-
 // The width of columns A to D of the first sheet, 0 where none is set.
 const char* const WidthScript = R"PY(
 import sys

@@ -1,13 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/net/Base64.h"
-
-namespace {
-wxString U(const char* utf8)
-{
-    return wxString::FromUTF8(utf8);
-}
-} // namespace
+#include "tests/support/Utf8.h"
 
 TEST(Base64Test, AgreesWithTheStandardAndDecodesBack)
 {
