@@ -88,7 +88,10 @@ CPlotterView::~CPlotterView()
     if (m_context)
     {
         if (IsShownOnScreen() && SetCurrent(*m_context))
+        {
             DeleteList();
+            m_image.Delete();
+        }
         delete m_context;
         m_context = nullptr;
     }
@@ -225,15 +228,40 @@ void CPlotterView::DeleteList()
     m_list = 0;
 }
 
+void CPlotterView::SetKeepImage(bool keep)
+{
+    m_keepImage = keep;
+    m_image.Forget();
+}
+
+bool CPlotterView::HasKeptImage()
+{
+    if (!m_keepImage || !m_list || !MakeCurrent() || !glIsList(m_list))
+        return false;
+    SetupProjection();
+    ApplyModelView();
+    return m_image.Matches(m_pathView);
+}
+
 void CPlotterView::DrawScene(bool rebuild)
 {
     SetupProjection();
+    ApplyModelView();
+    const bool build = rebuild || !m_list || !glIsList(m_list);
+    if (build)
+        m_image.Forget();
+    else if (m_keepImage && m_image.Matches(m_pathView) && m_image.PutBack())
+    {
+        if (m_pathView)
+            DrawPicks();
+        return;
+    }
+
     if (m_pathView)
         glClearColor(0, 0, 0, 0);
     else
         glClearColor(144 / 255.0f, 144 / 255.0f, 144 / 255.0f, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    ApplyModelView();
 
     // The paper, across the window.
     const wxSize client = GetClientSize();
@@ -251,7 +279,7 @@ void CPlotterView::DrawScene(bool rebuild)
     glVertex2f(left, float(ViewWidth()));
     glEnd();
 
-    if (rebuild || !m_list || !glIsList(m_list))
+    if (build)
     {
         DeleteList();
         m_lineVertices.clear();
@@ -271,7 +299,11 @@ void CPlotterView::DrawScene(bool rebuild)
     if (!m_pathView)
         DrawBlockLines();
     if (m_list)
+    {
         glCallList(m_list);
+        if (m_keepImage)
+            m_image.Keep(m_pathView);
+    }
     if (m_pathView)
         DrawPicks();
 }

@@ -5,6 +5,7 @@
 #include <wx/glcanvas.h>
 #include <wx/string.h>
 
+#include "mark/output/PlotterViewImage.h"
 #include "output/PlotterConfig.h"
 #include "output/PolylineIArray.h"
 
@@ -76,6 +77,15 @@ public:
     // the display list one polyline at a time instead (the slow way, which
     // shows the same pixels).
     void SetBatchedBlockLines(bool on) { m_batched = on; }
+    // After a full drawing the view keeps an image of its scene (the
+    // paper, the lines, the display list; not the picks and marks drawn on
+    // top) and puts it back while neither the display list, the view kind,
+    // the zoom and scroll nor the size changed. Off, every redraw draws
+    // the scene (the slow way, which shows the same pixels).
+    void SetKeepImage(bool keep);
+    bool IsKeepImage() const { return m_keepImage; }
+    // Whether the next redraw would put the kept image back.
+    bool HasKeptImage();
     // The whole strip of blocks, centred, as large as the window holds (at
     // the left edge when it is shorter than the window); nothing without
     // blocks.
@@ -169,6 +179,8 @@ private:
     std::vector<int> m_lineVertices;
     std::vector<int> m_lineFirst;
     std::vector<int> m_lineCount;
+    bool m_keepImage = true;
+    CPlotterViewImage m_image;
 
     wxDECLARE_EVENT_TABLE();
 };

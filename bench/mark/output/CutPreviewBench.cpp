@@ -2,9 +2,11 @@
 // - compiling the block view of 50,000 device polylines over 30 blocks (3
 //   rows of 10 on a 1.6 m cutter with 2 m blocks), as SetData and every
 //   edit do;
-// - redrawing the block view of 20,000 device polylines as a paint, a pan
-//   or a wheel step does, the lines unchanged, and preparing it anew as a
-//   new marker does;
+// - redrawing the block view of 20,000 device polylines: as a paint that
+//   changes nothing does, after a zoom step (the whole strip and three
+//   quarters of it in turn) and after a scroll by one block (three blocks
+//   in view), the lines unchanged; and preparing it anew as a new marker
+//   does;
 // - MakePageLines of a marker of 100 pieces with 30 inner cuts each
 //   (separate cuts, knife compensation), the whole marker as one page.
 #include <stdlib.h>
@@ -191,6 +193,7 @@ static void BM_RedrawBlockView(benchmark::State& state)
     if (!Ready(state))
         return;
     CPlotterView* view = Shop().RedrawView();
+    view->FitAll();
     view->Render(false);
     glFinish();
     for (auto _ : state)
@@ -199,6 +202,49 @@ static void BM_RedrawBlockView(benchmark::State& state)
         glFinish();
     }
     state.counters["polylines"] = RedrawPolylines;
+}
+
+// The view changes between two rectangles of the strip (model units) on
+// every redraw, as the wheel or a drag does.
+static void RedrawBetween(benchmark::State& state, const float (&a)[4], const float (&b)[4])
+{
+    if (!Ready(state))
+        return;
+    CPlotterView* view = Shop().RedrawView();
+    bool second = false;
+    for (auto _ : state)
+    {
+        const float(&r)[4] = second ? b : a;
+        view->ZoomToRect(r[0], r[1], r[2], r[3]);
+        glFinish();
+        second = !second;
+    }
+    view->FitAll();
+    state.counters["polylines"] = RedrawPolylines;
+}
+
+static void BM_RedrawBlockViewZoomStep(benchmark::State& state)
+{
+    PLOTTERCONFIG config;
+    config.Init();
+    config.m_fWidth = 1.6f;
+    config.m_fBlockLength = 2;
+    const float length = float(Columns * Rows * config.GetBlockLength()), width = float(config.GetBlockWidth());
+    const float whole[4] = {0, 0, length, width};
+    const float step[4] = {length / 8, width / 8, length * 7 / 8, width * 7 / 8};
+    RedrawBetween(state, whole, step);
+}
+
+static void BM_RedrawBlockViewScrollBlock(benchmark::State& state)
+{
+    PLOTTERCONFIG config;
+    config.Init();
+    config.m_fWidth = 1.6f;
+    config.m_fBlockLength = 2;
+    const float length = float(config.GetBlockLength()), width = float(config.GetBlockWidth());
+    const float here[4] = {5 * length, 0, 8 * length, width};
+    const float next[4] = {6 * length, 0, 9 * length, width};
+    RedrawBetween(state, here, next);
 }
 
 static void BM_RebuildBlockView(benchmark::State& state)
@@ -232,5 +278,7 @@ static void BM_MakePageLines(benchmark::State& state)
 
 BENCHMARK(BM_CompileBlockView)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawBlockView)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawBlockViewZoomStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawBlockViewScrollBlock)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RebuildBlockView)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MakePageLines)->Unit(benchmark::kMillisecond);

@@ -224,6 +224,21 @@ protected:
         return lines;
     }
 
+    // Gives the frame a new client size and waits until the view has it.
+    void ResizeTo(wxSize size)
+    {
+        m_frame->SetClientSize(size);
+        Run(2, [&] { return m_frame->GetClientSize() == size; });
+        Run(0.2);
+    }
+
+    std::vector<Rgb> ShownInView() const
+    {
+        const wxSize size = view->GetClientSize();
+        const wxPoint at = view->ClientToScreen(wxPoint(0, 0));
+        return ScreenPixels(at.x, at.y, size.x, size.y);
+    }
+
     CPlotterView* view = nullptr;
     PLOTTERCONFIG config;
     XInput input;
@@ -631,4 +646,147 @@ TEST_F(PathViewTest, ShiftReversesTheSelectedPieceOnlyInStartMode)
     EXPECT_EQ(PointsOf((*b->GetSew())[0]), (Points{lastSewEdge[1], lastSewEdge[0]}));
     EXPECT_EQ(PointsOf((*b->GetFrame())[0]), (Points{lastFrameEdge[1], lastFrameEdge[0]}));
     EXPECT_EQ(Names(), "ABC");
+}
+
+// A redraw that changes nothing puts back the kept image of the scene; held
+// against the scene drawn in full, over a seeded run of changes (the view
+// by the wheel, a rectangle, a right drag and a fit; new lines; the window's
+// size; the view kind; picks drawn on top and dropped; a rubber band over
+// the scene), the screen must match pixel for pixel.
+TEST_F(PathViewTest, RepaintsFromTheKeptImageMatchAFullRedrawPixelForPixel)
+{
+    std::mt19937 random(1214);
+    auto below = [&random](int n) { return int(random() % unsigned(n)); };
+    auto newLines = [&] {
+        std::uniform_int_distribution<int> x(0, 4 * BlockLength - 1), y(0, 2 * BlockWidth - 1), step(-900, 900),
+            points(1, 5);
+        CPolylineIArray lines;
+        for (int i = 0, n = 100 + below(400); i < n; ++i)
+        {
+            CPolylineI p;
+            int px = x(random), py = y(random);
+            for (int k = points(random); k > 0; --k)
+            {
+                p.AddPoint(std::clamp(px, 0, 4 * BlockLength - 1), std::clamp(py, 0, 2 * BlockWidth - 1));
+                px += step(random);
+                py += step(random);
+            }
+            lines.AddPolyline(p);
+        }
+        view->SetData(&order, &lines, wxS("Cloth"), false, false, below(2) == 1, &config, false);
+    };
+    auto inside = [&] {
+        const wxSize size = view->GetClientSize();
+        return wxPoint(10 + below(size.x - 20), 10 + below(size.y - 20));
+    };
+    // Most comparisons must have lines or pieces to compare.
+    int compared = 0, withLines = 0;
+    auto compare = [&](const std::vector<Rgb>& a, const std::vector<Rgb>& b) {
+        ASSERT_EQ(a.size(), b.size());
+        size_t differ = 0, drawn = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+        {
+            differ += a[i] != b[i];
+            drawn += Red(a[i]) || Magenta(a[i]);
+        }
+        EXPECT_EQ(differ, 0u);
+        ++compared;
+        withLines += drawn > 50;
+    };
+
+    newLines();
+    view->SetPathView(false);
+    ASSERT_TRUE(view->IsKeepImage());
+    ASSERT_TRUE(view->HasKeptImage());
+    const wxSize sizes[2] = {wxSize(400, 200), wxSize(363, 221)};
+    int shownSize = 0;
+    for (int change = 0; change < 36; ++change)
+    {
+        // Every kind once, in a mixed order, then at random.
+        const int kind = change < 9 ? change * 4 % 9 : below(9);
+        SCOPED_TRACE(testing::Message() << "change " << change << " of kind " << kind);
+        switch (kind)
+        {
+        case 0:
+        {
+            const float x1 = float(below(4 * BlockLength)), y1 = float(below(2 * BlockWidth));
+            view->ZoomToRect(x1, y1, x1 + 200 + float(below(4 * BlockLength)), y1 + 200 + float(below(BlockWidth)));
+            break;
+        }
+        case 1:
+            MoveTo(inside());
+            Wheel(below(2) == 1);
+            break;
+        case 2:
+            Drag(3, inside(), inside());
+            break;
+        case 3:
+            view->FitAll();
+            break;
+        case 4:
+            newLines();
+            break;
+        case 5:
+            shownSize = 1 - shownSize;
+            ResizeTo(sizes[shownSize]);
+            break;
+        case 6:
+            view->SetPathView(!view->IsPathView());
+            view->SetEditMode(CPlotterView::EDIT_SWAP);
+            break;
+        case 7:
+            // A pick shows over the image, and goes with Esc, also when
+            // the scene was drawn anew under it.
+            view->SetPathView(true);
+            view->SetEditMode(CPlotterView::EDIT_SWAP);
+            Click(Middle(order[size_t(below(3))]));
+            MoveTo(inside());
+            Wheel(below(2) == 1);
+            if (below(2) == 1)
+                Key(XK_Escape);
+            break;
+        default:
+        {
+            // The rubber band over the scene, put back and drawn in full.
+            const wxPoint from = inside(), to = from + wxPoint(30 + below(60), 20 + below(40));
+            MoveTo(from);
+            Press(1, true);
+            MoveTo(to);
+            ASSERT_TRUE(view->HasKeptImage());
+            MoveTo(to + wxPoint(1, 0));
+            MoveTo(to);
+            const std::vector<Rgb> banded = ShownInView();
+            view->SetKeepImage(false);
+            MoveTo(to + wxPoint(1, 0));
+            MoveTo(to);
+            const std::vector<Rgb> bandedInFull = ShownInView();
+            view->SetKeepImage(true);
+            compare(banded, bandedInFull);
+            Press(1, false);
+            if (below(2) == 1)
+                view->FitAll();
+            break;
+        }
+        }
+        if (HasFatalFailure())
+            return;
+
+        // The first redraw may have to draw the scene; the second puts
+        // the image back.
+        view->Render(false);
+        ASSERT_TRUE(view->HasKeptImage());
+        view->Render(false);
+        Run(0.05);
+        const std::vector<Rgb> fromImage = ShownInView();
+        view->SetKeepImage(false);
+        EXPECT_FALSE(view->HasKeptImage());
+        view->Render(false);
+        Run(0.05);
+        const std::vector<Rgb> inFull = ShownInView();
+        view->SetKeepImage(true);
+        compare(fromImage, inFull);
+        if (HasFatalFailure())
+            return;
+    }
+    EXPECT_GE(2 * withLines, compared);
 }
