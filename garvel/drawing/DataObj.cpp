@@ -233,8 +233,27 @@ void CDataObj::SetGLColour(uint32_t colour)
     glColor3f((colour & 0xFF) / 255.0f, ((colour >> 8) & 0xFF) / 255.0f, ((colour >> 16) & 0xFF) / 255.0f);
 }
 
+namespace {
+bool colourInStrips = true;
+} // namespace
+
+void CDataObj::SetColourInStrips(bool on)
+{
+    colourInStrips = on;
+}
+
+bool CDataObj::IsColourInStrips()
+{
+    return colourInStrips;
+}
+
 void CDataObj::Draw(uint32_t colour, uint32_t outlineColour)
 {
+    if (colourInStrips)
+    {
+        DrawObjectIn(colour, outlineColour);
+        return;
+    }
     SetGLColour(colour);
     DrawObject(outlineColour);
 }

@@ -123,6 +123,13 @@ public:
     // ---- outlines and drawing
     // A 0x00BBGGRR colour as the current OpenGL colour.
     static void SetGLColour(uint32_t colour);
+    // Whether Draw(colour, highlight) gives each line strip its colour inside
+    // the strip (the default) or sets the current colour before the object.
+    // The pictures and the colour left current are the same; a display list
+    // compiled the first way replays the strips of many objects in one
+    // batch, the second way one batch an object. Off only to compare them.
+    static void SetColourInStrips(bool on);
+    static bool IsColourInStrips();
     // Rebuilds the outlines when forced or changed; with noJoin every slot
     // end gets a cap instead of joining a neighbouring slot.
     void GenData(bool force, bool noJoin);
@@ -170,6 +177,8 @@ protected:
     // Generates when needed and draws the outlines in the current colour,
     // cut and slot outlines in the given one.
     void DrawObject(uint32_t outlineColour);
+    // The same with colour as the current colour, set inside the strips.
+    void DrawObjectIn(uint32_t colour, uint32_t outlineColour);
     // The colour a kind draws itself in: its size's, its own, the cut
     // colour, each turned for the selection highlight.
     uint32_t DrawColour(bool cutColour) const;

@@ -334,6 +334,73 @@ void CDataObj::DrawObject(uint32_t outlineColour)
         m_outlines[i].Draw(10.0f);
 }
 
+namespace {
+// The outlines [first, last) as line strips in one colour, given inside each
+// strip: a colour set between strips would end the display list's batch of
+// vertices there, and a garment of many objects would replay one draw for
+// each. The strips break at points that do not scale to finite numbers, as
+// CPolylineFBase::Draw breaks them. Without any strip drawn the colour is
+// set all the same, so that it is current afterwards either way.
+void DrawStripsIn(const CPolylineFArray& outlines, unsigned first, unsigned last, uint32_t colour, float scale)
+{
+    const float r = (colour & 0xFF) / 255.0f, g = ((colour >> 8) & 0xFF) / 255.0f, b = ((colour >> 16) & 0xFF) / 255.0f;
+    bool drawn = false;
+    for (unsigned o = first; o < last; ++o)
+    {
+        const CPolylineFBase& line = outlines[o];
+        const int n = line.GetCount();
+        const auto finite = [&line, scale](int k, float& x, float& y) {
+            line.GetPoint(k, x, y);
+            x *= scale;
+            y *= scale;
+            return std::isfinite(x) && std::isfinite(y);
+        };
+        int i = 0;
+        while (i < n)
+        {
+            int end = i;
+            float x = 0, y = 0;
+            while (end < n && finite(end, x, y))
+                ++end;
+            if (end - i >= 2)
+            {
+                glBegin(GL_LINE_STRIP);
+                glColor3f(r, g, b);
+                for (int k = i; k < end; ++k)
+                {
+                    finite(k, x, y);
+                    glVertex2f(x, y);
+                }
+                glEnd();
+                drawn = true;
+            }
+            i = end + 1;
+        }
+    }
+    if (!drawn)
+        glColor3f(r, g, b);
+}
+} // namespace
+
+void CDataObj::DrawObjectIn(uint32_t colour, uint32_t outlineColour)
+{
+    GenData(false, false);
+    const unsigned n = m_outlines.GetCount();
+    if (m_slotFlag)
+    {
+        if (n > 0 && (m_selected || m_alternate))
+        {
+            glEnable(GL_LINE_STIPPLE);
+            glLineStipple(1, 0xFF0F);
+            DrawStripsIn(m_outlines, 0, 1, colour, 10.0f);
+            glDisable(GL_LINE_STIPPLE);
+        }
+        DrawStripsIn(m_outlines, 1, n, outlineColour, 10.0f);
+        return;
+    }
+    DrawStripsIn(m_outlines, 0, n, m_cut ? outlineColour : colour, 10.0f);
+}
+
 uint32_t CDataObj::DrawColour(bool cutColour) const
 {
     uint32_t c = m_owner ? m_owner->GetColor() : 0xFFFFFF;
