@@ -4,17 +4,11 @@
 // previews) and every repaint that changes nothing of the scene puts the
 // image back instead of replaying the lists.
 #include "design/canvas/DesignWnd.h"
+#include "shell/ImageQuad.h"
 
 #include <cstring>
 
 namespace {
-GLsizei PowerOfTwoAtLeast(GLsizei v)
-{
-    GLsizei p = 1;
-    while (p < v)
-        p <<= 1;
-    return p;
-}
 
 bool IsList(GLuint list)
 {
@@ -104,8 +98,8 @@ bool CDesignWnd::KeepImage()
     if (m_imageTextureW < w || m_imageTextureH < h)
     {
         // Sizes of powers of two, which every OpenGL takes.
-        m_imageTextureW = PowerOfTwoAtLeast(w);
-        m_imageTextureH = PowerOfTwoAtLeast(h);
+        m_imageTextureW = CImageQuad::TextureSize(w);
+        m_imageTextureH = CImageQuad::TextureSize(h);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, m_imageTextureW, m_imageTextureH, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -139,45 +133,7 @@ bool CDesignWnd::PutBackImage()
     if (!m_imageTexture || !glIsTexture(m_imageTexture))
         return false;
     const GLint* viewport = m_imageKey.viewport;
-    const GLfloat w = GLfloat(viewport[2]), h = GLfloat(viewport[3]);
-    const GLfloat s = w / GLfloat(m_imageTextureW), t = h / GLfloat(m_imageTextureH);
-    glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_COLOR_BUFFER_BIT | GL_POLYGON_BIT);
-    // Texel for pixel: nothing blended, smoothed or lit on the way.
-    glDisable(GL_BLEND);
-    glDisable(GL_ALPHA_TEST);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_FOG);
-    glDisable(GL_POLYGON_SMOOTH);
-    glDisable(GL_POLYGON_STIPPLE);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_COLOR_LOGIC_OP);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, m_imageTexture);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0, w, 0, h, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex2f(0, 0);
-    glTexCoord2f(s, 0);
-    glVertex2f(w, 0);
-    glTexCoord2f(s, t);
-    glVertex2f(w, h);
-    glTexCoord2f(0, t);
-    glVertex2f(0, h);
-    glEnd();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    glPopAttrib();
+    CImageQuad::Draw(m_imageTexture, viewport[2], viewport[3], m_imageTextureW, m_imageTextureH);
     // The rest of what clearing to the background did.
     glClear(GL_DEPTH_BUFFER_BIT);
     glColor4fv(m_imageColour);

@@ -3,15 +3,7 @@
 #include <cstring>
 #include <cstdlib>
 
-namespace {
-GLsizei PowerOfTwoAtLeast(GLsizei v)
-{
-    GLsizei p = 1;
-    while (p < v)
-        p <<= 1;
-    return p;
-}
-} // namespace
+#include "shell/ImageQuad.h"
 
 bool CPlotterViewImage::Key::operator==(const Key& other) const
 {
@@ -108,8 +100,8 @@ bool CPlotterViewImage::Upload()
     if (m_textureW < w || m_textureH < h)
     {
         // Sizes of powers of two, which every OpenGL takes.
-        m_textureW = PowerOfTwoAtLeast(w);
-        m_textureH = PowerOfTwoAtLeast(h);
+        m_textureW = CImageQuad::TextureSize(w);
+        m_textureH = CImageQuad::TextureSize(h);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, m_textureW, m_textureH, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -136,45 +128,7 @@ bool CPlotterViewImage::PutBack()
         if (!Upload())
             return false;
     const GLint* viewport = m_key.viewport;
-    const GLfloat w = GLfloat(viewport[2]), h = GLfloat(viewport[3]);
-    const GLfloat s = w / GLfloat(m_textureW), t = h / GLfloat(m_textureH);
-    glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_COLOR_BUFFER_BIT | GL_POLYGON_BIT);
-    // Texel for pixel: nothing blended, smoothed or lit on the way.
-    glDisable(GL_BLEND);
-    glDisable(GL_ALPHA_TEST);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_FOG);
-    glDisable(GL_POLYGON_SMOOTH);
-    glDisable(GL_POLYGON_STIPPLE);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_COLOR_LOGIC_OP);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, m_texture);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0, w, 0, h, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex2f(0, 0);
-    glTexCoord2f(s, 0);
-    glVertex2f(w, 0);
-    glTexCoord2f(s, t);
-    glVertex2f(w, h);
-    glTexCoord2f(0, t);
-    glVertex2f(0, h);
-    glEnd();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    glPopAttrib();
+    CImageQuad::Draw(m_texture, viewport[2], viewport[3], m_textureW, m_textureH);
     // The rest of what the scene's drawing did.
     glClear(GL_DEPTH_BUFFER_BIT);
     glColor4fv(m_colour);

@@ -158,15 +158,15 @@ TEST_F(DigitalTest, APieceTracedGetsHolesCutFlagsAndItsGrain)
     ASSERT_EQ(Types(steps), std::vector<int>{90});
     {
         StepReader r = steps[0].Read();
-        EXPECT_TRUE(r.Bool());
-        EXPECT_TRUE(r.Bool());
+        EXPECT_TRUE(r.Boolean());
+        EXPECT_TRUE(r.Boolean());
         const wxString at = r.Text();
         const bool forward = at == wxS("0.250000") || at == wxS("0.750000");
         EXPECT_TRUE(forward) << at;
         EXPECT_FLOAT_EQ(r.Float(), 0);
         EXPECT_EQ(r.Int(), 1);
         EXPECT_EQ(r.Int(), bottom);
-        EXPECT_TRUE(r.Bool());
+        EXPECT_TRUE(r.Boolean());
         EXPECT_TRUE(r.AtEnd());
     }
     // Nothing under the pen: nothing.

@@ -332,7 +332,7 @@ TEST_F(PieceListWndTest, WaterShrinkageShowsPercentagesAndRecordsFractions)
     EXPECT_EQ(r.Text(), wxS("A"));
     EXPECT_FLOAT_EQ(r.Float(), 0.015f);
     EXPECT_FLOAT_EQ(r.Float(), 0.0f);
-    EXPECT_TRUE(r.Bool());
+    EXPECT_TRUE(r.Boolean());
     EXPECT_TRUE(r.AtEnd());
 
     Mark();

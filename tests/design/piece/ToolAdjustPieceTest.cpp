@@ -68,7 +68,7 @@ TEST_F(ToolAdjustPieceTest, TheGrainAngleChoosesTheAxis)
             EXPECT_EQ(recorded[0].type, 37);
             StepReader r = recorded[0].Read();
             EXPECT_EQ(r.Text(), wxString::Format(wxS("P%d"), n));
-            EXPECT_EQ(r.Bool(), c.horizontal);
+            EXPECT_EQ(r.Boolean(), c.horizontal);
             EXPECT_TRUE(r.AtEnd());
         }
         ++n;

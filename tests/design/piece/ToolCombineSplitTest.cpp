@@ -68,10 +68,10 @@ TEST_F(ToolCombineSplitTest, AnEdgeOfAnotherPieceRecordsTheJoin)
     StepReader r = steps[0].Read();
     EXPECT_EQ(r.Text(), wxS("A"));
     EXPECT_EQ(r.Int(), first);
-    EXPECT_TRUE(r.Bool());
+    EXPECT_TRUE(r.Boolean());
     EXPECT_EQ(r.Text(), wxS("B"));
     EXPECT_EQ(r.Int(), second);
-    EXPECT_FALSE(r.Bool());
+    EXPECT_FALSE(r.Boolean());
     EXPECT_TRUE(r.AtEnd());
     EXPECT_FALSE(tool->IsBusy());
 }

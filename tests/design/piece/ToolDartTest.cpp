@@ -276,7 +276,7 @@ TEST_F(ToolDartTest, InnerDartRulesAndStep30)
     EXPECT_EQ(r.Grid().GetColumnCount(), 5);
     EXPECT_FLOAT_EQ(r.Float(), 0.5f);
     EXPECT_FLOAT_EQ(r.Float(), 0.5f);
-    EXPECT_TRUE(r.Bool());
+    EXPECT_TRUE(r.Boolean());
     EXPECT_TRUE(r.AtEnd());
 }
 

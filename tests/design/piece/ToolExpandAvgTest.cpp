@@ -175,11 +175,11 @@ TEST_F(ToolExpandAvgTest, OkRecordsStep27InPickOrderWhileThePreviewPairsTheEnds)
     EXPECT_EQ(r.Grid().GetColumnCount(), 3);
     EXPECT_FLOAT_EQ(r.Float(), 0);
     EXPECT_EQ(r.Grid().GetColumnCount(), 3);
-    EXPECT_TRUE(r.Bool());  // inner lines
-    EXPECT_FALSE(r.Bool()); // smooth
-    EXPECT_FALSE(r.Bool()); // counter-clockwise
-    EXPECT_TRUE(r.Bool());  // start fixed
-    EXPECT_FALSE(r.Bool()); // swapped
+    EXPECT_TRUE(r.Boolean());  // inner lines
+    EXPECT_FALSE(r.Boolean()); // smooth
+    EXPECT_FALSE(r.Boolean()); // counter-clockwise
+    EXPECT_TRUE(r.Boolean());  // start fixed
+    EXPECT_FALSE(r.Boolean()); // swapped
     EXPECT_EQ(r.Int(), 2);
     EXPECT_EQ(r.Int(), bottomLeft);
     EXPECT_EQ(r.Int(), bottomRight);
@@ -246,11 +246,11 @@ TEST_F(ToolExpandAvgTest, TotalsAmountsAndOptionsFollowEachOther)
     EXPECT_FLOAT_EQ(gridA.GetAsFloat(0, 0), -0.5f);
     EXPECT_FLOAT_EQ(r.Float(), 0);
     r.Grid();
-    EXPECT_TRUE(r.Bool());  // inner lines
-    EXPECT_TRUE(r.Bool());  // smooth
-    EXPECT_FALSE(r.Bool()); // counter-clockwise
-    EXPECT_FALSE(r.Bool()); // start fixed: swapped once
-    EXPECT_TRUE(r.Bool());  // sides swapped
+    EXPECT_TRUE(r.Boolean());  // inner lines
+    EXPECT_TRUE(r.Boolean());  // smooth
+    EXPECT_FALSE(r.Boolean()); // counter-clockwise
+    EXPECT_FALSE(r.Boolean()); // start fixed: swapped once
+    EXPECT_TRUE(r.Boolean());  // sides swapped
     // The ids stay in pick order.
     EXPECT_EQ(r.Int(), 2);
     EXPECT_EQ(r.Int(), bottomLeft);

@@ -167,9 +167,9 @@ TEST_F(ToolExpandExtTest, OkRecordsStep62WithEveryLinesAmountAndGrid)
     const CGrid g2 = r.Grid();
     ASSERT_EQ(g2.GetColumnCount(), 3);
     EXPECT_FLOAT_EQ(g2.GetAsFloat(0, 2), 0); // the emptied step is a step of 0
-    EXPECT_FALSE(r.Bool());
-    EXPECT_FALSE(r.Bool());
-    EXPECT_FALSE(r.Bool());
+    EXPECT_FALSE(r.Boolean());
+    EXPECT_FALSE(r.Boolean());
+    EXPECT_FALSE(r.Boolean());
     EXPECT_TRUE(r.AtEnd());
     // The step ran on the whole data: the loose line is still there.
     EXPECT_NE(Store()->GetObject(loose), nullptr);

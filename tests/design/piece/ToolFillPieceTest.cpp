@@ -86,14 +86,14 @@ protected:
         Grid g;
         g.genIndex = r.Int();
         g.style = r.Int();
-        g.cross = r.Bool();
+        g.cross = r.Boolean();
         g.space1 = r.Float();
         g.space2 = r.Float();
         g.angle = r.Float();
         g.crossAngle = r.Float();
         g.dist = r.Float();
-        g.connectSew = r.Bool();
-        g.flag = r.Bool();
+        g.connectSew = r.Boolean();
+        g.flag = r.Boolean();
         g.position = r.Int();
         g.lines = r.Int();
         return g;

@@ -54,9 +54,9 @@ protected:
         n.position = r.Float();
         n.number = r.Int();
         n.offset = r.Float();
-        n.toEnd = r.Bool();
+        n.toEnd = r.Boolean();
         n.value = r.Float();
-        n.selected = r.Bool();
+        n.selected = r.Boolean();
         return n;
     }
 

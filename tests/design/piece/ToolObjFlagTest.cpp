@@ -62,7 +62,7 @@ TEST_F(ToolObjFlagTest, AFrameEdgeAndALineOfItsPieceAcrossItMakeADirectionMark)
     EXPECT_EQ(r.Int(), edge);
     EXPECT_EQ(r.Int(), inner);
     EXPECT_EQ(r.Int(), -1);
-    EXPECT_TRUE(r.Bool());
+    EXPECT_TRUE(r.Boolean());
     EXPECT_TRUE(r.AtEnd());
     EXPECT_EQ(tool->GetFirst(), -1);
     EXPECT_FALSE(Data()->GetObject(edge)->IsSelected());

@@ -166,17 +166,17 @@ TEST_F(ToolPlaitTest, TwoPickedLinesAndOkRecordThePleat)
     EXPECT_FLOAT_EQ(r.Float(), 0);
     r.Grid();
     EXPECT_EQ(r.Int(), 1);
-    EXPECT_TRUE(r.Bool());  // swap fixup
-    EXPECT_TRUE(r.Bool());  // inner line
-    EXPECT_FALSE(r.Bool()); // smooth A
-    EXPECT_FALSE(r.Bool()); // smooth B
-    EXPECT_FALSE(r.Bool()); // counter-clockwise
+    EXPECT_TRUE(r.Boolean());  // swap fixup
+    EXPECT_TRUE(r.Boolean());  // inner line
+    EXPECT_FALSE(r.Boolean()); // smooth A
+    EXPECT_FALSE(r.Boolean()); // smooth B
+    EXPECT_FALSE(r.Boolean()); // counter-clockwise
     EXPECT_EQ(r.Text(), "P");
     EXPECT_EQ(r.Int(), 2);
     EXPECT_EQ(r.Int(), line1);
-    EXPECT_TRUE(r.Bool());
+    EXPECT_TRUE(r.Boolean());
     EXPECT_EQ(r.Int(), line2);
-    EXPECT_FALSE(r.Bool());
+    EXPECT_FALSE(r.Boolean());
     EXPECT_TRUE(r.AtEnd());
     EXPECT_FALSE(Tool<CToolPlait>()->IsBusy());
     EXPECT_EQ(Tool<CToolPlait>()->GetPiece(), nullptr);

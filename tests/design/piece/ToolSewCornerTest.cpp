@@ -86,9 +86,9 @@ TEST_F(ToolSewCornerTest, MirrorPictureChoosesMirrorAndStepNineteenListsTheCorne
     EXPECT_FLOAT_EQ(r.Float(), 1.5f);
     ASSERT_EQ(r.Int(), 2);
     EXPECT_EQ(r.Int(), BottomA);
-    EXPECT_TRUE(r.Bool());
+    EXPECT_TRUE(r.Boolean());
     EXPECT_EQ(r.Int(), BottomA);
-    EXPECT_FALSE(r.Bool());
+    EXPECT_FALSE(r.Boolean());
     EXPECT_TRUE(r.AtEnd());
     EXPECT_EQ(Tool()->GetCorners().GetCount(), 0u);
 

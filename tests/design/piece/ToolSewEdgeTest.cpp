@@ -63,7 +63,7 @@ TEST_F(ToolSewEdgeTest, RectangleOfWholeEdgesRecordsOneWidth)
     ASSERT_EQ(steps.size(), 1u);
     EXPECT_EQ(steps[0].type, 17);
     StepReader r = steps[0].Read();
-    EXPECT_FALSE(r.Bool());
+    EXPECT_FALSE(r.Boolean());
     EXPECT_FLOAT_EQ(r.Float(), 1.5f);
     ASSERT_EQ(r.Int(), 2);
     EXPECT_EQ(r.Int(), BottomA);
@@ -103,12 +103,12 @@ TEST_F(ToolSewEdgeTest, FirstClickStartsTheDirectedListAndEdgeBFollowsEdgeA)
     ASSERT_EQ(steps.size(), 1u);
     EXPECT_EQ(steps[0].type, 18);
     StepReader r = steps[0].Read();
-    EXPECT_FALSE(r.Bool());
+    EXPECT_FALSE(r.Boolean());
     EXPECT_FLOAT_EQ(r.Float(), 2.0f);
     EXPECT_FLOAT_EQ(r.Float(), 3.0f);
     ASSERT_EQ(r.Int(), 1);
     EXPECT_EQ(r.Int(), BottomA);
-    EXPECT_TRUE(r.Bool());
+    EXPECT_TRUE(r.Boolean());
     EXPECT_TRUE(r.AtEnd());
     float start = 0, end = 0;
     Piece()->GetSewEdge(BottomA, start, end);
@@ -166,7 +166,7 @@ TEST_F(ToolSewEdgeTest, MirrorCornerMarksBothEndsOfEveryListedEdge)
     CDesignApp::Running()->MirrorCorner = false;
     std::vector<Step> steps = StepsSinceMark();
     ASSERT_EQ(steps.size(), 1u);
-    EXPECT_TRUE(steps[0].Read().Bool());
+    EXPECT_TRUE(steps[0].Read().Boolean());
     CDataObj* edge = Object(BottomA);
     EXPECT_EQ(CornerAt(edge->Point(0)->GetID()), 2u);
     EXPECT_EQ(CornerAt(edge->Point(1)->GetID()), 2u);

@@ -133,12 +133,12 @@ TEST_F(ToolSewMulEdgeTest, TooLongIsRefusedThenAScaledMulEdgeIsRecorded)
     EXPECT_EQ(r.Grid().GetColumnCount(), 3);
     EXPECT_EQ(r.Text(), "P");
     EXPECT_EQ(r.Int(), Top);
-    EXPECT_TRUE(r.Bool());
+    EXPECT_TRUE(r.Boolean());
     EXPECT_FLOAT_EQ(r.Float(), 5.0f);
     EXPECT_EQ(r.Int(), 0);
     EXPECT_FLOAT_EQ(r.Float(), 5.0f);
     EXPECT_FLOAT_EQ(r.Float(), 2.0f);
-    EXPECT_TRUE(r.Bool());
+    EXPECT_TRUE(r.Boolean());
     EXPECT_FLOAT_EQ(r.Float(), 0.5f);
     EXPECT_EQ(r.Int(), -1);
     EXPECT_TRUE(r.AtEnd());
@@ -165,11 +165,11 @@ TEST_F(ToolSewMulEdgeTest, ApeakCornerLeavesTheDistanceOut)
     r.Grid();
     r.Text();
     r.Int();
-    r.Bool();
+    r.Boolean();
     r.Float();
     EXPECT_EQ(r.Int(), 1);
     EXPECT_FLOAT_EQ(r.Float(), 2.0f);
-    EXPECT_TRUE(r.Bool());
+    EXPECT_TRUE(r.Boolean());
     EXPECT_FLOAT_EQ(r.Float(), 0.2f);
     EXPECT_EQ(r.Int(), -1);
     EXPECT_TRUE(r.AtEnd());
@@ -186,11 +186,11 @@ TEST_F(ToolSewMulEdgeTest, UnscaledLengthIsGradedAndLengthZeroRemovesIt)
     EXPECT_EQ(Row(table), (std::vector<float>{-0.5f, 0.0f, 0.5f}));
     r.Text();
     r.Int();
-    r.Bool();
+    r.Boolean();
     r.Float();
     EXPECT_EQ(r.Int(), 1);
     r.Float();
-    EXPECT_FALSE(r.Bool());
+    EXPECT_FALSE(r.Boolean());
     EXPECT_FLOAT_EQ(r.Float(), 10.0f);
 
     std::vector<Step> steps = PickTop([](wxDialog* d) {
@@ -227,11 +227,11 @@ TEST_F(ToolSewMulEdgeTest, OpenedAgainOkKeepsTheRecordedGrades)
     EXPECT_EQ(Row(r.Grid()), (std::vector<float>{-0.5f, 0.0f, 0.5f}));
     r.Text();
     r.Int();
-    r.Bool();
+    r.Boolean();
     r.Float();
     r.Int();
     r.Float();
-    r.Bool();
+    r.Boolean();
     EXPECT_FLOAT_EQ(r.Float(), 10.0f);
     EXPECT_EQ(r.Int(), firstIndex);
 }

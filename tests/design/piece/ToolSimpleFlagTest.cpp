@@ -84,13 +84,13 @@ TEST_F(ToolSimpleFlagTest, TheRightButtonRecordsTheMarksByDistanceOrByShare)
     EXPECT_EQ(steps[0].type, 90);
     {
         StepReader r = steps[0].Read();
-        EXPECT_FALSE(r.Bool());
-        EXPECT_TRUE(r.Bool());
+        EXPECT_FALSE(r.Boolean());
+        EXPECT_TRUE(r.Boolean());
         EXPECT_EQ(r.Text(), wxS("2.5"));
         EXPECT_EQ(r.Grid().GetColumnCount(), 3);
         EXPECT_EQ(r.Int(), 1);
         EXPECT_EQ(r.Int(), L);
-        EXPECT_TRUE(r.Bool());
+        EXPECT_TRUE(r.Boolean());
         EXPECT_TRUE(r.AtEnd());
     }
     EXPECT_EQ(Flags().GetCount(), 1);
@@ -104,13 +104,13 @@ TEST_F(ToolSimpleFlagTest, TheRightButtonRecordsTheMarksByDistanceOrByShare)
     steps = StepsSinceMark();
     ASSERT_EQ(steps.size(), 1u);
     StepReader r = steps[0].Read();
-    EXPECT_TRUE(r.Bool());
-    EXPECT_TRUE(r.Bool());
+    EXPECT_TRUE(r.Boolean());
+    EXPECT_TRUE(r.Boolean());
     EXPECT_EQ(r.Text(), wxS("0.5"));
     EXPECT_FLOAT_EQ(r.Float(), 1);
     EXPECT_EQ(r.Int(), 1);
     EXPECT_EQ(r.Int(), L);
-    EXPECT_FALSE(r.Bool());
+    EXPECT_FALSE(r.Boolean());
     EXPECT_TRUE(r.AtEnd());
 }
 
@@ -168,9 +168,9 @@ TEST_F(ToolSimpleFlagTest, APickedMarkIsRecordedOnlyWhenItChanges)
         EXPECT_EQ(steps[0].type, 91);
         StepReader r = steps[0].Read();
         EXPECT_EQ(r.Int(), 0);
-        EXPECT_FALSE(r.Bool());
+        EXPECT_FALSE(r.Boolean());
         // Two cuts from the first change on.
-        EXPECT_FALSE(r.Bool());
+        EXPECT_FALSE(r.Boolean());
         EXPECT_EQ(r.Text(), wxS("3.000"));
         r.Grid();
         EXPECT_TRUE(r.AtEnd());

@@ -237,9 +237,9 @@ TEST_F(SuturePreviewTest, AnUndraggedJointIsLeftOutOfTheStep)
     EXPECT_EQ(r.Int(), 0);
     EXPECT_EQ(r.Int(), 2);
     EXPECT_EQ(r.Int(), 2);
-    EXPECT_TRUE(r.Bool());
+    EXPECT_TRUE(r.Boolean());
     EXPECT_EQ(r.Int(), 4);
-    EXPECT_TRUE(r.Bool());
+    EXPECT_TRUE(r.Boolean());
     EXPECT_TRUE(r.AtEnd());
 }
 
@@ -257,9 +257,9 @@ TEST_F(SuturePreviewTest, TheJointDraggedOutAlongAAndPartlyBackRecordsTheDiffere
     StepReader r = Finish().Read();
     EXPECT_EQ(r.Int(), 1);
     EXPECT_EQ(r.Int(), 1);
-    EXPECT_TRUE(r.Bool());
+    EXPECT_TRUE(r.Boolean());
     EXPECT_EQ(r.Int(), 3);
-    EXPECT_TRUE(r.Bool());
+    EXPECT_TRUE(r.Boolean());
     // Pixels: about 0.05 cm each at this zoom.
     EXPECT_NEAR(r.Float(), 0.6f, 0.08f);
     EXPECT_EQ(r.Int(), 2);
@@ -276,8 +276,8 @@ TEST_F(SuturePreviewTest, ACtrlClickOnALineCopyMakesItASplineOfThreePoints)
     EXPECT_EQ(r.Int(), 0);
     EXPECT_EQ(r.Int(), 2);
     EXPECT_EQ(r.Int(), 2);
-    EXPECT_FALSE(r.Bool()) << "no longer straight";
-    EXPECT_FALSE(r.Bool()) << "not mirrored";
+    EXPECT_FALSE(r.Boolean()) << "no longer straight";
+    EXPECT_FALSE(r.Boolean()) << "not mirrored";
     ASSERT_EQ(r.Int(), 3);
     const float x0 = r.Float(), y0 = r.Float();
     const float x1 = r.Float(), y1 = r.Float();
@@ -289,7 +289,7 @@ TEST_F(SuturePreviewTest, ACtrlClickOnALineCopyMakesItASplineOfThreePoints)
     EXPECT_NEAR(x2, 1, 1e-4);
     EXPECT_NEAR(y2, 6, 1e-4);
     EXPECT_EQ(r.Int(), 4);
-    EXPECT_TRUE(r.Bool());
+    EXPECT_TRUE(r.Boolean());
     EXPECT_TRUE(r.AtEnd());
 }
 
@@ -360,7 +360,7 @@ TEST_F(SuturePreviewTest, DeletingTheInteriorPointsOfASplineCopyMakesItStraightA
     EXPECT_EQ(r.Int(), 0);
     EXPECT_EQ(r.Int(), 2);
     EXPECT_EQ(r.Int(), 2);
-    EXPECT_TRUE(r.Bool()) << "straight again";
+    EXPECT_TRUE(r.Boolean()) << "straight again";
     // And the converted copies went with the preview.
     EXPECT_EQ(m_canvas->GetDM()->GetObjectCount(), 5);
 }

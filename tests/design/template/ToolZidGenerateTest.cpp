@@ -170,18 +170,18 @@ TEST_F(ToolZidGenerateTest, ARightClickOnAPieceRecordsARectangleTemplateOfIt)
     EXPECT_EQ(r.Int(), 0);
     for (int i = 0; i < 4; ++i)
         EXPECT_FLOAT_EQ(r.Float(), 1) << "margin " << i;
-    EXPECT_FALSE(r.Bool());
+    EXPECT_FALSE(r.Boolean());
     EXPECT_EQ(r.Int(), 1);
     EXPECT_FLOAT_EQ(r.Float(), 3);
     EXPECT_EQ(r.Int(), 0);
     EXPECT_FLOAT_EQ(r.Float(), 0.5f);
     EXPECT_FLOAT_EQ(r.Float(), 1);
-    EXPECT_TRUE(r.Bool());
+    EXPECT_TRUE(r.Boolean());
     EXPECT_EQ(r.Text(), "Front");
     EXPECT_FLOAT_EQ(r.Float(), 0.7f);
     EXPECT_FLOAT_EQ(r.Float(), 0);
     for (int i = 0; i < 4; ++i)
-        EXPECT_FALSE(r.Bool()) << "corner " << i;
+        EXPECT_FALSE(r.Boolean()) << "corner " << i;
     EXPECT_FLOAT_EQ(r.Float(), 1);
     EXPECT_TRUE(r.AtEnd());
 
@@ -219,7 +219,7 @@ TEST_F(ToolZidGenerateTest, ConvexHullCarriesTheSeamAndCancelKeepsThePiece)
     EXPECT_EQ(r.Text(), "Front");
     EXPECT_EQ(r.Int(), 1);
     EXPECT_FLOAT_EQ(r.Float(), 1); // the seam
-    EXPECT_TRUE(r.Bool());
+    EXPECT_TRUE(r.Boolean());
     EXPECT_EQ(r.Text(), "Front");
 }
 
@@ -262,7 +262,7 @@ TEST_F(ToolZidGenerateTest, AClosedBoxOfFreeLinesGivesFrameLinesWithTheOutlineIn
     EXPECT_EQ(r.Text(), "Square");
     EXPECT_EQ(r.Int(), 2);
     EXPECT_FLOAT_EQ(r.Float(), 1);
-    EXPECT_FALSE(r.Bool());
+    EXPECT_FALSE(r.Boolean());
     ASSERT_EQ(r.Int(), 4);
     std::vector<int> outline;
     for (int i = 0; i < 4; ++i)
@@ -271,7 +271,7 @@ TEST_F(ToolZidGenerateTest, AClosedBoxOfFreeLinesGivesFrameLinesWithTheOutlineIn
     EXPECT_EQ(r.Int(), diagonal);
     r.Float(), r.Float();
     for (int i = 0; i < 4; ++i)
-        r.Bool();
+        r.Boolean();
     r.Float();
     EXPECT_TRUE(r.AtEnd());
     // The outline's objects follow one another round the square. The step
@@ -408,7 +408,7 @@ TEST_F(ToolZidGenerateTest, FixingSlotsAreRecordedWhenTheirBoxIsUsable)
     EXPECT_EQ(r.Int(), 0);
     for (int i = 0; i < 4; ++i)
         r.Float();
-    EXPECT_TRUE(r.Bool());
+    EXPECT_TRUE(r.Boolean());
     EXPECT_EQ(r.Int(), 2);
 }
 

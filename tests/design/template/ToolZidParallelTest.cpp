@@ -122,11 +122,11 @@ TEST_F(ToolZidParallelTest, TheDialogLeftAsItIsRecordsCentredSlotsOfFourMillimet
     EXPECT_FLOAT_EQ(r.Float(), 0);
     EXPECT_FLOAT_EQ(r.Float(), 0);
     EXPECT_EQ(uint32_t(r.Int()), 0x38C907A5u);
-    EXPECT_FALSE(r.Bool());
+    EXPECT_FALSE(r.Boolean());
     EXPECT_EQ(r.Int(), 2);
     EXPECT_EQ(r.Int(), selection[0]);
     EXPECT_EQ(r.Int(), selection[1]);
-    EXPECT_FALSE(r.Bool());
+    EXPECT_FALSE(r.Boolean());
     EXPECT_TRUE(r.AtEnd());
     for (int id : selection)
     {
@@ -165,11 +165,11 @@ TEST_F(ToolZidParallelTest, ASelectedSlotPreFillsTheDialogAndCancelDropsTheSelec
     EXPECT_FLOAT_EQ(r.Float(), 0);
     EXPECT_FLOAT_EQ(r.Float(), -0.5f);
     r.Int();
-    EXPECT_TRUE(r.Bool());
+    EXPECT_TRUE(r.Boolean());
     EXPECT_EQ(r.Int(), 2);
     EXPECT_EQ(r.Int(), selection[0]);
     EXPECT_EQ(r.Int(), selection[1]);
-    EXPECT_TRUE(r.Bool());
+    EXPECT_TRUE(r.Boolean());
     EXPECT_TRUE(r.AtEnd());
     ExpectIdle();
     EXPECT_EQ(Obj(slot)->GetSlot()->kind, 2);

@@ -29,7 +29,7 @@ TEST_F(ToolAlikeTest, TheObjectsOwnEndsAsTheNewEndsRecordTheFlagWithoutCtrl)
     EXPECT_EQ(r.Int(), 1);
     ExpectAt(r.Method(), 0, 0, 0.00001f);
     ExpectAt(r.Method(), 10, 0, 0.00001f);
-    EXPECT_TRUE(r.Bool());
+    EXPECT_TRUE(r.Boolean());
     EXPECT_TRUE(r.AtEnd());
     EXPECT_EQ(alike->GetStage(), CToolAlikeObject::StagePickObject);
     EXPECT_EQ(alike->GetObject(), -1);
@@ -52,7 +52,7 @@ TEST_F(ToolAlikeTest, CoincidentEndsRecordNothingAndCtrlSetsTheFlag)
     r.Int();
     ExpectAt(r.Method(), 2, 5);
     ExpectAt(r.Method(), 8, 6);
-    EXPECT_FALSE(r.Bool());
+    EXPECT_FALSE(r.Boolean());
 
     // The same point twice stays in the last stage.
     Click(5, 0);
@@ -70,7 +70,7 @@ TEST_F(ToolAlikeTest, CoincidentEndsRecordNothingAndCtrlSetsTheFlag)
     ctrl.Int();
     ctrl.Method();
     ctrl.Method();
-    EXPECT_TRUE(ctrl.Bool());
+    EXPECT_TRUE(ctrl.Boolean());
 }
 
 TEST_F(ToolAlikeTest, RightClickStartsOver)

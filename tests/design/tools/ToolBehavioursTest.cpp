@@ -121,7 +121,7 @@ TEST(ToolHelpers, APayloadIsWrittenFieldByField)
     StepReader r(bytes);
     EXPECT_EQ(r.Int(), -7);
     EXPECT_FLOAT_EQ(r.Float(), 2.5f);
-    EXPECT_TRUE(r.Bool());
+    EXPECT_TRUE(r.Boolean());
     EXPECT_EQ(r.Text(), wxS("5+W"));
     const CPtGenMethod m = r.Method();
     ASSERT_EQ(m.GetKind(), pgmFree::Kind);

@@ -40,7 +40,7 @@ TEST_F(ToolCirqueTest, WithoutLengthsTheClickRecordsBothCutsFromTheSharedCorner)
     {
         SCOPED_TRACE(id);
         EXPECT_EQ(r.Int(), id);
-        EXPECT_FALSE(r.Bool());
+        EXPECT_FALSE(r.Boolean());
         const wxString length = r.Text();
         double value = 0;
         EXPECT_TRUE(length.ToCDouble(&value)) << length;
@@ -91,11 +91,11 @@ TEST_F(ToolCirqueTest, TiedEndsTakeTheFirstPairInOrder)
         ASSERT_TRUE(cirque->MakeCirque(1, c.b, 5, 1, &payload));
         StepReader r(Bytes(payload));
         EXPECT_EQ(r.Int(), 1);
-        EXPECT_EQ(r.Bool(), c.lastA);
+        EXPECT_EQ(r.Boolean(), c.lastA);
         EXPECT_EQ(r.Text(), wxS("2"));
         r.Grid();
         EXPECT_EQ(r.Int(), c.b);
-        EXPECT_EQ(r.Bool(), c.lastB);
+        EXPECT_EQ(r.Boolean(), c.lastB);
         EXPECT_EQ(r.Text(), wxS("2"));
         r.Grid();
         EXPECT_TRUE(r.AtEnd());
@@ -168,7 +168,7 @@ TEST_F(ToolCirqueTest, TwoSplinesFromOneCornerAreJoinedByACurve)
     ASSERT_EQ(steps.size(), 1u);
     StepReader r = steps[0].Read();
     EXPECT_EQ(r.Int(), 1);
-    EXPECT_FALSE(r.Bool());
+    EXPECT_FALSE(r.Boolean());
     double along = 0;
     EXPECT_TRUE(r.Text().ToCDouble(&along));
     EXPECT_GT(along, 1.0);

@@ -331,7 +331,7 @@ float StepReader::Float()
     return v;
 }
 
-bool StepReader::Bool()
+bool StepReader::Boolean()
 {
     bool v = false;
     EXPECT_TRUE(m_file.Read(v)) << "no bool at " << m_file.GetPos();

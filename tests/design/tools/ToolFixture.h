@@ -181,7 +181,7 @@ public:
     explicit StepReader(const std::string& data);
     int32_t Int();
     float Float();
-    bool Bool();
+    bool Boolean(); // not Bool, which Xlib defines as a macro
     wxString Text();
     CPtGenMethod Method();
     CGrid Grid();

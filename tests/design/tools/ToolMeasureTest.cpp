@@ -297,7 +297,7 @@ TEST_F(ToolMeasureFlagTest, TheTwoPointDialogRecordsTheNotchPoint)
     EXPECT_EQ(steps[0].type, 83);
     StepReader r = steps[0].Read();
     EXPECT_EQ(r.Text(), wxS("Notch"));
-    EXPECT_TRUE(r.Bool());
+    EXPECT_TRUE(r.Boolean());
     const CPtGenMethod first = r.Method();
     ASSERT_EQ(first.GetKind(), pgmCapObjLen::Kind);
     const pgmCapObjLen* p = static_cast<const pgmCapObjLen*>(first.GetParam());

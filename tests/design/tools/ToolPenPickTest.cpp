@@ -53,7 +53,7 @@ protected:
         for (unsigned i = 0; i < 2; ++i)
         {
             EXPECT_EQ(r.Int(), picked.Item(i).id);
-            EXPECT_EQ(r.Bool(), picked.Item(i).nearStart);
+            EXPECT_EQ(r.Boolean(), picked.Item(i).nearStart);
         }
         EXPECT_TRUE(r.AtEnd());
     }
@@ -196,7 +196,7 @@ TEST_F(ToolPenPickTest, OnePickedLineTakesTheAdjustOrTheWidthValue)
     EXPECT_EQ(steps[0].type, CToolPen::StepAdjustLength);
     StepReader adjust = steps[0].Read();
     EXPECT_EQ(adjust.Int(), id);
-    EXPECT_EQ(adjust.Bool(), flag);
+    EXPECT_EQ(adjust.Boolean(), flag);
     EXPECT_EQ(adjust.Text(), wxS("2"));
     EXPECT_TRUE(adjust.AtEnd());
     EXPECT_TRUE(Tool<CToolPen>()->IsIdle());
@@ -210,7 +210,7 @@ TEST_F(ToolPenPickTest, OnePickedLineTakesTheAdjustOrTheWidthValue)
     EXPECT_EQ(steps[0].type, CToolPen::StepSetLength);
     StepReader width = steps[0].Read();
     EXPECT_EQ(width.Int(), now);
-    EXPECT_EQ(width.Bool(), flag);
+    EXPECT_EQ(width.Boolean(), flag);
     EXPECT_EQ(width.Text(), wxS("2"));
     width.Grid();
     EXPECT_TRUE(width.AtEnd());
@@ -269,7 +269,7 @@ TEST_F(ToolPenReferenceTest, OneReferenceExtends)
     EXPECT_EQ(r.Int(), left);
     EXPECT_EQ(r.Int(), 1);
     EXPECT_EQ(r.Int(), line);
-    EXPECT_EQ(r.Bool(), flag);
+    EXPECT_EQ(r.Boolean(), flag);
     EXPECT_TRUE(r.AtEnd());
     EXPECT_TRUE(Tool<CToolPen>()->IsIdle());
 }

@@ -90,7 +90,7 @@ TEST_F(ToolRotateObjectTest, ThreeClicksTurnAPieceNamedOnce)
     EXPECT_EQ(pieces, std::vector<wxString>{wxS("Front")});
     for (int i = 0; i < 3; ++i)
         EXPECT_NE(r.Method().GetKind(), 0) << i;
-    EXPECT_FALSE(r.Bool());
+    EXPECT_FALSE(r.Boolean());
     EXPECT_TRUE(r.AtEnd());
     EXPECT_TRUE(tool->GetSelection().IsEmpty());
     EXPECT_EQ(tool->GetPoints().GetCount(), 0u);
@@ -143,7 +143,7 @@ TEST_F(ToolRotateObjectTest, TheDialogRecordsTheNegatedAngleAndItsPreviewsChange
         EXPECT_TRUE(pieces.empty());
         EXPECT_NE(r.Method().GetKind(), 0);
         EXPECT_FLOAT_EQ(r.Float(), -90.0f);
-        EXPECT_EQ(r.Bool(), keep);
+        EXPECT_EQ(r.Boolean(), keep);
         EXPECT_TRUE(r.AtEnd());
         EXPECT_TRUE(tool->GetSelection().IsEmpty());
         EXPECT_EQ(tool->GetPoints().GetCount(), 0u);

@@ -140,7 +140,7 @@ TEST_F(ToolSelectTest, TheSplitNamesEachPieceOnceAfterTheFreeObjects)
         EXPECT_EQ(freeIds, c.withLine ? std::vector<int>{line} : std::vector<int>{});
         EXPECT_EQ(pieces, std::vector<wxString>{wxS("Front")});
         EXPECT_EQ(r.Int(), line);
-        EXPECT_EQ(r.Bool(), !c.ctrl);
+        EXPECT_EQ(r.Boolean(), !c.ctrl);
         EXPECT_TRUE(r.AtEnd());
         EXPECT_TRUE(tool->GetSelection().IsEmpty());
         EXPECT_EQ(tool->GetState(), CToolAdjustObject::Selecting);
@@ -173,7 +173,7 @@ TEST_F(ToolSelectTest, MoveByATypedLengthAlongTheTwoPoints)
     EXPECT_NE(r.Method().GetKind(), 0);
     const CPtGenMethod target = r.Method();
     EXPECT_NE(target.GetKind(), 0);
-    EXPECT_FALSE(r.Bool());
+    EXPECT_FALSE(r.Boolean());
     EXPECT_EQ(r.Text(), wxS("5"));
     r.Grid();
     EXPECT_TRUE(r.AtEnd());
@@ -220,7 +220,7 @@ TEST_F(ToolSelectTest, AZeroLengthIsRefusedAndShiftKeepsTheOriginals)
     r.Int();
     r.Method();
     r.Method();
-    EXPECT_TRUE(r.Bool());
+    EXPECT_TRUE(r.Boolean());
     EXPECT_EQ(r.Text(), wxString());
     EXPECT_EQ(Data()->GetObjectCount(), 2);
     EXPECT_NE(ObjectFrom(0, 0), -1);
@@ -248,7 +248,7 @@ TEST_F(ToolSelectTest, HTwiceFlipsTheSelectionBackAndVWithoutOneDoesNothing)
     {
         EXPECT_EQ(s.type, CToolMirrorObject::StepFlip);
         StepReader r = s.Read();
-        EXPECT_TRUE(r.Bool());
+        EXPECT_TRUE(r.Boolean());
         ASSERT_EQ(r.Int(), 2);
         EXPECT_EQ(r.Int(), ids[0]);
         EXPECT_EQ(r.Int(), ids[1]);
@@ -280,7 +280,7 @@ TEST_F(ToolSelectTest, MirrorAcrossALineOrTwoPointsWhenTheRightClickMissesALine)
     EXPECT_EQ(freeIds, std::vector<int>{first});
     EXPECT_TRUE(pieces.empty());
     EXPECT_EQ(r.Int(), axis);
-    EXPECT_FALSE(r.Bool());
+    EXPECT_FALSE(r.Boolean());
     EXPECT_TRUE(r.AtEnd());
     EXPECT_TRUE(tool->GetSelection().IsEmpty());
 
@@ -301,7 +301,7 @@ TEST_F(ToolSelectTest, MirrorAcrossALineOrTwoPointsWhenTheRightClickMissesALine)
     EXPECT_EQ(freeIds, std::vector<int>{first});
     EXPECT_NE(r2.Method().GetKind(), 0);
     EXPECT_NE(r2.Method().GetKind(), 0);
-    EXPECT_FALSE(r2.Bool());
+    EXPECT_FALSE(r2.Boolean());
     EXPECT_TRUE(r2.AtEnd());
     // The mirrored copy lies across x = 5.
     EXPECT_NE(ObjectFrom(10, 0), -1);
