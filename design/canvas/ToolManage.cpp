@@ -1,40 +1,16 @@
 #include "design/canvas/ToolManage.h"
 
-#include <wx/filename.h>
-#include <wx/log.h>
-#if wxUSE_SOUND
-#include <wx/sound.h>
-#endif
-
 #include "design/canvas/DesignWnd.h"
 #include "design/canvas/ToolBase.h"
 #include "design/tools/ToolZoom.h"
-#include "platform/ProgramFolder.h"
 
 CToolManage::CToolManage(CDesignWnd* canvas, wxToolBar* optionBar) : m_canvas(canvas), m_optionBar(optionBar)
 {
-#if wxUSE_SOUND
-    // Any short click will do; without the file the tools change silently.
-    const wxString path = CProgramFolder::Get() + wxS("/Sound/Menu.wav");
-    if (wxFileName::FileExists(path))
-    {
-        wxLogNull quiet;
-        m_sound = new wxSound(path);
-        if (!m_sound->IsOk())
-        {
-            delete m_sound;
-            m_sound = nullptr;
-        }
-    }
-#endif
 }
 
 CToolManage::~CToolManage()
 {
     DeleteTool();
-#if wxUSE_SOUND
-    delete m_sound;
-#endif
 }
 
 void CToolManage::DeleteTool()
@@ -233,10 +209,7 @@ bool CToolManage::IsToolBusy() const
 
 void CToolManage::PlayMenuSound()
 {
-#if wxUSE_SOUND
-    if (m_sound)
-        m_sound->Play(wxSOUND_ASYNC);
-#endif
+    m_sound.Play();
 }
 
 void CToolManage::FocusCanvas()

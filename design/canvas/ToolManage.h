@@ -2,10 +2,11 @@
 
 #include <wx/event.h>
 
+#include "shell/MenuSound.h"
+
 class CDesignWnd;
 class CToolBase;
 class wxClassInfo;
-class wxSound;
 class wxToolBar;
 
 // The one current tool of the design canvas: makes tools from their class
@@ -63,6 +64,5 @@ private:
     CToolBase* m_tool = nullptr;
     wxClassInfo* m_rememberedClass = nullptr;
     int m_rememberedId = 0;
-    // null when the program has no menu sound
-    wxSound* m_sound = nullptr;
+    CMenuSound m_sound;
 };

@@ -2,12 +2,7 @@
 
 #include <wx/choicdlg.h>
 #include <wx/config.h>
-#include <wx/filename.h>
 #include <wx/intl.h>
-#include <wx/log.h>
-#if wxUSE_SOUND
-#include <wx/sound.h>
-#endif
 #include <wx/time.h>
 #include <wx/utils.h>
 
@@ -22,7 +17,6 @@
 #include "mark/app/MainFrame.h"
 #include "platform/LanguageNumber.h"
 #include "platform/MessageBox.h"
-#include "platform/ProgramFolder.h"
 
 extern char** environ;
 
@@ -53,36 +47,11 @@ CMarkApp::~CMarkApp()
 {
     // Normally OnExit has let all of this go already.
     ReleaseRunning();
-#if wxUSE_SOUND
-    delete m_menuSound;
-#endif
 }
 
 void CMarkApp::PlayMenuSound()
 {
-#if wxUSE_SOUND
-    if (!m_menuSoundTried)
-    {
-        // Read once: without the file the modes change silently.
-        m_menuSoundTried = true;
-        const wxString path = CProgramFolder::Get() + wxS("/Sound/Menu.wav");
-        if (wxFileName::FileExists(path))
-        {
-            wxLogNull quiet;
-            m_menuSound = new wxSound(path);
-            if (!m_menuSound->IsOk())
-            {
-                delete m_menuSound;
-                m_menuSound = nullptr;
-            }
-        }
-    }
-    if (m_menuSound)
-    {
-        wxLogNull quiet;
-        m_menuSound->Play(wxSOUND_ASYNC);
-    }
-#endif
+    m_menuSound.Play();
 }
 
 void CMarkApp::CreateSettings()

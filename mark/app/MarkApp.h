@@ -1,12 +1,12 @@
 #pragma once
 
 #include "garvel/marker/MarkDataManage.h"
+#include "shell/MenuSound.h"
 #include "shell/ShellApp.h"
 
 class CDBM;
 class CMainFrame;
 class COneMark;
-class wxSound;
 
 // The application object of Zuro: it starts and stops the program, owns the
 // one marker project for the program's whole life and carries out every
@@ -85,8 +85,7 @@ private:
     CMainFrame* Frame() const;
 
     CDBM* m_dbm = nullptr;
-    wxSound* m_menuSound = nullptr;
-    bool m_menuSoundTried = false;
+    CMenuSound m_menuSound;
     CMarkDataManage m_mark;
     bool m_quietFailure = false;
 };
