@@ -6,56 +6,12 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/DesktopEntry.h"
 #include "platform/SafeFile.h"
 
 namespace {
 // An entry larger than this is not ours: it is replaced, not read.
 constexpr std::streamsize MaxEntrySize = 64 * 1024;
-
-// One argument of the Exec key: quoted, with the characters that are
-// special inside quotes escaped, and "%" doubled (a lone "%" would be a
-// field code).
-std::string ExecArgument(const std::string& argument)
-{
-    std::string quoted = "\"";
-    for (const char c : argument)
-    {
-        if (c == '"' || c == '`' || c == '$' || c == '\\')
-            quoted += '\\';
-        if (c == '%')
-            quoted += '%';
-        quoted += c;
-    }
-    return quoted + "\"";
-}
-
-// A value of a desktop entry: backslashes and line breaks escaped, so that
-// the value stays on its line and reads back as it was.
-std::string EntryValue(const std::string& value)
-{
-    std::string escaped;
-    for (const char c : value)
-    {
-        switch (c)
-        {
-        case '\\':
-            escaped += "\\\\";
-            break;
-        case '\n':
-            escaped += "\\n";
-            break;
-        case '\r':
-            escaped += "\\r";
-            break;
-        case '\t':
-            escaped += "\\t";
-            break;
-        default:
-            escaped += c;
-        }
-    }
-    return escaped;
-}
 
 bool ReadEntry(const std::string& path, std::string& bytes)
 {
@@ -82,15 +38,20 @@ wxString CAutostart::Folder()
 
 std::string CAutostart::EntryText(const wxString& title, const wxString& program, const wxString& icon)
 {
+    // Line breaks escaped, so that each value stays on its line and reads
+    // back as it was.
+    const auto value = [](const std::string& text) {
+        return CDesktopEntry::Value(text, CDesktopEntry::LineBreaks::Escaped);
+    };
     std::string text = "[Desktop Entry]\n"
                        "Type=Application\n"
                        "Name=" +
-                       EntryValue(title.utf8_string()) +
+                       value(title.utf8_string()) +
                        "\n"
                        "Exec=" +
-                       EntryValue(ExecArgument(program.utf8_string())) + "\n";
+                       value(CDesktopEntry::ExecArgument(program.utf8_string())) + "\n";
     if (!icon.empty())
-        text += "Icon=" + EntryValue(icon.utf8_string()) + "\n";
+        text += "Icon=" + value(icon.utf8_string()) + "\n";
     return text + "Terminal=false\n";
 }
 

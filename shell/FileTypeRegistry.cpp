@@ -13,6 +13,7 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 
+#include "platform/DesktopEntry.h"
 #include "platform/SafeFile.h"
 
 extern char** environ;
@@ -56,17 +57,7 @@ std::string XmlEscaped(const wxString& text)
 // A value of a desktop entry: no line breaks, and a backslash doubled.
 std::string EntryValue(const wxString& text)
 {
-    std::string out;
-    for (char c : std::string(text.utf8_str()))
-    {
-        if (c == '\\')
-            out += "\\\\";
-        else if (c == '\n' || c == '\r')
-            out += ' ';
-        else
-            out += c;
-    }
-    return out;
+    return CDesktopEntry::Value(std::string(text.utf8_str()), CDesktopEntry::LineBreaks::Spaces);
 }
 
 bool HasControl(const std::string& text)
@@ -172,26 +163,9 @@ std::string CFileTypeRegistry::ExecValue(const wxString& program)
     const std::string path(program.utf8_str());
     if (path.empty() || HasControl(path))
         return std::string();
-    // Quoted as an argument (", `, $ and \ escaped with a backslash, % as
-    // %%), then written as a value (every backslash doubled again).
-    std::string quoted = "\"";
-    for (char c : path)
-    {
-        if (c == '"' || c == '`' || c == '$' || c == '\\')
-            quoted += '\\';
-        if (c == '%')
-            quoted += '%';
-        quoted += c;
-    }
-    quoted += "\" %f";
-    std::string value;
-    for (char c : quoted)
-    {
-        if (c == '\\')
-            value += '\\';
-        value += c;
-    }
-    return value;
+    // Quoted as an argument, then written as a value (every backslash
+    // doubled again).
+    return CDesktopEntry::Value(CDesktopEntry::ExecArgument(path) + " %f", CDesktopEntry::LineBreaks::Spaces);
 }
 
 std::string CFileTypeRegistry::DesktopEntryText(const wxString& extension, const wxString& description,

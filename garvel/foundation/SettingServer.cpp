@@ -1,5 +1,7 @@
-// The part of CSetting that the server program needs as well. It compiles
-// this file alone, so it uses nothing but the platform services and the
+// The part of CSetting that the server program needs as well: the settings
+// file, the server's address and the plotter commands it serves. It is a
+// library of its own (GarvelSetting), which Garvel, the clients in shell/net
+// and the server link, so it uses nothing but the platform services and the
 // wxWidgets base library.
 #include "garvel/foundation/Setting.h"
 
