@@ -16,6 +16,7 @@
 #include "garvel/drawing/Line.h"
 #include "garvel/drawing/Spline.h"
 #include "garvel/foundation/MathOp.h"
+#include "garvel/foundation/NumberText.h"
 #include "garvel/garment/Grid.h"
 #include "garvel/piece/PgmAngleLen.h"
 #include "garvel/piece/PgmAngleLen2.h"
@@ -63,7 +64,7 @@ template <class T> T* Make(CPtGenMethod& method)
 // every locale.
 wxString Fixed(double value)
 {
-    return wxString::FromCDouble(value, 6);
+    return CNumberText::Fixed(value, 6);
 }
 
 CGrid TableOf(const CGrid* table)

@@ -39,6 +39,7 @@
 #include "design/exchange/DimeCopy.h"
 #include "design/exchange/LocaleNumbers.h"
 #include "design/grading/GridWnd.h"
+#include "garvel/foundation/NumberText.h"
 #include "garvel/garment/Column.h"
 #include "garvel/garment/Garment.h"
 #include "garvel/garment/GarmentFile.h"
@@ -1179,7 +1180,7 @@ void CConvertDXF::ReadRuleTable(const std::string& text, int sizeCount)
             const size_t x = size_t(j - 1) * 2;
             const double vx = x < read.size() ? read[x] : 0.0;
             const double vy = x + 1 < read.size() ? read[x + 1] : 0.0;
-            row->SetAsString(j, wxString::Format("%f,%f", vx, vy));
+            row->SetAsString(j, CNumberText::Fixed(vx, 6) + ',' + CNumberText::Fixed(vy, 6));
         }
     }
 }

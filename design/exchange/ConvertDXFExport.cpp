@@ -14,6 +14,7 @@
 #include "design/exchange/LocaleNumbers.h"
 #include "design/piece/OutLine.h"
 #include "garvel/drawing/DataManage.h"
+#include "garvel/foundation/NumberText.h"
 #include "garvel/garment/Column.h"
 #include "garvel/garment/Garment.h"
 #include "garvel/garment/Row.h"
@@ -230,7 +231,7 @@ void WriteFileTexts(FILE* file, CGarment* garment, const wxDateTime& now, const 
     for (const wxString& text : more)
         texts.Add(text);
     texts.Add(unit == UNIT_CM || unit == UNIT_MM ? "Units: METRIC" : "Units: ENGLISH");
-    texts.Add(wxString::Format("TOLERANCE: %.3f", double(CUnit::InchTo(0.006f, unit))));
+    texts.Add("TOLERANCE: " + CNumberText::Fixed(double(CUnit::InchTo(0.006f, unit)), 3));
     const float height = CUnit::InchTo(0.25f, unit);
     for (size_t i = 0; i < texts.GetCount() && i < sizeof TextSteps / sizeof TextSteps[0]; ++i)
         CConvertDXF::WriteText(file, texts[i], 0, CUnit::InchTo(TextSteps[i], unit), height, 0, LayerCut);

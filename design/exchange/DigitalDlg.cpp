@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -16,6 +17,7 @@
 #include "design/exchange/LocaleNumbers.h"
 #include "design/tools/InchInputHook.h"
 #include "design/tools/ToolDialog.h"
+#include "garvel/foundation/NumberText.h"
 #include "garvel/foundation/Setting.h"
 #include "garvel/foundation/Unit.h"
 #include "garvel/garment/Garment.h"
@@ -146,8 +148,8 @@ void CDigitalDlg::CreateControls()
     m_unitLabel->SetLabel(CUnit::GetUnitName(unit));
     const float pick = CSetting::GetIniFloat(Section, wxS("PickDist"), 0.5f);
     m_catchDistText->ChangeValue(CUnit::GetAsString(unit, CUnit::CMTo(pick, unit)));
-    m_factorXText->ChangeValue(wxString::FromCDouble(CSetting::GetIniFloat(Section, wxS("FactorX"), 1.0f), 3));
-    m_factorYText->ChangeValue(wxString::FromCDouble(CSetting::GetIniFloat(Section, wxS("FactorY"), 1.0f), 3));
+    m_factorXText->ChangeValue(CNumberText::Fixed(CSetting::GetIniFloat(Section, wxS("FactorX"), 1.0f), 3));
+    m_factorYText->ChangeValue(CNumberText::Fixed(CSetting::GetIniFloat(Section, wxS("FactorY"), 1.0f), 3));
 }
 
 float CDigitalDlg::GetCatchDist() const
@@ -187,10 +189,9 @@ void CDigitalDlg::SetOffset(float x, float y)
 
 wxString CDigitalDlg::FormatReport(char key, float x, float y)
 {
-    CLocaleNumbers c;
-    char text[128];
-    std::snprintf(text, sizeof text, "%c %f %f", key, double(x), double(y));
-    return wxString::FromUTF8(text);
+    const std::string text =
+        std::string(1, key) + ' ' + CNumberText::FixedAscii(x, 6) + ' ' + CNumberText::FixedAscii(y, 6);
+    return wxString::FromUTF8(text.c_str());
 }
 
 bool CDigitalDlg::ParseReport(const wxString& text, char& key, float& x, float& y)

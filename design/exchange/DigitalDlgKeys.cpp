@@ -1,7 +1,6 @@
 // The key commands of the digitiser dialog: what each puck button does with
 // its report, on the GUI thread.
 #include <cmath>
-#include <cstdio>
 
 #include <GL/gl.h>
 #include <wx/checkbox.h>
@@ -14,7 +13,6 @@
 #include "design/canvas/DesignWnd.h"
 #include "design/canvas/MakePiece.h"
 #include "design/exchange/DigitalDlg.h"
-#include "design/exchange/LocaleNumbers.h"
 #include "design/tools/StepPayload.h"
 #include "design/tools/ToolBehaviours.h"
 #include "design/tools/ToolPen.h"
@@ -23,6 +21,7 @@
 #include "garvel/drawing/DataObj.h"
 #include "garvel/foundation/MathOp.h"
 #include "garvel/foundation/MemFile.h"
+#include "garvel/foundation/NumberText.h"
 #include "garvel/foundation/Unit.h"
 #include "garvel/garment/Column.h"
 #include "garvel/garment/Garment.h"
@@ -50,15 +49,6 @@ enum
 };
 
 const wxString CatchCursor = wxS("Select.cur");
-
-// "%.3f" or "%f" with a decimal point, whatever the user's language.
-wxString Number(const char* format, float value)
-{
-    CLocaleNumbers c;
-    char text[64];
-    std::snprintf(text, sizeof text, format, double(value));
-    return wxString::FromUTF8(text);
-}
 } // namespace
 
 void CDigitalDlg::OnKey(float x, float y, char key)
@@ -322,7 +312,7 @@ void CDigitalDlg::KeyHole(float x, float y)
     radius.CleanData();
     const int id = data->GenID();
     CStepPayload payload;
-    payload.Method(centre).Number(Number("%.3f", CUnit::CMTo(0.3f, sizes.GetUnit())), &radius);
+    payload.Method(centre).Number(CNumberText::Fixed(double(CUnit::CMTo(0.3f, sizes.GetUnit())), 3), &radius);
     if (payload.Record(m_canvas, StepCircle))
         AddToCurrentPiece(id);
     m_canvas->Render(true);
@@ -340,7 +330,8 @@ void CDigitalDlg::RecordCutFlag(float x, float y)
     // The flag always stands on the side recorded as true, whichever side
     // of the line the pen was on.
     CStepPayload payload;
-    payload.Bool(true).Bool(true).Text(Number("%f", t)).Float(0.0f).Int(1).Int(object->GetID()).Bool(true);
+    const wxString along = CNumberText::Fixed(double(t), 6);
+    payload.Bool(true).Bool(true).Text(along).Float(0.0f).Int(1).Int(object->GetID()).Bool(true);
     payload.Record(m_canvas, StepCutFlag);
     m_canvas->Render(true);
 }
@@ -512,8 +503,8 @@ void CDigitalDlg::KeyGradeSize(float x, float y)
     if (std::abs(index - baseIndex) == 1)
     {
         const float sign = index < baseIndex ? -1.0f : 1.0f;
-        rule->SetX(Number("%.3f", sign * dx));
-        rule->SetY(Number("%.3f", sign * dy));
+        rule->SetX(CNumberText::Fixed(double(sign * dx), 3));
+        rule->SetY(CNumberText::Fixed(double(sign * dy), 3));
     }
     rules->DoYard();
     history->ShowAllSize(true);

@@ -4,6 +4,7 @@
 
 #include <wx/intl.h>
 
+#include "garvel/foundation/NumberText.h"
 #include "garvel/foundation/Unit.h"
 #include "garvel/garment/Row.h"
 
@@ -34,7 +35,7 @@ void CValueGridWnd::Commit(int row, int column, const wxString& text)
     // display.
     if (line.GetBase() < 0)
         SetAsString(row, column,
-                    text.empty() ? wxString() : wxString::FromCDouble(double(CUnit::StringToFloat(text)), 6));
+                    text.empty() ? wxString() : CNumberText::Fixed(double(CUnit::StringToFloat(text)), 6));
     else
         line.Type(column, CUnit::StringToFloat(text));
     m_modified = true;

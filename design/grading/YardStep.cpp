@@ -1,5 +1,6 @@
 #include "design/grading/YardStep.h"
 
+#include "garvel/foundation/NumberText.h"
 #include "garvel/foundation/Unit.h"
 #include "garvel/garment/Grid.h"
 
@@ -85,7 +86,7 @@ bool CYardStep::Type(int i, float typed)
             for (int j = i + 1; j < GetCount(); ++j)
                 move(j);
     }
-    m_grid.SetAsString(Row(i), Column(i), wxString::FromCDouble(double(value), 6));
+    m_grid.SetAsString(Row(i), Column(i), CNumberText::Fixed(double(value), 6));
     return value != old;
 }
 

@@ -1,7 +1,6 @@
 #include "design/param/ModifyParamDlg.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include <wx/bmpbuttn.h>
@@ -22,6 +21,7 @@
 #include "design/param/StepFields.h"
 #include "shell/IconResource.h"
 #include "garvel/foundation/MemFile.h"
+#include "garvel/foundation/NumberText.h"
 #include "garvel/foundation/Unit.h"
 #include "garvel/garment/Garment.h"
 #include "garvel/garment/Grid.h"
@@ -429,10 +429,7 @@ wxTextCtrl* CModifyParamDlg::NewNumberField(float value, int decimals)
 {
     // As "%f" writes it in the C locale: the toolkit's own C formatting
     // follows the process's numeric locale.
-    char text[400];
-    const std::to_chars_result end =
-        std::to_chars(text, text + sizeof text, double(value), std::chars_format::fixed, decimals);
-    return NewTextField(end.ec == std::errc() ? wxString::FromAscii(text, size_t(end.ptr - text)) : wxString());
+    return NewTextField(CNumberText::Fixed(double(value), decimals));
 }
 
 CAccComboBox* CModifyParamDlg::NewExpressionBox(const wxString& text)

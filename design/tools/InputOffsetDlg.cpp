@@ -14,6 +14,7 @@
 #include "design/tools/ToolDialog.h"
 #include "garvel/drawing/DataManage.h"
 #include "garvel/drawing/DataObj.h"
+#include "garvel/foundation/NumberText.h"
 #include "garvel/foundation/Unit.h"
 #include "garvel/piece/PgmCapPt.h"
 #include "garvel/piece/PointF.h"
@@ -86,8 +87,8 @@ void CInputOffsetDlg::SetPointMethod(CDesignWnd* canvas, CPtGenMethod* method, b
     pgmParam* param = method && canvas ? method->GetParam() : nullptr;
     if (!param)
         return;
-    const wxString dx = wxString::FromCDouble(double(param->dx), 2);
-    const wxString dy = wxString::FromCDouble(double(param->dy), 2);
+    const wxString dx = CNumberText::Fixed(double(param->dx), 2);
+    const wxString dy = CNumberText::Fixed(double(param->dy), 2);
     if (existingPoint)
     {
         // Only a caught point of the shown size can be moved and put back.

@@ -14,6 +14,7 @@
 #include "design/tools/ColourPickerEvent.h"
 #include "design/tools/InchInputHook.h"
 #include "design/tools/ToolDialog.h"
+#include "garvel/foundation/NumberText.h"
 #include "garvel/foundation/Setting.h"
 #include "garvel/foundation/Unit.h"
 #include "garvel/piece/LabelFlag.h"
@@ -104,8 +105,8 @@ void CLabelFlagDlg::SetLabelFlag(CLabelFlag* flag, CDesignWnd* canvas)
     // Each field's handler runs as if typed, so the flag takes the height
     // and angle as the fields show them.
     m_labelText->SetValue(m_flag->GetLabel());
-    m_heightText->SetValue(wxString::FromCDouble(double(m_flag->GetHeight()), 1));
-    m_angleText->SetValue(wxString::FromCDouble(double(m_flag->GetAngle()), 2));
+    m_heightText->SetValue(CNumberText::Fixed(double(m_flag->GetHeight()), 1));
+    m_angleText->SetValue(CNumberText::Fixed(double(m_flag->GetAngle()), 2));
     const uint32_t colour = m_flag->GetColor();
     m_colourPicker->SetColour(wxColour(colour & 255, (colour >> 8) & 255, (colour >> 16) & 255));
     m_snapshot.Destroy();

@@ -17,6 +17,7 @@
 #include "shell/IconResource.h"
 #include "garvel/drawing/DataManage.h"
 #include "garvel/foundation/MemFile.h"
+#include "garvel/foundation/NumberText.h"
 #include "garvel/foundation/Unit.h"
 #include "garvel/garment/Column.h"
 #include "garvel/garment/Garment.h"
@@ -38,7 +39,7 @@ int CMeasureTable::SizeCount(const CGrid* grid)
 
 wxString CMeasureTable::Format(float value)
 {
-    return wxString::FromCDouble(double(value), 2);
+    return CNumberText::Fixed(double(value), 2);
 }
 
 wxString CMeasureTable::UnitName()

@@ -8,6 +8,7 @@
 #include "garvel/drawing/PolylineOffset.h"
 #include "garvel/drawing/Spline.h"
 #include "garvel/foundation/MathOp.h"
+#include "garvel/foundation/NumberText.h"
 #include "garvel/piece/PointF.h"
 #include "garvel/piece/PolylineF.h"
 #include "output/StringPolys.h"
@@ -422,6 +423,6 @@ void CDataObj::DrawLengthLabel()
 {
     float x = 0, y = 0;
     GetPtByPercent(0.5f, x, y);
-    const wxString text = wxString::FromCDouble(GetLength(), 2);
+    const wxString text = CNumberText::Fixed(GetLength(), 2);
     DrawString(x * 10, y * 10, text, CUnit::CMTo(10.0f, m_owner ? m_owner->GetUnit() : UNIT_CM), 0, false, 17);
 }

@@ -9,6 +9,7 @@
 #include <wx/filefn.h>
 
 #include "garvel/foundation/MemFile.h"
+#include "garvel/foundation/NumberText.h"
 #include "garvel/foundation/Unit.h"
 #include "platform/Gb18030.h"
 #include "platform/ProfileFile.h"
@@ -48,7 +49,7 @@ wxString DwordText(unsigned long value)
 // running under different languages.
 wxString FloatText(float value)
 {
-    return wxString::FromCDouble(double(value), 6);
+    return CNumberText::Fixed(double(value), 6);
 }
 
 const wxChar* BoolText(bool value)

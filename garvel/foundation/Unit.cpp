@@ -6,6 +6,7 @@
 #include <wx/intl.h>
 
 #include "garvel/foundation/Expression.h"
+#include "garvel/foundation/NumberText.h"
 
 namespace {
 enum class Kind
@@ -77,7 +78,7 @@ int FractionOf(UNIT unit)
 wxString Decimal(float value)
 {
     // "%.3f" with a dot even under a locale with a decimal comma.
-    return wxString::FromCDouble(double(value), 3);
+    return CNumberText::Fixed(double(value), 3);
 }
 } // namespace
 

@@ -15,6 +15,7 @@
 #include "garvel/drawing/Spline.h"
 #include "garvel/foundation/MathOp.h"
 #include "garvel/foundation/MemFile.h"
+#include "garvel/foundation/NumberText.h"
 #include "garvel/garment/Grid.h"
 #include "garvel/garment/Row.h"
 #include "garvel/history/ActionList.h"
@@ -55,7 +56,7 @@ CPointF* NewPt(CDataManage* store, float x, float y)
 // whatever the locale, so that a history reads back alike everywhere.
 wxString LengthText(float v)
 {
-    return wxString::FromCDouble(double(v), 6);
+    return CNumberText::Fixed(double(v), 6);
 }
 
 // The first row of the table with every value halved.

@@ -14,6 +14,7 @@
 #include "garvel/drawing/Spline.h"
 #include "garvel/foundation/MathOp.h"
 #include "garvel/foundation/MemFile.h"
+#include "garvel/foundation/NumberText.h"
 #include "garvel/garment/Garment.h"
 #include "garvel/garment/Grid.h"
 #include "garvel/history/ActionList.h"
@@ -568,7 +569,7 @@ void CActionList::RoundTemplateCorners(const wxString& name, const bool corners[
     if (sizes)
         table.SetPrimary(false, sizes->GetPrimary(false));
     // Written without the user's locale: the step reads a point.
-    const wxString text = wxString::FromCDouble(double(r), 6);
+    const wxString text = CNumberText::Fixed(double(r), 6);
 
     // By id: a corner's arc may take away points of the others.
     const std::pair<bool, int> order[4] = {{corners[0], leftTop->GetID()},

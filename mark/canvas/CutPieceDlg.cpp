@@ -13,6 +13,7 @@
 #include <wx/textctrl.h>
 
 #include "garvel/foundation/MathOp.h"
+#include "garvel/foundation/NumberText.h"
 #include "garvel/foundation/Unit.h"
 #include "garvel/marker/PieceData.h"
 #include "output/PolylineFArray.h"
@@ -61,7 +62,7 @@ int Round(double v)
 
 wxString Cm(float v)
 {
-    return wxString::FromCDouble(double(v), 2);
+    return CNumberText::Fixed(double(v), 2);
 }
 
 // The side a kind moves the cut to: -1 towards A, +1 towards B, 0 none.

@@ -6,6 +6,7 @@
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 
+#include "garvel/foundation/NumberText.h"
 #include "garvel/marker/MarkData.h"
 #include "garvel/marker/OneMark.h"
 #include "mark/canvas/EdgeLineDlg.h"
@@ -65,7 +66,7 @@ void CMarkWnd::EdgeLineLButtonUp(wxMouseEvent& event)
     }
     CEdgeLineDlg dialog(this, CEdgeLineDlg::ID, _("Edge line"), wxDefaultPosition, wxSize(400, 300),
                         wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
-    dialog.GetLeftDist()->ChangeValue(wxString::FromCDouble(double(x), 2));
+    dialog.GetLeftDist()->ChangeValue(CNumberText::Fixed(double(x), 2));
     if (dialog.ShowModal() == wxID_OK)
     {
         const int count = dialog.GetLineCount()->GetValue();

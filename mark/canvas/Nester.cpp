@@ -16,6 +16,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "garvel/foundation/NumberText.h"
 #include "garvel/marker/OneMark.h"
 #include "garvel/marker/PieceData.h"
 #include "garvel/marker/PieceMarkInfo.h"
@@ -43,9 +44,7 @@ struct Text
 // process's locale is.
 std::string Fixed(double value, int decimals = 6)
 {
-    char buffer[400];
-    const auto r = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::fixed, decimals);
-    return r.ec == std::errc() ? std::string(buffer, r.ptr) : std::string("0");
+    return CNumberText::FixedAscii(value, decimals);
 }
 
 // A name in the files: GBK, a line break in it written as a blank so that

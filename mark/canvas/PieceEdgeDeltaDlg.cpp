@@ -8,6 +8,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "garvel/foundation/NumberText.h"
 #include "garvel/foundation/Unit.h"
 #include "garvel/marker/OneMark.h"
 #include "garvel/marker/PieceData.h"
@@ -106,7 +107,7 @@ void CPieceEdgeDeltaDlg::ShowEdge()
     {
         const float delta =
             m_edge >= 0 ? m_mark->GetPieceEdgeDelta(m_piece->GetFile(), m_piece->GetName(), m_edge) : 0.0f;
-        m_delta->SetValue(wxString::FromCDouble(delta, 2));
+        m_delta->SetValue(CNumberText::Fixed(delta, 2));
     }
     if (m_preview)
         m_preview->Refresh(false);
