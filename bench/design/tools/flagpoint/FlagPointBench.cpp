@@ -8,9 +8,10 @@
 #include <benchmark/benchmark.h>
 #include <wx/frame.h>
 
-#include "bench/design/BenchApp.h"
-#include "bench/garvel/drawing/StoreBenchFixture.h"
-#include "bench/design/BenchCanvas.h"
+#include "bench/support/BenchApp.h"
+#include "bench/support/StoreBenchFixture.h"
+#include "bench/support/BenchCanvas.h"
+#include "bench/support/BenchScene.h"
 #include "design/canvas/DesignWnd.h"
 #include "design/tools/ToolMeasure2PtDist.h"
 #include "garvel/drawing/DataManage.h"
@@ -95,20 +96,13 @@ private:
     bool m_ok = false;
 };
 
-FlagPointScene& Scene()
-{
-    static FlagPointScene scene;
-    return scene;
-}
+FlagPointScene& Scene() { return TheBenchScene<FlagPointScene>(); }
 } // namespace
 
 static void BM_CatchFlagPoint(benchmark::State& state)
 {
-    if (!Scene().Ok())
-    {
-        state.SkipWithError("the garment could not be made (no display?)");
+    if (!BenchSceneReady<FlagPointScene>(state, "the garment could not be made (no display?)"))
         return;
-    }
     for (auto _ : state)
         benchmark::DoNotOptimize(Scene().Catch());
     state.counters["sizes"] = Sizes;
