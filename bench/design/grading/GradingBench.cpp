@@ -168,10 +168,7 @@ public:
         history->GenNewData();
         for (int i = 0; i < Steps; ++i)
         {
-            CMemFile f;
-            FreePoint(float(i % 50), float(i / 50)).Save(&f);
-            FreePoint(float(i % 50) + 0.5f, float(i / 50) + 3).Save(&f);
-            if (!history->AddRecord(2, f.GetData(), int(f.GetLength())))
+            if (!AddFreeLine(history, float(i % 50), float(i / 50), float(i % 50) + 0.5f, float(i / 50) + 3))
                 return;
         }
         history->RefreshAllData();

@@ -57,10 +57,7 @@ public:
         // four each), each made a piece.
         for (int i = 0; i < Objects; ++i)
         {
-            CMemFile line;
-            FreePoint(0, 2.0f * float(i)).Save(&line);
-            FreePoint(20, 2.0f * float(i) + 3).Save(&line);
-            if (!history->AddRecord(2, line.GetData(), line.GetLength()))
+            if (!AddFreeLine(history, 0, 2.0f * float(i), 20, 2.0f * float(i) + 3))
                 return;
             // The second half subtracted.
             if (i == Objects / 2)

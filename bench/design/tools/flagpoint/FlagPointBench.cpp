@@ -44,10 +44,7 @@ public:
         // Lines 1 to 2,000, 20 long, stacked; a notch 5 along every tenth.
         for (int i = 0; i < Objects; ++i)
         {
-            CMemFile line;
-            FreePoint(0, 0.5f * float(i)).Save(&line);
-            FreePoint(20, 0.5f * float(i)).Save(&line);
-            if (!history->AddRecord(2, line.GetData(), line.GetLength()))
+            if (!AddFreeLine(history, 0, 0.5f * float(i), 20, 0.5f * float(i)))
                 return;
         }
         for (int i = 0; i < Objects; i += NotchEvery)
