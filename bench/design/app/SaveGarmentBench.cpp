@@ -11,14 +11,14 @@
 #include <wx/app.h>
 #include <wx/init.h>
 
+#include "bench/support/BenchApp.h"
+#include "bench/support/BenchScene.h"
 #include "design/app/DesignApp.h"
 #include "garvel/drawing/DataManage.h"
 #include "garvel/garment/Garment.h"
 #include "garvel/history/ActionList.h"
 #include "garvel/piece/PointF.h"
 #include "garvel/piece/PointManage.h"
-#include "platform/MessageBox.h"
-#include "platform/ProgramFolder.h"
 
 namespace {
 constexpr uintmax_t TargetBytes = 20u << 20;
@@ -30,16 +30,8 @@ class LargeDocument
 public:
     LargeDocument()
     {
-        char pattern[] = "/tmp/vurovi-bench-XXXXXX";
-        m_folder = mkdtemp(pattern);
-        CProgramFolder::SetOverride(wxString::FromUTF8(m_folder));
         // Nothing may wait for a person.
-        SetMessageBoxHandler([](const wxString&, const wxString&, long, wxWindow*) { return int(wxOK); });
-        wxApp::SetInstance(new CDesignApp);
-        int argc = 1;
-        char name[] = "VuroviBench";
-        char* argv[] = {name, nullptr};
-        m_ok = wxEntryStart(argc, argv);
+        m_ok = StartBenchApp(m_folder, "/tmp/vurovi-bench-XXXXXX", "VuroviBench");
         if (!m_ok)
             return;
         const wxString path = wxString::FromUTF8(m_folder + "/large.zid");
@@ -91,11 +83,7 @@ private:
 };
 
 // Both benches work on the one document: the application starts once.
-LargeDocument& Document()
-{
-    static LargeDocument document;
-    return document;
-}
+LargeDocument& Document() { return TheBenchScene<LargeDocument>(); }
 } // namespace
 
 static void BM_SaveGarment(benchmark::State& state)

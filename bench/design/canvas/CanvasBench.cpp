@@ -20,8 +20,9 @@
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
-#include "bench/design/BenchApp.h"
-#include "bench/design/BenchCanvas.h"
+#include "bench/support/BenchApp.h"
+#include "bench/support/BenchCanvas.h"
+#include "bench/support/BenchScene.h"
 #include "design/app/DesignApp.h"
 #include "design/canvas/DesignWnd.h"
 #include "garvel/drawing/DataManage.h"
@@ -97,18 +98,11 @@ private:
     bool m_ok = false;
 };
 
-CanvasScene& Scene()
-{
-    static CanvasScene scene;
-    return scene;
-}
+CanvasScene& Scene() { return TheBenchScene<CanvasScene>(); }
 
 bool Ready(benchmark::State& state)
 {
-    if (Scene().Ok())
-        return true;
-    state.SkipWithError("the canvas could not be made (no display?)");
-    return false;
+    return BenchSceneReady<CanvasScene>(state, "the canvas could not be made (no display?)");
 }
 } // namespace
 

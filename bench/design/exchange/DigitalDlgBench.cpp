@@ -12,7 +12,8 @@
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
 
-#include "bench/design/BenchApp.h"
+#include "bench/support/BenchApp.h"
+#include "bench/support/BenchScene.h"
 #include "design/exchange/DigitalDlg.h"
 #include "garvel/foundation/Setting.h"
 #include "output/Devices.h"
@@ -84,11 +85,7 @@ private:
     std::chrono::steady_clock::time_point m_arrived;
 };
 
-DigitalScene& Scene()
-{
-    static DigitalScene scene;
-    return scene;
-}
+DigitalScene& Scene() { return TheBenchScene<DigitalScene>(); }
 
 double ProcessCpuSeconds()
 {

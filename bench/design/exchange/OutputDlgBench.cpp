@@ -10,7 +10,8 @@
 #include <wx/app.h>
 #include <wx/utils.h>
 
-#include "bench/design/BenchApp.h"
+#include "bench/support/BenchApp.h"
+#include "bench/support/BenchWindow.h"
 #include "design/exchange/GridPreviewWnd.h"
 #include "design/exchange/OutputDlg.h"
 #include "tests/garvel/marker/GarmentPieces.h"
@@ -37,11 +38,7 @@ struct OutputScene
         app->GetGarment().SetFile(wxString::FromUTF8(folder + "/bench.zid"));
         dialog = new COutputDlg(nullptr);
         dialog->Show();
-        for (int i = 0; i < 400 && !dialog->GetPreview()->HasContext(); ++i)
-        {
-            wxTheApp->Yield(true);
-            wxMilliSleep(5);
-        }
+        YieldUntil([this] { return dialog->GetPreview()->HasContext(); });
         wxTheApp->Yield(true);
     }
     ~OutputScene()

@@ -22,9 +22,10 @@
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
-#include "bench/design/BenchApp.h"
-#include "bench/garvel/drawing/StoreBenchFixture.h"
-#include "bench/design/BenchCanvas.h"
+#include "bench/support/BenchApp.h"
+#include "bench/support/StoreBenchFixture.h"
+#include "bench/support/BenchCanvas.h"
+#include "bench/support/BenchScene.h"
 #include "design/app/DesignApp.h"
 #include "design/canvas/DesignWnd.h"
 #include "design/grading/DoubleYardGridWnd.h"
@@ -135,11 +136,7 @@ private:
     bool m_ok = false;
 };
 
-GradingScene& Scene()
-{
-    static GradingScene scene;
-    return scene;
-}
+GradingScene& Scene() { return TheBenchScene<GradingScene>(); }
 
 // The garment of the OK benchmark, open and shown on a canvas of its own.
 class OkScene
@@ -171,10 +168,7 @@ public:
         history->GenNewData();
         for (int i = 0; i < Steps; ++i)
         {
-            CMemFile f;
-            FreePoint(float(i % 50), float(i / 50)).Save(&f);
-            FreePoint(float(i % 50) + 0.5f, float(i / 50) + 3).Save(&f);
-            if (!history->AddRecord(2, f.GetData(), int(f.GetLength())))
+            if (!AddFreeLine(history, float(i % 50), float(i / 50), float(i % 50) + 0.5f, float(i / 50) + 3))
                 return;
         }
         history->RefreshAllData();
@@ -196,19 +190,12 @@ private:
     bool m_ok = false;
 };
 
-OkScene& TheOkScene()
-{
-    static OkScene scene;
-    return scene;
-}
+OkScene& TheOkScene() { return TheBenchScene<OkScene>(); }
 
 void Paint(benchmark::State& state, CYardGridWnd* (*which)(bool whole))
 {
-    if (!Scene().Ok())
-    {
-        state.SkipWithError("the grids could not be made (no display?)");
+    if (!BenchSceneReady<GradingScene>(state, "the grids could not be made (no display?)"))
         return;
-    }
     CYardGridWnd* grid = which(state.range(0) != 0);
     const wxSize client = grid->GetClientSize();
     wxBitmap buffer(client.x, client.y);

@@ -15,8 +15,9 @@
 #include <wx/init.h>
 #include <wx/textctrl.h>
 
-#include "bench/design/BenchApp.h"
-#include "bench/garvel/drawing/StoreBenchFixture.h"
+#include "bench/support/BenchApp.h"
+#include "bench/support/BenchScene.h"
+#include "bench/support/StoreBenchFixture.h"
 #include "design/app/DesignApp.h"
 #include "design/param/ModifyParamDlg.h"
 #include "garvel/foundation/MemFile.h"
@@ -56,11 +57,7 @@ private:
     bool m_ok = false;
 };
 
-Program& TheProgram()
-{
-    static Program program;
-    return program;
-}
+Program& TheProgram() { return TheBenchScene<Program>(); }
 
 // The open garment: 12 sizes, the steps segments, every size generated;
 // the dialog shows the last step.
@@ -130,11 +127,8 @@ private:
 
 static void BM_ApplyStep(benchmark::State& state)
 {
-    if (!TheProgram().Ok())
-    {
-        state.SkipWithError("the program could not start (no display?)");
+    if (!BenchSceneReady<Program>(state, "the program could not start (no display?)"))
         return;
-    }
     const int steps = int(state.range(0));
     History history(steps);
     if (!history.Ok())

@@ -19,8 +19,9 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
-#include "bench/design/BenchApp.h"
-#include "bench/design/BenchCanvas.h"
+#include "bench/support/BenchApp.h"
+#include "bench/support/BenchCanvas.h"
+#include "bench/support/BenchScene.h"
 #include "design/app/DesignApp.h"
 #include "design/canvas/DesignWnd.h"
 #include "design/piece/CutSlotDlg.h"
@@ -41,12 +42,8 @@ class SlotScene
 public:
     SlotScene()
     {
-        CGarment* garment = StartBenchGarment(m_folder, "/tmp/vurovi-cutslot-bench-XXXXXX",
+        CDataManage* data = StartBenchDrawing(m_folder, "/tmp/vurovi-cutslot-bench-XXXXXX",
                                               "VuroviPieceBench", "slots.zid");
-        if (!garment)
-            return;
-        CGarment& g = *garment;
-        CDataManage* data = g.GetActionList()->GetDM();
         if (!data)
             return;
         // Short slanted lines on a grid, every one selected.
@@ -87,20 +84,13 @@ private:
     bool m_ok = false;
 };
 
-SlotScene& Scene()
-{
-    static SlotScene scene;
-    return scene;
-}
+SlotScene& Scene() { return TheBenchScene<SlotScene>(); }
 } // namespace
 
 static void BM_CutSlotKeystrokePreview(benchmark::State& state)
 {
-    if (!Scene().Ok())
-    {
-        state.SkipWithError("the canvas could not be made (no display?)");
+    if (!BenchSceneReady<SlotScene>(state, "the canvas could not be made (no display?)"))
         return;
-    }
     bool wide = false;
     for (auto _ : state)
     {

@@ -16,9 +16,10 @@
 #include <wx/app.h>
 #include <wx/frame.h>
 
-#include "bench/design/BenchApp.h"
-#include "bench/design/BenchCanvas.h"
-#include "bench/garvel/drawing/StoreBenchFixture.h"
+#include "bench/support/BenchApp.h"
+#include "bench/support/BenchCanvas.h"
+#include "bench/support/BenchScene.h"
+#include "bench/support/StoreBenchFixture.h"
 #include "design/app/DesignApp.h"
 #include "design/canvas/DesignWnd.h"
 #include "design/piece/ExpandAvgDlg.h"
@@ -99,20 +100,13 @@ private:
     bool m_ok = false;
 };
 
-ExpandScene& Scene()
-{
-    static ExpandScene scene;
-    return scene;
-}
+ExpandScene& Scene() { return TheBenchScene<ExpandScene>(); }
 } // namespace
 
 static void BM_ExpandAvgPreview(benchmark::State& state)
 {
-    if (!Scene().Ok())
-    {
-        state.SkipWithError("the canvas could not be made (no display?)");
+    if (!BenchSceneReady<ExpandScene>(state, "the canvas could not be made (no display?)"))
         return;
-    }
     CPolylineF lineA, lineB;
     for (int i = 0; i <= 100; ++i)
     {

@@ -11,9 +11,10 @@
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 
-#include "bench/design/BenchApp.h"
-#include "bench/design/BenchCanvas.h"
-#include "bench/garvel/drawing/StoreBenchFixture.h"
+#include "bench/support/BenchApp.h"
+#include "bench/support/BenchCanvas.h"
+#include "bench/support/BenchScene.h"
+#include "bench/support/StoreBenchFixture.h"
 #include "design/app/DesignApp.h"
 #include "design/canvas/DesignWnd.h"
 #include "design/piece/FlagDlg.h"
@@ -36,12 +37,8 @@ class NotchScene
 public:
     NotchScene()
     {
-        CGarment* garment = StartBenchGarment(m_folder, "/tmp/vurovi-notch-bench-XXXXXX",
+        CDataManage* data = StartBenchDrawing(m_folder, "/tmp/vurovi-notch-bench-XXXXXX",
                                               "VuroviPieceBench", "notches.zid");
-        if (!garment)
-            return;
-        CGarment& g = *garment;
-        CDataManage* data = g.GetActionList()->GetDM();
         if (!data)
             return;
         CPointManage* points = data->GetPM();
@@ -92,20 +89,13 @@ private:
     bool m_ok = false;
 };
 
-NotchScene& Scene()
-{
-    static NotchScene scene;
-    return scene;
-}
+NotchScene& Scene() { return TheBenchScene<NotchScene>(); }
 } // namespace
 
 static void BM_NotchDialogFieldChange(benchmark::State& state)
 {
-    if (!Scene().Ok())
-    {
-        state.SkipWithError("the canvas could not be made (no display?)");
+    if (!BenchSceneReady<NotchScene>(state, "the canvas could not be made (no display?)"))
         return;
-    }
     bool wider = false;
     for (auto _ : state)
     {

@@ -14,9 +14,10 @@
 #include <wx/frame.h>
 #include <wx/sizer.h>
 
-#include "bench/design/BenchApp.h"
-#include "bench/design/BenchCanvas.h"
-#include "bench/garvel/drawing/StoreBenchFixture.h"
+#include "bench/support/BenchApp.h"
+#include "bench/support/BenchCanvas.h"
+#include "bench/support/BenchScene.h"
+#include "bench/support/StoreBenchFixture.h"
 #include "design/app/DesignApp.h"
 #include "design/canvas/DesignWnd.h"
 #include "design/piece/PieceListWnd.h"
@@ -37,12 +38,8 @@ class ListScene
 public:
     ListScene()
     {
-        CGarment* garment = StartBenchGarment(m_folder, "/tmp/vurovi-piece-list-bench-XXXXXX",
+        CDataManage* data = StartBenchDrawing(m_folder, "/tmp/vurovi-piece-list-bench-XXXXXX",
                                               "VuroviPieceBench", "pieces.zid");
-        if (!garment)
-            return;
-        CGarment& g = *garment;
-        CDataManage* data = g.GetActionList()->GetDM();
         if (!data)
             return;
         CPointManage* points = data->GetPM();
@@ -84,20 +81,13 @@ private:
     bool m_ok = false;
 };
 
-ListScene& Scene()
-{
-    static ListScene scene;
-    return scene;
-}
+ListScene& Scene() { return TheBenchScene<ListScene>(); }
 } // namespace
 
 static void BM_PieceListPaint(benchmark::State& state)
 {
-    if (!Scene().Ok())
-    {
-        state.SkipWithError("the piece list could not be made (no display?)");
+    if (!BenchSceneReady<ListScene>(state, "the piece list could not be made (no display?)"))
         return;
-    }
     for (auto _ : state)
         Scene().Paint();
     state.counters["pieces"] = Pieces;

@@ -16,9 +16,10 @@
 #include <wx/init.h>
 #include <wx/textctrl.h>
 
-#include "bench/design/BenchApp.h"
-#include "bench/design/BenchCanvas.h"
-#include "bench/garvel/drawing/StoreBenchFixture.h"
+#include "bench/support/BenchApp.h"
+#include "bench/support/BenchCanvas.h"
+#include "bench/support/BenchScene.h"
+#include "bench/support/StoreBenchFixture.h"
 #include "design/app/DesignApp.h"
 #include "design/canvas/DesignWnd.h"
 #include "design/piece/PlaitDlg.h"
@@ -103,20 +104,13 @@ private:
     bool m_ok = false;
 };
 
-PleatScene& Scene()
-{
-    static PleatScene scene;
-    return scene;
-}
+PleatScene& Scene() { return TheBenchScene<PleatScene>(); }
 } // namespace
 
 static void BM_PleatKeystrokePreview(benchmark::State& state)
 {
-    if (!Scene().Ok())
-    {
-        state.SkipWithError("the canvas could not be made (no display?)");
+    if (!BenchSceneReady<PleatScene>(state, "the canvas could not be made (no display?)"))
         return;
-    }
     bool longer = false;
     for (auto _ : state)
     {

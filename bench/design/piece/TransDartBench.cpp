@@ -17,9 +17,10 @@
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 
-#include "bench/design/BenchApp.h"
-#include "bench/design/BenchCanvas.h"
-#include "bench/garvel/drawing/StoreBenchFixture.h"
+#include "bench/support/BenchApp.h"
+#include "bench/support/BenchCanvas.h"
+#include "bench/support/BenchScene.h"
+#include "bench/support/StoreBenchFixture.h"
 #include "design/app/DesignApp.h"
 #include "design/canvas/DesignWnd.h"
 #include "design/piece/TransDartDlg.h"
@@ -118,11 +119,7 @@ private:
     bool m_ok = false;
 };
 
-TransDartScene& Scene()
-{
-    static TransDartScene scene;
-    return scene;
-}
+TransDartScene& Scene() { return TheBenchScene<TransDartScene>(); }
 
 bool Ready(benchmark::State& state)
 {

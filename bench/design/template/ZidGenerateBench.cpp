@@ -13,8 +13,9 @@
 #include <benchmark/benchmark.h>
 #include <wx/frame.h>
 
-#include "bench/design/BenchApp.h"
-#include "bench/design/BenchCanvas.h"
+#include "bench/support/BenchApp.h"
+#include "bench/support/BenchCanvas.h"
+#include "bench/support/BenchScene.h"
 #include "design/canvas/DesignWnd.h"
 #include "design/canvas/ToolManage.h"
 #include "design/template/ToolZidGenerate.h"
@@ -39,12 +40,10 @@ class GenerateScene
 public:
     GenerateScene()
     {
-        CGarment* garment = StartBenchGarment(m_folder, "/tmp/vurovi-template-bench-XXXXXX",
-                                              "VuroviTemplateBench", "template.zid");
-        if (!garment)
+        m_data = StartBenchDrawing(m_folder, "/tmp/vurovi-template-bench-XXXXXX",
+                                   "VuroviTemplateBench", "template.zid");
+        if (!m_data)
             return;
-        CGarment& g = *garment;
-        m_data = g.GetActionList()->GetDM();
         for (int p = 0; p < Pieces; ++p)
             AddPiece(p);
         m_canvas = ShowBenchCanvas(m_frame, wxS("bench"), wxSize(1280, 1024));
@@ -110,11 +109,7 @@ private:
     bool m_ok = false;
 };
 
-GenerateScene& Scene()
-{
-    static GenerateScene scene;
-    return scene;
-}
+GenerateScene& Scene() { return TheBenchScene<GenerateScene>(); }
 } // namespace
 
 static void BM_TemplateBoxSelection(benchmark::State& state)

@@ -15,9 +15,10 @@
 #include <wx/frame.h>
 #include <wx/init.h>
 
-#include "bench/design/BenchApp.h"
-#include "bench/garvel/drawing/StoreBenchFixture.h"
-#include "bench/design/BenchCanvas.h"
+#include "bench/support/BenchApp.h"
+#include "bench/support/StoreBenchFixture.h"
+#include "bench/support/BenchCanvas.h"
+#include "bench/support/BenchScene.h"
 #include "design/app/DesignApp.h"
 #include "design/canvas/DesignWnd.h"
 #include "design/tools/MeasureAreaDlg.h"
@@ -56,10 +57,7 @@ public:
         // four each), each made a piece.
         for (int i = 0; i < Objects; ++i)
         {
-            CMemFile line;
-            FreePoint(0, 2.0f * float(i)).Save(&line);
-            FreePoint(20, 2.0f * float(i) + 3).Save(&line);
-            if (!history->AddRecord(2, line.GetData(), line.GetLength()))
+            if (!AddFreeLine(history, 0, 2.0f * float(i), 20, 2.0f * float(i) + 3))
                 return;
             // The second half subtracted.
             if (i == Objects / 2)
@@ -119,20 +117,13 @@ private:
     bool m_ok = false;
 };
 
-MeasureScene& Scene()
-{
-    static MeasureScene scene;
-    return scene;
-}
+MeasureScene& Scene() { return TheBenchScene<MeasureScene>(); }
 } // namespace
 
 static void BM_FillLengthDialog(benchmark::State& state)
 {
-    if (!Scene().Ok())
-    {
-        state.SkipWithError("the garment could not be made (no display?)");
+    if (!BenchSceneReady<MeasureScene>(state, "the garment could not be made (no display?)"))
         return;
-    }
     for (auto _ : state)
         Scene().FillLength();
     state.counters["sizes"] = Sizes;
@@ -141,11 +132,8 @@ static void BM_FillLengthDialog(benchmark::State& state)
 
 static void BM_FillAreaDialog(benchmark::State& state)
 {
-    if (!Scene().Ok())
-    {
-        state.SkipWithError("the garment could not be made (no display?)");
+    if (!BenchSceneReady<MeasureScene>(state, "the garment could not be made (no display?)"))
         return;
-    }
     for (auto _ : state)
         Scene().FillArea();
     state.counters["sizes"] = Sizes;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "bench/garvel/drawing/StoreBenchFixture.h"
+#include "bench/support/StoreBenchFixture.h"
 #include "output/FloatArray.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "bench/garvel/drawing/StoreBenchFixture.h"
+#include "bench/support/StoreBenchFixture.h"
 #include "garvel/foundation/MemFile.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "bench/garvel/drawing/StoreBenchFixture.h"
+#include "bench/support/StoreBenchFixture.h"
 
 // Every repaint asks each object for its outlines; only a changed object
 // may pay for generating them again.

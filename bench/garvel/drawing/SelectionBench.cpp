@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "bench/garvel/drawing/StoreBenchFixture.h"
+#include "bench/support/StoreBenchFixture.h"
 #include "garvel/drawing/SelObjInfoArray.h"
 
 static void BM_StoreHitTest(benchmark::State& state)

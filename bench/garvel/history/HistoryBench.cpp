@@ -5,7 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/garvel/drawing/StoreBenchFixture.h"
+#include "bench/support/StoreBenchFixture.h"
 #include "garvel/drawing/DataManage.h"
 #include "garvel/foundation/MemFile.h"
 #include "garvel/garment/Garment.h"

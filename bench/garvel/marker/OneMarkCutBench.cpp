@@ -18,6 +18,9 @@
 #include <wx/init.h>
 #include <wx/utils.h>
 
+#include "bench/support/BenchProgram.h"
+#include "bench/support/BenchScene.h"
+#include "bench/support/BenchWindow.h"
 #include "garvel/marker/MarkData.h"
 #include "garvel/marker/OneMark.h"
 #include "garvel/marker/PieceData.h"
@@ -95,11 +98,7 @@ class GlScene
 public:
     GlScene()
     {
-        wxApp::SetInstance(new wxApp);
-        int argc = 1;
-        char name[] = "GarvelBench";
-        char* argv[] = {name, nullptr};
-        if (!getenv("DISPLAY") || !wxEntryStart(argc, argv))
+        if (!StartBenchToolkit<wxApp>("GarvelBench"))
             return;
         m_frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxDefaultSize, wxBORDER_NONE);
         m_frame->SetClientSize(1280, 1024);
@@ -107,12 +106,7 @@ public:
         attributes.PlatformDefaults().RGBA().DoubleBuffer().EndList();
         m_canvas = new wxGLCanvas(m_frame, attributes, wxID_ANY, wxPoint(0, 0), wxSize(1280, 1024));
         m_frame->Show();
-        for (int i = 0; i < 400 && !m_canvas->IsShownOnScreen(); ++i)
-        {
-            wxTheApp->Yield(true);
-            wxMilliSleep(5);
-        }
-        wxTheApp->Yield(true);
+        YieldUntilShown(m_canvas);
         m_context = std::make_unique<wxGLContext>(m_canvas);
         m_ok = m_context->IsOK() && m_canvas->SetCurrent(*m_context);
         if (!m_ok)
@@ -133,12 +127,6 @@ private:
     std::unique_ptr<wxGLContext> m_context;
     bool m_ok = false;
 };
-
-GlScene& Scene()
-{
-    static GlScene scene;
-    return scene;
-}
 } // namespace
 
 static void BM_ExportNC100Pieces2000Points(benchmark::State& state)
@@ -155,11 +143,8 @@ BENCHMARK(BM_ExportNC100Pieces2000Points)->Unit(benchmark::kMillisecond);
 
 static void BM_DrawFrame200Instances(benchmark::State& state)
 {
-    if (!Scene().Ok())
-    {
-        state.SkipWithError("no OpenGL context (no display?)");
+    if (!BenchSceneReady<GlScene>(state, "no OpenGL context (no display?)"))
         return;
-    }
     Lay lay(200, 400);
     lay.mark.SetTableGrid(3, 8, 0, 8, 0, true, 0.2f);
     // The first frame builds the instances and their display lists.

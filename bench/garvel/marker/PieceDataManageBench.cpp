@@ -7,6 +7,8 @@
 #include <wx/app.h>
 #include <wx/init.h>
 
+#include "bench/support/BenchProgram.h"
+#include "bench/support/BenchScene.h"
 #include "garvel/foundation/MemFile.h"
 #include "garvel/marker/PieceDataManage.h"
 #include "tests/garvel/marker/GarmentPieces.h"
@@ -39,25 +41,12 @@ struct Garment
     }
 };
 
-Garment& TheGarment()
-{
-    static Garment garment;
-    return garment;
-}
+Garment& TheGarment() { return TheBenchScene<Garment>(); }
 
 // The dialog needs the GUI: started once, when there is a display.
 bool StartGui()
 {
-    static const bool started = [] {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display)
-            return false;
-        static char name[] = "GarvelBench";
-        static char* argv[] = {name, nullptr};
-        int argc = 1;
-        wxApp::SetInstance(new wxApp);
-        return wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
-    }();
+    static const bool started = StartBenchToolkit<wxApp>("GarvelBench") && wxTheApp->CallOnInit();
     return started;
 }
 

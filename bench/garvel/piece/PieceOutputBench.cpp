@@ -3,7 +3,7 @@
 #include <cmath>
 #include <memory>
 
-#include "bench/garvel/drawing/StoreBenchFixture.h"
+#include "bench/support/StoreBenchFixture.h"
 #include "garvel/drawing/Line.h"
 #include "garvel/garment/Grid.h"
 #include "garvel/marker/PieceData.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "bench/garvel/drawing/StoreBenchFixture.h"
+#include "bench/support/StoreBenchFixture.h"
 #include "garvel/drawing/Line.h"
 #include "garvel/piece/MulEdge.h"
 #include "garvel/piece/Piece.h"

@@ -10,7 +10,7 @@
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
 
-#include "bench/BenchProgram.h"
+#include "bench/support/BenchProgram.h"
 #include "garvel/marker/MarkData.h"
 #include "garvel/marker/MarkDataManage.h"
 #include "garvel/marker/MarkTable.h"

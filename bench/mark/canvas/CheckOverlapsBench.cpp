@@ -7,7 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/mark/NotchedPiece.h"
+#include "bench/support/NotchedPiece.h"
 #include "garvel/marker/MarkData.h"
 #include "garvel/marker/OneMark.h"
 #include "mark/canvas/PieceOverlapCheckDlg.h"

@@ -9,7 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/mark/NotchedPiece.h"
+#include "bench/support/NotchedPiece.h"
 #include "garvel/marker/MarkData.h"
 #include "garvel/marker/OneMark.h"
 #include "garvel/marker/PieceNum.h"

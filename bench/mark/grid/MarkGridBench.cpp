@@ -11,6 +11,7 @@
 #include <wx/frame.h>
 #include <wx/init.h>
 
+#include "bench/support/BenchProgram.h"
 #include "garvel/garment/Garment.h"
 #include "garvel/marker/MarkData.h"
 #include "garvel/marker/MarkDataManage.h"
@@ -18,8 +19,6 @@
 #include "garvel/marker/OneMark.h"
 #include "garvel/marker/PieceDataManage.h"
 #include "mark/app/MarkGrid.h"
-#include "platform/MessageBox.h"
-#include "platform/ProgramFolder.h"
 #include "tests/garvel/marker/GarmentPieces.h"
 
 namespace {
@@ -33,15 +32,7 @@ class WideTask
 public:
     WideTask()
     {
-        char pattern[] = "/tmp/zuro-grid-bench-XXXXXX";
-        m_folder = mkdtemp(pattern);
-        CProgramFolder::SetOverride(wxString::FromUTF8(m_folder));
-        SetMessageBoxHandler([](const wxString&, const wxString&, long, wxWindow*) { return int(wxOK); });
-        wxApp::SetInstance(new wxApp);
-        int argc = 1;
-        char name[] = "ZuroGridBench";
-        char* argv[] = {name, nullptr};
-        if (!getenv("DISPLAY") || !wxEntryStart(argc, argv))
+        if (!StartBenchProgram<wxApp>(m_folder, "/tmp/zuro-grid-bench-XXXXXX", "ZuroGridBench"))
             return;
 
         std::vector<std::string> sizes, pieces;

@@ -24,7 +24,9 @@
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
-#include "bench/BenchProgram.h"
+#include "bench/support/BenchProgram.h"
+#include "bench/support/BenchScene.h"
+#include "bench/support/BenchWindow.h"
 #include "garvel/marker/MarkData.h"
 #include "garvel/marker/OneMark.h"
 #include "garvel/marker/PieceData.h"
@@ -123,12 +125,7 @@ private:
         sizer->Add(view, 1, wxEXPAND);
         frame->SetSizer(sizer);
         frame->Show();
-        for (int i = 0; i < 400 && !view->IsShownOnScreen(); ++i)
-        {
-            wxTheApp->Yield(true);
-            wxMilliSleep(5);
-        }
-        wxTheApp->Yield(true);
+        YieldUntilShown(view);
 
         PLOTTERCONFIG config;
         config.Init();
@@ -159,18 +156,11 @@ private:
     bool m_ok = false;
 };
 
-Workshop& Shop()
-{
-    static Workshop shop;
-    return shop;
-}
+Workshop& Shop() { return TheBenchScene<Workshop>(); }
 
 bool Ready(benchmark::State& state)
 {
-    if (Shop().Ok())
-        return true;
-    state.SkipWithError("the preview could not be made (no display?)");
-    return false;
+    return BenchSceneReady<Workshop>(state, "the preview could not be made (no display?)");
 }
 } // namespace
 

@@ -11,8 +11,8 @@
 #include <wx/app.h>
 #include <wx/frame.h>
 
-#include "bench/BenchProgram.h"
-#include "bench/mark/NotchedPiece.h"
+#include "bench/support/BenchProgram.h"
+#include "bench/support/NotchedPiece.h"
 #include "garvel/marker/MarkData.h"
 #include "garvel/marker/MarkDataManage.h"
 #include "garvel/marker/OneMark.h"

@@ -17,7 +17,8 @@
 #include <wx/checkbox.h>
 #include <wx/grid.h>
 
-#include "bench/BenchProgram.h"
+#include "bench/support/BenchProgram.h"
+#include "bench/support/BenchScene.h"
 #include "garvel/foundation/Setting.h"
 #include "garvel/marker/MarkData.h"
 #include "garvel/marker/OneMark.h"
@@ -91,18 +92,11 @@ private:
     bool m_ok = false;
 };
 
-Workshop& Shop()
-{
-    static Workshop shop;
-    return shop;
-}
+Workshop& Shop() { return TheBenchScene<Workshop>(); }
 
 bool Ready(benchmark::State& state)
 {
-    if (Shop().Ok())
-        return true;
-    state.SkipWithError("the application could not be started (no display?)");
-    return false;
+    return BenchSceneReady<Workshop>(state, "the application could not be started (no display?)");
 }
 } // namespace
 

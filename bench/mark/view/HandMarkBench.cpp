@@ -9,6 +9,7 @@
 #include "garvel/marker/CurMarkPiece.h"
 #include "garvel/marker/PieceNum.h"
 #include "bench/mark/view/MarkerScene.h"
+#include "bench/support/BenchWindow.h"
 
 namespace {
 // n pieces of the marker's kinds in hand, in rows of five about (x, y).
@@ -28,11 +29,7 @@ void FillHand(CMarkData* task, COneMark* mark, int n, float x, float y)
 
 void Move(CMarkWnd* canvas, int x, int y)
 {
-    wxMouseEvent move(wxEVT_MOTION);
-    move.m_x = x;
-    move.m_y = y;
-    move.SetEventObject(canvas);
-    canvas->GetEventHandler()->ProcessEvent(move);
+    SendBenchMouse(canvas, wxEVT_MOTION, wxPoint(x, y));
 }
 
 // range(0): pieces in hand; range(1): 0 the whole mouse move, 1 the hand

@@ -12,8 +12,10 @@
 #include <wx/frame.h>
 #include <wx/utils.h>
 
-#include "bench/BenchProgram.h"
-#include "bench/mark/NotchedPiece.h"
+#include "bench/support/BenchProgram.h"
+#include "bench/support/BenchScene.h"
+#include "bench/support/BenchWindow.h"
+#include "bench/support/NotchedPiece.h"
 #include "garvel/marker/MarkData.h"
 #include "garvel/marker/MarkDataManage.h"
 #include "garvel/marker/OneMark.h"
@@ -57,11 +59,7 @@ public:
         m_frame->Show();
         // GTK gives the canvas its window only once it is on the screen.
         CMarkWnd* canvas = m_panel->GetMarkWnd();
-        for (int i = 0; i < 400 && !(canvas->IsShownOnScreen() && canvas->GetClientSize().y > 100); ++i)
-        {
-            wxTheApp->Yield(true);
-            wxMilliSleep(5);
-        }
+        YieldUntil([canvas] { return canvas->IsShownOnScreen() && canvas->GetClientSize().y > 100; });
         canvas->FocusAndRedraw();
         m_ready = canvas->HasContext();
     }
@@ -114,9 +112,5 @@ private:
     bool m_ready = false;
 };
 
-inline Scene& TheScene()
-{
-    static Scene scene;
-    return scene;
-}
+inline Scene& TheScene() { return TheBenchScene<Scene>(); }
 

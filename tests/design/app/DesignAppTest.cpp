@@ -32,6 +32,7 @@
 #include "shell/AppEvents.h"
 #include "tests/design/app/AppFixture.h"
 #include "tests/shell/ProgramRun.h"
+#include "tests/support/AppStartUp.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/MessageCatalogue.h"
 #include "tests/support/ScopedEnv.h"
@@ -39,15 +40,7 @@
 
 namespace {
 
-// Counts what reaches the log: a start-up must leave no log box behind.
-class CountingLog : public wxLog
-{
-public:
-    int count = 0;
-
-protected:
-    void DoLogRecord(wxLogLevel, const wxString&, const wxLogRecordInfo&) override { ++count; }
-};
+using AppStartUp::CountingLog;
 
 class DesignAppTest : public AppTest
 {
@@ -181,10 +174,7 @@ TEST_F(DesignAppTest, StartUpShowsTheMainWindowThenSaysItIsLoadedOnce)
 
     CDesignApp& app = MakeApp();
     std::vector<int> loaded;
-    app.Bind(wxEVT_APP_LOADED, [&](wxCommandEvent& e) {
-        loaded.push_back(e.GetId());
-        e.Skip();
-    });
+    AppStartUp::RecordLoaded(app, loaded);
     CountingLog* log = new CountingLog;
     wxLog* previous = wxLog::SetActiveTarget(log);
     ASSERT_TRUE(Init());
@@ -219,10 +209,7 @@ TEST_F(DesignAppTest, StartUpShowsTheMainWindowThenSaysItIsLoadedOnce)
 
     // An exception out of a handler is swallowed and the loop goes on.
     int after = 0;
-    frame->Bind(wxEVT_MENU, [](wxCommandEvent&) { throw std::runtime_error("handler fails"); }, 1);
-    frame->Bind(wxEVT_MENU, [&](wxCommandEvent&) { ++after; }, 2);
-    frame->GetEventHandler()->AddPendingEvent(wxCommandEvent(wxEVT_MENU, 1));
-    frame->GetEventHandler()->AddPendingEvent(wxCommandEvent(wxEVT_MENU, 2));
+    AppStartUp::PostThrowingThenCounting(frame, after);
     Run(10, [&] { return after > 0; });
     EXPECT_EQ(after, 1);
     EXPECT_TRUE(app.OnExceptionInMainLoop());

@@ -111,6 +111,28 @@ protected:
             dialog->EndModal(wxID_OK);
         };
     }
+    // The dialog the menu command opens, given time to settle on the screen,
+    // then used by the action; whatever the action left open is ended with
+    // the code. The one dialog shown has the title.
+    template <class Dlg>
+    void UseCommandDialog(int command, const wxString& title, double settle, int endCode,
+                          const std::function<void(Dlg*)>& use)
+    {
+        DialogScript script;
+        script.Then([&](wxDialog* d) {
+            Dlg* dialog = dynamic_cast<Dlg*>(d);
+            ASSERT_NE(dialog, nullptr);
+            Run(settle);
+            use(dialog);
+            if (dialog->IsModal())
+                dialog->EndModal(endCode);
+        });
+        Command(command);
+        EXPECT_EQ(script.Left(), 0u);
+        ASSERT_EQ(script.titles.size(), 1u);
+        EXPECT_EQ(script.titles[0], title);
+    }
+
     static DialogScript::Action Press(int id)
     {
         return [id](wxDialog* d) { d->EndModal(id); };

@@ -41,6 +41,7 @@
 #include "tests/garvel/history/PieceFixture.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalDialog.h"
+#include "tests/support/WindowEvents.h"
 
 // Last: its macros clash with the names above.
 #include <X11/keysym.h>
@@ -398,15 +399,8 @@ TEST_F(MainFrameCommandsTest, UndoAndRedoFollowTheHistoryAndACopySelectionHoldsT
     EXPECT_EQ(canvas->GetToolManage()->GetTool()->GetToolId(), CMainFrame::ID_COPY);
     float x = 15, y = 20;
     ASSERT_TRUE(canvas->ModelToScreen(x, y));
-    wxMouseEvent down(wxEVT_LEFT_DOWN), up(wxEVT_LEFT_UP);
-    for (wxMouseEvent* e : {&down, &up})
-    {
-        e->m_x = int(x);
-        e->m_y = int(y);
-        e->SetEventObject(canvas);
-    }
-    canvas->GetEventHandler()->ProcessEvent(down);
-    canvas->GetEventHandler()->ProcessEvent(up);
+    SendMouse(canvas, wxEVT_LEFT_DOWN, int(x), int(y), false, false);
+    SendMouse(canvas, wxEVT_LEFT_UP, int(x), int(y), false, false);
     ASSERT_TRUE(canvas->IsToolBusy());
     EXPECT_FALSE(enabled(CMainFrame::ID_UNDO));
     canvas->GetToolManage()->ResetTool();

@@ -29,20 +29,8 @@ protected:
     // The options dialog opened from the menu, used by the action.
     void Options(const std::function<void(CSystemDlg*)>& use)
     {
-        DialogScript script;
-        script.Then([&](wxDialog* d) {
-            CSystemDlg* dialog = dynamic_cast<CSystemDlg*>(d);
-            ASSERT_NE(dialog, nullptr);
-            Run(0.2);
-            use(dialog);
-            // Whatever the action left open is closed without a word.
-            if (dialog->IsModal())
-                dialog->EndModal(wxID_CANCEL);
-        });
-        Command(CMainFrame::ID_SYSTEM_OPTION);
-        EXPECT_EQ(script.Left(), 0u);
-        ASSERT_EQ(script.titles.size(), 1u);
-        EXPECT_EQ(script.titles[0], wxS("System option"));
+        // Whatever the action left open is closed without a word.
+        UseCommandDialog<CSystemDlg>(CMainFrame::ID_SYSTEM_OPTION, wxS("System option"), 0.2, wxID_CANCEL, use);
     }
 
     template <typename T> static T* Control(wxWindow* dialog, int id)

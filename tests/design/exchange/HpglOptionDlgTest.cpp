@@ -25,6 +25,7 @@
 #include "tests/design/exchange/HpglPlots.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalDialog.h"
+#include "tests/support/WindowEvents.h"
 
 // Last: its macros clash with the names above.
 #include <X11/Xlib.h>
@@ -142,13 +143,7 @@ protected:
     // A mouse event straight to the preview, as the toolkit hands it on.
     void Mouse(wxEventType type, const wxPoint& pixel, bool left = false, bool right = false)
     {
-        wxMouseEvent e(type);
-        e.m_x = pixel.x;
-        e.m_y = pixel.y;
-        e.m_leftDown = left;
-        e.m_rightDown = right;
-        e.SetEventObject(m_dlg->GetPreview());
-        m_dlg->GetPreview()->GetEventHandler()->ProcessEvent(e);
+        SendMouse(m_dlg->GetPreview(), type, pixel.x, pixel.y, left, right);
     }
     void Key(int code)
     {

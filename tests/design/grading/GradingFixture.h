@@ -41,3 +41,16 @@ protected:
     // Row 0 (or the column) of the table as numbers, "" for an empty cell.
     static std::vector<std::string> Values(const CGrid& grid, int column = -1);
 };
+
+// As GradingTest, with a garment of the sizes S, M (the base) and L open.
+class SmlGradingTest : public GradingTest
+{
+protected:
+    void SetUp() override
+    {
+        GradingTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Open({"S", "M", "L"}, "M");
+    }
+};

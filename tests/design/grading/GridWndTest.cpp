@@ -42,23 +42,15 @@ std::ostream& operator<<(std::ostream& out, const Note& note)
     return out << "(" << note.type << ", " << note.index << ", \"" << note.name << "\")";
 }
 
-class SizeTableTest : public GradingTest
+class SizeTableTest : public SmlGradingTest
 {
 protected:
-    void SetUp() override
-    {
-        GradingTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        Open({"S", "M", "L"}, "M");
-    }
-
     void TearDown() override
     {
         if (host)
             host->Destroy();
         host = nullptr;
-        GradingTest::TearDown();
+        SmlGradingTest::TearDown();
     }
 
     // The grid on a copy of the table, alone in a parent of that client

@@ -21,23 +21,15 @@
 namespace {
 using Strings = std::vector<std::string>;
 
-class PopupTest : public GradingTest
+class PopupTest : public SmlGradingTest
 {
 protected:
-    void SetUp() override
-    {
-        GradingTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        Open({"S", "M", "L"}, "M");
-    }
-
     void TearDown() override
     {
         if (popup)
             popup->Destroy();
         popup = nullptr;
-        GradingTest::TearDown();
+        SmlGradingTest::TearDown();
     }
 
     // The popup shown (not modal) on a copy of the table, as the buttons

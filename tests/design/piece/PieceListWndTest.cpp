@@ -16,6 +16,7 @@
 #include "design/piece/WaterShrinkageDlg.h"
 #include "tests/design/tools/ToolFixture.h"
 #include "tests/garvel/history/PieceFixture.h"
+#include "tests/support/WindowEvents.h"
 
 namespace {
 // Sees when the list has handled a mouse event of a type.
@@ -369,11 +370,7 @@ TEST_F(PieceListWndTest, ADoubleClickAndThePopupOpenThePiecesProperties)
         ModalDialogDriver user(cancel);
         // The window system makes the double click of a second press only
         // within its double-click time, which a loaded machine overruns.
-        wxMouseEvent dclick(wxEVT_LEFT_DCLICK);
-        dclick.SetPosition(wxPoint(50, 150));
-        dclick.m_leftDown = true;
-        dclick.SetEventObject(list);
-        list->GetEventHandler()->ProcessEvent(dclick);
+        SendMouse(list, wxEVT_LEFT_DCLICK, 50, 150, true, false);
         Settle();
     }
     EXPECT_EQ(list->GetHighlighted(), 1);

@@ -29,19 +29,7 @@ protected:
     // action left open is closed without a word.
     void Options(const std::function<void(Dlg*)>& use)
     {
-        DialogScript script;
-        script.Then([&](wxDialog* d) {
-            Dlg* dialog = dynamic_cast<Dlg*>(d);
-            ASSERT_NE(dialog, nullptr);
-            Run(0.1);
-            use(dialog);
-            if (dialog->IsModal())
-                dialog->EndModal(wxID_ABORT);
-        });
-        Command(CMainFrame::ID_TEMPLATE_OPTION);
-        EXPECT_EQ(script.Left(), 0u);
-        ASSERT_EQ(script.titles.size(), 1u);
-        EXPECT_EQ(script.titles[0], wxS("Template option dialog"));
+        UseCommandDialog<Dlg>(CMainFrame::ID_TEMPLATE_OPTION, wxS("Template option dialog"), 0.1, wxID_ABORT, use);
     }
 
     // The program ended (its settings written) and, with ini as

@@ -13,6 +13,7 @@
 #include "garvel/drawing/DataObj.h"
 #include "tests/design/canvas/ScreenPixels.h"
 #include "tests/support/BuiltPictures.h"
+#include "tests/support/WindowEvents.h"
 
 // Notes the first event of the kind the case waits for: mouse events on
 // the canvas (at the given window position, or anywhere), key events on
@@ -220,11 +221,7 @@ void ToolTest::DoubleClickPixel(wxPoint p)
     // event only within its double-click time, which a loaded machine
     // overruns: that event is sent to the canvas here.
     ClickPixel(p);
-    wxMouseEvent dclick(wxEVT_LEFT_DCLICK);
-    dclick.SetPosition(p);
-    dclick.m_leftDown = true;
-    dclick.SetEventObject(m_canvas);
-    m_canvas->GetEventHandler()->ProcessEvent(dclick);
+    SendMouse(m_canvas, wxEVT_LEFT_DCLICK, p.x, p.y, true, false);
     Settle();
 }
 

@@ -16,6 +16,7 @@
 #include "garvel/drawing/DataManage.h"
 #include "garvel/piece/Piece.h"
 #include "tests/design/canvas/CanvasFixture.h"
+#include "tests/support/WindowEvents.h"
 
 namespace {
 class ToolZoomTest : public CanvasTest
@@ -178,13 +179,8 @@ namespace {
 // A mouse event with the Ctrl key as the case says.
 void CtrlMouse(CDesignWnd* canvas, wxEventType type, int x, int y, bool left, bool right, bool ctrl)
 {
-    wxMouseEvent e(type);
-    e.m_x = x;
-    e.m_y = y;
-    e.m_leftDown = left;
-    e.m_rightDown = right;
+    wxMouseEvent e = MouseEventFor(canvas, type, x, y, left, right);
     e.m_controlDown = ctrl;
-    e.SetEventObject(canvas);
     canvas->GetEventHandler()->ProcessEvent(e);
 }
 } // namespace

@@ -60,15 +60,7 @@ struct Picking : ::testing::Test
 
     static CURMARKPIECE Hand(CPieceData& piece, float x, float y, bool waiting = false)
     {
-        CURMARKPIECE p;
-        p.file = piece.GetFile();
-        p.size = piece.GetSize();
-        p.name = piece.GetName();
-        p.piece = &piece;
-        p.method.x = x;
-        p.method.y = y;
-        p.method.waiting = waiting;
-        return p;
+        return MarkPieces::Hand(piece, x, y, waiting);
     }
 
     void Place(std::vector<CURMARKPIECE> hands)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "garvel/marker/CurMarkPiece.h"
 #include "garvel/marker/PieceData.h"
 #include "tests/support/PolylineHelpers.h"
 
@@ -18,5 +19,19 @@ inline void Rectangle(CPieceData& d, const char* file, const char* size, const c
     for (size_t k = 0; k < 4; ++k)
         d.GetFrame()->Add(Poly<float>({c[k], c[(k + 1) % 4]}));
     *d.GetDir() = Poly<float>({{w * 0.2f, h / 2}, {w * 0.8f, h / 2}});
+}
+
+// The piece in hand at (x, y), parked (waiting) or not.
+inline CURMARKPIECE Hand(CPieceData& piece, float x, float y, bool waiting = false)
+{
+    CURMARKPIECE p;
+    p.file = piece.GetFile();
+    p.size = piece.GetSize();
+    p.name = piece.GetName();
+    p.piece = &piece;
+    p.method.x = x;
+    p.method.y = y;
+    p.method.waiting = waiting;
+    return p;
 }
 } // namespace MarkPieces

@@ -50,17 +50,7 @@ struct Drop : ::testing::Test
         mark.AddTargetPiece(&back, false, 100);
     }
 
-    static CURMARKPIECE Hand(CPieceData& piece, float x, float y)
-    {
-        CURMARKPIECE p;
-        p.file = piece.GetFile();
-        p.size = piece.GetSize();
-        p.name = piece.GetName();
-        p.piece = &piece;
-        p.method.x = x;
-        p.method.y = y;
-        return p;
-    }
+    static CURMARKPIECE Hand(CPieceData& piece, float x, float y) { return MarkPieces::Hand(piece, x, y); }
 
     void Place(CPieceData& piece, float x, float y)
     {

@@ -11,16 +11,8 @@
 // The piece in hand, new, with its box centre at (x, y): what a drop places.
 inline CCurMarkPieces NewInHand(CPieceData& p, float x, float y, bool waiting = false)
 {
-    CURMARKPIECE h;
-    h.file = p.GetFile();
-    h.size = p.GetSize();
-    h.name = p.GetName();
-    h.piece = &p;
-    h.method.x = x;
-    h.method.y = y;
-    h.method.waiting = waiting;
     CCurMarkPieces list;
-    list.Add(h);
+    list.Add(MarkPieces::Hand(p, x, y, waiting));
     return list;
 }
 

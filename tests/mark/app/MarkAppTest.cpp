@@ -25,19 +25,13 @@
 #include "shell/AppEvents.h"
 #include "tests/mark/app/MarkAppFixture.h"
 #include "tests/shell/ProgramRun.h"
+#include "tests/support/AppStartUp.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/ScopedEnv.h"
 
 namespace {
-class CountingLog : public wxLog
-{
-public:
-    int count = 0;
-
-protected:
-    void DoLogRecord(wxLogLevel, const wxString&, const wxLogRecordInfo&) override { ++count; }
-};
+using AppStartUp::CountingLog;
 
 class CMarkAppTest : public MarkAppTest
 {
@@ -61,10 +55,7 @@ TEST_F(CMarkAppTest, StartUpShowsTheMainWindowThenSaysItIsLoadedOnce)
     CMarkApp& app = MakeApp();
     EXPECT_NE(dir.Read("Setting.ini").find("[Execute]\nZuro=ZuroTests\n"), std::string::npos);
     std::vector<int> loaded;
-    app.Bind(wxEVT_APP_LOADED, [&](wxCommandEvent& e) {
-        loaded.push_back(e.GetId());
-        e.Skip();
-    });
+    AppStartUp::RecordLoaded(app, loaded);
     CountingLog* log = new CountingLog;
     wxLog* previous = wxLog::SetActiveTarget(log);
     ASSERT_TRUE(Init());
@@ -95,10 +86,7 @@ TEST_F(CMarkAppTest, StartUpShowsTheMainWindowThenSaysItIsLoadedOnce)
 
     // An exception out of a handler is swallowed and the loop goes on.
     int after = 0;
-    frame->Bind(wxEVT_MENU, [](wxCommandEvent&) { throw std::runtime_error("handler fails"); }, 1);
-    frame->Bind(wxEVT_MENU, [&](wxCommandEvent&) { ++after; }, 2);
-    frame->GetEventHandler()->AddPendingEvent(wxCommandEvent(wxEVT_MENU, 1));
-    frame->GetEventHandler()->AddPendingEvent(wxCommandEvent(wxEVT_MENU, 2));
+    AppStartUp::PostThrowingThenCounting(frame, after);
     Run(10, [&] { return after > 0; });
     EXPECT_EQ(after, 1);
 

@@ -16,6 +16,7 @@
 #include "tests/mark/output/XInput.h"
 #include "tests/mark/canvas/MarkWndFixture.h"
 #include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/WindowEvents.h"
 
 namespace {
 class HandMarkTest : public MarkWndTest
@@ -93,12 +94,8 @@ protected:
 
     void ShiftMouse(wxEventType type, wxPoint at, bool left, bool shift)
     {
-        wxMouseEvent e(type);
-        e.m_x = at.x;
-        e.m_y = at.y;
-        e.m_leftDown = left;
+        wxMouseEvent e = MouseEventFor(m_canvas, type, at.x, at.y, left, false);
         e.m_shiftDown = shift;
-        e.SetEventObject(m_canvas);
         m_canvas->GetEventHandler()->ProcessEvent(e);
     }
 

@@ -17,6 +17,9 @@
 #include <wx/init.h>
 #include <wx/stdpaths.h>
 
+#include "bench/support/BenchProgram.h"
+#include "bench/support/BenchScene.h"
+#include "bench/support/StoreBenchFixture.h"
 #include "design/app/DesignApp.h"
 #include "design/canvas/AccComboBox.h"
 #include "design/canvas/CatchPoint.h"
@@ -27,12 +30,9 @@
 #include "garvel/drawing/Line.h"
 #include "garvel/garment/Garment.h"
 #include "garvel/history/ActionList.h"
-#include "garvel/piece/PgmFree.h"
 #include "garvel/piece/PointF.h"
 #include "garvel/piece/PointManage.h"
 #include "garvel/piece/PtGenMethod.h"
-#include "platform/MessageBox.h"
-#include "platform/ProgramFolder.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -46,26 +46,22 @@ class CatchScene
 public:
     CatchScene()
     {
-        char pattern[] = "/tmp/vurovi-catch-bench-XXXXXX";
-        m_folder = mkdtemp(pattern);
-        for (const char* sub : {"home", "data", "config"})
-            fs::create_directories(fs::path(m_folder) / sub);
-        setenv("HOME", (m_folder + "/home").c_str(), 1);
-        setenv("XDG_DATA_HOME", (m_folder + "/data").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (m_folder + "/config").c_str(), 1);
-        // The cursors and pictures the build put beside this program.
-        const fs::path programDir = fs::read_symlink("/proc/self/exe").parent_path();
-        std::error_code ignored;
-        fs::copy(programDir / "Cursor", fs::path(m_folder) / "Cursor", fs::copy_options::recursive, ignored);
-        fs::copy(programDir / "XPM", fs::path(m_folder) / "XPM", fs::copy_options::recursive, ignored);
-        CProgramFolder::SetOverride(wxString::FromUTF8(m_folder));
-        SetMessageBoxHandler([](const wxString&, const wxString&, long, wxWindow*) { return int(wxOK); });
-        m_app = new CDesignApp;
-        wxApp::SetInstance(m_app);
-        int argc = 1;
-        char name[] = "VuroviCatchBench";
-        char* argv[] = {name, nullptr};
-        if (!getenv("DISPLAY") || !wxEntryStart(argc, argv) || !m_app->OnInit())
+        auto prepare = [](const std::string& folder) {
+            for (const char* sub : {"home", "data", "config"})
+                fs::create_directories(fs::path(folder) / sub);
+            setenv("HOME", (folder + "/home").c_str(), 1);
+            setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1);
+            setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
+            // The cursors and pictures the build put beside this program.
+            const fs::path programDir = fs::read_symlink("/proc/self/exe").parent_path();
+            std::error_code ignored;
+            fs::copy(programDir / "Cursor", fs::path(folder) / "Cursor", fs::copy_options::recursive, ignored);
+            fs::copy(programDir / "XPM", fs::path(folder) / "XPM", fs::copy_options::recursive, ignored);
+        };
+        const bool started = StartBenchProgram<CDesignApp>(m_folder, "/tmp/vurovi-catch-bench-XXXXXX",
+                                                           "VuroviCatchBench", wxOK, prepare);
+        m_app = static_cast<CDesignApp*>(wxApp::GetInstance());
+        if (!started || !m_app->OnInit())
             return;
         wxWindow* frame = m_app->GetTopWindow();
         CDesignPanel* panel = frame ? dynamic_cast<CDesignPanel*>(frame->FindWindow(10050)) : nullptr;
@@ -149,11 +145,7 @@ private:
     bool m_ok = false;
 };
 
-CatchScene& Scene()
-{
-    static CatchScene scene;
-    return scene;
-}
+CatchScene& Scene() { return TheBenchScene<CatchScene>(); }
 
 enum Variant
 {
@@ -172,11 +164,7 @@ void RunCatch(benchmark::State& state, Variant variant)
     }
     scene.Strip(CCatchPoint::ModeLength, variant == LengthMode ? wxS("2") : wxString());
     CPtGenMethodArray stroke;
-    CPtGenMethod first;
-    pgmFree* p = static_cast<pgmFree*>(first.SetKind(pgmFree::Kind));
-    p->x = 1.5f;
-    p->y = -20;
-    stroke.Add(first);
+    stroke.Add(FreePoint(1.5f, -20));
     const auto clicks = scene.Clicks();
     size_t i = 0;
     CPtGenMethod out;

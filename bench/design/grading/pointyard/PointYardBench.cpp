@@ -20,8 +20,9 @@
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
-#include "bench/design/BenchApp.h"
-#include "bench/design/BenchCanvas.h"
+#include "bench/support/BenchApp.h"
+#include "bench/support/BenchCanvas.h"
+#include "bench/support/BenchScene.h"
 #include "design/app/DesignApp.h"
 #include "design/canvas/DesignWnd.h"
 #include "design/canvas/ToolManage.h"
@@ -141,18 +142,11 @@ private:
     bool m_ok = false;
 };
 
-PointYardScene& Scene()
-{
-    static PointYardScene scene;
-    return scene;
-}
+PointYardScene& Scene() { return TheBenchScene<PointYardScene>(); }
 
 bool Ready(benchmark::State& state)
 {
-    if (Scene().Ok())
-        return true;
-    state.SkipWithError("the tool's canvas could not be made (no display?)");
-    return false;
+    return BenchSceneReady<PointYardScene>(state, "the tool's canvas could not be made (no display?)");
 }
 
 void DoYard(benchmark::State& state, bool box, size_t targets)
@@ -194,11 +188,7 @@ template <class T> void MouseMoveAllSizes(benchmark::State& state, int id)
     for (auto _ : state)
     {
         const float x = PointYardScene::PieceX(k / 4) + float(k % 4) * 5, y = PointYardScene::PieceY(k / 4);
-        wxMouseEvent move(wxEVT_MOTION);
-        const wxPoint p = scene.At(x, y);
-        move.m_x = p.x;
-        move.m_y = p.y;
-        move.SetEventObject(scene.Canvas());
+        wxMouseEvent move = BenchMouseEvent(scene.Canvas(), wxEVT_MOTION, scene.At(x, y));
         tool->OnMouseMove(move);
         glFinish();
         k = (k + 1) % (4 * Pieces);

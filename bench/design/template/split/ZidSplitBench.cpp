@@ -11,8 +11,9 @@
 #include <benchmark/benchmark.h>
 #include <wx/frame.h>
 
-#include "bench/design/BenchApp.h"
-#include "bench/design/BenchCanvas.h"
+#include "bench/support/BenchApp.h"
+#include "bench/support/BenchCanvas.h"
+#include "bench/support/BenchScene.h"
 #include "design/canvas/DesignWnd.h"
 #include "design/canvas/ToolManage.h"
 #include "design/template/ToolZidSplit.h"
@@ -36,12 +37,10 @@ class SplitScene
 public:
     SplitScene()
     {
-        CGarment* garment = StartBenchGarment(m_folder, "/tmp/vurovi-split-bench-XXXXXX",
-                                              "VuroviZidSplitBench", "split.zid");
-        if (!garment)
+        m_data = StartBenchDrawing(m_folder, "/tmp/vurovi-split-bench-XXXXXX",
+                                   "VuroviZidSplitBench", "split.zid");
+        if (!m_data)
             return;
-        CGarment& g = *garment;
-        m_data = g.GetActionList()->GetDM();
         for (int i = 0; i < Slots; ++i)
             AddSlot(float(i % Columns) * Pitch, float(i / Columns) * Pitch);
         m_canvas = ShowBenchCanvas(m_frame, wxS("bench"), wxSize(1280, 1024));
@@ -87,11 +86,7 @@ private:
     bool m_ok = false;
 };
 
-SplitScene& Scene()
-{
-    static SplitScene scene;
-    return scene;
-}
+SplitScene& Scene() { return TheBenchScene<SplitScene>(); }
 } // namespace
 
 // Arg 1: over the middle of a slot in the middle of the grid; arg 0: over

@@ -19,8 +19,9 @@
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
-#include "bench/design/BenchApp.h"
-#include "bench/design/BenchCanvas.h"
+#include "bench/support/BenchApp.h"
+#include "bench/support/BenchCanvas.h"
+#include "bench/support/BenchScene.h"
 #include "design/app/DesignApp.h"
 #include "design/canvas/DesignWnd.h"
 #include "design/canvas/ToolManage.h"
@@ -99,10 +100,7 @@ public:
     void MoveTo(CToolBase* tool, float x, float y)
     {
         m_canvas->ModelToScreen(x, y);
-        wxMouseEvent move(wxEVT_MOTION);
-        move.m_x = int(std::lround(x));
-        move.m_y = int(std::lround(y));
-        move.SetEventObject(m_canvas);
+        wxMouseEvent move = BenchMouseEvent(m_canvas, wxEVT_MOTION, wxPoint(int(std::lround(x)), int(std::lround(y))));
         tool->OnMouseMove(move);
     }
 
@@ -118,12 +116,7 @@ private:
         m_canvas->ModelToScreen(x, y);
         for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP})
         {
-            wxMouseEvent e(type);
-            e.m_x = int(std::lround(x));
-            e.m_y = int(std::lround(y));
-            e.m_leftDown = type == wxEVT_LEFT_DOWN;
-            e.SetEventObject(m_canvas);
-            m_canvas->GetEventHandler()->ProcessEvent(e);
+            SendBenchMouse(m_canvas, type, wxPoint(int(std::lround(x)), int(std::lround(y))), type == wxEVT_LEFT_DOWN);
         }
     }
 
@@ -167,20 +160,13 @@ private:
     bool m_ok = false;
 };
 
-CurveScene& Scene()
-{
-    static CurveScene scene;
-    return scene;
-}
+CurveScene& Scene() { return TheBenchScene<CurveScene>(); }
 } // namespace
 
 static void BM_WeltPreviewMove(benchmark::State& state)
 {
-    if (!Scene().Ok())
-    {
-        state.SkipWithError("the canvas could not be made (no display?)");
+    if (!BenchSceneReady<CurveScene>(state, "the canvas could not be made (no display?)"))
         return;
-    }
     CToolWelt* welt = Scene().Welt();
     if (!welt)
     {
@@ -198,11 +184,8 @@ static void BM_WeltPreviewMove(benchmark::State& state)
 
 static void BM_CirquePreviewMove(benchmark::State& state)
 {
-    if (!Scene().Ok())
-    {
-        state.SkipWithError("the canvas could not be made (no display?)");
+    if (!BenchSceneReady<CurveScene>(state, "the canvas could not be made (no display?)"))
         return;
-    }
     CToolCirque* cirque = Scene().Cirque();
     if (!cirque)
     {

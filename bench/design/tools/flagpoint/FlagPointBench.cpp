@@ -8,9 +8,10 @@
 #include <benchmark/benchmark.h>
 #include <wx/frame.h>
 
-#include "bench/design/BenchApp.h"
-#include "bench/garvel/drawing/StoreBenchFixture.h"
-#include "bench/design/BenchCanvas.h"
+#include "bench/support/BenchApp.h"
+#include "bench/support/StoreBenchFixture.h"
+#include "bench/support/BenchCanvas.h"
+#include "bench/support/BenchScene.h"
 #include "design/canvas/DesignWnd.h"
 #include "design/tools/ToolMeasure2PtDist.h"
 #include "garvel/drawing/DataManage.h"
@@ -43,10 +44,7 @@ public:
         // Lines 1 to 2,000, 20 long, stacked; a notch 5 along every tenth.
         for (int i = 0; i < Objects; ++i)
         {
-            CMemFile line;
-            FreePoint(0, 0.5f * float(i)).Save(&line);
-            FreePoint(20, 0.5f * float(i)).Save(&line);
-            if (!history->AddRecord(2, line.GetData(), line.GetLength()))
+            if (!AddFreeLine(history, 0, 0.5f * float(i), 20, 0.5f * float(i)))
                 return;
         }
         for (int i = 0; i < Objects; i += NotchEvery)
@@ -95,20 +93,13 @@ private:
     bool m_ok = false;
 };
 
-FlagPointScene& Scene()
-{
-    static FlagPointScene scene;
-    return scene;
-}
+FlagPointScene& Scene() { return TheBenchScene<FlagPointScene>(); }
 } // namespace
 
 static void BM_CatchFlagPoint(benchmark::State& state)
 {
-    if (!Scene().Ok())
-    {
-        state.SkipWithError("the garment could not be made (no display?)");
+    if (!BenchSceneReady<FlagPointScene>(state, "the garment could not be made (no display?)"))
         return;
-    }
     for (auto _ : state)
         benchmark::DoNotOptimize(Scene().Catch());
     state.counters["sizes"] = Sizes;

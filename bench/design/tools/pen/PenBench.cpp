@@ -19,9 +19,10 @@
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
-#include "bench/design/BenchApp.h"
-#include "bench/design/BenchCanvas.h"
-#include "bench/garvel/drawing/StoreBenchFixture.h"
+#include "bench/support/BenchApp.h"
+#include "bench/support/BenchCanvas.h"
+#include "bench/support/BenchScene.h"
+#include "bench/support/StoreBenchFixture.h"
 #include "design/app/DesignApp.h"
 #include "design/canvas/CatchPoint.h"
 #include "design/canvas/DesignWnd.h"
@@ -121,18 +122,11 @@ private:
     bool m_ok = false;
 };
 
-PenScene& Scene()
-{
-    static PenScene scene;
-    return scene;
-}
+PenScene& Scene() { return TheBenchScene<PenScene>(); }
 
 bool Ready(benchmark::State& state)
 {
-    if (Scene().Ok())
-        return true;
-    state.SkipWithError("the pen's canvas could not be made (no display?)");
-    return false;
+    return BenchSceneReady<PenScene>(state, "the pen's canvas could not be made (no display?)");
 }
 } // namespace
 
@@ -145,10 +139,7 @@ static void BM_PenMouseMove(benchmark::State& state)
     int x = 0;
     for (auto _ : state)
     {
-        wxMouseEvent move(wxEVT_MOTION);
-        move.m_x = 50 + x;
-        move.m_y = 450;
-        move.SetEventObject(scene.Canvas());
+        wxMouseEvent move = BenchMouseEvent(scene.Canvas(), wxEVT_MOTION, wxPoint(50 + x, 450));
         scene.Pen()->OnMouseMove(move);
         glFinish();
         x = x > 1100 ? 0 : x + 13;

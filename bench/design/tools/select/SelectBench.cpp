@@ -21,8 +21,9 @@
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
-#include "bench/design/BenchApp.h"
-#include "bench/design/BenchCanvas.h"
+#include "bench/support/BenchApp.h"
+#include "bench/support/BenchCanvas.h"
+#include "bench/support/BenchScene.h"
 #include "design/app/DesignApp.h"
 #include "design/canvas/DesignWnd.h"
 #include "design/canvas/ToolManage.h"
@@ -106,18 +107,11 @@ private:
     bool m_ok = false;
 };
 
-SelectScene& Scene()
-{
-    static SelectScene scene;
-    return scene;
-}
+SelectScene& Scene() { return TheBenchScene<SelectScene>(); }
 
 bool Ready(benchmark::State& state)
 {
-    if (Scene().Ok())
-        return true;
-    state.SkipWithError("the canvas could not be made (no display?)");
-    return false;
+    return BenchSceneReady<SelectScene>(state, "the canvas could not be made (no display?)");
 }
 } // namespace
 
@@ -154,10 +148,7 @@ static void BM_RotatePreviewMouseMove(benchmark::State& state)
     int x = 0;
     for (auto _ : state)
     {
-        wxMouseEvent move(wxEVT_MOTION);
-        move.m_x = 700 + x;
-        move.m_y = 400;
-        move.SetEventObject(canvas);
+        wxMouseEvent move = BenchMouseEvent(canvas, wxEVT_MOTION, wxPoint(700 + x, 400));
         tool->OnMouseMove(move);
         glFinish();
         x = x > 500 ? 0 : x + 13;

@@ -5,10 +5,12 @@
 
 #include <wx/app.h>
 
-#include "bench/BenchProgram.h"
+#include "bench/support/BenchProgram.h"
 #include "design/app/DesignApp.h"
+#include "garvel/drawing/DataManage.h"
 #include "garvel/garment/Garment.h"
 #include "garvel/garment/Grid.h"
+#include "garvel/history/ActionList.h"
 
 // Starts Vurovi's application object for a benchmark as StartBenchProgram
 // does.
@@ -27,6 +29,16 @@ inline CGarment* StartBenchGarment(std::string& folder, const char* pattern, con
         return nullptr;
     CGarment& g = static_cast<CDesignApp*>(wxApp::GetInstance())->GetGarment();
     return g.New(wxString::FromUTF8(folder + "/" + fileName)) ? &g : nullptr;
+}
+
+// Starts the application and makes its garment new as StartBenchGarment
+// does; the drawing of the garment's shown size, or null when any step
+// fails.
+inline CDataManage* StartBenchDrawing(std::string& folder, const char* pattern, const char* programName,
+                                      const char* fileName)
+{
+    CGarment* g = StartBenchGarment(folder, pattern, programName, fileName);
+    return g ? g->GetActionList()->GetDM() : nullptr;
 }
 
 // Makes the running application's garment new at path with the sizes

@@ -8,6 +8,7 @@
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
+#include "bench/support/BenchWindow.h"
 #include "design/canvas/DesignWnd.h"
 
 // A canvas for the design benches: a borderless frame at the top left of
@@ -22,26 +23,9 @@ inline CDesignWnd* ShowBenchCanvas(wxFrame*& frame, const wxString& title, const
     sizer->Add(canvas, 1, wxEXPAND);
     frame->SetSizer(sizer);
     frame->Show();
-    for (int i = 0; i < 400 && !canvas->IsShownOnScreen(); ++i)
-    {
-        wxTheApp->Yield(true);
-        wxMilliSleep(5);
-    }
-    wxTheApp->Yield(true);
+    YieldUntilShown(canvas);
     canvas->InitView();
     return canvas;
-}
-
-// A mouse event of that type at the window position sent to the canvas,
-// with the left button held or not.
-inline void SendBenchMouse(CDesignWnd* canvas, wxEventType type, wxPoint p, bool left)
-{
-    wxMouseEvent e(type);
-    e.m_x = p.x;
-    e.m_y = p.y;
-    e.m_leftDown = left;
-    e.SetEventObject(canvas);
-    canvas->GetEventHandler()->ProcessEvent(e);
 }
 
 // The 95th percentile of the repetitions, for ComputeStatistics.

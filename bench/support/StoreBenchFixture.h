@@ -6,7 +6,9 @@
 #include "garvel/drawing/DataManage.h"
 #include "garvel/drawing/Line.h"
 #include "garvel/drawing/Spline.h"
+#include "garvel/foundation/MemFile.h"
 #include "garvel/garment/Garment.h"
+#include "garvel/history/ActionList.h"
 #include "garvel/piece/PointF.h"
 #include "garvel/piece/PgmFree.h"
 #include "garvel/piece/Piece.h"
@@ -31,6 +33,16 @@ inline CPtGenMethod FreePoint(float x, float y)
     p->x = x;
     p->y = y;
     return m;
+}
+
+// Records the step of a line (type 2) from (x1, y1) to (x2, y2) between two
+// free points; false when the history refuses it.
+inline bool AddFreeLine(CActionList* history, float x1, float y1, float x2, float y2)
+{
+    CMemFile f;
+    FreePoint(x1, y1).Save(&f);
+    FreePoint(x2, y2).Save(&f);
+    return history->AddRecord(2, f.GetData(), int(f.GetLength()));
 }
 
 // A size with n objects on a grid: dashed lines and small splines.
