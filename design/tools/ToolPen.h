@@ -106,6 +106,11 @@ public:
     void DrawRectPreview(const CPtGenMethod& corner, int px, int py);
 
 private:
+    // The pen's cursor, and the cursors of its pick and edit modes.
+    static const wxString PenCursor;
+    static const wxString ModifyCursor;
+    static const wxString ModifyCatchCursor;
+
     // Records the step the picked and reference objects make with the
     // option bar's values; false when they make none.
     bool ApplyPickCommand();
