@@ -6,6 +6,7 @@
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 
+#include "shell/AppDialog.h"
 #include "platform/ProgramFolder.h"
 #include "shell/AppFont.h"
 
@@ -22,9 +23,7 @@ CAboutDlg::CAboutDlg(wxWindow* parent, wxWindowID id, const wxString& caption, c
 bool CAboutDlg::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                        const wxSize& size, long style)
 {
-    SetFont(CAppFont::Make());
-    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
-    wxDialog::Create(parent, id, caption, pos, size, style, wxS("dialog"));
+    CreateAppDialog(*this, parent, id, caption, pos, size, style, wxS("dialog"));
     CreateControls();
     if (GetSizer())
         GetSizer()->SetSizeHints(this);

@@ -12,6 +12,7 @@
 #include <wx/toolbar.h>
 #include <wx/toplevel.h>
 
+#include "shell/AppDialog.h"
 #include "design/exchange/HpglExtraction.h"
 #include "garvel/foundation/Setting.h"
 #include "garvel/marker/PieceData.h"
@@ -69,9 +70,7 @@ CHpglOptionDlg::~CHpglOptionDlg()
 bool CHpglOptionDlg::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                             const wxSize& size, long style)
 {
-    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
-    SetFont(CAppFont::Make());
-    if (!wxDialog::Create(parent, id, caption, pos, size, style, wxS("CHpglOptionDlg")))
+    if (!CreateAppDialog(*this, parent, id, caption, pos, size, style, wxS("CHpglOptionDlg")))
         return false;
     // Esc belongs to the preview (it clears the selection), not to closing.
     SetEscapeId(wxID_NONE);

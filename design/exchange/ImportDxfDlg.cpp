@@ -14,6 +14,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "shell/AppDialog.h"
 #include "design/tools/ToolDialog.h"
 #include "platform/MessageBox.h"
 #include "shell/ShellFrame.h"
@@ -98,10 +99,7 @@ void CImportDxfDlg::CreateControls()
 
     wxBoxSizer* buttons = new wxBoxSizer(wxHORIZONTAL);
     top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 5);
-    wxButton* ok = new wxButton(this, wxID_OK, _("&OK"));
-    ok->SetDefault();
-    buttons->Add(ok, 0, wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_CANCEL, _("&Cancel")), 0, wxALL, 5);
+    AddOkCancelButtons(this, buttons, wxALL);
 }
 
 void CImportDxfDlg::OnBrowseDxf(wxCommandEvent&)

@@ -12,6 +12,7 @@
 #include <wx/statbox.h>
 #include <wx/toplevel.h>
 
+#include "shell/AppDialog.h"
 #include "design/app/DesignApp.h"
 #include "design/app/MainFrame.h"
 #include "design/exchange/GridPreviewWnd.h"
@@ -101,9 +102,7 @@ CGarment* COutputDlg::Garment()
 bool COutputDlg::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                         const wxSize& size, long style)
 {
-    SetFont(CAppFont::Make());
-    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
-    if (!wxDialog::Create(parent, id, caption, pos, size, style, wxS("COutputDlg")))
+    if (!CreateAppDialog(*this, parent, id, caption, pos, size, style, wxS("COutputDlg")))
         return false;
     CreateControls();
     // The program's icon (GARMENTICON) is the main window's.

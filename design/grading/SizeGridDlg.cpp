@@ -12,6 +12,7 @@
 #include <wx/stattext.h>
 #include <wx/tglbtn.h>
 
+#include "shell/AppDialog.h"
 #include "design/app/DBM.h"
 #include "design/app/DesignApp.h"
 #include "design/grading/GridWnd.h"
@@ -74,9 +75,7 @@ CSizeGridDlg::CSizeGridDlg(wxWindow* parent, wxWindowID id, const wxString& capt
 bool CSizeGridDlg::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                           const wxSize& size, long style)
 {
-    SetFont(CAppFont::Make());
-    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
-    if (!wxDialog::Create(parent, id, caption, pos, size, style))
+    if (!CreateAppDialog(*this, parent, id, caption, pos, size, style))
         return false;
     CreateControls();
     FinishDialogLayout(this);

@@ -10,6 +10,7 @@
 #include <wx/stattext.h>
 #include <wx/tglbtn.h>
 
+#include "shell/AppDialog.h"
 #include "design/app/DesignApp.h"
 #include "design/canvas/AccComboBox.h"
 #include "design/grading/DoubleYardGridWnd.h"
@@ -104,9 +105,7 @@ CYardDlg::CYardDlg(wxWindow* parent, wxWindowID id, const wxString& caption, con
 bool CYardDlg::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos, const wxSize& size,
                       long style)
 {
-    SetFont(CAppFont::Make());
-    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
-    wxDialog::Create(parent, id, caption, pos, size, style);
+    CreateAppDialog(*this, parent, id, caption, pos, size, style);
     CreateControls();
     FinishDialogLayout(this);
     // The bottom left corner of the work area, kept on screen where the

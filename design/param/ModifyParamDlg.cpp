@@ -11,6 +11,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "shell/AppDialog.h"
 #include "design/app/DesignApp.h"
 #include "design/canvas/AccComboBox.h"
 #include "design/canvas/DesignWnd.h"
@@ -28,7 +29,6 @@
 #include "garvel/garment/Row.h"
 #include "garvel/history/ActionList.h"
 #include "platform/MessageBox.h"
-#include "shell/AppFont.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CModifyParamDlg, wxDialog);
 
@@ -119,10 +119,7 @@ void CModifyParamDlg::CreateControls()
     buttons->Add(5, 5, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     buttons->Add(new wxButton(this, ID_APPLY, _("&Apply")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     buttons->Add(5, 5, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    wxButton* ok = new wxButton(this, wxID_OK, _("&OK"));
-    ok->SetDefault();
-    buttons->Add(ok, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_CANCEL, _("&Cancel")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    AddOkCancelButtons(this, buttons);
 }
 
 void CModifyParamDlg::ClearEditor()

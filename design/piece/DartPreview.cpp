@@ -8,6 +8,7 @@
 #include <wx/sizer.h>
 #include <wx/statline.h>
 
+#include "shell/AppDialog.h"
 #include "design/app/DesignApp.h"
 #include "design/canvas/DesignWnd.h"
 #include "garvel/drawing/DataManage.h"
@@ -60,8 +61,5 @@ void AddOkCancelRows(wxWindow* dialog, wxSizer* top)
     wxBoxSizer* buttons = new wxBoxSizer(wxHORIZONTAL);
     top->Add(buttons, 0, wxEXPAND | wxALL, 5);
     buttons->AddStretchSpacer();
-    wxButton* ok = new wxButton(dialog, wxID_OK, _("&OK"));
-    ok->SetDefault();
-    buttons->Add(ok, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    buttons->Add(new wxButton(dialog, wxID_CANCEL, _("&Cancel")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    AddOkCancelButtons(dialog, buttons);
 }

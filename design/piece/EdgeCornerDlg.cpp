@@ -9,6 +9,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "shell/AppDialog.h"
 #include "design/param/ProgramBitmap.h"
 #include "design/tools/InchInputHook.h"
 #include "design/tools/ToolDialog.h"
@@ -92,10 +93,7 @@ void CEdgeCornerDlg::CreateControls()
     m_unit = new wxStaticText(this, wxID_STATIC, GarmentUnitName());
     last->Add(m_unit, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     last->AddStretchSpacer();
-    wxButton* ok = new wxButton(this, wxID_OK, _("&OK"));
-    ok->SetDefault();
-    last->Add(ok, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    last->Add(new wxButton(this, wxID_CANCEL, _("&Cancel")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    AddOkCancelButtons(this, last);
 }
 
 void CEdgeCornerDlg::SetCornerType(unsigned long type)

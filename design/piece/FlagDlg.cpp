@@ -13,6 +13,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "shell/AppDialog.h"
 #include "design/app/DesignApp.h"
 #include "design/canvas/DesignWnd.h"
 #include "design/grading/SingleYardGridDlg.h"
@@ -227,10 +228,7 @@ void CFlagDlg::CreateControls()
     line = row();
     line->Add(new wxButton(this, ID_SWAP, _("Swap Begin Dir")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     line->AddStretchSpacer();
-    wxButton* ok = new wxButton(this, wxID_OK, _("&OK"));
-    ok->SetDefault();
-    line->Add(ok, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    line->Add(new wxButton(this, wxID_CANCEL, _("&Cancel")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    AddOkCancelButtons(this, line);
 
     const wxString unit = GarmentUnitName();
     for (wxStaticText* name : {m_widthUnit, m_heightUnit, m_offsetUnit, m_startUnit, m_valueUnit})

@@ -12,6 +12,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "shell/AppDialog.h"
 #include "design/canvas/DesignWnd.h"
 #include "design/grading/SingleYardGridDlg.h"
 #include "design/param/ProgramBitmap.h"
@@ -135,10 +136,7 @@ void CMulEdgeDlg::CreateControls()
     rule(right);
     right->AddStretchSpacer();
     wxBoxSizer* buttons = row(right);
-    wxButton* ok = new wxButton(this, wxID_OK, _("&OK"));
-    ok->SetDefault();
-    buttons->Add(ok, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_CANCEL, _("&Cancel")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    AddOkCancelButtons(this, buttons);
 }
 
 float CMulEdgeDlg::EdgeLength() const

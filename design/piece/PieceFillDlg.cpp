@@ -12,6 +12,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "shell/AppDialog.h"
 #include "design/app/DesignApp.h"
 #include "design/grading/SingleYardGridDlg.h"
 #include "design/param/ProgramBitmap.h"
@@ -148,10 +149,7 @@ void CPieceFillDlg::CreateControls()
              wxEXPAND | wxALL, 5);
     wxBoxSizer* buttons = new wxBoxSizer(wxHORIZONTAL);
     top->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-    wxButton* ok = new wxButton(this, wxID_OK, _("&OK"));
-    ok->SetDefault();
-    buttons->Add(ok, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_CANCEL, _("&Cancel")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    AddOkCancelButtons(this, buttons);
 
     const UNIT unit = DocumentUnit();
     spaceUnit->SetLabel(CUnit::GetUnitName(unit));

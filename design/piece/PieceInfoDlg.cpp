@@ -13,6 +13,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "shell/AppDialog.h"
 #include "design/app/DBM.h"
 #include "design/app/DesignApp.h"
 #include "design/tools/InchInputHook.h"
@@ -197,10 +198,7 @@ void CPieceInfoDlg::CreateControls()
 
     r = row();
     r->AddStretchSpacer();
-    wxButton* ok = new wxButton(this, wxID_OK, _("&OK"));
-    ok->SetDefault();
-    add(r, ok);
-    add(r, new wxButton(this, wxID_CANCEL, _("&Cancel")));
+    AddOkCancelButtons(this, r, wxALIGN_CENTER_VERTICAL | wxALL, 3);
 }
 
 void CPieceInfoDlg::SetPiece(CPiece* piece)

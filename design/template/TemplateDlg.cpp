@@ -12,6 +12,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "shell/AppDialog.h"
 #include "design/app/DesignApp.h"
 #include "design/tools/InchInputHook.h"
 #include "design/tools/ToolDialog.h"
@@ -226,10 +227,7 @@ void CTemplateDlg::CreateControls()
 
     // ---- buttons
     r = row(top);
-    wxButton* ok = new wxButton(this, wxID_OK, _("&OK"));
-    ok->SetDefault();
-    add(r, ok);
-    add(r, new wxButton(this, wxID_CANCEL, _("&Cancel")));
+    AddOkCancelButtons(this, r, wxALIGN_CENTER_VERTICAL | wxALL, 3);
 
     for (wxTextCtrl* length : {m_seam, m_margin[0], m_margin[1], m_margin[2], m_margin[3], m_textHeight, m_radius,
                                m_distField, m_widthField, m_depthField})

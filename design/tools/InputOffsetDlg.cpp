@@ -7,6 +7,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "shell/AppDialog.h"
 #include "design/app/DesignApp.h"
 #include "design/canvas/CatchPoint.h"
 #include "design/canvas/DesignWnd.h"
@@ -68,10 +69,7 @@ void CInputOffsetDlg::CreateControls()
 
     wxBoxSizer* buttons = new wxBoxSizer(wxHORIZONTAL);
     top->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-    wxButton* ok = new wxButton(this, wxID_OK, _("&OK"));
-    ok->SetDefault();
-    buttons->Add(ok, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_CANCEL, _("&Cancel")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    AddOkCancelButtons(this, buttons);
 }
 
 void CInputOffsetDlg::SetPointMethod(CDesignWnd* canvas, CPtGenMethod* method, bool existingPoint, bool objectMode,

@@ -9,6 +9,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "shell/AppDialog.h"
 #include "design/canvas/DesignWnd.h"
 #include "design/tools/ColourPicker.h"
 #include "design/tools/ColourPickerEvent.h"
@@ -88,10 +89,7 @@ void CLabelFlagDlg::CreateControls()
     wxBoxSizer* row4 = new wxBoxSizer(wxHORIZONTAL);
     top->Add(row4, 0, wxEXPAND | wxALL, 5);
     row4->Add(5, 5, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    wxButton* ok = new wxButton(this, wxID_OK, _("&OK"));
-    ok->SetDefault();
-    row4->Add(ok, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    row4->Add(new wxButton(this, wxID_CANCEL, _("&Cancel")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    AddOkCancelButtons(this, row4);
 
     m_unitLabel->SetLabel(GarmentUnitName());
 }

@@ -7,6 +7,7 @@
 #include <wx/choice.h>
 #include <wx/combobox.h>
 
+#include "shell/AppDialog.h"
 #include "design/app/DesignApp.h"
 #include "design/canvas/CatchPoint.h"
 #include "design/canvas/DesignWnd.h"
@@ -40,7 +41,7 @@ CMeasure2PtDistDlg::CMeasure2PtDistDlg(wxWindow* parent, wxWindowID id, const wx
 bool CMeasure2PtDistDlg::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                                 const wxSize& size, long style)
 {
-    if (!CMeasureTable::CreateDialog(this, parent, id, caption, pos, size, style))
+    if (!CreateAppDialog(*this, parent, id, caption, pos, size, style))
         return false;
     CreateControls();
     CMeasureTable::FinishDialog(this, m_table, {_("Length1"), _("Dispersion")}, m_nameBox);

@@ -9,6 +9,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "shell/AppDialog.h"
 #include "design/tools/MeasureTable.h"
 #include "garvel/drawing/DataManage.h"
 #include "garvel/drawing/DataObj.h"
@@ -65,7 +66,7 @@ CMeasureAngleDlg::CMeasureAngleDlg(wxWindow* parent, wxWindowID id, const wxStri
 bool CMeasureAngleDlg::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                               const wxSize& size, long style)
 {
-    if (!CMeasureTable::CreateDialog(this, parent, id, caption, pos, size, style))
+    if (!CreateAppDialog(*this, parent, id, caption, pos, size, style))
         return false;
     CreateControls();
     CMeasureTable::FinishDialog(this, m_table, {_("Angle2")});

@@ -5,6 +5,7 @@
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 
+#include "shell/AppDialog.h"
 #include "design/canvas/CatchPoint.h"
 #include "design/tools/MeasureTable.h"
 #include "garvel/drawing/DataManage.h"
@@ -33,7 +34,7 @@ CMeasureApeakDlg::CMeasureApeakDlg(wxWindow* parent, wxWindowID id, const wxStri
 bool CMeasureApeakDlg::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                               const wxSize& size, long style)
 {
-    if (!CMeasureTable::CreateDialog(this, parent, id, caption, pos, size, style))
+    if (!CreateAppDialog(*this, parent, id, caption, pos, size, style))
         return false;
     CreateControls();
     CMeasureTable::FinishDialog(this, m_table, {_("Length1"), _("Dispersion")}, m_nameBox);

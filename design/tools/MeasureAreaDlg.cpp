@@ -6,6 +6,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "shell/AppDialog.h"
 #include "design/app/DesignApp.h"
 #include "design/tools/MeasureTable.h"
 #include "garvel/drawing/DataManage.h"
@@ -28,7 +29,7 @@ CMeasureAreaDlg::CMeasureAreaDlg(wxWindow* parent, wxWindowID id, const wxString
 bool CMeasureAreaDlg::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                              const wxSize& size, long style)
 {
-    if (!CMeasureTable::CreateDialog(this, parent, id, caption, pos, size, style))
+    if (!CreateAppDialog(*this, parent, id, caption, pos, size, style))
         return false;
     CreateControls();
     CMeasureTable::FinishDialog(this, m_table,

@@ -5,6 +5,7 @@
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 
+#include "shell/AppDialog.h"
 #include "design/tools/MeasureTable.h"
 #include "garvel/foundation/MemFile.h"
 #include "garvel/history/Measurement.h"
@@ -30,7 +31,7 @@ CMeasureLengthDlg::CMeasureLengthDlg(wxWindow* parent, wxWindowID id, const wxSt
 bool CMeasureLengthDlg::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                                const wxSize& size, long style)
 {
-    if (!CMeasureTable::CreateDialog(this, parent, id, caption, pos, size, style))
+    if (!CreateAppDialog(*this, parent, id, caption, pos, size, style))
         return false;
     CreateControls();
     CMeasureTable::FinishDialog(this, m_table, {_("Length1"), _("Dispersion")}, m_nameBox);

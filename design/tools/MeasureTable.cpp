@@ -10,7 +10,6 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "shell/AppFont.h"
 #include "design/app/DBM.h"
 #include "design/app/DesignApp.h"
 #include "design/canvas/DesignWnd.h"
@@ -46,14 +45,6 @@ wxString CMeasureTable::UnitName()
 {
     const CGrid* grid = SizeGrid();
     return CUnit::GetUnitName(grid ? grid->GetUnit() : UNIT(2));
-}
-
-bool CMeasureTable::CreateDialog(wxDialog* dialog, wxWindow* parent, int id, const wxString& caption,
-                                 const wxPoint& pos, const wxSize& size, long style)
-{
-    dialog->SetFont(CAppFont::Make());
-    dialog->SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
-    return dialog->wxDialog::Create(parent, id, caption, pos, size, style);
 }
 
 wxTextCtrl* CMeasureTable::NewValueField(wxWindow* parent, int id)

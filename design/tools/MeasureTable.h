@@ -46,9 +46,6 @@ public:
     // The unit name of the size table's unit.
     static wxString UnitName();
 
-    // The font of the application, events kept in the dialog, the window.
-    static bool CreateDialog(wxDialog* dialog, wxWindow* parent, int id, const wxString& caption,
-                             const wxPoint& pos, const wxSize& size, long style);
     // After the controls: the main window's icon, the size of the sizer,
     // centred; the table's columns (column 0 without header, then one per
     // size, named after it) and rows; the body-measure names of the

@@ -10,6 +10,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "shell/AppDialog.h"
 #include "design/app/DesignApp.h"
 #include "design/canvas/CatchPoint.h"
 #include "design/canvas/DesignWnd.h"
@@ -78,10 +79,7 @@ void CRotateObjDlg::CreateControls()
     wxBoxSizer* buttons = new wxBoxSizer(wxHORIZONTAL);
     top->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     buttons->Add(5, 5, 0, wxALL, 5);
-    wxButton* ok = new wxButton(this, wxID_OK, _("&OK"));
-    ok->SetDefault();
-    buttons->Add(ok, 0, wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_CANCEL, _("&Cancel")), 0, wxALL, 5);
+    AddOkCancelButtons(this, buttons, wxALL);
 }
 
 void CRotateObjDlg::Init(CDesignWnd* canvas, wxArrayInt* ids, CPtGenMethod* centre)

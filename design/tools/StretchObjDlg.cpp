@@ -8,6 +8,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "shell/AppDialog.h"
 #include "design/canvas/DesignWnd.h"
 #include "design/tools/InchInputHook.h"
 #include "design/tools/StepPayload.h"
@@ -109,10 +110,7 @@ void CStretchObjDlg::CreateControls()
 
     wxBoxSizer* buttons = new wxBoxSizer(wxHORIZONTAL);
     top->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-    wxButton* ok = new wxButton(this, wxID_OK, _("&OK"));
-    ok->SetDefault();
-    buttons->Add(ok, 0, wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_CANCEL, _("&Cancel")), 0, wxALL, 5);
+    AddOkCancelButtons(this, buttons, wxALL);
 }
 
 void CStretchObjDlg::Init(CDesignWnd* canvas, wxArrayInt* ids, wxArrayInt* points)

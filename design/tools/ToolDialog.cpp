@@ -3,18 +3,16 @@
 #include <wx/intl.h>
 
 #include "design/app/DesignApp.h"
+#include "shell/AppDialog.h"
 #include "shell/IconResource.h"
 #include "garvel/foundation/Unit.h"
 #include "garvel/garment/Garment.h"
 #include "garvel/garment/Grid.h"
-#include "shell/AppFont.h"
 
 bool CreateToolDialog(wxDialog& dialog, wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                       const wxSize& size, long style, const std::function<void()>& createControls)
 {
-    dialog.SetFont(CAppFont::Make());
-    dialog.SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
-    if (!dialog.wxDialog::Create(parent, id, caption, pos, size, style))
+    if (!CreateAppDialog(dialog, parent, id, caption, pos, size, style))
         return false;
     createControls();
     FinishDialogLayout(&dialog);

@@ -6,6 +6,7 @@
 #include <wx/statbox.h>
 #include <wx/statline.h>
 
+#include "shell/AppDialog.h"
 #include "shell/IconResource.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CPieceViewOptionDlg, wxDialog);
@@ -89,10 +90,7 @@ void CPieceViewOptionDlg::CreateControls()
     wxBoxSizer* buttons = new wxBoxSizer(wxHORIZONTAL);
     top->Add(buttons, 0, wxEXPAND | wxALL, 5);
     buttons->Add(5, 5, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    wxButton* ok = new wxButton(this, wxID_OK, _("&OK"));
-    ok->SetDefault();
-    buttons->Add(ok, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_CANCEL, _("&Cancel")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    AddOkCancelButtons(this, buttons);
 }
 
 int CPieceViewOptionDlg::FlagOf(int id)

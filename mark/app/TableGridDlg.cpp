@@ -8,10 +8,10 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "shell/AppDialog.h"
 #include "garvel/foundation/Unit.h"
 #include "garvel/marker/OneMark.h"
 #include "mark/app/MarkApp.h"
-#include "shell/AppFont.h"
 #include "shell/IconResource.h"
 #include "shell/ShellFrame.h"
 
@@ -156,10 +156,7 @@ void CTableGridDlg::CreateControls()
 
     wxBoxSizer* buttons = new wxBoxSizer(wxHORIZONTAL);
     top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 5);
-    wxButton* ok = new wxButton(this, wxID_OK, _("&OK"));
-    ok->SetDefault();
-    buttons->Add(ok, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_CANCEL, _("&Cancel")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    AddOkCancelButtons(this, buttons);
 }
 
 wxBitmap CTableGridDlg::LoadBitmap(const wxString& relativePath)

@@ -10,10 +10,10 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "shell/AppDialog.h"
 #include "garvel/foundation/Unit.h"
 #include "garvel/marker/OneMark.h"
 #include "mark/app/MarkApp.h"
-#include "shell/AppFont.h"
 #include "shell/IconResource.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CTableSetupDlg, wxDialog);
@@ -144,10 +144,7 @@ void CTableSetupDlg::CreateControls()
     wxBoxSizer* buttons = new wxBoxSizer(wxHORIZONTAL);
     top->Add(buttons, 0, wxEXPAND | wxALL, 5);
     buttons->AddStretchSpacer(1);
-    wxButton* ok = new wxButton(this, wxID_OK, _("&OK"));
-    ok->SetDefault();
-    buttons->Add(ok, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_CANCEL, _("&Cancel")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    AddOkCancelButtons(this, buttons);
 }
 
 void CTableSetupDlg::OnOK(wxCommandEvent& event)

@@ -8,6 +8,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "shell/AppDialog.h"
 #include "garvel/foundation/Unit.h"
 #include "garvel/marker/OneMark.h"
 #include "garvel/marker/PieceData.h"
@@ -68,9 +69,7 @@ CAutoVerifyDlg::~CAutoVerifyDlg() = default;
 bool CAutoVerifyDlg::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                             const wxSize& size, long style)
 {
-    SetFont(CAppFont::Make());
-    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
-    if (!wxDialog::Create(parent, id, caption, pos, size, style))
+    if (!CreateAppDialog(*this, parent, id, caption, pos, size, style))
         return false;
     CreateControls();
     FinishDialogLayout(this);

@@ -12,13 +12,13 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "shell/AppDialog.h"
 #include "garvel/foundation/MathOp.h"
 #include "garvel/foundation/NumberText.h"
 #include "garvel/foundation/Unit.h"
 #include "garvel/marker/PieceData.h"
 #include "output/PolylineFArray.h"
 #include "output/PolylineFBase.h"
-#include "shell/AppFont.h"
 #include "shell/IconResource.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CCutPieceDlg, wxDialog);
@@ -104,9 +104,7 @@ CCutPieceDlg::CCutPieceDlg(wxWindow* parent, wxWindowID id, const wxString& capt
 bool CCutPieceDlg::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                           const wxSize& size, long style)
 {
-    SetFont(CAppFont::Make());
-    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
-    if (!wxDialog::Create(parent, id, caption, pos, size, style))
+    if (!CreateAppDialog(*this, parent, id, caption, pos, size, style))
         return false;
     CreateControls();
     FinishDialogLayout(this);

@@ -7,6 +7,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "shell/AppDialog.h"
 #include "shell/AppFont.h"
 #include "shell/IconResource.h"
 #include "shell/ShellFrame.h"
@@ -30,9 +31,7 @@ CEdgeLineDlg::CEdgeLineDlg(wxWindow* parent, wxWindowID id, const wxString& capt
 bool CEdgeLineDlg::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                           const wxSize& size, long style)
 {
-    SetFont(CAppFont::Make());
-    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
-    if (!wxDialog::Create(parent, id, caption, pos, size, style))
+    if (!CreateAppDialog(*this, parent, id, caption, pos, size, style))
         return false;
     CreateControls();
     FinishDialogLayout(this);

@@ -8,6 +8,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "shell/AppDialog.h"
 #include "garvel/foundation/NumberText.h"
 #include "garvel/foundation/Unit.h"
 #include "garvel/marker/OneMark.h"
@@ -38,9 +39,7 @@ CPieceEdgeDeltaDlg::CPieceEdgeDeltaDlg(wxWindow* parent, wxWindowID id, const wx
 bool CPieceEdgeDeltaDlg::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                                 const wxSize& size, long style)
 {
-    SetFont(CAppFont::Make());
-    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
-    if (!wxDialog::Create(parent, id, caption, pos, size, style))
+    if (!CreateAppDialog(*this, parent, id, caption, pos, size, style))
         return false;
     CreateControls();
     FinishDialogLayout(this);

@@ -8,6 +8,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "shell/AppDialog.h"
 #include "shell/AppFont.h"
 #include "shell/IconResource.h"
 
@@ -29,9 +30,7 @@ CPieceNumEditDlg::CPieceNumEditDlg(wxWindow* parent, wxWindowID id, const wxStri
 bool CPieceNumEditDlg::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                               const wxSize& size, long style)
 {
-    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
-    SetFont(CAppFont::Make());
-    if (!wxDialog::Create(parent, id, caption, pos, size, style))
+    if (!CreateAppDialog(*this, parent, id, caption, pos, size, style))
         return false;
     CreateControls();
     FinishDialogLayout(this);

@@ -10,6 +10,7 @@
 #include <wx/valgen.h>
 #include <wx/valtext.h>
 
+#include "shell/AppDialog.h"
 #include "garvel/foundation/Setting.h"
 #include "platform/MessageBox.h"
 #include "shell/AppFont.h"
@@ -58,9 +59,7 @@ CNcOutputDlg::CNcOutputDlg(wxWindow* parent, wxWindowID id, const wxString& capt
 bool CNcOutputDlg::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                           const wxSize& size, long style)
 {
-    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
-    SetFont(CAppFont::Make());
-    if (!wxDialog::Create(parent, id, caption, pos, size, style))
+    if (!CreateAppDialog(*this, parent, id, caption, pos, size, style))
         return false;
     CreateControls();
     if (GetSizer())

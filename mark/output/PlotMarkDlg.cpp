@@ -1,4 +1,5 @@
 // The plot dialog's window: its controls, the marker rows and the options.
+#include "shell/AppDialog.h"
 #include "mark/output/PlotMarkDlg.h"
 
 #include <cstdlib>
@@ -103,9 +104,7 @@ bool CPlotMarkDlg::Create(wxWindow* parent, int id, const wxString& caption, con
                           const wxSize& size, long style)
 {
     std::unique_ptr<wxBusyInfo> busy(new wxBusyInfo(_("Please wait, loading data..."), parent));
-    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
-    SetFont(CAppFont::Make());
-    if (!wxDialog::Create(parent, id, caption, pos, size, style))
+    if (!CreateAppDialog(*this, parent, id, caption, pos, size, style))
         return false;
     CreateControls();
     SetIcon(GetIconResource(wxS("GARMENTICON")));

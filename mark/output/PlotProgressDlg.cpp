@@ -8,6 +8,7 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include "shell/AppDialog.h"
 #include "platform/MessageBox.h"
 #include "shell/AppFont.h"
 #include "shell/IconResource.h"
@@ -35,9 +36,7 @@ CPlotProgressDlg::~CPlotProgressDlg()
 bool CPlotProgressDlg::Create(wxWindow* parent, int id, const wxString& caption, const wxPoint& pos,
                               const wxSize& size, long style)
 {
-    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
-    SetFont(CAppFont::Make());
-    if (!wxDialog::Create(parent, id, caption, pos, size, style))
+    if (!CreateAppDialog(*this, parent, id, caption, pos, size, style))
         return false;
     CreateControls();
     if (GetSizer())

@@ -1,0 +1,23 @@
+#include "shell/AppDialog.h"
+
+#include <wx/button.h>
+#include <wx/intl.h>
+#include <wx/sizer.h>
+
+#include "shell/AppFont.h"
+
+bool CreateAppDialog(wxDialog& dialog, wxWindow* parent, wxWindowID id, const wxString& caption,
+                     const wxPoint& pos, const wxSize& size, long style, const wxString& name)
+{
+    dialog.SetFont(CAppFont::Make());
+    dialog.SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
+    return dialog.wxDialog::Create(parent, id, caption, pos, size, style, name);
+}
+
+void AddOkCancelButtons(wxWindow* dialog, wxSizer* row, int flags, int border)
+{
+    wxButton* ok = new wxButton(dialog, wxID_OK, _("&OK"));
+    ok->SetDefault();
+    row->Add(ok, 0, flags, border);
+    row->Add(new wxButton(dialog, wxID_CANCEL, _("&Cancel")), 0, flags, border);
+}
