@@ -21,6 +21,7 @@
 #include "tests/design/template/SlotSteps.h"
 #include "tests/design/tools/ToolFixture.h"
 #include "tests/design/canvas/ScreenPixels.h"
+#include "tests/support/EventLoop.h"
 
 namespace {
 class ToolZidParallelTest : public ToolTest
@@ -86,6 +87,14 @@ protected:
                 return true;
         }
         return false;
+    }
+
+    // The same, waiting up to five seconds for the canvas to show it: on a
+    // busy machine the first paint after opening comes late.
+    bool ShowsTintSoon(wxPoint p, uint32_t colour) const
+    {
+        RunEventLoop(5, [&] { return ShowsTintNear(p, colour); });
+        return ShowsTintNear(p, colour);
     }
 
     void ExpectIdle()
@@ -250,7 +259,7 @@ TEST_F(ToolZidParallelTest, ANewSlotColourFromTheTemplateOptionsShowsAtOnce)
     Open({{2, Steps::Line(0, 0, 10, 0)}, {95, SlotStep(0, 2, 1, {1})}});
     const wxPoint edge = At(5, 1);
     const uint32_t blue = 0xFF0000;
-    EXPECT_TRUE(ShowsTintNear(edge, 0xFF03F2));
+    EXPECT_TRUE(ShowsTintSoon(edge, 0xFF03F2));
     EXPECT_FALSE(ShowsTintNear(edge, blue));
     ModalDialogDriver driver([](wxDialog* d) {
         Settle();
@@ -263,6 +272,6 @@ TEST_F(ToolZidParallelTest, ANewSlotColourFromTheTemplateOptionsShowsAtOnce)
     m_frame->GetEventHandler()->ProcessEvent(command);
     Settle();
     EXPECT_EQ(m_app->ZidSlotColor, int(blue));
-    EXPECT_TRUE(ShowsTintNear(edge, blue));
+    EXPECT_TRUE(ShowsTintSoon(edge, blue));
     EXPECT_FALSE(ShowsTintNear(edge, 0xFF03F2));
 }

@@ -13,38 +13,10 @@
 namespace {
 using RecordBytes::Record;
 
-struct P
-{
-    float x, y;
-};
-using Shape = std::vector<P>;
-
-std::vector<Shape> Shapes(const CPolylineFArray& a)
-{
-    std::vector<Shape> out;
-    for (unsigned i = 0; i < a.GetCount(); ++i)
-    {
-        Shape line;
-        for (int k = 0; k < a[i].GetCount(); ++k)
-        {
-            P p{};
-            a[i].GetPoint(k, p.x, p.y);
-            line.push_back(p);
-        }
-        out.push_back(line);
-    }
-    return out;
-}
-
-void ExpectShape(const Shape& got, const Shape& want)
-{
-    ASSERT_EQ(got.size(), want.size());
-    for (size_t i = 0; i < got.size(); ++i)
-    {
-        EXPECT_NEAR(got[i].x, want[i].x, 1e-4) << "point " << i;
-        EXPECT_NEAR(got[i].y, want[i].y, 1e-4) << "point " << i;
-    }
-}
+using FlagShapes::ExpectShape;
+using FlagShapes::P;
+using FlagShapes::Shape;
+using FlagShapes::Shapes;
 
 void ExpectDistances(const std::vector<float>& got, const std::vector<float>& want)
 {

@@ -5,14 +5,52 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "garvel/garment/Grid.h"
 #include "garvel/piece/Flag.h"
 #include "garvel/piece/FlagGroup.h"
+#include "garvel/piece/PolylineF.h"
 #include "platform/ProgramFolder.h"
 #include "tests/garvel/drawing/StoreFixture.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
+
+// The outlines a flag draws, as lists of points, and their comparison.
+namespace FlagShapes {
+struct P
+{
+    float x, y;
+};
+using Shape = std::vector<P>;
+
+inline std::vector<Shape> Shapes(const CPolylineFArray& array)
+{
+    std::vector<Shape> out;
+    for (unsigned i = 0; i < array.GetCount(); ++i)
+    {
+        Shape s;
+        for (int k = 0; k < array[i].GetCount(); ++k)
+        {
+            P p{};
+            array[i].GetPoint(k, p.x, p.y);
+            s.push_back(p);
+        }
+        out.push_back(s);
+    }
+    return out;
+}
+
+inline void ExpectShape(const Shape& got, const Shape& want, float tol = 1e-4f)
+{
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i)
+    {
+        EXPECT_NEAR(got[i].x, want[i].x, tol) << "point " << i;
+        EXPECT_NEAR(got[i].y, want[i].y, tol) << "point " << i;
+    }
+}
+} // namespace FlagShapes
 
 // Another kind of flag, for the cases where a flag meets one of a kind it
 // does not know.

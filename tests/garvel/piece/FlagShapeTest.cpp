@@ -6,38 +6,10 @@
 #include "tests/garvel/piece/FlagFixture.h"
 
 namespace {
-struct P
-{
-    float x, y;
-};
-using Shape = std::vector<P>;
-
-std::vector<Shape> Shapes(const CPolylineFArray& array)
-{
-    std::vector<Shape> out;
-    for (unsigned i = 0; i < array.GetCount(); ++i)
-    {
-        Shape s;
-        for (int k = 0; k < array[i].GetCount(); ++k)
-        {
-            P p{};
-            array[i].GetPoint(k, p.x, p.y);
-            s.push_back(p);
-        }
-        out.push_back(s);
-    }
-    return out;
-}
-
-void ExpectShape(const Shape& got, const Shape& want, float tol = 1e-4f)
-{
-    ASSERT_EQ(got.size(), want.size());
-    for (size_t i = 0; i < got.size(); ++i)
-    {
-        EXPECT_NEAR(got[i].x, want[i].x, tol) << "point " << i;
-        EXPECT_NEAR(got[i].y, want[i].y, tol) << "point " << i;
-    }
-}
+using FlagShapes::ExpectShape;
+using FlagShapes::P;
+using FlagShapes::Shape;
+using FlagShapes::Shapes;
 
 // A closed ring of points at distance r from c.
 void ExpectCircle(const Shape& s, P c, float r)
