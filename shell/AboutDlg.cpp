@@ -8,7 +8,6 @@
 
 #include "shell/AppDialog.h"
 #include "platform/ProgramFolder.h"
-#include "shell/AppFont.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CAboutDlg, wxDialog);
 

@@ -17,7 +17,6 @@
 #include "garvel/foundation/Setting.h"
 #include "garvel/marker/PieceData.h"
 #include "garvel/marker/PieceDataManage.h"
-#include "shell/AppFont.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CHpglOptionDlg, wxDialog);
 

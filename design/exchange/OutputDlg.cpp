@@ -23,7 +23,6 @@
 #include "garvel/history/ActionList.h"
 #include "garvel/marker/PieceData.h"
 #include "output/Devices.h"
-#include "shell/AppFont.h"
 #include "shell/FileDialogFolder.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(COutputDlg, wxDialog);

@@ -21,7 +21,6 @@
 #include "garvel/garment/Row.h"
 #include "garvel/history/ActionList.h"
 #include "platform/MessageBox.h"
-#include "shell/AppFont.h"
 #include "shell/IconResource.h"
 
 namespace {

@@ -22,7 +22,6 @@
 #include "garvel/garment/YardMethod.h"
 #include "garvel/history/ActionList.h"
 #include "garvel/piece/PointManage.h"
-#include "shell/AppFont.h"
 #include "shell/IconResource.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CYardDlg, wxDialog);

@@ -12,6 +12,7 @@
 #include <wx/textctrl.h>
 
 #include "shell/AppDialog.h"
+#include "shell/AppFont.h"
 #include "design/app/DesignApp.h"
 #include "design/canvas/AccComboBox.h"
 #include "design/canvas/DesignWnd.h"

@@ -11,6 +11,7 @@
 #include <wx/textctrl.h>
 
 #include "shell/AppDialog.h"
+#include "shell/AppFont.h"
 #include "garvel/foundation/Unit.h"
 #include "garvel/marker/OneMark.h"
 #include "mark/app/MarkApp.h"

@@ -13,7 +13,6 @@
 #include "garvel/marker/OneMark.h"
 #include "garvel/marker/PieceData.h"
 #include "garvel/marker/PieceNum.h"
-#include "shell/AppFont.h"
 #include "shell/IconResource.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CAutoVerifyDlg, wxDialog);

@@ -13,6 +13,7 @@
 #include <wx/textctrl.h>
 
 #include "shell/AppDialog.h"
+#include "shell/AppFont.h"
 #include "garvel/foundation/MathOp.h"
 #include "garvel/foundation/NumberText.h"
 #include "garvel/foundation/Unit.h"

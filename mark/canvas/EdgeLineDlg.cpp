@@ -8,7 +8,6 @@
 #include <wx/textctrl.h>
 
 #include "shell/AppDialog.h"
-#include "shell/AppFont.h"
 #include "shell/IconResource.h"
 #include "shell/ShellFrame.h"
 

@@ -13,7 +13,6 @@
 #include "garvel/foundation/Unit.h"
 #include "garvel/marker/OneMark.h"
 #include "garvel/marker/PieceData.h"
-#include "shell/AppFont.h"
 #include "shell/IconResource.h"
 #include "shell/ShellFrame.h"
 

@@ -9,7 +9,6 @@
 #include <wx/textctrl.h>
 
 #include "shell/AppDialog.h"
-#include "shell/AppFont.h"
 #include "shell/IconResource.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CPieceNumEditDlg, wxDialog);

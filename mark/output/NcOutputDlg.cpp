@@ -13,7 +13,6 @@
 #include "shell/AppDialog.h"
 #include "garvel/foundation/Setting.h"
 #include "platform/MessageBox.h"
-#include "shell/AppFont.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CNcOutputDlg, wxDialog);
 

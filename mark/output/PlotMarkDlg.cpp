@@ -28,7 +28,6 @@
 #include "output/Devices.h"
 #include "output/PolylineIArray.h"
 #include "output/ScrollCutConfig.h"
-#include "shell/AppFont.h"
 #include "shell/IconResource.h"
 
 namespace {

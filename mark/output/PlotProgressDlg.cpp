@@ -10,7 +10,6 @@
 
 #include "shell/AppDialog.h"
 #include "platform/MessageBox.h"
-#include "shell/AppFont.h"
 #include "shell/IconResource.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CPlotProgressDlg, wxDialog);
