@@ -5,6 +5,7 @@
 #include <wx/sizer.h>
 
 #include "shell/AppFont.h"
+#include "shell/IconResource.h"
 
 bool CreateAppDialog(wxDialog& dialog, wxWindow* parent, wxWindowID id, const wxString& caption,
                      const wxPoint& pos, const wxSize& size, long style, const wxString& name)
@@ -12,6 +13,16 @@ bool CreateAppDialog(wxDialog& dialog, wxWindow* parent, wxWindowID id, const wx
     dialog.SetFont(CAppFont::Make());
     dialog.SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
     return dialog.wxDialog::Create(parent, id, caption, pos, size, style, name);
+}
+
+bool CreateToolDialog(wxDialog& dialog, wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
+                      const wxSize& size, long style, const std::function<void()>& createControls)
+{
+    if (!CreateAppDialog(dialog, parent, id, caption, pos, size, style))
+        return false;
+    createControls();
+    FinishDialogLayout(&dialog);
+    return true;
 }
 
 void AddOkCancelButtons(wxWindow* dialog, wxSizer* row, int flags, int border)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <wx/dialog.h>
 #include <wx/string.h>
 
@@ -12,6 +14,12 @@ class wxWindow;
 bool CreateAppDialog(wxDialog& dialog, wxWindow* parent, wxWindowID id, const wxString& caption,
                      const wxPoint& pos, const wxSize& size, long style,
                      const wxString& name = wxASCII_STR(wxDialogNameStr));
+
+// CreateAppDialog, then the controls (createControls), the "GARMENTICON"
+// icon when the main window has one, the size its sizer needs and a place
+// centred on the parent. False when the window could not be made.
+bool CreateToolDialog(wxDialog& dialog, wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
+                      const wxSize& size, long style, const std::function<void()>& createControls);
 
 // The "OK" button (the default one) and the "Cancel" button of a dialog,
 // in that order, at the end of the row, each with the sizer flags and

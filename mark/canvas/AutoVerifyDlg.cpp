@@ -13,7 +13,6 @@
 #include "garvel/marker/OneMark.h"
 #include "garvel/marker/PieceData.h"
 #include "garvel/marker/PieceNum.h"
-#include "shell/IconResource.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CAutoVerifyDlg, wxDialog);
 
@@ -68,11 +67,7 @@ CAutoVerifyDlg::~CAutoVerifyDlg() = default;
 bool CAutoVerifyDlg::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                             const wxSize& size, long style)
 {
-    if (!CreateAppDialog(*this, parent, id, caption, pos, size, style))
-        return false;
-    CreateControls();
-    FinishDialogLayout(this);
-    return true;
+    return CreateToolDialog(*this, parent, id, caption, pos, size, style, [this] { CreateControls(); });
 }
 
 void CAutoVerifyDlg::CreateControls()

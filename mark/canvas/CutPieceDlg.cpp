@@ -20,7 +20,6 @@
 #include "garvel/marker/PieceData.h"
 #include "output/PolylineFArray.h"
 #include "output/PolylineFBase.h"
-#include "shell/IconResource.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CCutPieceDlg, wxDialog);
 
@@ -105,11 +104,7 @@ CCutPieceDlg::CCutPieceDlg(wxWindow* parent, wxWindowID id, const wxString& capt
 bool CCutPieceDlg::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                           const wxSize& size, long style)
 {
-    if (!CreateAppDialog(*this, parent, id, caption, pos, size, style))
-        return false;
-    CreateControls();
-    FinishDialogLayout(this);
-    return true;
+    return CreateToolDialog(*this, parent, id, caption, pos, size, style, [this] { CreateControls(); });
 }
 
 void CCutPieceDlg::CreateControls()

@@ -8,7 +8,6 @@
 #include <wx/textctrl.h>
 
 #include "shell/AppDialog.h"
-#include "shell/IconResource.h"
 #include "shell/ShellFrame.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CEdgeLineDlg, wxDialog);
@@ -30,11 +29,7 @@ CEdgeLineDlg::CEdgeLineDlg(wxWindow* parent, wxWindowID id, const wxString& capt
 bool CEdgeLineDlg::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                           const wxSize& size, long style)
 {
-    if (!CreateAppDialog(*this, parent, id, caption, pos, size, style))
-        return false;
-    CreateControls();
-    FinishDialogLayout(this);
-    return true;
+    return CreateToolDialog(*this, parent, id, caption, pos, size, style, [this] { CreateControls(); });
 }
 
 void CEdgeLineDlg::CreateControls()

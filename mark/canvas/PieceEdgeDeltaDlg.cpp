@@ -13,7 +13,6 @@
 #include "garvel/foundation/Unit.h"
 #include "garvel/marker/OneMark.h"
 #include "garvel/marker/PieceData.h"
-#include "shell/IconResource.h"
 #include "shell/ShellFrame.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CPieceEdgeDeltaDlg, wxDialog);
@@ -38,11 +37,7 @@ CPieceEdgeDeltaDlg::CPieceEdgeDeltaDlg(wxWindow* parent, wxWindowID id, const wx
 bool CPieceEdgeDeltaDlg::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                                 const wxSize& size, long style)
 {
-    if (!CreateAppDialog(*this, parent, id, caption, pos, size, style))
-        return false;
-    CreateControls();
-    FinishDialogLayout(this);
-    return true;
+    return CreateToolDialog(*this, parent, id, caption, pos, size, style, [this] { CreateControls(); });
 }
 
 void CPieceEdgeDeltaDlg::CreateControls()

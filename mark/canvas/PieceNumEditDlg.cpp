@@ -9,7 +9,6 @@
 #include <wx/textctrl.h>
 
 #include "shell/AppDialog.h"
-#include "shell/IconResource.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CPieceNumEditDlg, wxDialog);
 
@@ -29,11 +28,7 @@ CPieceNumEditDlg::CPieceNumEditDlg(wxWindow* parent, wxWindowID id, const wxStri
 bool CPieceNumEditDlg::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                               const wxSize& size, long style)
 {
-    if (!CreateAppDialog(*this, parent, id, caption, pos, size, style))
-        return false;
-    CreateControls();
-    FinishDialogLayout(this);
-    return true;
+    return CreateToolDialog(*this, parent, id, caption, pos, size, style, [this] { CreateControls(); });
 }
 
 void CPieceNumEditDlg::CreateControls()
