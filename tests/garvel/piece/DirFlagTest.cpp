@@ -8,28 +8,7 @@
 namespace {
 using RecordBytes::Record;
 
-struct P
-{
-    float x, y;
-};
-
-// The polylines as point lists.
-std::vector<std::vector<P>> Points(const CPolylineFArray& a)
-{
-    std::vector<std::vector<P>> out;
-    for (unsigned i = 0; i < a.GetCount(); ++i)
-    {
-        std::vector<P> line;
-        for (int k = 0; k < a[i].GetCount(); ++k)
-        {
-            P p{};
-            a[i].GetPoint(k, p.x, p.y);
-            line.push_back(p);
-        }
-        out.push_back(line);
-    }
-    return out;
-}
+using FlagShapes::P;
 
 void ExpectLine(const std::vector<P>& got, P a, P b)
 {
@@ -64,7 +43,7 @@ protected:
         mark->MakePolyline(of, &notches, &cutters, &holes, drawing, onSeam);
         EXPECT_EQ(cutters.GetCount(), 0u);
         EXPECT_EQ(holes.GetCount(), 0u);
-        return Points(notches);
+        return FlagShapes::Shapes(notches);
     }
 
     CLine* edge;
