@@ -148,14 +148,6 @@ TEST_F(MeasureSteps, AReplayOfEverySizeFillsTheRowInEverySizeColumn)
 
 // ---------------------------------------------------------------- damaged payloads
 
-struct Payload
-{
-    int type;
-    std::string bytes;
-    // Bytes at the end that the step may do without.
-    size_t optionalTail = 0;
-};
-
 // The square piece "Front" (lines 1 to 4), a curve (5), a line 6 and a
 // free point 13; the base size.
 class DamagedPayloads : public ShapeTest
@@ -202,19 +194,7 @@ TEST_F(DamagedPayloads, EveryPayloadCutShortFailsAndChangesNothing)
         {76, Shapes::ValueIds(3, {5, 6})},
     };
     history->SaveUndo();
-    const std::string floor = SaveBlock(Store());
-    for (const Payload& p : payloads)
-    {
-        SCOPED_TRACE(p.type);
-        ASSERT_TRUE(Add(p.type, p.bytes));
-        history->Undo();
-        ASSERT_EQ(FirstDifference(SaveBlock(Store()), floor), "");
-        for (size_t length = 0; length + p.optionalTail < p.bytes.size(); ++length)
-        {
-            EXPECT_FALSE(Run(p.type, p.bytes.substr(0, length))) << "cut at " << length;
-            ASSERT_EQ(FirstDifference(SaveBlock(Store()), floor), "") << "cut at " << length;
-        }
-    }
+    ExpectEveryCutShortPayloadFails(payloads);
 }
 
 TEST_F(DamagedPayloads, CountsNoPayloadCanHoldFailAndTheStepIsUndone)
@@ -241,18 +221,6 @@ TEST_F(DamagedPayloads, CountsNoPayloadCanHoldFailAndTheStepIsUndone)
         {76, huge + Shapes::Ids({6})},
         {73, huge},
     };
-    for (const Payload& p : payloads)
-    {
-        SCOPED_TRACE(p.type);
-        const std::map<wxString, std::string> before = Blocks();
-        const int index = history->GetCurIndex();
-        boxes.Clear();
-        EXPECT_FALSE(Add(p.type, p.bytes));
-        EXPECT_EQ(boxes.Shown().size(), 1u);
-        EXPECT_EQ(history->GetCurIndex(), index);
-        const std::map<wxString, std::string> after = Blocks();
-        for (const auto& entry : before)
-            EXPECT_EQ(FirstDifference(after.at(entry.first), entry.second), "") << entry.first;
-    }
+    ExpectEachPayloadFailsAndChangesNothing(payloads);
 }
 } // namespace

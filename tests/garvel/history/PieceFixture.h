@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -352,6 +353,53 @@ protected:
         const bool ok = history->DoCommand(&record);
         free(record.data);
         return ok;
+    }
+
+    // A step's payload, damaged or whole.
+    struct Payload
+    {
+        int type;
+        std::string bytes;
+        // Bytes at the end that the step may do without.
+        size_t optionalTail = 0;
+    };
+
+    // Each whole payload builds and is undone; cut short at every length
+    // it fails and leaves the base size's store as it was.
+    void ExpectEveryCutShortPayloadFails(const std::vector<Payload>& payloads)
+    {
+        const std::string floor = SaveBlock(Store());
+        for (const Payload& p : payloads)
+        {
+            SCOPED_TRACE(p.type);
+            ASSERT_TRUE(Add(p.type, p.bytes));
+            history->Undo();
+            ASSERT_EQ(FirstDifference(SaveBlock(Store()), floor), "");
+            for (size_t length = 0; length + p.optionalTail < p.bytes.size(); ++length)
+            {
+                EXPECT_FALSE(Run(p.type, p.bytes.substr(0, length))) << "cut at " << length;
+                ASSERT_EQ(FirstDifference(SaveBlock(Store()), floor), "") << "cut at " << length;
+            }
+        }
+    }
+
+    // Each payload fails with one message, and the history and every
+    // size's store stay as they were.
+    void ExpectEachPayloadFailsAndChangesNothing(const std::vector<Payload>& payloads)
+    {
+        for (const Payload& p : payloads)
+        {
+            SCOPED_TRACE(p.type);
+            const std::map<wxString, std::string> before = Blocks();
+            const int index = history->GetCurIndex();
+            boxes.Clear();
+            EXPECT_FALSE(Add(p.type, p.bytes));
+            EXPECT_EQ(boxes.Shown().size(), 1u);
+            EXPECT_EQ(history->GetCurIndex(), index);
+            const std::map<wxString, std::string> after = Blocks();
+            for (const auto& entry : before)
+                EXPECT_EQ(FirstDifference(after.at(entry.first), entry.second), "") << entry.first;
+        }
     }
 
     MessageBoxRecorder boxes;

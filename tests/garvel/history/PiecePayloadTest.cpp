@@ -44,14 +44,6 @@ protected:
     }
 };
 
-struct Payload
-{
-    int type;
-    std::string bytes;
-    // Bytes at the end that the step may do without.
-    size_t optionalTail = 0;
-};
-
 TEST_F(PiecePayloads, EveryPayloadCutShortFailsAndChangesNothing)
 {
     PieceSteps::PieceForm piece;
@@ -101,20 +93,7 @@ TEST_F(PiecePayloads, EveryPayloadCutShortFailsAndChangesNothing)
         {90, PieceSteps::CutFlags(true, true, "0.5", 1, NoTable(), {{1, true}, {5, false}})},
         {91, PieceSteps::ModifyCutFlag(2, false, true, "3", 0)},
     };
-    const std::string floor = SaveBlock(Store());
-    for (const Payload& p : payloads)
-    {
-        SCOPED_TRACE(p.type);
-        // The whole payload builds.
-        ASSERT_TRUE(Add(p.type, p.bytes));
-        history->Undo();
-        ASSERT_EQ(FirstDifference(SaveBlock(Store()), floor), "");
-        for (size_t length = 0; length + p.optionalTail < p.bytes.size(); ++length)
-        {
-            EXPECT_FALSE(Run(p.type, p.bytes.substr(0, length))) << "cut at " << length;
-            ASSERT_EQ(FirstDifference(SaveBlock(Store()), floor), "") << "cut at " << length;
-        }
-    }
+    ExpectEveryCutShortPayloadFails(payloads);
 }
 
 TEST_F(PiecePayloads, CountsNoPayloadCanHoldFailAndTheStepIsUndone)
@@ -143,18 +122,6 @@ TEST_F(PiecePayloads, CountsNoPayloadCanHoldFailAndTheStepIsUndone)
         {21, huge + Int(1)},
         {59, huge + std::string(16, '\0')},
     };
-    for (const Payload& p : payloads)
-    {
-        SCOPED_TRACE(p.type);
-        const std::map<wxString, std::string> before = Blocks();
-        const int index = history->GetCurIndex();
-        boxes.Clear();
-        EXPECT_FALSE(Add(p.type, p.bytes));
-        EXPECT_EQ(boxes.Shown().size(), 1u);
-        EXPECT_EQ(history->GetCurIndex(), index);
-        const std::map<wxString, std::string> after = Blocks();
-        for (const auto& entry : before)
-            EXPECT_EQ(FirstDifference(after.at(entry.first), entry.second), "") << entry.first;
-    }
+    ExpectEachPayloadFailsAndChangesNothing(payloads);
 }
 } // namespace
