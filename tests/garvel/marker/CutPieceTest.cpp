@@ -14,6 +14,7 @@
 #include "garvel/marker/PieceData.h"
 #include "garvel/marker/PieceDataManage.h"
 #include "tests/garvel/foundation/RecordBytes.h"
+#include "tests/garvel/marker/FrontMarkerFixture.h"
 #include "tests/garvel/marker/ProjectFixture.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/TempDir.h"
@@ -34,27 +35,12 @@ PIECEMARKMETHOD At(float x, float y, bool waiting = false)
 
 // A task with a 20 x 10 Front (and its mirrored twin) and one marker that
 // is to hold four of each.
-struct Cuts : TempFolderTest
+struct Cuts : FrontMarkerTest
 {
-    MessageBoxRecorder boxes;
-    CMarkDataManage project;
-    CMarkData* task = nullptr;
-    COneMark* mark = nullptr;
-
     void SetUp() override
     {
-        TempFolderTest::SetUp();
-        CPieceDataManage set;
-        set.AddPieceData(Piece(G, "M", "Front", 20, 10, 1, 1, "Shell"));
-        CMarkData t;
-        t.AddTable(Row(G, WithGrain("M"), 4));
-        dir.Write("p.tmk", ProjectBytes(2, {&t}, {{G, &set}}));
-        ASSERT_TRUE(project.Load(dir.WxFile("p.tmk")));
-        task = project.GetMarkData();
-        task->RefleshPieceData(&project, false);
-        mark = task->AddMark(wxS("Shell"));
-        task->DistributeMark(mark);
-        task->SetCurMark(mark);
+        FrontMarkerTest::SetUp();
+        LoadFront(G, 1, 4);
     }
 
     ONEPIECE Id(const char* name, bool mirrored = false) const

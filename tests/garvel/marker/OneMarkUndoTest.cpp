@@ -11,6 +11,7 @@
 #include "garvel/marker/OneMark.h"
 #include "garvel/marker/PieceData.h"
 #include "garvel/marker/PieceDataManage.h"
+#include "tests/garvel/marker/FrontMarkerFixture.h"
 #include "tests/garvel/marker/ProjectFixture.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/TempDir.h"
@@ -21,28 +22,14 @@ namespace {
 const wxString G = wxS("C:\\Patterns\\Shirt.zid");
 
 // A marker of a task with a 20 x 10 Front, to hold six, on 0.9 m of cloth.
-struct MarkUndo : TempFolderTest
+struct MarkUndo : FrontMarkerTest
 {
-    MessageBoxRecorder boxes;
-    CMarkDataManage project;
-    CMarkData* task = nullptr;
-    COneMark* mark = nullptr;
     CPieceData* front = nullptr;
 
     void SetUp() override
     {
-        TempFolderTest::SetUp();
-        CPieceDataManage set;
-        set.AddPieceData(Piece(G, "M", "Front", 20, 10, 1, 0, "Shell"));
-        CMarkData t;
-        t.AddTable(Row(G, WithGrain("M"), 6));
-        dir.Write("p.tmk", ProjectBytes(2, {&t}, {{G, &set}}));
-        ASSERT_TRUE(project.Load(dir.WxFile("p.tmk")));
-        task = project.GetMarkData();
-        task->RefleshPieceData(&project, false);
-        mark = task->AddMark(wxS("Shell"));
-        task->DistributeMark(mark);
-        task->SetCurMark(mark);
+        FrontMarkerTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(LoadFront(G, 0, 6));
         front = task->GetPieceAt(0);
     }
 
