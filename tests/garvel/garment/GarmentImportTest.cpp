@@ -35,28 +35,8 @@ protected:
     // a position per size, and one grading rule (dropped too).
     std::string History()
     {
-        CGrid positions;
-        for (const char* size : {"S", "M", "L"})
-            positions.AddColumn(size, 60);
-        positions.SetPrimary(false, "M");
-        positions.AddRow("x", 20);
-        positions.AddRow("y", 20);
-        for (int c = 0; c < 3; ++c)
-        {
-            positions.SetAsFloat(0, c, float(c));
-            positions.SetAsFloat(1, c, 5);
-        }
-        CMemFile table;
-        positions.Save(&table);
         CGarment owner;
-        CMemFile rule;
-        CYardMethod(owner.GetActionList()->GetYM(), 1).Save(&rule);
-        Record block;
-        block.Str("RecordDataFlag").I32(1).I32(2);
-        block.I32(2).I32(0).I32(61).I32(3).Raw("abc").I32(1);
-        block.I32(1).I32(0).I32(1).I32(-1).Raw(RecordBytes::Of(table)).I32(0).I32(0).I32(0);
-        block.I32(1).Raw(RecordBytes::Of(rule));
-        return block.bytes;
+        return OlderHistoryBlock(owner.GetActionList()->GetYM());
     }
 
     // A picture record: width, height, RGB pixels.

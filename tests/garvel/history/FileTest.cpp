@@ -188,29 +188,10 @@ TEST_F(HistoryFile, AnOlderBlockGivesEverySizeTheSameDesignAndNoRecords)
 {
     // One point, whose older record keeps a position per size, and no
     // objects, pieces or flags; then a rule block of one rule, dropped.
-    CGrid positions;
-    for (const char* size : {"S", "M", "L"})
-        positions.AddColumn(size, 60);
-    positions.SetPrimary(false, "M");
-    positions.AddRow("x", 20);
-    positions.AddRow("y", 20);
-    for (int c = 0; c < 3; ++c)
-    {
-        positions.SetAsFloat(0, c, float(c));
-        positions.SetAsFloat(1, c, 5);
-    }
-    CMemFile table;
-    positions.Save(&table);
-    CMemFile rule;
-    CYardMethod(history->GetYM(), 1).Save(&rule);
-    Record block;
-    block.Str("RecordDataFlag").I32(1).I32(2);
-    block.I32(2).I32(0).I32(61).I32(3).Raw("abc").I32(1); // two records, the stored index
-    block.I32(1).I32(0).I32(1).I32(-1).Raw(Steps::Bytes(table)).I32(0).I32(0).I32(0);
-    block.I32(1).Raw(Steps::Bytes(rule));
+    const std::string block = OlderHistoryBlock(history->GetYM());
 
     CMemFile file;
-    RecordBytes::Attach(file, block.bytes);
+    RecordBytes::Attach(file, block);
     ASSERT_TRUE(history->LoadCad1(&file));
     EXPECT_EQ(history->GetCount(), 0);
     EXPECT_EQ(history->GetCurIndex(), -1);

@@ -152,6 +152,35 @@ inline std::string Point(float x, float y)
 }
 } // namespace Steps
 
+// A history block as older garments stored it: two records (dropped on
+// reading), one point whose record keeps a position per size (S 0,5; M, the
+// base, 1,5; L 2,5) and no objects, pieces or flags, then a rule block of
+// one grading rule of the yards given (dropped too).
+inline std::string OlderHistoryBlock(CYardManage* yards)
+{
+    CGrid positions;
+    for (const char* size : {"S", "M", "L"})
+        positions.AddColumn(size, 60);
+    positions.SetPrimary(false, "M");
+    positions.AddRow("x", 20);
+    positions.AddRow("y", 20);
+    for (int c = 0; c < 3; ++c)
+    {
+        positions.SetAsFloat(0, c, float(c));
+        positions.SetAsFloat(1, c, 5);
+    }
+    CMemFile table;
+    positions.Save(&table);
+    CMemFile rule;
+    CYardMethod(yards, 1).Save(&rule);
+    RecordBytes::Record block;
+    block.Str("RecordDataFlag").I32(1).I32(2);
+    block.I32(2).I32(0).I32(61).I32(3).Raw("abc").I32(1); // two records, the stored index
+    block.I32(1).I32(0).I32(1).I32(-1).Raw(RecordBytes::Of(table)).I32(0).I32(0).I32(0);
+    block.I32(1).Raw(RecordBytes::Of(rule));
+    return block.bytes;
+}
+
 // A parametric garment with sizes S, M (the base) and L, made new; the
 // size table has a row "W" of 60, 64 and 68.
 class HistoryTest : public ::testing::Test
