@@ -698,25 +698,12 @@ TEST_F(DartHillSteps, PayloadsCutShortAnywhereFailAndLeaveTheDrawingAsItWas)
     const int centre = Draw(5, 5, 5, 15);
     const int waist = Draw(3, 10, 7, 10);
     history->SaveUndo();
-    const std::pair<int, std::string> payloads[] = {
+    ExpectEveryCutShortPayloadFails({
         {28, FrameDart(left, dartLine, 1, SizeValues(0, 0.5f, 1), 0)},
         {28, FrameDart(left, dartLine, 1, SizeValues(0, 0.5f, 1), 2)},
         {29, DartHill(leg1, leg2)},
         {30, InnerDart(centre, waist, 1, SizeValues(0, 0.5f, 1), 0.5f, 0.5f, false)},
-    };
-    const std::string floor = SaveBlock(Store());
-    for (const auto& p : payloads)
-    {
-        SCOPED_TRACE(p.first);
-        ASSERT_TRUE(Add(p.first, p.second));
-        history->Undo();
-        ASSERT_EQ(FirstDifference(SaveBlock(Store()), floor), "");
-        for (size_t length = 0; length < p.second.size(); ++length)
-        {
-            EXPECT_FALSE(Run(p.first, p.second.substr(0, length))) << "cut at " << length;
-            ASSERT_EQ(FirstDifference(SaveBlock(Store()), floor), "") << "cut at " << length;
-        }
-    }
+    });
 }
 
 // ---------------------------------------------------------------- type 30
