@@ -154,6 +154,17 @@ int ChoiceOf(const std::vector<bool>& bools, int k)
 {
     return size_t(k) < bools.size() ? int(bools[size_t(k)]) : -1;
 }
+
+// What a table or point definition writes in the current encoding; false
+// when it cannot be written.
+template <class T> bool Encode(const T& value, std::string& bytes)
+{
+    CMemFile out;
+    if (!value.Save(&out) || out.Failed())
+        return false;
+    bytes.assign(out.GetData() ? out.GetData() : "", size_t(out.GetLength()));
+    return true;
+}
 } // namespace
 
 // ---------------------------------------------------------------- reading
@@ -227,17 +238,30 @@ public:
             return m_file.Read(m_fields.texts.back());
         }
         case 't':
-            m_fields.tables.emplace_back();
-            return m_fields.tables.back().Load(&m_file);
+            return Nested(m_fields.tables, m_fields.m_tablesRead);
         case 'm':
-            m_fields.methods.emplace_back();
-            return m_fields.methods.back().Load(&m_file);
+            return Nested(m_fields.methods, m_fields.m_methodsRead);
         default:
             return false;
         }
     }
 
 private:
+    // A table or point definition, with the bytes it was read from and
+    // what its value writes now.
+    template <class T> bool Nested(std::vector<T>& list, std::vector<READ_AS>& read)
+    {
+        const int start = m_file.GetPos();
+        list.emplace_back();
+        read.emplace_back();
+        if (!list.back().Load(&m_file))
+            return false;
+        READ_AS& as = read.back();
+        as.bytes.assign(m_file.GetData() + start, size_t(m_file.GetPos() - start));
+        as.written = Encode(list.back(), as.current);
+        return true;
+    }
+
     CStepFields& m_fields;
     CMemFile m_file;
     bool m_attached = false;
@@ -260,6 +284,8 @@ void CStepFields::Clear()
     texts.clear();
     tables.clear();
     methods.clear();
+    m_tablesRead.clear();
+    m_methodsRead.clear();
     counts.clear();
     m_layout = nullptr;
 }
@@ -331,9 +357,9 @@ public:
         case 's':
             return Has(m_fields.texts, m_text) && m_out.Write(m_fields.texts[m_text++]);
         case 't':
-            return Has(m_fields.tables, m_table) && m_fields.tables[m_table++].Save(&m_out);
+            return Nested(m_fields.tables, m_fields.m_tablesRead, m_table);
         case 'm':
-            return Has(m_fields.methods, m_method) && m_fields.methods[m_method++].Save(&m_out);
+            return Nested(m_fields.methods, m_fields.m_methodsRead, m_method);
         default:
             return false;
         }
@@ -341,6 +367,23 @@ public:
 
 private:
     template <class T> static bool Has(const std::vector<T>& list, size_t at) { return at < list.size(); }
+
+    // A table or point definition whose value still writes what it wrote
+    // when read goes back as the bytes it was read from, whatever version
+    // or byte values they held; a changed one in the current encoding.
+    template <class T> bool Nested(const std::vector<T>& list, const std::vector<READ_AS>& read, size_t& at)
+    {
+        if (!Has(list, at))
+            return false;
+        std::string now;
+        const bool written = Encode(list[at], now);
+        const READ_AS* as = Has(read, at) ? &read[at] : nullptr;
+        ++at;
+        if (!written)
+            return false;
+        const std::string& bytes = as && as->written && as->current == now ? as->bytes : now;
+        return m_out.Write(bytes.data(), int(bytes.size()));
+    }
 
     const CStepFields& m_fields;
     CMemFile& m_out;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <wx/string.h>
@@ -23,7 +24,10 @@ struct RECORD;
 // into the list of its sort, in stored order (the counts into counts); an
 // editor changes the fields it offers and Write puts them all back in the
 // same order, so a field without a control is written exactly as read (a
-// bool byte other than 0 and 1 too, as long as its meaning is kept).
+// bool byte other than 0 and 1 too, as long as its meaning is kept; a
+// table or a point definition, whatever version and bytes it was stored
+// in, as long as its value is kept). A field whose value the editor
+// changed is written in the current encoding.
 //
 // Payloads come from documents: reading is bounded by the record's bytes
 // and stops at the first read that fails; a count is taken only when the
@@ -58,10 +62,25 @@ private:
     class Reader;
     class Writer;
 
+    // A nested field (a table, a point definition) as it was read: the
+    // bytes it came from, and what its value then wrote in the current
+    // encoding (written false when it could not be written).
+    struct READ_AS
+    {
+        std::string bytes;
+        std::string current;
+        bool written = false;
+    };
+
     void Clear();
 
     const char* m_layout = nullptr;
     // The bytes the bools were read from: a bool still meaning what its
     // byte meant is written back as that byte.
     std::vector<unsigned char> m_boolBytes;
+    // The tables and point definitions as read, one for each in the lists
+    // above: one whose value still writes what it wrote when read is
+    // written back as the bytes it was read from.
+    std::vector<READ_AS> m_tablesRead;
+    std::vector<READ_AS> m_methodsRead;
 };

@@ -231,6 +231,16 @@ TEST_F(StepEditorsTest, EveryEditorWritesItsStepBackAsItWasStored)
     Store(1, 48, older);
     EXPECT_EQ(PressOk(1), wxID_OK);
     EXPECT_EQ(Payload(1), older + std::string("\x01\0\0\0", 4));
+
+    // A rectangle whose corner and tables are stored in older encodings and
+    // with flag bytes other than 0 and 1 comes back as it was stored.
+    const int32_t beforeUnit = CGrid::VersionWithUnit - 1;
+    const std::string stored =
+        Steps::StoredLength(0x08, Steps::StoredTable(beforeUnit)) + Fields().S(wxS("W")).S(wxS("H")).Bytes() +
+        Steps::StoredTable(beforeUnit, 0x7a, "2") + Steps::StoredTable(CGrid::VersionWithoutColumnType, 0x7a, "3");
+    Store(1, 1, stored);
+    EXPECT_EQ(PressOk(1), wxID_OK);
+    EXPECT_EQ(Payload(1), stored);
 }
 
 TEST_F(StepEditorsTest, ADamagedStepOfAnyTypeShowsTheHeaderOnlyAndKeepsItsBytes)

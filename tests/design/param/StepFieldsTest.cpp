@@ -13,6 +13,7 @@
 #include "design/param/ProgramBitmap.h"
 #include "design/param/StepFields.h"
 #include "garvel/history/ActionList.h"
+#include "garvel/piece/PgmCapObjLen.h"
 #include "tests/garvel/history/HistoryFixture.h"
 #include "tests/support/TempDir.h"
 
@@ -47,6 +48,16 @@ std::string Ints(std::initializer_list<int32_t> values)
         out.append(reinterpret_cast<const char*>(&v), 4);
     return out;
 }
+
+// What a table or point definition writes in the current encoding.
+template <class T> std::string Encoded(const T& value)
+{
+    CMemFile f;
+    EXPECT_TRUE(value.Save(&f));
+    return Steps::Bytes(f);
+}
+
+const int32_t kBeforeUnit = CGrid::VersionWithUnit - 1;
 } // namespace
 
 TEST(StepFieldsTest, ReadsTheEditedStepTypesInPlaceAndWritesThemBackAsTheyWere)
@@ -253,4 +264,71 @@ TEST(StepFieldsTest, ABoolByteIsWrittenAsReadUnlessTheEditorChangedItsMeaning)
         expected[4] = char(c.written);
         EXPECT_EQ(Written(fields), expected);
     }
+}
+
+TEST(StepFieldsTest, TablesAndPointDefinitionsAreWrittenBackAsTheyWereStored)
+{
+    using RecordBytes::Record;
+    const struct
+    {
+        const char* name;
+        int type;
+        std::string payload;
+    } cases[] = {
+        // Type 45, "Adjust spline length": object, length, its table.
+        {"primary flag 0x7a", 45, Record().I32(9).Str("L").Raw(Steps::StoredTable(CGrid::Version, 0x7a)).bytes},
+        {"table before its unit", 45, Record().I32(9).Str("L").Raw(Steps::StoredTable(kBeforeUnit)).bytes},
+        {"columns without a type", 45,
+         Record().I32(9).Str("L").Raw(Steps::StoredTable(CGrid::VersionWithoutColumnType)).bytes},
+        // Type 9, "Offset point": object, point, new place.
+        {"direction flag 0x08", 9,
+         Record().I32(3).I32(4).Raw(Steps::StoredLength(0x08, Steps::StoredTable(CGrid::Version))).bytes},
+        // Type 3, "Draw spline": points {x, y, definition}.
+        {"older table in a spline's point", 3,
+         Record().I32(1).F32(1).F32(2).Raw(Steps::StoredLength(1, Steps::StoredTable(kBeforeUnit))).bytes},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        OwnedRecord r(c.type, c.payload);
+        CStepFields fields;
+        ASSERT_TRUE(fields.Read(&r.record));
+        EXPECT_EQ(Written(fields), c.payload);
+    }
+}
+
+TEST(StepFieldsTest, AnEditedTableOrPointDefinitionIsWrittenAnewAndTheOthersAsStored)
+{
+    // Type 1, "Draw rectangle": corner; width, height; their tables, none
+    // of the three in the current encoding.
+    const std::string corner = Steps::StoredLength(0x08, Steps::StoredTable(kBeforeUnit));
+    const std::string texts = RecordBytes::Record().Str("W").Str("H").bytes;
+    const std::string width = Steps::StoredTable(kBeforeUnit, 0x7a, "2");
+    const std::string height = Steps::StoredTable(CGrid::VersionWithoutColumnType, 0x7a, "3");
+    OwnedRecord r(1, corner + texts + width + height);
+    CStepFields fields;
+    ASSERT_TRUE(fields.Read(&r.record));
+    ASSERT_EQ(fields.tables.size(), 2u);
+    ASSERT_EQ(fields.methods.size(), 1u);
+
+    fields.tables[0].SetAsFloat(0, 0, 2.5f);
+    const std::string edited = Written(fields);
+    EXPECT_EQ(edited, corner + texts + Encoded(fields.tables[0]) + height);
+    OwnedRecord back(1, edited);
+    CStepFields reread;
+    ASSERT_TRUE(reread.Read(&back.record));
+    EXPECT_EQ(reread.tables[0].GetAsFloat(0, 0), 2.5f);
+    EXPECT_TRUE(reread.tables[0].GetColumn(0)->IsPrimary());
+    EXPECT_EQ(Written(reread), edited);
+
+    static_cast<pgmCapObjLen*>(fields.methods[0].GetParam())->lenText = wxS("2");
+    const std::string both = Written(fields);
+    EXPECT_EQ(both, Encoded(fields.methods[0]) + texts + Encoded(fields.tables[0]) + height);
+    OwnedRecord back2(1, both);
+    ASSERT_TRUE(reread.Read(&back2.record));
+    const pgmCapObjLen* length = static_cast<const pgmCapObjLen*>(reread.methods[0].GetParam());
+    ASSERT_NE(length, nullptr);
+    EXPECT_EQ(length->lenText, wxS("2"));
+    EXPECT_TRUE(length->toStart);
+    EXPECT_EQ(reread.tables[0].GetAsFloat(0, 0), 2.5f);
 }

@@ -18,6 +18,7 @@
 #include "garvel/garment/YardMethod.h"
 #include "garvel/history/ActionList.h"
 #include "garvel/piece/PgmAngleLen.h"
+#include "garvel/piece/PgmCapObjLen.h"
 #include "garvel/piece/PgmCapPt.h"
 #include "garvel/piece/PgmDivider.h"
 #include "garvel/piece/PgmFree.h"
@@ -149,6 +150,32 @@ inline std::string Point(float x, float y)
     f.Write(x);
     f.Write(y);
     return Bytes(f);
+}
+
+// A table of one size as a record of that version holds it: column "M",
+// its primary flag the byte given, and row "0" with the text. Versions
+// before CGrid::VersionWithUnit carry no unit; from
+// CGrid::VersionWithoutColumnType on, columns carry no data type.
+inline std::string StoredTable(int32_t version, unsigned char primary = 1, const std::string& cell = "0.5")
+{
+    RecordBytes::Record r;
+    r.Tag("SizeGridData").I32(version);
+    if (version >= CGrid::VersionWithUnit)
+        r.I32(UNIT_CM);
+    r.I32(1);
+    if (version < CGrid::VersionWithoutColumnType)
+        r.U16(VAR_TEXT);
+    r.Str("M").I32(60).U32(0).U8(primary);
+    return r.I32(1).Str("0").I32(20).I32(1).Str(cell).U8(0).U32(0).bytes;
+}
+
+// A point at a length along object 5 from point 6 (kind 3) as stored: its
+// direction flag the byte given, the length "1.5" and the table's bytes.
+inline std::string StoredLength(unsigned char toStart, const std::string& table)
+{
+    RecordBytes::Record r;
+    r.I32(pgmCapObjLen::Kind).F32(0).F32(0).I32(5).I32(6).U8(toStart).Str("1.5");
+    return r.Raw(table).bytes;
 }
 } // namespace Steps
 
