@@ -1,5 +1,8 @@
 #include "shell/ToolBarFit.h"
 
+#include <set>
+#include <string>
+
 #include <wx/toolbar.h>
 
 #include <gtk/gtk.h>
@@ -71,4 +74,47 @@ void KeepOverflowArrowWhole(wxToolBar* bar)
     if (toolbar && !g_signal_handler_find(toolbar, G_SIGNAL_MATCH_FUNC, 0, 0, nullptr,
                                           reinterpret_cast<gpointer>(CheckOverflowArrow), nullptr))
         g_signal_connect_after(toolbar, "size-allocate", G_CALLBACK(CheckOverflowArrow), nullptr);
+}
+
+void SetToolLabelPadding(wxToolBar* bar, int pixels)
+{
+    GtkWidget* toolbar = Toolbar(bar);
+    if (!toolbar || pixels < 0)
+        return;
+    // One rule for the screen per padding, above the theme's; each bar that
+    // takes it is marked with its class.
+    const std::string mark = "garment-cad-label-padding-" + std::to_string(pixels);
+    static std::set<std::string> installed;
+    GdkScreen* screen = gtk_widget_get_screen(toolbar);
+    if (installed.insert(mark).second && screen)
+    {
+        const std::string css = "toolbar." + mark + " toolbutton > button { padding-left: " + std::to_string(pixels) +
+                                "px; padding-right: " + std::to_string(pixels) + "px; }";
+        GtkCssProvider* provider = gtk_css_provider_new();
+        gtk_css_provider_load_from_data(provider, css.c_str(), -1, nullptr);
+        gtk_style_context_add_provider_for_screen(screen, GTK_STYLE_PROVIDER(provider),
+                                                  GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+        g_object_unref(provider);
+    }
+    gtk_style_context_add_class(gtk_widget_get_style_context(toolbar), mark.c_str());
+}
+
+wxRect ToolRect(wxToolBar* bar, int pos)
+{
+    GtkWidget* toolbar = Toolbar(bar);
+    if (!toolbar || pos < 0 || pos >= gtk_toolbar_get_n_items(GTK_TOOLBAR(toolbar)))
+        return wxRect();
+    GtkWidget* shown = GTK_WIDGET(gtk_toolbar_get_nth_item(GTK_TOOLBAR(toolbar), pos));
+    if (!gtk_widget_get_child_visible(shown))
+    {
+        shown = nullptr;
+        gtk_container_forall(GTK_CONTAINER(toolbar), FindArrow, &shown);
+    }
+    int x = 0, y = 0;
+    if (!shown || !gtk_widget_get_mapped(shown) || !gtk_widget_get_child_visible(shown) ||
+        !gtk_widget_translate_coordinates(shown, static_cast<GtkWidget*>(bar->GetHandle()), 0, 0, &x, &y))
+        return wxRect();
+    GtkAllocation a;
+    gtk_widget_get_allocation(shown, &a);
+    return wxRect(x, y, a.width, a.height);
 }
