@@ -25,6 +25,7 @@
 #include "output/FontTable.h"
 #include "platform/MessageBox.h"
 #include "shell/AppFont.h"
+#include "shell/ToolBarFit.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CMarkPanel, wxPanel);
 
@@ -118,12 +119,9 @@ const std::pair<FlagGetter, FlagSetter> ViewFlags[CPieceViewOptionDlg::FlagCount
     {&CMarkData::IsShowSetIndex, &CMarkData::EnableShowSetIndex},
 };
 
-// What the tool bar adds to the labels, as the toolkit's usual theme draws
-// it: a margin before the first tool, a tool's padding beside its label
-// and a separator's width.
-const int ToolBarMargin = 5;
-const int ToolPadding = 34;
-const int SeparatorWidth = 15;
+// The room in pixels on either side of a tool's label: with the usual
+// theme's own (16) the bar is wider than a screen 1280 pixels wide.
+const int ToolLabelPadding = 8;
 
 // The style of the set-up dialogs the panel opens.
 const long SetupDialogStyle = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX;
@@ -290,6 +288,8 @@ void CMarkPanel::CreateToolBar(wxWindow* parent)
     m_toolBar->SetBackgroundColour(wxColour(192, 192, 192));
     m_toolBar->SetFont(wxFont(9, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
                               CFontTable::Resolve(wxS("Arial")).latin));
+    SetToolLabelPadding(m_toolBar, ToolLabelPadding);
+    KeepOverflowArrowWhole(m_toolBar);
     struct Tool
     {
         int id; // 0: a separator
@@ -653,19 +653,8 @@ void CMarkPanel::OnCanvasCommand(wxCommandEvent& event)
 
 wxPoint CMarkPanel::ToolMenuPosition(int toolId) const
 {
-    // The toolkit tells no tool's place: each tool before this one is taken
-    // as wide as its label plus the button's padding.
-    const int position = m_toolBar->GetToolPos(toolId);
-    int x = ToolBarMargin;
-    for (int i = 0; i < position; ++i)
-    {
-        const wxToolBarToolBase* tool = m_toolBar->GetToolByPos(i);
-        if (tool->IsSeparator())
-            x += SeparatorWidth;
-        else
-            x += m_toolBar->GetTextExtent(tool->GetLabel()).x + ToolPadding;
-    }
-    return ScreenToClient(m_toolBar->ClientToScreen(wxPoint(x, m_toolBar->GetClientSize().y)));
+    const wxRect tool = ToolRect(m_toolBar, m_toolBar->GetToolPos(toolId));
+    return ScreenToClient(m_toolBar->ClientToScreen(wxPoint(tool.x, tool.y + tool.height)));
 }
 
 void CMarkPanel::PopupToolMenu(wxMenu& menu, int toolId)

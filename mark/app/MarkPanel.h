@@ -141,7 +141,8 @@ public:
     wxMenu& GetAptitudeMenu() { return m_aptitudeMenu; }
     wxMenu& GetCheckMenu() { return m_checkMenu; }
 
-    // Where a tool's menu pops up: the tool's lower-left corner, in panel
+    // Where a tool's menu pops up: the tool's lower-left corner, or that of
+    // the overflow arrow while the tool is off the bar, in panel
     // coordinates.
     wxPoint ToolMenuPosition(int toolId) const;
 

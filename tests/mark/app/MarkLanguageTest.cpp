@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/dialog.h>
+#include <wx/toolbar.h>
 
 #include "mark/app/MainFrame.h"
 #include "mark/app/MarkGrid.h"
@@ -51,6 +52,18 @@ protected:
         m_env.emplace_back(new ScopedEnv("LANGUAGE", nullptr));
         m_env.emplace_back(new ScopedEnv("LANG", locale));
         return Start({m_project});
+    }
+
+    // Ends the program and takes its catalogues, its language and the
+    // locale away, as they were before StartIn.
+    void EndInLocale()
+    {
+        EndApp();
+        std::error_code ec;
+        std::filesystem::remove_all(dir.File("Language"), ec);
+        std::filesystem::remove_all(dir.File("config"), ec);
+        std::filesystem::create_directories(dir.File("config"));
+        m_env.resize(4);
     }
 
     // The window with its menus, tool bar, the bar's overflow menu and
@@ -119,11 +132,36 @@ TEST_F(MarkLanguageTest, EachLocaleReadsItsOwnLanguage)
         const std::vector<wxString> shown = Walk(frame);
         EXPECT_GT(shown.size(), 150u);
         EXPECT_EQ(c.notInLanguage(shown), "");
-        EndApp();
-        std::error_code ec;
-        std::filesystem::remove_all(dir.File("Language"), ec);
-        std::filesystem::remove_all(dir.File("config"), ec);
-        std::filesystem::create_directories(dir.File("config"));
-        m_env.resize(4);
+        EndInLocale();
+    }
+}
+
+// A window as wide as a screen 1280 pixels wide shows every tool of the
+// marking bar whole on the bar, in each language Zuro has texts for.
+TEST_F(MarkLanguageTest, TheMarkingBarShowsEveryToolAt1280InEachLanguage)
+{
+    if (!getenv("DISPLAY"))
+        GTEST_SKIP() << "the main frame needs a display";
+    const struct
+    {
+        const char* locale;
+        const char* refresh; // the first tool's label
+    } cases[] = {{"en_US.UTF-8", "Refresh"}, {"zh_CN.UTF-8", "刷新"}, {"zh_TW.UTF-8", "重新整理"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.locale);
+        CMainFrame* frame = StartIn(c.locale);
+        ASSERT_NE(frame, nullptr);
+        frame->SetSize(wxSize(1280, 1024));
+        Run(5, [&] { return frame->GetSize().x == 1280; });
+        frame->SendSizeEvent();
+        Run(0.3);
+        wxToolBar* bar = frame->GetMarkPanel()->GetToolBar();
+        EXPECT_EQ(bar->FindById(10049)->GetLabel(), wxString::FromUTF8(c.refresh));
+        const std::vector<ToolPlace> places = ToolPlaces(bar);
+        EXPECT_EQ(places.size(), 13u);
+        for (const ToolPlace& p : places)
+            EXPECT_TRUE(p.onBar) << p.id;
+        EndInLocale();
     }
 }

@@ -1,6 +1,7 @@
 // Zuro's main window without a project: its menus and tool bar in order,
 // what is enabled, its layout, and the set-up commands with their dialogs
-// answered as a user would.
+// answered as a user would; with one, where its two tool bars' tools are
+// found at each width.
 
 #include <X11/keysym.h>
 
@@ -20,7 +21,7 @@
 #include "mark/app/DBM.h"
 #include "mark/app/MarkPanel.h"
 #include "shell/AboutDlg.h"
-#include "tests/mark/app/MarkAppFixture.h"
+#include "tests/mark/app/MarkPanelFixture.h"
 #include "tests/mark/output/XInput.h"
 #include "tests/support/ColourDialogAnswer.h"
 #include "tests/support/MessageBoxRecorder.h"
@@ -28,7 +29,7 @@
 #include "tests/support/ToolBarReach.h"
 
 namespace {
-class MarkMainFrameTest : public MarkAppTest
+class MarkMainFrameTest : public MarkPanelTest
 {
 };
 
@@ -358,4 +359,94 @@ TEST_F(MarkMainFrameTest, EveryToolBarControlIsOnTheBarOrInItsOverflowMenu)
     input.Key(XK_Escape, true);
     input.Key(XK_Escape, false);
     Run(5, [&] { return OverflowMenu(bar).empty(); });
+}
+
+// Every tool of the marking bar can be reached whatever the window's width:
+// on the bar, whole and inside the window, at the width the window starts
+// with on a screen 1280 pixels wide and wider, else in the bar's overflow
+// menu, whose arrow is then whole and whose entries run the tools.
+TEST_F(MarkMainFrameTest, EveryMarkingBarToolIsOnTheBarOrInItsOverflowMenu)
+{
+    const wxString shirt = SaveShirt();
+    CMarkPanel* panel = Open(MakeProject("shirt.tmk", [&](CMarkDataManage& project) {
+        Plan(project, project.GetMarkData(), shirt, {{"M", 1}});
+    }));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->IsShown());
+    CMainFrame* frame = m_frame;
+    wxToolBar* bar = panel->GetToolBar();
+    const std::vector<int> tools{10049, 10317, 10351, 10327, 10080, 10332, 10333,
+                                 10329, 10330, 10331, 10173, 10401, 10336};
+    const int started = frame->GetSize().x;
+    // width (0: as the window started), whether every tool is on the bar
+    for (auto [width, all] : {std::pair<int, bool>{0, started >= 1280}, {1920, true}, {1280, true}, {1024, false},
+                              {800, false}, {640, false}})
+    {
+        SCOPED_TRACE(width ? width : started);
+        if (width)
+        {
+            frame->SetSize(wxSize(width, 900));
+            Run(5, [&] { return frame->GetSize().x == width; });
+            frame->SendSizeEvent();
+            Run(0.3);
+        }
+        // The bar has placed its arrow (a pixel wide while it is being
+        // laid out).
+        Run(5, [&] { return OverflowArrow(bar).width != 1; });
+        frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        const std::vector<ToolPlace> places = ToolPlaces(bar);
+        if (std::any_of(places.begin(), places.end(), [](const ToolPlace& p) { return !p.onBar; }))
+        {
+            EXPECT_GT(OverflowArrow(bar).width, 10);
+        }
+        std::vector<int> ids;
+        for (const ToolPlace& p : places)
+        {
+            ids.push_back(p.id);
+            EXPECT_TRUE(p.onBar || p.inMenu) << p.id;
+            EXPECT_TRUE(p.onBar || !all) << p.id;
+            if (!p.onBar)
+            {
+                EXPECT_EQ(p.menuLabel, bar->FindById(p.id)->GetLabel()) << p.id;
+            }
+        }
+        EXPECT_EQ(ids, tools);
+    }
+
+    // At the least width the arrow, opened with the pointer, lists the
+    // tools off the bar; "Reclaim" chosen there reaches the canvas.
+    const std::vector<ToolPlace> places = ToolPlaces(bar);
+    ASSERT_FALSE(places.empty());
+    ASSERT_FALSE(places.back().onBar);
+    const wxRect arrow = OverflowArrow(bar);
+    ASSERT_GT(arrow.width, 10);
+    XInput input;
+    ASSERT_TRUE(input.IsOpen());
+    input.MoveTo(arrow.x + arrow.width / 2, arrow.y + arrow.height / 2);
+    Run(0.1);
+    input.Button(1, true);
+    input.Button(1, false);
+    Run(5, [&] { return !OverflowMenu(bar).empty(); });
+    Run(0.3);
+    std::vector<wxString> labels;
+    for (const MenuEntry& e : OverflowMenu(bar))
+        labels.push_back(e.label);
+    for (const ToolPlace& p : places)
+    {
+        if (!p.onBar)
+        {
+            EXPECT_NE(std::find(labels.begin(), labels.end(), p.menuLabel), labels.end()) << p.id;
+        }
+    }
+    input.Key(XK_Escape, true);
+    input.Key(XK_Escape, false);
+    Run(5, [&] { return OverflowMenu(bar).empty(); });
+    // A tool's menu chosen there pops up under the arrow.
+    ASSERT_FALSE(places[places.size() - 2].onBar);
+    EXPECT_EQ(panel->ClientToScreen(panel->ToolMenuPosition(10401)), wxPoint(arrow.x, arrow.y + arrow.height));
+    // The canvas asks before it takes every piece back.
+    MessageBoxRecorder boxes(wxNO);
+    EXPECT_TRUE(ChooseOverflowEntry(bar, 10336));
+    Run(0.2);
+    EXPECT_EQ(boxes.Texts(), std::vector<wxString>{wxS("Be sure to clear current table ?")});
 }

@@ -319,8 +319,8 @@ TEST_F(MarkPanelWindowTest, TheFiguresAndTheScrollBarFollowTheCurrentMarker)
     EXPECT_EQ(canvas->GetZoom(), 1);
 }
 
-// The toolkit tells no tool's place: the menus pop up at an estimate of the
-// tool's lower-left corner, which must lie on the tool itself.
+// The menus pop up at the tool's lower-left corner: just above it lies the
+// tool itself.
 TEST_F(MarkPanelWindowTest, ToolMenusPopUpUnderTheirToolsAndTheirCommandsArrive)
 {
     CMarkPanel* panel = Open(ShirtProject());
