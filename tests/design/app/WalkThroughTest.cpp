@@ -1,9 +1,11 @@
 // The README's walk-through in Vurovi, as a user follows it with the real
 // pointer and keyboard: File > New and the size table, an outline drawn with
 // the pen and graded by its steps, the piece made of it, its seam, a notch
-// and the grain, every size shown, a sewing template and the garment saved.
-// Each step checks that it did what the guide says; with SCREENSHOTS set,
-// each also leaves the guide's picture of it (scripts/screenshots).
+// and the grain, every size shown and the base size shown again, a sewing
+// template of the outline and the garment saved, which is the garment that
+// Zuro's walk lays (WalkGarment). Each step checks that it did what the
+// guide says; with SCREENSHOTS set, each also leaves the guide's picture of
+// it (scripts/screenshots).
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -20,14 +22,21 @@
 #include "design/canvas/DesignPanel.h"
 #include "design/grading/GridWnd.h"
 #include "design/grading/SizeGridDlg.h"
+#include "design/grading/SizesListPanel.h"
 #include "design/piece/InputEdgeDlg.h"
 #include "design/piece/PieceInfoDlg.h"
 #include "design/template/TemplateDlg.h"
+#include "design/tools/ToolPen.h"
 #include "garvel/drawing/DataManage.h"
+#include "garvel/garment/Column.h"
+#include "garvel/marker/PieceData.h"
+#include "garvel/marker/PieceDataManage.h"
+#include "garvel/piece/FlagBase.h"
 #include "garvel/piece/FlagGroup.h"
 #include "garvel/piece/Piece.h"
 #include "tests/design/app/FrameCommandFixture.h"
 #include "tests/design/tools/ToolFixture.h"
+#include "tests/garvel/history/WalkGarment.h"
 #include "tests/support/BuiltPictures.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/Screenshot.h"
@@ -185,9 +194,21 @@ TEST_F(WalkThroughTest, FromANewGarmentToASavedPieceWithItsTemplate)
     m_panel->m_step1->SetValue(wxS("2"));
     m_panel->m_step2->SetValue(wxS("1"));
     Drag(0, 0, 5, 5);
+    CToolPen* pen = static_cast<CToolPen*>(m_canvas->GetToolManage()->GetTool());
+    // The waist: a click on the left side, then one on the right side, which
+    // catches the foot of the perpendicular there and so records the line
+    // at once. "Pen auto next line" is on: drawing goes on from the line's
+    // end, and the keys go to the Width field for the next line's length.
     Click(0, 40);
     Click(40, 40);
+    EXPECT_EQ(Store()->GetObjectCount(), 5);
+    EXPECT_TRUE(pen->HasStroke());
+    EXPECT_EQ(wxWindow::FindFocus(), m_panel->FindWindow(CDesignPanel::ID_VALUE1));
+    // A right click over empty canvas ends the stroke (over a line it would
+    // mark that line instead).
     Click(60, 20, Right);
+    EXPECT_FALSE(pen->HasStroke());
+    EXPECT_EQ(pen->GetMarkedObject(), -1);
     EXPECT_EQ(Store()->GetObjectCount(), 5);
     Picture("walk-02-outline.png");
 
@@ -245,13 +266,14 @@ TEST_F(WalkThroughTest, FromANewGarmentToASavedPieceWithItsTemplate)
         EXPECT_FLOAT_EQ(start, 1) << i;
         EXPECT_FLOAT_EQ(end, 1) << i;
     }
-    // A notch: a click on the side seam below the waist.
-    SelectTool(50036);
-    {
-        ModalDialogDriver user([](wxDialog* d) { PressButton(d, wxID_OK); });
-        click(40, 30);
-    }
-    EXPECT_EQ(Store()->GetFlags().GetCount(), 1);
+    // A notch with Cut tool: a click on the side seam below the waist picks
+    // it (Width shows the distance from its nearer end), the right button
+    // puts the notch there.
+    SelectTool(50035);
+    click(40, 20);
+    click(50, 20, Right);
+    ASSERT_EQ(Store()->GetFlags().GetCount(), 1);
+    EXPECT_TRUE(Store()->GetFlags().GetFlag(0)->IsCutter());
     // The grain: two clicks inside the piece, down its middle.
     SelectTool(50039);
     click(20, 10);
@@ -271,6 +293,23 @@ TEST_F(WalkThroughTest, FromANewGarmentToASavedPieceWithItsTemplate)
     EXPECT_NEAR(Width(wxS("M"), "Front"), 40, 0.01);
     EXPECT_NEAR(Width(wxS("XL"), "Front"), 44, 0.01);
     Picture("walk-05-grading.png");
+
+    // A click on XL in the size strip shows XL alone, and work done now
+    // would hold for XL only; a click on the base size's cell goes back.
+    const auto sizeCell = [this](int i) {
+        CSizesListPanel* strip = m_panel->GetSizeStrip();
+        wxUIActionSimulator sim;
+        sim.MouseMove(strip->ClientToScreen(
+            wxPoint(i * CSizesListPanel::CellWidth + CSizesListPanel::CellWidth / 2, strip->GetClientSize().y / 2)));
+        Run(0.1);
+        sim.MouseClick();
+        Run(0.3);
+    };
+    sizeCell(3);
+    EXPECT_EQ(m_canvas->GetActionList()->GetCurSize(), wxS("XL"));
+    EXPECT_FALSE(m_canvas->GetActionList()->IsShowAllSize());
+    sizeCell(1);
+    EXPECT_EQ(m_canvas->GetActionList()->GetCurSize(), wxS("M"));
 
     // Template generate: a box round the outline the piece was made of, a
     // right click beside it, the template dialog. The template is a piece
@@ -292,7 +331,7 @@ TEST_F(WalkThroughTest, FromANewGarmentToASavedPieceWithItsTemplate)
     EXPECT_EQ(Store()->GetPieceCount(), 2);
     CPiece* plate = Store()->GetPiece(wxS("Front plate"));
     ASSERT_NE(plate, nullptr);
-    EXPECT_NE(plate->GetMaterial(), wxS("Cloth"));
+    EXPECT_EQ(plate->GetMaterial(), wxString::FromUTF8("模板"));
     EXPECT_EQ(Store()->GetPiece(wxS("Front"))->GetMaterial(), wxS("Cloth"));
 
     // "Generate all sizes data" again, then Ctrl+S: the garment on disk
@@ -309,4 +348,46 @@ TEST_F(WalkThroughTest, FromANewGarmentToASavedPieceWithItsTemplate)
     CGarment saved;
     ASSERT_TRUE(saved.Load(path));
     EXPECT_EQ(saved.GetActionList()->GetDM(wxS("XL"))->GetPieceCount(), 2);
+
+    // Turn Zuro saves the garment with its pieces for the marker made anew
+    // (File > Save keeps those the file had); Zuro's walk lays the garment
+    // WalkGarment makes, which is this one: the same sizes and the same
+    // pieces for the marker in every size.
+    ASSERT_TRUE(m_app->SaveGarment(true));
+    CGarment built;
+    const wxString builtPath = dir.WxFile("built.zid");
+    ASSERT_TRUE(WalkGarment::Save(builtPath));
+    ASSERT_TRUE(built.Load(builtPath));
+    const CGrid* savedSizes = saved.GetSizeGrid();
+    const CGrid* builtSizes = built.GetSizeGrid();
+    ASSERT_EQ(savedSizes->GetColumnCount(), builtSizes->GetColumnCount());
+    for (int i = 0; i < savedSizes->GetColumnCount(); ++i)
+    {
+        EXPECT_EQ(savedSizes->GetColumn(i)->GetName(), builtSizes->GetColumn(i)->GetName()) << i;
+        EXPECT_EQ(savedSizes->GetColumn(i)->GetColor(), builtSizes->GetColumn(i)->GetColor()) << i;
+    }
+    EXPECT_EQ(savedSizes->GetPrimary(false), builtSizes->GetPrimary(false));
+    CPieceDataManage walked, expected;
+    ASSERT_TRUE(CGarment::LoadPieceData(path, walked));
+    ASSERT_TRUE(CGarment::LoadPieceData(builtPath, expected));
+    ASSERT_EQ(walked.GetDataCount(), 8);
+    ASSERT_EQ(walked.GetDataCount(), expected.GetDataCount());
+    for (int i = 0; i < expected.GetDataCount(); ++i)
+    {
+        const CPieceData* want = expected.GetDataAt(i);
+        const CPieceData* got = walked.GetData(want->GetName(), want->GetSize());
+        const std::string which =
+            std::string(want->GetName().utf8_str()) + " " + std::string(want->GetSize().utf8_str());
+        ASSERT_NE(got, nullptr) << which;
+        EXPECT_EQ(got->GetMaterial(), want->GetMaterial()) << which;
+        EXPECT_EQ(got->GetNum(), want->GetNum()) << which;
+        EXPECT_EQ(got->GetInvNum(), want->GetInvNum()) << which;
+        EXPECT_EQ(got->GetCutter()->GetCount(), want->GetCutter()->GetCount()) << which;
+        EXPECT_EQ(got->GetInner()->GetCount(), want->GetInner()->GetCount()) << which;
+        float a[4], b[4];
+        got->GetBoundBox(a[0], a[1], a[2], a[3]);
+        want->GetBoundBox(b[0], b[1], b[2], b[3]);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_NEAR(a[k], b[k], 0.15) << which << " " << k;
+    }
 }

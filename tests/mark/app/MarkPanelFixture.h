@@ -61,9 +61,9 @@ protected:
         return path;
     }
 
-    // The shirt as the walk-through in Vurovi leaves it: sizes S, M (the
-    // base) and L, and four pieces of shell fabric, each a rectangle of its
-    // own steps graded by a step per size, with a seam of 1.
+    // A shirt: sizes S, M (the base) and L, and four pieces of shell
+    // fabric, each a rectangle of its own steps graded by a step per size,
+    // with a seam of 1.
     wxString SaveShirt(const std::string& name = "shirt.zid")
     {
         const wxString path = dir.WxFile(name);
