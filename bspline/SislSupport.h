@@ -59,7 +59,9 @@ bool SislPoint(SISLCurve* curve, double t, double& x, double& y);
 bool SislDerivative(SISLCurve* curve, double t, double& dx, double& dy);
 
 // SISL's length estimate (s1240, tolerance 0.001); false when SISL fails or
-// the estimate is not a finite number.
+// the estimate is not a finite number. A curve that s1240 cannot halve
+// down to its tolerance (knots nearly repeated, or a point where the curve
+// all but stops) is measured along 4096 even steps instead.
 bool SislLengthEstimate(SISLCurve* curve, double& length);
 
 // spans + 1 points at parameters evenly spaced over the range, as x, y pairs.

@@ -43,6 +43,28 @@ CBSpline Arc(double r, double length, int n)
     return curve;
 }
 
+// The length between t1 and t2 as the chords between points at 4096 even
+// steps through each knot span, so that a short span is followed as
+// closely as a long one.
+double FineLength(const CBSpline& curve, float t1, float t2)
+{
+    const SISLCurve* sisl = static_cast<SISLCurve*>(curve.GetHandle());
+    double length = 0;
+    std::pair<float, float> last = CurvePointAt(curve, t1);
+    for (int k = sisl->ik - 1; k < sisl->in; k++)
+    {
+        const double a = std::max(sisl->et[k], double(t1));
+        const double b = std::min(sisl->et[k + 1], double(t2));
+        for (int i = 1; a < b && i <= 4096; i++)
+        {
+            const std::pair<float, float> p = CurvePointAt(curve, float(a + (b - a) * i / 4096));
+            length += hypot(p.first - last.first, p.second - last.second);
+            last = p;
+        }
+    }
+    return length;
+}
+
 // Every sample must be one of the curve points at the multiples of
 // 1/spans: that is how the sampling step shows through the thinning.
 void ExpectSampledAtStep(const CBSpline& curve, const std::vector<double>& xy, int spans)
@@ -226,6 +248,33 @@ TEST_F(StraightCurve, Lengths)
     {
         SCOPED_TRACE(testing::Message() << p.t1 << " to " << p.t2);
         EXPECT_NEAR(line.Length(p.t1, p.t2), p.length, 1e-3);
+    }
+}
+
+TEST(BSplineLength, LongSpanBesideShortOnes)
+{
+    // Through (0, h), (0, 0), (10 s, 0) and (3.75 s, 0): a long span, then a
+    // turn back over spans thousands of times shorter, where the curve all
+    // but stops. SISL's length estimate halved the piece around that turn
+    // down to its parameter resolution and read through a null pointer, from
+    // 30 m beside a tenth of a millimetre up to the 2.5 km of a pasted curve.
+    const struct
+    {
+        float height, scale;
+    } shapes[] = {
+        {248832, 1}, {248800, 1}, {100000, 0.1f}, {30000, 0.1f}, {30000, 0.001f}, {3000, 0.01f}, {3000, 0.0001f},
+    };
+    for (const auto& shape : shapes)
+    {
+        SCOPED_TRACE(testing::Message() << "h " << shape.height << ", s " << shape.scale);
+        CBSpline curve = Curve({{0, shape.height}, {0, 0}, {10 * shape.scale, 0}, {3.75f * shape.scale, 0}});
+        ASSERT_NE(curve.GetHandle(), nullptr);
+        const double whole = FineLength(curve, 0, 1);
+        EXPECT_NEAR(curve.Length(), whole, 1e-3 * whole);
+        // The part from the middle of the long span over the short ones.
+        const double part = FineLength(curve, 0.5f, 1);
+        EXPECT_NEAR(curve.Length(0.5f, 1), part, 1e-3 * part);
+        EXPECT_GT(Samples(curve).size(), 2u);
     }
 }
 
