@@ -91,6 +91,7 @@ protected:
         Run(2, [this] { return view->IsShownOnScreen() && view->GetClientSize().y > 100; });
         Run(0.2);
         ASSERT_TRUE(view->IsShownOnScreen());
+        AwaitServerSize();
         config.Init();
         config.m_fWidth = 0.5f;
         config.m_fBlockLength = 0.2f;
@@ -224,12 +225,25 @@ protected:
         return lines;
     }
 
-    // Gives the frame a new client size and waits until the view has it.
+    // Gives the frame a new client size and waits until the view has it,
+    // on the X server too.
     void ResizeTo(wxSize size)
     {
         m_frame->SetClientSize(size);
         Run(2, [&] { return m_frame->GetClientSize() == size; });
         Run(0.2);
+        AwaitServerSize();
+    }
+
+    // Runs the toolkit until the X server has the view at its client size
+    // (two seconds at the most): only a drawing made from then on is all on
+    // the window.
+    void AwaitServerSize()
+    {
+        Run(2, [this] {
+            const wxSize client = view->GetClientSize();
+            return ServerWindowHasSize(view->GetXWindow(), client.x, client.y);
+        });
     }
 
     std::vector<Rgb> ShownInView() const
