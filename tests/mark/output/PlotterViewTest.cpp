@@ -378,6 +378,35 @@ TEST_F(PlotterViewTest, BlocksOfBothRowsLieEndToEndInOneStrip)
     EXPECT_FALSE(ShownNear(At(3 * BlockLength + 1000, 2000), Red));
 }
 
+// A preview shown and given its lines at once, as a page that shows only
+// with its data: it draws them before the toolkit has given its window its
+// size on the screen, and what that drawing left must not stand in for the
+// lines at the window's first paint.
+TEST_F(PlotterViewTest, LinesGivenAsTheViewIsFirstShownShowWithItsFirstPaint)
+{
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, wxS("first show"), wxPoint(0, 0), wxDefaultSize);
+    frame->SetClientSize(400, 200);
+    wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
+    CPlotterView* fresh = new CPlotterView(frame);
+    sizer->Add(fresh, 1, wxEXPAND);
+    frame->SetSizer(sizer);
+    fresh->Hide();
+    frame->Show();
+    frame->Raise();
+    Run(2, [frame] { return frame->IsShownOnScreen(); });
+    Run(0.2);
+    fresh->Show();
+    frame->Layout();
+    const CPolylineIArray lines = TwoRows();
+    fresh->SetData(nullptr, &lines, wxS("Cloth"), false, false, false, &config, false);
+    view = fresh;
+    // However late the first paint comes on a busy machine.
+    Run(5, [this] { return ShownNear(At(1000, 1000), Red); });
+    EXPECT_TRUE(ShownNear(At(1000, 1000), Red));
+    EXPECT_TRUE(ShownNear(At(3 * BlockLength + 1000, 2000), Red));
+    frame->Destroy();
+}
+
 TEST_F(PlotterViewTest, SplitLinesAndPageNumbersInBlue)
 {
     const CPolylineIArray lines = TwoRows();
