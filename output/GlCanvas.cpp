@@ -1,6 +1,7 @@
 #include "output/GlCanvas.h"
 
 #include <GL/gl.h>
+#include <GL/glx.h>
 
 #include <wx/glcanvas.h>
 
@@ -29,4 +30,20 @@ bool MakeCanvasCurrent(wxGLCanvas& canvas, wxGLContext*& context, bool* fresh)
     if (fresh)
         *fresh = made;
     return true;
+}
+
+bool DrawableHolds(int x, int y, int width, int height)
+{
+    Display* display = glXGetCurrentDisplay();
+    const GLXDrawable drawable = glXGetCurrentDrawable();
+    if (!display || !drawable)
+        return true;
+    // No window is of no size: a size left at 0 is one not given.
+    unsigned windowWidth = 0, windowHeight = 0;
+    glXQueryDrawable(display, drawable, GLX_WIDTH, &windowWidth);
+    glXQueryDrawable(display, drawable, GLX_HEIGHT, &windowHeight);
+    if (windowWidth == 0 || windowHeight == 0)
+        return true;
+    return x >= 0 && y >= 0 && width >= 0 && height >= 0 && unsigned(x) + unsigned(width) <= windowWidth &&
+           unsigned(y) + unsigned(height) <= windowHeight;
 }

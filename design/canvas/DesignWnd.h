@@ -185,7 +185,8 @@ private:
         bool operator==(const SceneKey& other) const;
     };
     SceneKey CurrentSceneKey() const;
-    // Copies the scene just drawn into the texture; false when it cannot.
+    // Copies the scene just drawn into the texture; false when it cannot,
+    // or when the window is not yet of the viewport's size on the screen.
     bool KeepImage();
     // Draws the kept image over the whole viewport and leaves the state
     // the lists left; false when there is none that fits.

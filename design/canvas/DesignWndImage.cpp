@@ -4,6 +4,7 @@
 // previews) and every repaint that changes nothing of the scene puts the
 // image back instead of replaying the lists.
 #include "design/canvas/DesignWnd.h"
+#include "output/GlCanvas.h"
 #include "shell/ImageQuad.h"
 
 #include <cstring>
@@ -86,6 +87,11 @@ bool CDesignWnd::KeepImage()
     const SceneKey key = CurrentSceneKey();
     const GLsizei w = key.viewport[2], h = key.viewport[3];
     if (w <= 0 || h <= 0)
+        return false;
+    // Drawn before the window got the canvas's size on the screen (just
+    // shown, or resized): the scene is not all there to copy, and the
+    // window's next paint draws it again.
+    if (!DrawableHolds(key.viewport[0], key.viewport[1], w, h))
         return false;
     // Errors left by earlier drawing are not the copy's.
     while (glGetError() != GL_NO_ERROR)

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <cstdlib>
 
+#include "output/GlCanvas.h"
 #include "shell/ImageQuad.h"
 
 bool CPlotterViewImage::Key::operator==(const Key& other) const
@@ -45,6 +46,11 @@ bool CPlotterViewImage::Keep(int kind)
     const Key key = CurrentKey(kind);
     const GLsizei w = key.viewport[2], h = key.viewport[3];
     if (w <= 0 || h <= 0)
+        return false;
+    // Drawn before the window got the view's size on the screen (just
+    // shown, or resized): the scene is not all there to read, and the
+    // window's next paint draws it again.
+    if (!DrawableHolds(key.viewport[0], key.viewport[1], w, h))
         return false;
     // Errors left by the drawing are not the copy's.
     while (glGetError() != GL_NO_ERROR)

@@ -15,7 +15,8 @@ class CPlotterViewImage
 {
 public:
     // Copies the viewport of the buffer being drawn, under the current
-    // matrices; false, and nothing kept, when the copy fails.
+    // matrices; false, and nothing kept, when the copy fails or the window
+    // is not yet of the viewport's size on the screen.
     bool Keep(int kind);
     // Whether the image was kept under the current viewport and matrices
     // and the kind.

@@ -8,6 +8,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <tuple>
@@ -21,12 +24,14 @@
 #include <wx/textdlg.h>
 #include <wx/toolbar.h>
 
+#include "design/app/DBM.h"
 #include "design/app/DesignApp.h"
 #include "design/canvas/DesignWnd.h"
 #include "garvel/drawing/DataManage.h"
 #include "garvel/garment/Column.h"
 #include "tests/design/app/AppFixture.h"
 #include "tests/design/app/GarmentFiles.h"
+#include "tests/design/canvas/ScreenPixels.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/ScopedEnv.h"
@@ -334,6 +339,41 @@ TEST_F(MainFrameTest, AnOpenDocumentEnablesItsCommandsAndFillsTheCatchGrid)
     EXPECT_EQ(catchGrid->GetColumnCount(), 0);
     UpdateUI(frame);
     EXPECT_FALSE(bar->IsEnabled(10005));
+}
+
+// The garment shows on the canvas once it is opened, with nothing but the
+// window's own paint to draw it: the canvas draws it first while the toolkit
+// has not yet given the newly shown canvas its size on the screen, and what
+// that drawing left must not stand in for the garment afterwards.
+TEST_F(MainFrameTest, AnOpenedGarmentShowsOnTheCanvasWithTheWindowsFirstPaint)
+{
+    const wxString path = GarmentFiles::Make(dir, "shirt.zid");
+    CMainFrame* frame = Start();
+    ASSERT_TRUE(m_app->OpenGarment(path, false));
+    CDesignWnd* canvas = frame->GetCanvas();
+    const unsigned background = unsigned(m_app->GetDBM()->BackColor);
+    const int back[3] = {int(background & 0xFF), int((background >> 8) & 0xFF), int((background >> 16) & 0xFF)};
+    // Whether the screen shows something else than the background within
+    // two pixels of each of three points along the line (0, 0)-(30, 10).
+    auto lineShown = [&] {
+        for (float along : {0.25f, 0.5f, 0.75f})
+        {
+            float x = 30 * along, y = 10 * along;
+            if (!canvas->ModelToScreen(x, y))
+                return false;
+            const wxPoint corner = canvas->ClientToScreen(wxPoint(int(std::lround(x)) - 2, int(std::lround(y)) - 2));
+            const std::vector<std::array<int, 3>> pixels = ScreenPixels(corner.x, corner.y, 5, 5);
+            const bool inked = std::any_of(pixels.begin(), pixels.end(), [&back](const std::array<int, 3>& rgb) {
+                return std::abs(rgb[0] - back[0]) + std::abs(rgb[1] - back[1]) + std::abs(rgb[2] - back[2]) > 100;
+            });
+            if (!inked)
+                return false;
+        }
+        return true;
+    };
+    // However late the first paint comes on a busy machine.
+    Run(5, lineShown);
+    EXPECT_TRUE(lineShown());
 }
 
 TEST_F(MainFrameTest, ZoomBoxTakesANumberAndLockKeepsIt)

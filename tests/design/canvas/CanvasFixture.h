@@ -63,6 +63,7 @@ protected:
         m_frame->Raise();
         Run(0.1);
         ASSERT_TRUE(m_canvas->IsShownOnScreen());
+        AwaitServerSize();
         m_canvas->InitView();
         ASSERT_TRUE(m_canvas->HasContext());
         m_size = m_canvas->GetClientSize();
@@ -134,6 +135,17 @@ protected:
                 out[size_t(y) * m_size.x + x] = {bytes[i], bytes[i + 1], bytes[i + 2]};
             }
         return out;
+    }
+
+    // Runs the toolkit until the X server has the canvas at its client size
+    // (two seconds at the most): only a drawing made from then on is all
+    // on the window.
+    void AwaitServerSize()
+    {
+        Run(2, [this] {
+            const wxSize client = m_canvas->GetClientSize();
+            return ServerWindowHasSize(m_canvas->GetXWindow(), client.x, client.y);
+        });
     }
 
     // Where a model point lands on the window.

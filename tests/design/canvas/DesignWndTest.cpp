@@ -376,6 +376,7 @@ TEST_F(CanvasTest, RedrawsFromTheKeptImageMatchTheListsReplayedPixelForPixel)
             m_frame->SetClientSize(sizes[shownSize]);
             Run(2, [&] { return m_canvas->GetClientSize() == sizes[shownSize]; });
             ASSERT_EQ(m_canvas->GetClientSize(), sizes[shownSize]);
+            AwaitServerSize();
             m_size = sizes[shownSize];
             keeps = -1;
             break;

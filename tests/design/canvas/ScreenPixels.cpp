@@ -25,3 +25,16 @@ std::vector<std::array<int, 3>> ScreenPixels(int x, int y, int width, int height
     XCloseDisplay(display);
     return out;
 }
+
+bool ServerWindowHasSize(unsigned long window, int width, int height)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    Window root = 0;
+    int x = 0, y = 0;
+    unsigned w = 0, h = 0, border = 0, depth = 0;
+    const bool known = window && XGetGeometry(display, Window(window), &root, &x, &y, &w, &h, &border, &depth);
+    XCloseDisplay(display);
+    return known && int(w) == width && int(h) == height;
+}

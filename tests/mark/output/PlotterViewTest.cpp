@@ -91,6 +91,7 @@ protected:
         Run(2, [this] { return view->IsShownOnScreen() && view->GetClientSize().y > 100; });
         Run(0.2);
         ASSERT_TRUE(view->IsShownOnScreen());
+        AwaitServerSize();
         config.Init();
         config.m_fWidth = 0.5f;
         config.m_fBlockLength = 0.2f;
@@ -224,12 +225,25 @@ protected:
         return lines;
     }
 
-    // Gives the frame a new client size and waits until the view has it.
+    // Gives the frame a new client size and waits until the view has it,
+    // on the X server too.
     void ResizeTo(wxSize size)
     {
         m_frame->SetClientSize(size);
         Run(2, [&] { return m_frame->GetClientSize() == size; });
         Run(0.2);
+        AwaitServerSize();
+    }
+
+    // Runs the toolkit until the X server has the view at its client size
+    // (two seconds at the most): only a drawing made from then on is all on
+    // the window.
+    void AwaitServerSize()
+    {
+        Run(2, [this] {
+            const wxSize client = view->GetClientSize();
+            return ServerWindowHasSize(view->GetXWindow(), client.x, client.y);
+        });
     }
 
     std::vector<Rgb> ShownInView() const
@@ -362,6 +376,35 @@ TEST_F(PlotterViewTest, BlocksOfBothRowsLieEndToEndInOneStrip)
     EXPECT_TRUE(ShownNear(At(1000, 1000), Red));
     EXPECT_FALSE(ShownNear(At(2 * BlockLength + 1000, 1000), Red));
     EXPECT_FALSE(ShownNear(At(3 * BlockLength + 1000, 2000), Red));
+}
+
+// A preview shown and given its lines at once, as a page that shows only
+// with its data: it draws them before the toolkit has given its window its
+// size on the screen, and what that drawing left must not stand in for the
+// lines at the window's first paint.
+TEST_F(PlotterViewTest, LinesGivenAsTheViewIsFirstShownShowWithItsFirstPaint)
+{
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, wxS("first show"), wxPoint(0, 0), wxDefaultSize);
+    frame->SetClientSize(400, 200);
+    wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
+    CPlotterView* fresh = new CPlotterView(frame);
+    sizer->Add(fresh, 1, wxEXPAND);
+    frame->SetSizer(sizer);
+    fresh->Hide();
+    frame->Show();
+    frame->Raise();
+    Run(2, [frame] { return frame->IsShownOnScreen(); });
+    Run(0.2);
+    fresh->Show();
+    frame->Layout();
+    const CPolylineIArray lines = TwoRows();
+    fresh->SetData(nullptr, &lines, wxS("Cloth"), false, false, false, &config, false);
+    view = fresh;
+    // However late the first paint comes on a busy machine.
+    Run(5, [this] { return ShownNear(At(1000, 1000), Red); });
+    EXPECT_TRUE(ShownNear(At(1000, 1000), Red));
+    EXPECT_TRUE(ShownNear(At(3 * BlockLength + 1000, 2000), Red));
+    frame->Destroy();
 }
 
 TEST_F(PlotterViewTest, SplitLinesAndPageNumbersInBlue)
