@@ -40,6 +40,7 @@ protected:
         m_env.emplace_back(new ScopedEnv("LC_MESSAGES", nullptr));
         m_env.emplace_back(new ScopedEnv("LANGUAGE", nullptr));
         m_env.emplace_back(new ScopedEnv("LANG", locale));
+        m_locale = locale;
         MakeApp();
         ASSERT_TRUE(Init());
         frame = dynamic_cast<CMainFrame*>(m_app->GetTopWindow());
@@ -55,13 +56,19 @@ protected:
         Run(0.1);
     }
 
-    // Walks the window, its menus, tool bars and the tool bar's overflow
-    // menu, and the dialogs of the system menu, of a new garment, of the
-    // zoom and of the garment's protection; every text read is added to
-    // shown.
+    // Walks what the desktop shows of the garment type the start
+    // registered, the window, its menus, tool bars and the tool bar's
+    // overflow menu, and the dialogs of the system menu, of a new garment,
+    // of the zoom and of the garment's protection; every text read is added
+    // to shown.
     void Walk()
     {
         auto add = [this](const std::vector<wxString>& texts) { shown.insert(shown.end(), texts.begin(), texts.end()); };
+        for (const wxString& text : FileTypeTexts(dir.File("data"), "zid", m_locale))
+        {
+            EXPECT_FALSE(text.empty());
+            shown.push_back(text);
+        }
         auto read = [&add](wxDialog* d) {
             add(ShownTexts(d));
             d->EndModal(wxID_CANCEL);
@@ -191,6 +198,7 @@ protected:
 
     CMainFrame* frame = nullptr;
     std::vector<wxString> shown;
+    std::string m_locale;
 };
 } // namespace
 

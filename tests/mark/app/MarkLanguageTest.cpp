@@ -78,17 +78,21 @@ protected:
         return Start({m_project});
     }
 
-    // The window with its menus, tool bar, the bar's overflow menu and
-    // panel, and the dialogs of the system menu, each read and cancelled;
+    // What the desktop shows of the project type the start registered, the
+    // window with its menus, tool bar, the bar's overflow menu and panel,
+    // and the dialogs of the system menu, each read and cancelled;
     // then the template's marker where it shows: "Switch table", the grid's
     // corner and its piece dialog, the task dialog, the plot dialog with its
     // information table and the document printed on paper, the cut dialog
     // with the files it writes, and the Excel workbook. Outputs go to the
     // folder.
-    std::vector<wxString> Walk(CMainFrame* frame, const std::string& folder)
+    std::vector<wxString> Walk(CMainFrame* frame, const std::string& locale, const std::string& folder)
     {
-        std::vector<wxString> shown = ShownTexts(frame);
+        std::vector<wxString> shown = FileTypeTexts(dir.File("data"), "tmk", locale);
+        for (const wxString& text : shown)
+            EXPECT_FALSE(text.empty());
         auto add = [&shown](const std::vector<wxString>& texts) { shown.insert(shown.end(), texts.begin(), texts.end()); };
+        add(ShownTexts(frame));
         // The marker grid paints its rows' headers itself.
         CMarkPanel* panel = frame->GetMarkPanel();
         CMarkGrid* grid = panel->GetMarkGrid();
@@ -303,7 +307,7 @@ TEST_F(MarkLanguageTest, EachLocaleReadsItsOwnLanguage)
             EXPECT_EQ(grid->GetRowHeaderText(r), wxString::FromUTF8(c.rows[r]));
         const std::string folder = dir.File(std::string("out-") + c.locale);
         std::filesystem::create_directories(folder);
-        const std::vector<wxString> shown = Walk(frame, folder);
+        const std::vector<wxString> shown = Walk(frame, c.locale, folder);
         EXPECT_GT(shown.size(), 150u);
         EXPECT_EQ(c.notInLanguage(shown), "");
         // The template was read where it shows.
