@@ -262,15 +262,9 @@ protected:
             EXPECT_GT(count, 0);
         }
 
-        // What the user typed stays as typed: the names and the files named
-        // after the cloth.
+        // What the user typed stays as typed.
         for (const char* typed : Typed)
-        {
-            const wxString text = wxString::FromUTF8(typed);
-            shown.erase(std::remove_if(shown.begin(), shown.end(),
-                                       [&](const wxString& s) { return s == text || s.StartsWith(wxS("1-") + text); }),
-                        shown.end());
-        }
+            shown.erase(std::remove(shown.begin(), shown.end(), wxString::FromUTF8(typed)), shown.end());
         return shown;
     }
 
