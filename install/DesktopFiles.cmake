@@ -4,14 +4,18 @@
 set(prefix "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
 set(folder "${CMAKE_INSTALL_PREFIX}/lib/garmentcad")
 
-# The document types, as the programs register them for a user at start.
-set(types "zid=Pattara设计数据" "tmk=Pattara排版数据")
+# The document types, as the programs register them for a user at start:
+# extension=comment in English=in Simplified Chinese=in Traditional Chinese.
+set(types "zid=Pattara garment=Pattara设计数据=Pattara設計數據"
+          "tmk=Pattara marker project=Pattara排版数据=Pattara排版數據")
 set(mime "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n")
 string(APPEND mime "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n")
 foreach(type ${types})
-  string(REGEX MATCH "^([^=]+)=(.*)$" matched "${type}")
+  string(REGEX MATCH "^([^=]+)=([^=]*)=([^=]*)=(.*)$" matched "${type}")
   string(APPEND mime "  <mime-type type=\"application/x-${CMAKE_MATCH_1}\">\n")
   string(APPEND mime "    <comment>${CMAKE_MATCH_2}</comment>\n")
+  string(APPEND mime "    <comment xml:lang=\"zh_CN\">${CMAKE_MATCH_3}</comment>\n")
+  string(APPEND mime "    <comment xml:lang=\"zh_TW\">${CMAKE_MATCH_4}</comment>\n")
   string(APPEND mime "    <glob pattern=\"*.${CMAKE_MATCH_1}\"/>\n")
   string(APPEND mime "  </mime-type>\n")
 endforeach()
@@ -19,14 +23,20 @@ string(APPEND mime "</mime-info>\n")
 message(STATUS "Installing: ${prefix}/share/mime/packages/garmentcad.xml")
 file(WRITE "${prefix}/share/mime/packages/garmentcad.xml" "${mime}")
 
-# program=comment=document type (none for the server)
-set(programs "Vurovi=Pattara设计系统=zid" "Zuro=Pattara排版系统=tmk" "Server=Pattara设计系统网络服务器=")
+# program=comment in English=in Simplified Chinese=in Traditional
+# Chinese=document type (none for the server); the English comment is the
+# title of the program's window.
+set(programs "Vurovi=Pattara Vurovi System=Pattara设计系统=Pattara設計系統=zid"
+             "Zuro=Pattara Zuro System=Pattara排版系统=Pattara排版系統=tmk"
+             "Server=Pattara Server=Pattara设计系统网络服务器=Pattara設計系統網路伺服器=")
 foreach(entry ${programs})
-  string(REGEX MATCH "^([^=]+)=([^=]*)=(.*)$" matched "${entry}")
+  string(REGEX MATCH "^([^=]+)=([^=]*)=([^=]*)=([^=]*)=(.*)$" matched "${entry}")
   set(name ${CMAKE_MATCH_1})
+  set(type ${CMAKE_MATCH_5})
   set(text "[Desktop Entry]\nType=Application\nName=${name}\nComment=${CMAKE_MATCH_2}\n")
-  if(CMAKE_MATCH_3)
-    string(APPEND text "Exec=\"${folder}/${name}\" %f\nMimeType=application/x-${CMAKE_MATCH_3};\n")
+  string(APPEND text "Comment[zh_CN]=${CMAKE_MATCH_3}\nComment[zh_TW]=${CMAKE_MATCH_4}\n")
+  if(type)
+    string(APPEND text "Exec=\"${folder}/${name}\" %f\nMimeType=application/x-${type};\n")
   else()
     string(APPEND text "Exec=\"${folder}/${name}\"\n")
   endif()

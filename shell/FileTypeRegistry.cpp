@@ -146,13 +146,16 @@ CFileTypeRegistry::Files CFileTypeRegistry::FilesFor(const wxString& extension)
     return files;
 }
 
-std::string CFileTypeRegistry::MimePackageText(const wxString& extension, const wxString& description)
+std::string CFileTypeRegistry::MimePackageText(const wxString& extension, const Description& description)
 {
     const wxString bare = Bare(extension);
     std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                        "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n";
     text += "  <mime-type type=\"" + XmlEscaped(FilesFor(extension).mimeType) + "\">\n";
-    text += "    <comment>" + XmlEscaped(description) + "</comment>\n";
+    text += "    <comment>" + XmlEscaped(description.text) + "</comment>\n";
+    for (const auto& translation : description.translations)
+        text += "    <comment xml:lang=\"" + XmlEscaped(wxString::FromUTF8(translation.first)) + "\">" +
+                XmlEscaped(translation.second) + "</comment>\n";
     text += "    <glob pattern=\"*." + XmlEscaped(bare) + "\"/>\n";
     text += "  </mime-type>\n</mime-info>\n";
     return text;
@@ -168,12 +171,14 @@ std::string CFileTypeRegistry::ExecValue(const wxString& program)
     return CDesktopEntry::Value(CDesktopEntry::ExecArgument(path) + " %f", CDesktopEntry::LineBreaks::Spaces);
 }
 
-std::string CFileTypeRegistry::DesktopEntryText(const wxString& extension, const wxString& description,
+std::string CFileTypeRegistry::DesktopEntryText(const wxString& extension, const Description& description,
                                                 const wxString& program, const wxString& icon)
 {
     std::string text = "[Desktop Entry]\nType=Application\n";
     text += "Name=" + EntryValue(wxFileName(program).GetName()) + "\n";
-    text += "Comment=" + EntryValue(description) + "\n";
+    text += "Comment=" + EntryValue(description.text) + "\n";
+    for (const auto& translation : description.translations)
+        text += "Comment[" + translation.first + "]=" + EntryValue(translation.second) + "\n";
     text += "Exec=" + ExecValue(program) + "\n";
     if (!icon.empty())
         text += "Icon=" + EntryValue(icon) + "\n";
@@ -182,7 +187,7 @@ std::string CFileTypeRegistry::DesktopEntryText(const wxString& extension, const
     return text;
 }
 
-void CFileTypeRegistry::Register(const wxString& extension, const wxString& description, const wxString& program,
+void CFileTypeRegistry::Register(const wxString& extension, const Description& description, const wxString& program,
                                  const wxString& icon)
 {
     const Files files = FilesFor(extension);

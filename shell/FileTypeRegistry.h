@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include <wx/string.h>
 
 // Makes the desktop open a program's documents with it: a shared-mime-info
@@ -11,6 +15,20 @@
 class CFileTypeRegistry
 {
 public:
+    // What the desktop shows for the type: the text, and the same in other
+    // languages, each under its locale name ("zh_CN"), which the desktop
+    // shows to users of that language.
+    struct Description
+    {
+        Description(const wxString& text = wxString(),
+                    std::vector<std::pair<std::string, wxString>> translations = {})
+            : text(text), translations(std::move(translations))
+        {
+        }
+        wxString text;
+        std::vector<std::pair<std::string, wxString>> translations;
+    };
+
     struct Files
     {
         wxString mimeType; // "application/x-zid"
@@ -22,7 +40,7 @@ public:
     // or a program path that a desktop entry cannot hold. The entry shows
     // the icon file when one is given. The desktop's caches are brought up
     // to date when a file changed.
-    static void Register(const wxString& extension, const wxString& description, const wxString& program,
+    static void Register(const wxString& extension, const Description& description, const wxString& program,
                          const wxString& icon = wxString());
 
     // Where Register writes for the extension; empty paths when there is no
@@ -33,8 +51,8 @@ public:
     static wxString DataHome();
 
     // What the two files hold.
-    static std::string MimePackageText(const wxString& extension, const wxString& description);
-    static std::string DesktopEntryText(const wxString& extension, const wxString& description,
+    static std::string MimePackageText(const wxString& extension, const Description& description);
+    static std::string DesktopEntryText(const wxString& extension, const Description& description,
                                         const wxString& program, const wxString& icon = wxString());
     // The Exec value of the entry: the program quoted as the desktop entry
     // rules ask, then %f; empty when the path holds a control character.

@@ -115,7 +115,10 @@ bool CShellApp::OnInit()
 {
     EnableControlContainer();
     InitDevices();
-    RegisterFileType(wxString::FromUTF8(m_program.fileType), wxString::FromUTF8(m_program.fileTypeDescription));
+    RegisterFileType(wxString::FromUTF8(m_program.fileType),
+                     {wxString::FromUTF8(m_program.fileTypeDescription),
+                      {{"zh_CN", wxString::FromUTF8(m_program.fileTypeDescriptionSimplified)},
+                       {"zh_TW", wxString::FromUTF8(m_program.fileTypeDescriptionTraditional)}}});
     {
         wxLogNull quiet;
         wxSetWorkingDirectory(CProgramFolder::Get());
@@ -208,7 +211,7 @@ void CShellApp::DropInstanceLock()
     m_checker = nullptr;
 }
 
-void CShellApp::RegisterFileType(const wxString& extension, const wxString& description)
+void CShellApp::RegisterFileType(const wxString& extension, const CFileTypeRegistry::Description& description)
 {
     if (extension.empty())
         return;

@@ -4,6 +4,8 @@
 #include <wx/font.h>
 #include <wx/timer.h>
 
+#include "shell/FileTypeRegistry.h"
+
 class wxFrame;
 class wxLocale;
 class wxSingleInstanceChecker;
@@ -29,10 +31,13 @@ public:
         // UTF-8. With the vendor "Brevanta" it names the per-user
         // configuration that keeps "/Language".
         const char* appName;
-        // The document type registered at start-up, and its description
+        // The document type registered at start-up, and what the desktop
+        // shows for it in English, Simplified and Traditional Chinese
         // (UTF-8).
         const char* fileType;
         const char* fileTypeDescription;
+        const char* fileTypeDescriptionSimplified;
+        const char* fileTypeDescriptionTraditional;
         // The list of [RecentFiles] that the recent-file submenu shows.
         const char* recentKey;
     };
@@ -65,7 +70,7 @@ public:
     virtual bool CheckSingleInstance() = 0;
     // Makes the desktop open files of the extension with this program,
     // under the program's icon.
-    void RegisterFileType(const wxString& extension, const wxString& description);
+    void RegisterFileType(const wxString& extension, const CFileTypeRegistry::Description& description);
 
     // (Re)starts the automatic saving: every [AutoSave] Timer seconds, at
     // least 30, 60 when the key is missing.

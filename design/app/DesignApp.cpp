@@ -23,7 +23,8 @@ const wxString kGlobal = wxS("Global");
 const char RecentList[] = "DesignFiles";
 const wxString kRecentKey = wxString::FromUTF8(RecentList);
 
-const CShellApp::Program Vurovi = {"Vurovi", "Pattara设计系统", ".zid", "Pattara设计数据", RecentList};
+const CShellApp::Program Vurovi = {
+    "Vurovi", "Pattara设计系统", ".zid", "Pattara garment", "Pattara设计数据", "Pattara設計數據", RecentList};
 } // namespace
 
 CDesignApp::CDesignApp() : CShellApp(Vurovi)

@@ -459,14 +459,11 @@ void CDesignPanel::OnGarmentLoaded()
         m_grid2.SetUnit(garment->GetSizeGrid()->GetUnit());
     }
 
-    m_materialChoice->Append(_("All Material"));
     CDataManage* data = m_canvas->GetDM();
+    wxArrayString materials;
     if (data)
-    {
-        wxArrayString materials;
         data->GetMaterial(&materials);
-        m_materialChoice->Append(materials);
-    }
+    FillMaterialChoice(materials);
     m_materialChoice->SetSelection(0);
     m_pieceList->SetMaterial(wxString());
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <wx/accel.h>
+#include <wx/arrstr.h>
 #include <wx/panel.h>
 
 #include "garvel/garment/Grid.h"
@@ -246,6 +247,11 @@ private:
     void OnUpdateShowBase(wxUpdateUIEvent& event);
     void OnShowSew(wxCommandEvent& event);
     void OnUpdateShowSew(wxUpdateUIEvent& event);
+    // The material choice: "All Material", then each material as the user
+    // reads it, the material itself kept with its entry.
+    void FillMaterialChoice(const wxArrayString& materials);
+    // The material of the choice's entry; empty for "All Material" or none.
+    wxString ChoiceMaterial(int entry) const;
     void OnMaterialSelected(wxCommandEvent& event);
     void OnUpdatePageText(wxUpdateUIEvent& event);
     void OnPageBack(wxCommandEvent& event);

@@ -16,6 +16,7 @@
 #include "garvel/drawing/DataManage.h"
 #include "garvel/garment/Garment.h"
 #include "garvel/history/ActionList.h"
+#include "garvel/piece/Piece.h"
 
 namespace {
 // Turns one of the application's view flags over.
@@ -64,30 +65,39 @@ void CDesignPanel::UpdatePieceList()
 {
     if (!m_materialChoice || !m_pieceList || !CDesignApp::GetOpenGarment())
         return;
-    wxString remembered = _("All Material");
     const int chosen = m_materialChoice->GetSelection();
-    if (chosen != wxNOT_FOUND)
-        remembered = m_materialChoice->GetString(unsigned(chosen));
-    m_materialChoice->Clear();
+    const wxString remembered = ChoiceMaterial(chosen);
     wxArrayString materials;
     if (CDataManage* data = m_canvas ? m_canvas->GetDM() : nullptr)
         data->GetMaterial(&materials);
-    m_materialChoice->Append(_("All Material"));
-    m_materialChoice->Append(materials);
-    int select = m_materialChoice->FindString(remembered, true);
-    if (select == wxNOT_FOUND)
-        select = 0;
+    FillMaterialChoice(materials);
+    const int kept = chosen > 0 ? materials.Index(remembered, true) : wxNOT_FOUND;
+    const int select = kept == wxNOT_FOUND ? 0 : kept + 1;
     m_materialChoice->SetSelection(select);
+    m_pieceList->SetMaterial(ChoiceMaterial(select));
+}
+
+void CDesignPanel::FillMaterialChoice(const wxArrayString& materials)
+{
+    m_materialChoice->Clear();
+    m_materialChoice->Append(_("All Material"));
+    for (const wxString& material : materials)
+        m_materialChoice->Append(CPiece::ShownMaterial(material), new wxStringClientData(material));
+}
+
+wxString CDesignPanel::ChoiceMaterial(int entry) const
+{
     // Entry 0 is every material: no filter, whatever it reads.
-    m_pieceList->SetMaterial(select > 0 ? m_materialChoice->GetString(unsigned(select)) : wxString());
+    if (entry < 1 || unsigned(entry) >= m_materialChoice->GetCount())
+        return wxString();
+    const auto* material = static_cast<const wxStringClientData*>(m_materialChoice->GetClientObject(unsigned(entry)));
+    return material ? material->GetData() : wxString();
 }
 
 void CDesignPanel::OnMaterialSelected(wxCommandEvent& event)
 {
-    const int chosen = event.GetSelection();
-    const wxString filter = chosen >= 1 ? m_materialChoice->GetString(unsigned(chosen)) : wxString();
     if (m_pieceList)
-        m_pieceList->SetMaterial(filter);
+        m_pieceList->SetMaterial(ChoiceMaterial(event.GetSelection()));
 }
 
 void CDesignPanel::OnUpdatePageText(wxUpdateUIEvent& event)

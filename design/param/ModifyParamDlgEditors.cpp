@@ -342,7 +342,7 @@ void CModifyParamDlg::BuildShrinkEditor(RECORD* record, bool build)
             // The piece of that name in the size shown, when it has one.
             CDataManage* store = m_history->GetDM();
             const CPiece* piece = store ? store->GetPiece(name) : nullptr;
-            TextRow(wxString(), piece ? name + wxS(" : ") + piece->GetMaterial() : name);
+            TextRow(wxString(), piece ? name + wxS(" : ") + CPiece::ShownMaterial(piece->GetMaterial()) : name);
         }
         ScaledNumberRow(_("Warpwise"), fields.floats[0], 100, wxS("%"), build);
         ScaledNumberRow(_("Broadwise"), fields.floats[1], 100, wxS("%"), build);

@@ -31,7 +31,6 @@ constexpr float kZero = 0.00001f;
 // Directions that turn less than this (degrees) stay in one outline object.
 constexpr float kRunAngle = 5;
 constexpr float kQuarterTurn = 1.5707964f;
-const wxString kTemplateMaterial = wxString::FromUTF8("模板");
 
 struct Pt
 {
@@ -304,7 +303,7 @@ bool CActionList::GenTemplate(TemplateForm& form)
     {
         CPiece description(nullptr);
         description.SetName(form.name);
-        description.SetMaterial(kTemplateMaterial);
+        description.SetMaterial(CPiece::TemplateMaterial());
         description.ResetEdge(true);
         description.SetEdgeData(form.seam);
         description.MakeOrgPiece(true);
@@ -502,7 +501,7 @@ bool CActionList::GenTemplate(TemplateForm& form)
     CPiece* piece = store->AddPiece(form.name);
     if (!piece)
         return false;
-    piece->SetMaterial(kTemplateMaterial);
+    piece->SetMaterial(CPiece::TemplateMaterial());
     piece->MakeOrgPiece(true);
     piece->MakeMirrorPiece(false);
     piece->SetPieceNum(1);

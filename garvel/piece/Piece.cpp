@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <vector>
 
+#include <wx/translation.h>
+
 #include "garvel/drawing/DataManage.h"
 #include "garvel/drawing/Circle.h"
 #include "garvel/drawing/DataObj.h"
@@ -19,7 +21,6 @@
 #include "output/PolylineFBase.h"
 
 namespace {
-const wxString kTemplateMaterial = wxString::FromUTF8("模板");
 constexpr int32_t kMaterialListTag = 0x1100FF38;
 constexpr int32_t kGrainObjectTag = int32_t(0xA1B2C301u);
 constexpr int32_t kTableTag = int32_t(0xF1E2D3C4u);
@@ -369,7 +370,18 @@ void CPiece::ChangeUnit(UNIT from, UNIT to)
 
 bool CPiece::IsPiece() const
 {
-    return m_material != kTemplateMaterial;
+    return m_material != TemplateMaterial();
+}
+
+const wxString& CPiece::TemplateMaterial()
+{
+    static const wxString material = wxString::FromUTF8(wxTRANSLATE("模板"));
+    return material;
+}
+
+wxString CPiece::ShownMaterial(const wxString& material)
+{
+    return material == TemplateMaterial() ? wxGetTranslation(material) : material;
 }
 
 void CPiece::SetTextHeight(float height)

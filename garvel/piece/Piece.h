@@ -70,6 +70,14 @@ public:
     void SetMaterial(const wxString& material) { m_material = material; }
     bool IsUsedMaterial(const wxString& material) const { return m_material.IsSameAs(material, false); }
     bool IsPiece() const;
+    // The material that marks a sewing template, as every document, marker
+    // project and payload keeps it.
+    static const wxString& TemplateMaterial();
+    // A piece's or a marker's material as the user reads it: the template's
+    // word in the user's language, any other material (the user's own
+    // name) as it is. Where a material is a key (matching, grouping, files)
+    // the material itself is used, never this.
+    static wxString ShownMaterial(const wxString& material);
     bool IsResetEdge() const { return m_resetEdge; }
     void ResetEdge(bool reset) { m_resetEdge = reset; }
     float GetEdgeData() const { return m_edgeWidth; }
@@ -337,6 +345,8 @@ public:
     // id the store no longer has is dropped from the piece and reported
     // once, after the drawing, not from inside it.
     void Draw(bool withInner, bool lengthLabels, bool withSeam, bool seamWidths, uint32_t colour);
+    // The texts that drawing wrote on the piece last time, in order.
+    std::vector<wxString> GetDrawnTexts() const;
     // A small red preview of the frame, scaled into the rectangle, model y
     // upward.
     void Draw(wxDC* dc, wxRect rect);

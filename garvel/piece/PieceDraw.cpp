@@ -161,7 +161,7 @@ void CPiece::Draw(bool withInner, bool lengthLabels, bool withSeam, bool seamWid
     const float mx = (sx + ex) / 2, my = (sy + ey) / 2;
     const float turn = degrees + m_textAngle;
     DrawText(mx, my, turn, CountText() + wxS(" ") + (m_store ? m_store->GetSize() : wxString()), true);
-    wxString below = m_material;
+    wxString below = ShownMaterial(m_material);
     if (std::fabs(m_shrinkX) >= Tolerance || std::fabs(m_shrinkY) >= Tolerance)
         below += wxS("(") + wxString::Format(_("W:%.1f%% B:%.1f%%"), m_shrinkX * 100, m_shrinkY * 100) + wxS(")");
     DrawText(mx, my, turn, below, false);
@@ -243,6 +243,14 @@ void CPiece::SeamLabelAnchor(CDataObj* obj, size_t slot, float& x, float& y)
     }
     x = anchor.x;
     y = anchor.y;
+}
+
+std::vector<wxString> CPiece::GetDrawnTexts() const
+{
+    std::vector<wxString> texts;
+    for (size_t i = 0; i < m_drawnTextCount && i < m_drawnTexts.size(); ++i)
+        texts.push_back(m_drawnTexts[i].text);
+    return texts;
 }
 
 void CPiece::DrawText(float x, float y, float angle, const wxString& text, bool above)

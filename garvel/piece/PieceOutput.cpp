@@ -614,7 +614,7 @@ void CPiece::MakeCharPolyline(float x, float y, bool full, CPolylineFArray* garm
     // Line 2: the name with its count and the material, below.
     GetStringVector(x, y, 0, CountText(), name);
     if (full)
-        GetStringVector(x, y, 0, m_material, material);
+        GetStringVector(x, y, 0, ShownMaterial(m_material), material);
     float wn, hn, cn, wm, hm, cm;
     TextBox(*name, wn, hn, cn);
     TextBox(*material, wm, hm, cm);

@@ -20,6 +20,7 @@
 #include "garvel/marker/MarkData.h"
 #include "garvel/marker/MarkTable.h"
 #include "garvel/marker/OneMark.h"
+#include "garvel/piece/Piece.h"
 #include "mark/app/DBM.h"
 #include "mark/app/MarkApp.h"
 #include "mark/app/MarkExportSeam.h"
@@ -304,12 +305,13 @@ bool CMainFrame::ExportExcel(const wxString& path)
         {
             COneMark* mark = task->GetMark(m);
             wxCommandEvent pickMark(wxEVT_LISTBOX, CMarkPanel::ID_TABLE_LIST);
+            pickMark.SetInt(m);
             pickMark.SetString(mark->GetCloth());
             m_markPanel->OnTableSelected(pickMark);
             const wxString values[] = {
                 style,
                 task->GetTaskName(),
-                mark->GetCloth(),
+                CPiece::ShownMaterial(mark->GetCloth()),
                 wxString::Format(wxS("%.2f%s"), mark->GetWidth() * 100, cm),
                 wxString::Format(wxS("%d"), total),
                 ratio,

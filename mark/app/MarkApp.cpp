@@ -28,7 +28,8 @@ CMarkApp& wxGetApp()
 }
 
 namespace {
-const CShellApp::Program Zuro = {"Zuro", "Pattara排版系统", ".tmk", "Pattara排版数据", "MarkFiles"};
+const CShellApp::Program Zuro = {
+    "Zuro", "Pattara排版系统", ".tmk", "Pattara marker project", "Pattara排版数据", "Pattara排版數據", "MarkFiles"};
 
 wxString& RestartProgram()
 {

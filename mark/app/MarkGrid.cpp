@@ -21,6 +21,7 @@
 #include "garvel/marker/OneMark.h"
 #include "garvel/marker/PieceData.h"
 #include "garvel/marker/PieceNum.h"
+#include "garvel/piece/Piece.h"
 #include "mark/app/MarkPanel.h"
 #include "mark/canvas/MarkWnd.h"
 #include "mark/canvas/PieceEdgeDeltaDlg.h"
@@ -286,7 +287,7 @@ wxString CMarkGrid::GetCornerText() const
     if (!m_task)
         return wxString();
     if (COneMark* mark = m_task->GetCurMark())
-        return mark->GetCloth();
+        return CPiece::ShownMaterial(mark->GetCloth());
     return _("None");
 }
 
@@ -777,7 +778,7 @@ void CMarkGrid::EditPiece(int x, int y)
     const int rightTotal = right ? right->GetTotal() : 0;
     dialog.m_garment->SetLabel(wxFileName(file).GetName());
     dialog.m_pieceName->SetLabel(name);
-    dialog.m_material->SetLabel(hit->GetMaterial());
+    dialog.m_material->SetLabel(CPiece::ShownMaterial(hit->GetMaterial()));
     dialog.m_size->SetLabel(CMarkData::ShownSize(size));
     dialog.m_leftPiece->SetLabel(wxString::Format("%d", leftTotal));
     dialog.m_leftSpin->SetValue(leftTotal);

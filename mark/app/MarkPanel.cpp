@@ -15,6 +15,7 @@
 #include "garvel/marker/MarkData.h"
 #include "garvel/marker/MarkDataManage.h"
 #include "garvel/marker/OneMark.h"
+#include "garvel/piece/Piece.h"
 #include "mark/app/MarkApp.h"
 #include "mark/app/MarkGrid.h"
 #include "mark/app/MarkTaskDlg.h"
@@ -377,8 +378,9 @@ void CMarkPanel::ListMarkers(CMarkData* task, const wxString& current)
     m_tableList->Clear();
     wxArrayString names;
     task->GetMarksName(&names);
-    m_tableList->Append(names);
-    const int kept = current.empty() ? wxNOT_FOUND : m_tableList->FindString(current, true);
+    for (const wxString& name : names)
+        m_tableList->Append(CPiece::ShownMaterial(name));
+    const int kept = current.empty() ? wxNOT_FOUND : names.Index(current, true);
     const int chosen = kept != wxNOT_FOUND ? kept : names.empty() ? wxNOT_FOUND : 0;
     if (chosen == wxNOT_FOUND)
     {
@@ -524,7 +526,8 @@ void CMarkPanel::EditTaskCopy(const std::function<bool(CMarkTaskDlg&)>& edit)
 void CMarkPanel::ApplyEditedTask(CMarkData& copy)
 {
     CMarkData* task = CurrentTask();
-    const wxString selected = m_tableList->GetStringSelection();
+    const COneMark* chosen = task->GetMark(m_tableList->GetSelection());
+    const wxString selected = chosen ? chosen->GetCloth() : wxString();
     m_tableList->Clear();
     task->UpdateTarget(&Project(), copy, true);
     ListMarkers(task, selected);
@@ -540,7 +543,8 @@ void CMarkPanel::OnTableSelected(wxCommandEvent& event)
     CMarkData* task = CurrentTask();
     if (!task)
         return;
-    COneMark* mark = task->GetMark(event.GetString());
+    // The list holds the task's markers in order.
+    COneMark* mark = task->GetMark(event.GetSelection());
     COneMark* old = task->GetCurMark();
     if (mark == old)
         return;

@@ -178,8 +178,9 @@ private:
     // grouping, paging and markers); the marker selected before stays
     // current when the task still has it.
     void ApplyEditedTask(CMarkData& copy);
-    // Refills the table list with the task's markers and makes the one of
-    // that name current (the first when there is none of it).
+    // Refills the table list with the task's markers, in order and as the
+    // user reads their cloths, and makes the one of that cloth current (the
+    // first when there is none of it).
     void ListMarkers(CMarkData* task, const wxString& current);
     // Reloads the canvas after a change of the current task.
     void TaskChanged();

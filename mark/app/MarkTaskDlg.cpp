@@ -22,6 +22,7 @@
 #include "garvel/marker/MarkTable.h"
 #include "garvel/marker/OneMark.h"
 #include "garvel/marker/PieceDataManage.h"
+#include "garvel/piece/Piece.h"
 #include "mark/app/MarkApp.h"
 #include "platform/MessageBox.h"
 #include "shell/AppFont.h"
@@ -269,7 +270,7 @@ void CMarkTaskDlg::AddMarkerRow(const wxString& name, COneMark* mark, COneMark* 
 {
     m_markers->AppendRows(1);
     const int row = m_markers->GetNumberRows() - 1;
-    m_markers->SetRowLabelValue(row, name);
+    m_markers->SetRowLabelValue(row, CPiece::ShownMaterial(name));
     if (!mark)
         return;
     const wxString cm = _("CM");

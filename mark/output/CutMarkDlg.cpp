@@ -22,6 +22,7 @@
 #include "garvel/marker/MarkData.h"
 #include "garvel/marker/OneMark.h"
 #include "garvel/marker/PieceData.h"
+#include "garvel/piece/Piece.h"
 #include "mark/app/MarkApp.h"
 #include "mark/output/PlotterView.h"
 #include "mark/output/TickEditor.h"
@@ -251,11 +252,13 @@ void CCutMarkDlg::AddMaterialRow(const wxString& material, bool fromTask, bool c
         mark = task ? task->GetMark(material) : nullptr;
     }
     int row = 0;
-    while (row < m_grid->GetNumberRows() && m_grid->GetCellValue(row, 0) != material)
+    while (row < m_grid->GetNumberRows() && GetRowMaterial(row) != material)
         ++row;
     if (row == m_grid->GetNumberRows())
     {
         m_grid->AppendRows(1);
+        m_rowMaterials.resize(size_t(row) + 1);
+        m_rowMaterials[size_t(row)] = material;
         m_grid->SetReadOnly(row, 0);
         m_grid->SetReadOnly(row, 2);
         m_grid->SetCellRenderer(row, 1, new wxGridCellBoolRenderer);
@@ -269,7 +272,7 @@ void CCutMarkDlg::AddMaterialRow(const wxString& material, bool fromTask, bool c
         for (int col = 1; col <= 4; ++col)
             m_grid->SetCellAlignment(row, col, wxALIGN_CENTRE, wxALIGN_CENTRE);
     }
-    m_grid->SetCellValue(row, 0, material);
+    m_grid->SetCellValue(row, 0, CPiece::ShownMaterial(material));
     if (fromTask)
         cut = mark && task->GetCurMark() == mark;
     m_grid->SetCellValue(row, 1, cut ? wxS("1") : wxS("0"));
@@ -277,6 +280,11 @@ void CCutMarkDlg::AddMaterialRow(const wxString& material, bool fromTask, bool c
     m_grid->SetCellValue(row, 2, wxString::Format(wxS("%d"), pages));
     m_grid->SetCellValue(row, 3, wxString::Format(wxS("%d"), pages > 0 ? 1 : 0));
     m_grid->SetCellValue(row, 4, wxString::Format(wxS("%d"), pages));
+}
+
+wxString CCutMarkDlg::GetRowMaterial(int row) const
+{
+    return row >= 0 && size_t(row) < m_rowMaterials.size() ? m_rowMaterials[size_t(row)] : wxString();
 }
 
 double CCutMarkDlg::GetPageLengthCm() const
@@ -320,7 +328,7 @@ void CCutMarkDlg::BuildPageList(wxPlotList& list)
             continue;
         PLOTFILE record;
         record.Init();
-        record.SetName(m_grid->GetCellValue(row, 0));
+        record.SetName(GetRowMaterial(row));
         record.m_nFirstBlock = wxAtoi(m_grid->GetCellValue(row, 3)) - 1;
         record.m_nLastBlock = wxAtoi(m_grid->GetCellValue(row, 4)) - 1;
         record.m_bRotate90 = 0;
@@ -427,7 +435,7 @@ void CCutMarkDlg::EnableControls(bool enable)
 void CCutMarkDlg::RefreshRows()
 {
     for (int row = 0; row < m_grid->GetNumberRows(); ++row)
-        AddMaterialRow(m_grid->GetCellValue(row, 0), false, m_grid->GetCellValue(row, 1) == wxS("1"));
+        AddMaterialRow(GetRowMaterial(row), false, m_grid->GetCellValue(row, 1) == wxS("1"));
 }
 
 // ---- events
@@ -445,7 +453,7 @@ void CCutMarkDlg::OnClose(wxCloseEvent& event)
 void CCutMarkDlg::OnCellLeftClick(wxGridEvent& event)
 {
     const int row = event.GetRow();
-    ShowMaterial(row >= 0 && row < m_grid->GetNumberRows() ? m_grid->GetCellValue(row, 0) : wxString());
+    ShowMaterial(GetRowMaterial(row));
     event.Skip();
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include <wx/dialog.h>
 #include <wx/string.h>
@@ -108,6 +109,9 @@ public:
     // cut argument, or with fromTask whether it is the task's current
     // marker.
     void AddMaterialRow(const wxString& material, bool fromTask, bool cut);
+    // The material of the row, as the task names its marker (the grid shows
+    // it as the user reads it); empty outside the grid.
+    wxString GetRowMaterial(int row) const;
     // The number of pages of the material's marker; 0 without such a
     // marker or with a page length that is not positive.
     int GetPageCount(const wxString& material);
@@ -271,6 +275,8 @@ private:
     std::atomic<bool> m_cancel{false};
     int m_kind = 0;
     std::map<wxString, std::unique_ptr<CutOrder>> m_cutOrders;
+    // The material of each grid row.
+    std::vector<wxString> m_rowMaterials;
 
     wxPlotList m_pages;
     std::thread m_worker;

@@ -16,6 +16,7 @@
 #include <wx/utils.h>
 
 #include "garvel/marker/MarkData.h"
+#include "garvel/piece/Piece.h"
 #include "mark/output/CutMarkDlg.h"
 #include "mark/output/CutPolylines.h"
 #include "mark/output/PlotterView.h"
@@ -68,8 +69,8 @@ private:
 
 wxString PageStatus(const PLOTFILE& record, int page)
 {
-    return wxString::Format(wxS("%s:[%d-%d-%d]"), record.GetName(), record.m_nFirstBlock + 1, page + 1,
-                            record.m_nLastBlock + 1);
+    return wxString::Format(wxS("%s:[%d-%d-%d]"), CPiece::ShownMaterial(record.GetName()), record.m_nFirstBlock + 1,
+                            page + 1, record.m_nLastBlock + 1);
 }
 
 CShellFrame* TopFrame()
@@ -565,6 +566,7 @@ void CCutMarkDlg::OnWriteFile(wxCommandEvent&)
     {
         const PLOTFILE record = m_pages[r];
         const wxString material = record.GetName();
+        const wxString shown = CPiece::ShownMaterial(material);
         int n = 1;
         for (int i = record.m_nFirstBlock; i <= record.m_nLastBlock && !failed; ++i)
         {
@@ -573,11 +575,11 @@ void CCutMarkDlg::OnWriteFile(wxCommandEvent&)
             if (page.GetCount() > 0)
             {
                 page.ExtendKnife(config.m_nCutPen, knife);
-                m_status->SetLabel(wxString::Format(wxS("%s:[%d-%d]"), material, i + 1));
+                m_status->SetLabel(wxString::Format(wxS("%s:[%d-%d]"), shown, i + 1));
                 m_progress->GetSizer()->Fit(m_progress);
                 m_progress->Layout();
                 const wxString file = wxFileName(split.GetPath(),
-                                                 wxString::Format(wxS("%s-%s-%d"), split.GetName(), material, n),
+                                                 wxString::Format(wxS("%s-%s-%d"), split.GetName(), shown, n),
                                                  split.GetExt())
                                           .GetFullPath();
                 ++n;

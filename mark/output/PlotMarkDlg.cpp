@@ -21,6 +21,7 @@
 #include "garvel/foundation/Setting.h"
 #include "garvel/marker/MarkData.h"
 #include "garvel/marker/OneMark.h"
+#include "garvel/piece/Piece.h"
 #include "mark/app/DBM.h"
 #include "mark/app/MarkApp.h"
 #include "mark/output/PlotterView.h"
@@ -250,10 +251,15 @@ void CPlotMarkDlg::FillDevices()
 
 int CPlotMarkDlg::FindRow(const wxString& name) const
 {
-    for (int r = 0; m_grid && r < m_grid->GetNumberRows(); ++r)
-        if (m_grid->GetCellValue(r, COL_MATERIAL) == name)
-            return r;
+    for (size_t r = 0; r < m_rowMarkers.size(); ++r)
+        if (m_rowMarkers[r] == name)
+            return int(r);
     return -1;
+}
+
+wxString CPlotMarkDlg::GetRowMarker(int row) const
+{
+    return row >= 0 && size_t(row) < m_rowMarkers.size() ? m_rowMarkers[size_t(row)] : wxString();
 }
 
 void CPlotMarkDlg::SetMaterialRow(const wxString& name, bool fromCurrent, bool plot)
@@ -268,6 +274,8 @@ void CPlotMarkDlg::SetMaterialRow(const wxString& name, bool fromCurrent, bool p
     {
         m_grid->AppendRows(1);
         row = m_grid->GetNumberRows() - 1;
+        m_rowMarkers.resize(size_t(row) + 1);
+        m_rowMarkers[size_t(row)] = name;
         for (int c = 0; c < COL_COUNT; ++c)
             m_grid->SetCellAlignment(row, c, c == COL_MATERIAL ? wxALIGN_LEFT : wxALIGN_CENTRE, wxALIGN_CENTRE);
         for (int c : {COL_MATERIAL, COL_TOTAL, COL_SIZE})
@@ -285,7 +293,7 @@ void CPlotMarkDlg::SetMaterialRow(const wxString& name, bool fromCurrent, bool p
     }
     int sizeA = 0, sizeB = 0;
     const int total = data.CalcuBlocks(width, length, nullptr, nullptr, &sizeA, &sizeB);
-    m_grid->SetCellValue(row, COL_MATERIAL, name);
+    m_grid->SetCellValue(row, COL_MATERIAL, CPiece::ShownMaterial(name));
     bool chosen = plot;
     if (fromCurrent)
     {
@@ -314,7 +322,7 @@ void CPlotMarkDlg::RefreshPreview(int row)
         m_preview->SetData(nullptr, nullptr, wxString(), false, false, false, &config, false);
         return;
     }
-    const wxString name = m_grid->GetCellValue(row, COL_MATERIAL);
+    const wxString name = GetRowMarker(row);
     const bool rotate = m_grid->GetCellValue(row, COL_ROTATE) == wxS("1");
     const bool mirror = m_grid->GetCellValue(row, COL_MIRROR) == wxS("1");
     CPolylineIArray data;
@@ -345,7 +353,7 @@ void CPlotMarkDlg::ResendPreview()
 void CPlotMarkDlg::RefreshRows()
 {
     for (int r = 0; r < m_grid->GetNumberRows(); ++r)
-        SetMaterialRow(m_grid->GetCellValue(r, COL_MATERIAL), false, m_grid->GetCellValue(r, COL_PLOT) == wxS("1"));
+        SetMaterialRow(GetRowMarker(r), false, m_grid->GetCellValue(r, COL_PLOT) == wxS("1"));
     ResendPreview();
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include <wx/arrstr.h>
 #include <wx/dialog.h>
 #include <wx/string.h>
@@ -91,6 +94,9 @@ public:
     // mirrored); with fromCurrent it is chosen when it is the task's current
     // marker, else as plot says. Nothing for a marker the task has not.
     void SetMaterialRow(const wxString& name, bool fromCurrent, bool plot);
+    // The marker of the row, as the task names it (the grid shows its cloth
+    // as the user reads it); empty outside the grid.
+    wxString GetRowMarker(int row) const;
     // Shows the row's marker in the preview; a row outside the grid empties
     // it.
     void RefreshPreview(int row);
@@ -101,6 +107,8 @@ public:
     // device units. False when the task has no marker of that name.
     bool BuildPlotData(const wxString& name, bool rotate90, bool vertMirror, CPolylineIArray* out,
                        CPolylineIArray* infoOut, int* blockWidth, int* blockLength, float zoom);
+    // The rows of the marker's information table: caption and value.
+    std::vector<std::pair<wxString, wxString>> MarkInfoRows(COneMark* marker);
     // Appends the marker's information table with its corner at (x0, y0).
     void BuildMarkInfo(COneMark* marker, int x0, int y0, int resolution, CPolylineIArray* out);
     // Appends a line of 1 cm dashes and 0.5 cm gaps at x from 0 to height.
@@ -194,4 +202,6 @@ private:
     wxGrid* m_grid = nullptr;
     CPlotterView* m_preview = nullptr;
     wxButton* m_setup = nullptr;
+    // The marker of each grid row.
+    std::vector<wxString> m_rowMarkers;
 };

@@ -2,6 +2,7 @@
 // information table as device polylines.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include <wx/checkbox.h>
@@ -14,6 +15,7 @@
 #include "garvel/marker/MarkDataManage.h"
 #include "garvel/marker/OneMark.h"
 #include "garvel/marker/PieceData.h"
+#include "garvel/piece/Piece.h"
 #include "mark/app/DBM.h"
 #include "mark/app/MarkApp.h"
 #include "mark/output/CutPolylines.h"
@@ -249,12 +251,10 @@ bool CPlotMarkDlg::BuildPlotData(const wxString& name, bool rotate90, bool vertM
     return true;
 }
 
-void CPlotMarkDlg::BuildMarkInfo(COneMark* marker, int x0, int y0, int resolution, CPolylineIArray* out)
+std::vector<std::pair<wxString, wxString>> CPlotMarkDlg::MarkInfoRows(COneMark* marker)
 {
-    if (!marker || !out)
-        return;
-    const int margin = RoundToInt(float(resolution) * 0.11811024f);
-    const int column = CmToDeviceUnits(1, resolution);
+    if (!marker)
+        return {};
     CMarkApp* app = App();
     const CDBM* dbm = app ? app->GetDBM() : nullptr;
     const bool commentOn = m_comment ? m_comment->IsEnabled() && m_comment->GetValue() : IsCommentOn();
@@ -286,7 +286,7 @@ void CPlotMarkDlg::BuildMarkInfo(COneMark* marker, int x0, int y0, int resolutio
     const wxString cm = _("CM");
     std::vector<std::pair<wxString, wxString>> rows = {
         {_("Garment"), file},
-        {_("UseMat"), marker->GetCloth()},
+        {_("UseMat"), CPiece::ShownMaterial(marker->GetCloth())},
         {_("MarkWidth"), wxString::Format(wxS("%.2f%s"), marker->GetWidth() * 100, cm)},
         {_("TotalSet"), wxString::Format(wxS("%d"), totalSet)},
         {_("DistSet"), dist},
@@ -298,7 +298,16 @@ void CPlotMarkDlg::BuildMarkInfo(COneMark* marker, int x0, int y0, int resolutio
     };
     if (!comment.empty())
         rows.emplace_back(_("Comment"), comment);
+    return rows;
+}
 
+void CPlotMarkDlg::BuildMarkInfo(COneMark* marker, int x0, int y0, int resolution, CPolylineIArray* out)
+{
+    if (!marker || !out)
+        return;
+    const int margin = RoundToInt(float(resolution) * 0.11811024f);
+    const int column = CmToDeviceUnits(1, resolution);
+    const std::vector<std::pair<wxString, wxString>> rows = MarkInfoRows(marker);
     int j = 0;
     for (const auto& row : rows)
     {

@@ -9,6 +9,7 @@
 #include <wx/filename.h>
 
 #include "garvel/foundation/Setting.h"
+#include "garvel/piece/Piece.h"
 #include "mark/output/MarkPrintLayout.h"
 #include "mark/output/MarkPrinter.h"
 #include "mark/output/MarkPrintout.h"
@@ -49,7 +50,8 @@ bool PrintOne(CPlotMarkDlg& dialog, const wxPrintData& data, const PLOTFILE& ent
     const int resolution = dialog.GetDeviceConfig().m_nResolution;
     if (resolution <= 0 || !Build(dialog, entry, 1.0f, probe))
         return false;
-    CMarkPrintout printout(wxString::Format(wxGetTranslation(wxS("排料单：%s")), entry.GetName()), copies,
+    const wxString title = wxString::Format(wxGetTranslation(wxS("排料单：%s")), CPiece::ShownMaterial(entry.GetName()));
+    CMarkPrintout printout(title, copies,
                            [resolution, layout](const Measure& given, CMarkPrintLayout& out) {
                                Measure m = given;
                                m.resolution = resolution;
@@ -84,7 +86,7 @@ wxPrintData DocumentData(const wxPrintData& data, const PLOTFILE& entry, size_t 
     wxPrintData own(data);
     if (documents < 2 || !CMarkPrinter::IsToFile(data))
         return own;
-    wxString name = entry.GetName();
+    wxString name = CPiece::ShownMaterial(entry.GetName());
     const wxString forbidden = wxFileName::GetForbiddenChars() + wxS("/\\");
     for (wxString::iterator it = name.begin(); it != name.end(); ++it)
         if (forbidden.Find(*it) != wxNOT_FOUND || *it < 32)

@@ -10,6 +10,7 @@
 #include <wx/intl.h>
 #include <wx/utils.h>
 
+#include "garvel/piece/Piece.h"
 #include "mark/output/PlotMarkDlg.h"
 #include "mark/output/PlotProgressDlg.h"
 #include "output/PlotList.h"
@@ -37,7 +38,7 @@ void CPlotMarkDlg::BuildPlotList(wxPlotList& list)
             continue;
         PLOTFILE entry;
         entry.Init();
-        entry.SetName(m_grid->GetCellValue(r, COL_MATERIAL));
+        entry.SetName(GetRowMarker(r));
         entry.m_nFirstBlock = atoi(m_grid->GetCellValue(r, COL_BEGIN).utf8_str()) - 1;
         entry.m_nLastBlock = atoi(m_grid->GetCellValue(r, COL_STOP).utf8_str()) - 1;
         entry.m_bRotate90 = m_grid->GetCellValue(r, COL_ROTATE) == wxS("1");
@@ -146,7 +147,7 @@ bool CPlotMarkDlg::WritePlotFile(const wxString& path)
         const PLOTFILE& entry = list[p];
         const wxString name = entry.GetName();
         const int first = entry.m_nFirstBlock, last = entry.m_nLastBlock;
-        going = progress.SetFileName(name) && progress.SetFilePos(int(p) + 1) &&
+        going = progress.SetFileName(CPiece::ShownMaterial(name)) && progress.SetFilePos(int(p) + 1) &&
                 progress.SetBlockCount(last - first + 1);
         if (!going)
             break;

@@ -136,18 +136,30 @@ TEST_F(InstalledProgramsTest, ThePrefixHoldsTheProgramsTheirSupportFilesAndTheDe
     for (const fs::directory_entry& e : fs::recursive_directory_iterator(folder))
         EXPECT_NE(e.path().extension(), ".svg") << e.path();
 
+    // The comments are English, with the Chinese of each script for the
+    // users of that language.
     const std::string mime = dir.Read("prefix/share/mime/packages/garmentcad.xml");
-    for (const char* type : {"<mime-type type=\"application/x-zid\">", "<glob pattern=\"*.zid\"/>",
-                             "<mime-type type=\"application/x-tmk\">", "<glob pattern=\"*.tmk\"/>"})
+    for (const char* type :
+         {"<mime-type type=\"application/x-zid\">\n    <comment>Pattara garment</comment>\n"
+          "    <comment xml:lang=\"zh_CN\">Pattara设计数据</comment>\n"
+          "    <comment xml:lang=\"zh_TW\">Pattara設計數據</comment>\n    <glob pattern=\"*.zid\"/>",
+          "<mime-type type=\"application/x-tmk\">\n    <comment>Pattara marker project</comment>\n"
+          "    <comment xml:lang=\"zh_CN\">Pattara排版数据</comment>\n"
+          "    <comment xml:lang=\"zh_TW\">Pattara排版數據</comment>\n    <glob pattern=\"*.tmk\"/>"})
         EXPECT_NE(mime.find(type), std::string::npos) << type << "\n" << mime;
     const struct
     {
         const char* file;
         const char* exec;
         const char* type;
-    } entries[] = {{"garmentcad-vurovi.desktop", "Vurovi\" %f", "MimeType=application/x-zid;"},
-                   {"garmentcad-zuro.desktop", "Zuro\" %f", "MimeType=application/x-tmk;"},
-                   {"garmentcad-server.desktop", "Server\"\n", "Type=Application"}};
+        const char* comments;
+    } entries[] = {
+        {"garmentcad-vurovi.desktop", "Vurovi\" %f", "MimeType=application/x-zid;",
+         "Comment=Pattara Vurovi System\nComment[zh_CN]=Pattara设计系统\nComment[zh_TW]=Pattara設計系統\n"},
+        {"garmentcad-zuro.desktop", "Zuro\" %f", "MimeType=application/x-tmk;",
+         "Comment=Pattara Zuro System\nComment[zh_CN]=Pattara排版系统\nComment[zh_TW]=Pattara排版系統\n"},
+        {"garmentcad-server.desktop", "Server\"\n", "Type=Application",
+         "Comment=Pattara Server\nComment[zh_CN]=Pattara设计系统网络服务器\nComment[zh_TW]=Pattara設計系統網路伺服器\n"}};
     for (const auto& e : entries)
     {
         SCOPED_TRACE(e.file);
@@ -155,6 +167,7 @@ TEST_F(InstalledProgramsTest, ThePrefixHoldsTheProgramsTheirSupportFilesAndTheDe
         EXPECT_EQ(text.rfind("[Desktop Entry]\n", 0), 0u) << text;
         EXPECT_NE(text.find("Exec=\"" + folder + e.exec), std::string::npos) << text;
         EXPECT_NE(text.find(e.type), std::string::npos) << text;
+        EXPECT_NE(text.find(e.comments), std::string::npos) << text;
     }
 }
 

@@ -16,27 +16,39 @@ TEST(FileTypeRegistryTest, TheDesktopLearnsTheTypeAndOpensItWithTheProgram)
 {
     TempDir dir;
     ScopedEnv data("XDG_DATA_HOME", dir.File("data").c_str());
-    CFileTypeRegistry::Register(wxS(".zid"), U("Pattara设计数据"), wxS("/opt/cad/Vurovi"));
+    const CFileTypeRegistry::Description garment(
+        wxS("Pattara garment"), {{"zh_CN", U("Pattara设计数据")}, {"zh_TW", U("Pattara設計數據")}});
+    CFileTypeRegistry::Register(wxS(".zid"), garment, wxS("/opt/cad/Vurovi"));
 
+    // The comment in English, and in each language that has its own.
     EXPECT_EQ(dir.Read("data/mime/packages/zid.Document.xml"),
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
               "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
               "  <mime-type type=\"application/x-zid\">\n"
-              "    <comment>Pattara设计数据</comment>\n"
+              "    <comment>Pattara garment</comment>\n"
+              "    <comment xml:lang=\"zh_CN\">Pattara设计数据</comment>\n"
+              "    <comment xml:lang=\"zh_TW\">Pattara設計數據</comment>\n"
               "    <glob pattern=\"*.zid\"/>\n"
               "  </mime-type>\n</mime-info>\n");
     EXPECT_EQ(dir.Read("data/applications/zid.Document.desktop"),
-              "[Desktop Entry]\nType=Application\nName=Vurovi\nComment=Pattara设计数据\n"
+              "[Desktop Entry]\nType=Application\nName=Vurovi\nComment=Pattara garment\n"
+              "Comment[zh_CN]=Pattara设计数据\nComment[zh_TW]=Pattara設計數據\n"
               "Exec=\"/opt/cad/Vurovi\" %f\nMimeType=application/x-zid;\nNoDisplay=true\nTerminal=false\n");
-    // The desktop's own tool has taken the type into its database.
+    // The desktop's own tools have taken the type into their databases,
+    // with the comment of each language.
     if (system("command -v update-mime-database >/dev/null") == 0)
     {
         EXPECT_NE(dir.Read("data/mime/globs2").find("application/x-zid:*.zid"), std::string::npos);
+        const std::string type = dir.Read("data/mime/application/x-zid.xml");
+        for (const char* comment : {"<comment>Pattara garment</comment>",
+                                    "<comment xml:lang=\"zh_CN\">Pattara设计数据</comment>",
+                                    "<comment xml:lang=\"zh_TW\">Pattara設計數據</comment>"})
+            EXPECT_NE(type.find(comment), std::string::npos) << comment << "\n" << type;
     }
 
     // Every start writes them again: a moved program folder is mended.
     dir.Write("data/mime/packages/zid.Document.xml", "damaged");
-    CFileTypeRegistry::Register(wxS("zid"), U("Pattara设计数据"), wxS("/home/me/cad/Vurovi"));
+    CFileTypeRegistry::Register(wxS("zid"), garment, wxS("/home/me/cad/Vurovi"));
     EXPECT_NE(dir.Read("data/mime/packages/zid.Document.xml").find("*.zid"), std::string::npos);
     EXPECT_NE(dir.Read("data/applications/zid.Document.desktop").find("Exec=\"/home/me/cad/Vurovi\" %f\n"),
               std::string::npos);
@@ -45,13 +57,13 @@ TEST(FileTypeRegistryTest, TheDesktopLearnsTheTypeAndOpensItWithTheProgram)
 TEST(FileTypeRegistryTest, TheEntryShowsTheProgramsIconWhenItHasOne)
 {
     const std::string entry =
-        CFileTypeRegistry::DesktopEntryText(wxS("zid"), wxS("Garment"), wxS("/opt/cad/Vurovi"),
+        CFileTypeRegistry::DesktopEntryText(wxS("zid"), U("Garment"), wxS("/opt/cad/Vurovi"),
                                             U("/opt/cad/XPM/Vurovi\n\u56fe.png"));
     // A line break in the path cannot break the entry.
     EXPECT_NE(entry.find("Exec=\"/opt/cad/Vurovi\" %f\nIcon=/opt/cad/XPM/Vurovi \u56fe.png\nMimeType="),
               std::string::npos)
         << entry;
-    EXPECT_EQ(CFileTypeRegistry::DesktopEntryText(wxS("zid"), wxS("Garment"), wxS("/opt/cad/Vurovi")).find("Icon="),
+    EXPECT_EQ(CFileTypeRegistry::DesktopEntryText(wxS("zid"), U("Garment"), wxS("/opt/cad/Vurovi")).find("Icon="),
               std::string::npos);
 }
 
@@ -86,7 +98,7 @@ TEST(FileTypeRegistryTest, NowhereToWriteIsNoError)
         // The data folder is a file.
         dir.Write("data", "a file");
         ScopedEnv data("XDG_DATA_HOME", dir.File("data").c_str());
-        CFileTypeRegistry::Register(wxS(".zid"), wxS("d"), wxS("/opt/cad/Vurovi"));
+        CFileTypeRegistry::Register(wxS(".zid"), U("d"), wxS("/opt/cad/Vurovi"));
         EXPECT_EQ(dir.Read("data"), "a file");
     }
     {
@@ -94,13 +106,13 @@ TEST(FileTypeRegistryTest, NowhereToWriteIsNoError)
         ScopedEnv data("XDG_DATA_HOME", "relative");
         ScopedEnv home("HOME", nullptr);
         EXPECT_TRUE(CFileTypeRegistry::DataHome().empty());
-        CFileTypeRegistry::Register(wxS(".zid"), wxS("d"), wxS("/opt/cad/Vurovi"));
+        CFileTypeRegistry::Register(wxS(".zid"), U("d"), wxS("/opt/cad/Vurovi"));
     }
     {
         // No extension, or a path no entry can hold.
         ScopedEnv data("XDG_DATA_HOME", dir.File("data2").c_str());
-        CFileTypeRegistry::Register(wxString(), wxS("d"), wxS("/opt/cad/Vurovi"));
-        CFileTypeRegistry::Register(wxS(".zid"), wxS("d"), wxS("/opt/a\nb"));
+        CFileTypeRegistry::Register(wxString(), U("d"), wxS("/opt/cad/Vurovi"));
+        CFileTypeRegistry::Register(wxS(".zid"), U("d"), wxS("/opt/a\nb"));
         EXPECT_FALSE(std::filesystem::exists(dir.File("data2")));
     }
     {

@@ -1,6 +1,8 @@
 #include "tests/support/ShownTexts.h"
 
+#include <fstream>
 #include <regex>
+#include <sstream>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -128,6 +130,29 @@ bool IsChinese(wxUniChar c)
     return (c >= 0x3000 && c <= 0x9FFF) || (c >= 0xFF00 && c <= 0xFFEF);
 }
 
+std::string FileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+// The text after the first of the openings found, up to the end; empty
+// when none is there.
+wxString After(const std::string& text, const std::vector<std::string>& openings, const std::string& end)
+{
+    for (const std::string& opening : openings)
+    {
+        const size_t at = text.find(opening);
+        if (at == std::string::npos)
+            continue;
+        const size_t start = at + opening.size();
+        return wxString::FromUTF8(text.substr(start, text.find(end, start) - start));
+    }
+    return wxString();
+}
+
 std::string Lines(const std::vector<wxString>& texts)
 {
     std::string out;
@@ -154,6 +179,21 @@ std::vector<wxString> MenuTexts(wxMenuBar* bar)
         AddMenu(texts, bar->GetMenu(i));
     }
     return texts;
+}
+
+std::vector<wxString> FileTypeTexts(const std::string& dataFolder, const std::string& extension,
+                                    const std::string& locale)
+{
+    // "zh_CN.UTF-8": "zh_CN", then "zh".
+    const std::string country = locale.substr(0, locale.find_first_of(".@"));
+    const std::string language = country.substr(0, country.find('_'));
+    const std::string type = extension + ".Document";
+    const std::string entry = FileText(dataFolder + "/applications/" + type + ".desktop");
+    const std::string mime = FileText(dataFolder + "/mime/packages/" + type + ".xml");
+    return {After(entry, {"\nComment[" + country + "]=", "\nComment[" + language + "]=", "\nComment="}, "\n"),
+            After(mime,
+                  {"<comment xml:lang=\"" + country + "\">", "<comment xml:lang=\"" + language + "\">", "<comment>"},
+                  "</comment>")};
 }
 
 std::string NotInEnglish(const std::vector<wxString>& texts)

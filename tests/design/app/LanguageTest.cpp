@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,11 @@
 #include "design/app/MainFrame.h"
 #include "design/canvas/DesignPanel.h"
 #include "design/piece/PieceInfoDlg.h"
+#include "garvel/drawing/DataManage.h"
+#include "garvel/drawing/DataObj.h"
 #include "garvel/piece/Piece.h"
 #include "tests/design/app/FrameCommandFixture.h"
+#include "tests/garvel/history/PieceFixture.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ShownTexts.h"
@@ -36,6 +40,7 @@ protected:
         m_env.emplace_back(new ScopedEnv("LC_MESSAGES", nullptr));
         m_env.emplace_back(new ScopedEnv("LANGUAGE", nullptr));
         m_env.emplace_back(new ScopedEnv("LANG", locale));
+        m_locale = locale;
         MakeApp();
         ASSERT_TRUE(Init());
         frame = dynamic_cast<CMainFrame*>(m_app->GetTopWindow());
@@ -51,13 +56,19 @@ protected:
         Run(0.1);
     }
 
-    // Walks the window, its menus, tool bars and the tool bar's overflow
-    // menu, and the dialogs of the system menu, of a new garment, of the
-    // zoom and of the garment's protection; every text read is added to
-    // shown.
+    // Walks what the desktop shows of the garment type the start
+    // registered, the window, its menus, tool bars and the tool bar's
+    // overflow menu, and the dialogs of the system menu, of a new garment,
+    // of the zoom and of the garment's protection; every text read is added
+    // to shown.
     void Walk()
     {
         auto add = [this](const std::vector<wxString>& texts) { shown.insert(shown.end(), texts.begin(), texts.end()); };
+        for (const wxString& text : FileTypeTexts(dir.File("data"), "zid", m_locale))
+        {
+            EXPECT_FALSE(text.empty());
+            shown.push_back(text);
+        }
         auto read = [&add](wxDialog* d) {
             add(ShownTexts(d));
             d->EndModal(wxID_CANCEL);
@@ -107,6 +118,47 @@ protected:
             add(ShownTexts(&dialog));
         }
 
+        // A piece of the user's cloth and a sewing template: the texts the
+        // canvas draws on them, and the material choice.
+        {
+            CDataManage* store = frame->GetCanvas()->GetDM();
+            ASSERT_NE(store, nullptr);
+            const struct
+            {
+                const char* name;
+                const char* material;
+            } pieces[] = {{"A", "Shell fabric"}, {"B", "模板"}};
+            for (const auto& p : pieces)
+            {
+                std::set<int> before;
+                unsigned long at = 0;
+                for (CDataObj* o = store->GetFirstObject(at); o; o = store->GetNextObject(at))
+                    before.insert(o->GetID());
+                const std::string rect = Steps::Rect(float(before.size()) * 10, 0, "20", "20");
+                ASSERT_TRUE(m_app->GetGarment().GetActionList()->AddRecord(1, rect.data(), int(rect.size())));
+                PieceSteps::PieceForm piece;
+                piece.name = p.name;
+                piece.material = wxString::FromUTF8(p.material);
+                piece.keepOld = false;
+                for (CDataObj* o = store->GetFirstObject(at = 0); o; o = store->GetNextObject(at))
+                    if (!before.count(o->GetID()))
+                        piece.frame.push_back(o->GetID());
+                ASSERT_EQ(piece.frame.size(), 4u);
+                const std::string made = PieceSteps::Piece(piece);
+                ASSERT_TRUE(m_app->GetGarment().GetActionList()->AddRecord(16, made.data(), int(made.size())));
+            }
+            frame->GetToolPanel()->UpdatePieceList();
+            frame->GetCanvas()->Render(true);
+            Run(0.2);
+            add(ShownTexts(frame->GetToolPanel()));
+            for (const auto& piece : store->GetPieces())
+            {
+                const std::vector<wxString> drawn = piece.second->GetDrawnTexts();
+                EXPECT_GE(drawn.size(), 2u) << piece.first;
+                add(drawn);
+            }
+        }
+
         // The entries of the tool bar's overflow menu, and the zoom asked
         // for through its entry.
         for (const ToolPlace& p : ToolPlaces(frame->GetToolBar()))
@@ -140,10 +192,13 @@ protected:
             shown.push_back(box.text);
             shown.push_back(box.caption);
         }
+        // The cloth's name is the user's, as typed.
+        shown.erase(std::remove(shown.begin(), shown.end(), wxString(wxS("Shell fabric"))), shown.end());
     }
 
     CMainFrame* frame = nullptr;
     std::vector<wxString> shown;
+    std::string m_locale;
 };
 } // namespace
 
@@ -155,8 +210,9 @@ TEST_F(LanguageTest, AnEnglishUserReadsNoChinese)
     ASSERT_NO_FATAL_FAILURE(Walk());
     EXPECT_GT(shown.size(), 300u);
     EXPECT_EQ(NotInEnglish(shown), "");
-    // The overflow menu and the zoom asked through it were read.
-    for (const char* text : {"Set zoom...", "Set zoom"})
+    // The overflow menu, the zoom asked through it and the template's
+    // labels were read.
+    for (const char* text : {"Set zoom...", "Set zoom", "Template"})
         EXPECT_NE(std::find(shown.begin(), shown.end(), wxString::FromUTF8(text)), shown.end()) << text;
     // The odd texts of the code read plainly.
     EXPECT_EQ(frame->GetMenuBar()->GetHelpString(CMainFrame::ID_OPEN), wxS("Open an existing garment"));

@@ -21,6 +21,7 @@
 #include "tests/design/canvas/PanelFixture.h"
 #include "tests/design/canvas/ScreenPixels.h"
 #include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/MessageCatalogue.h"
 
 namespace {
 class ViewTest : public PanelTest
@@ -155,6 +156,23 @@ TEST_F(ViewTest, TheMaterialFilterKeepsAMaterialWhileItsPiecesLast)
     m_app->GetGarment().Destroy();
     panel->UpdatePieceList();
     EXPECT_EQ(panel->GetMaterialChoice()->GetCount(), 0u);
+}
+
+// A template's material reads in the user's language; the filter is the
+// material itself.
+TEST_F(ViewTest, TheMaterialFilterShowsATemplateInTheUsersLanguage)
+{
+    ScopedTranslations catalogue(wxS("vestra"), {{"模板", "Template"}, {"面料", "Fabric"}});
+    ASSERT_TRUE(catalogue.Loaded());
+    OpenTwoPieces(wxString::FromUTF8("面料"), wxString::FromUTF8("模板"));
+    EXPECT_EQ(Materials(), (std::vector<std::string>{"All Material", "面料", "Template"}));
+    Choose(2);
+    EXPECT_EQ(panel->GetPieceList()->GetMaterial(), wxString::FromUTF8("模板"));
+    panel->UpdatePieceList();
+    EXPECT_EQ(panel->GetMaterialChoice()->GetSelection(), 2);
+    EXPECT_EQ(panel->GetPieceList()->GetMaterial(), wxString::FromUTF8("模板"));
+    Choose(1);
+    EXPECT_EQ(panel->GetPieceList()->GetMaterial(), wxString::FromUTF8("面料"));
 }
 
 TEST_F(ViewTest, PagingAndTheSizeButtonsFollowTheGarmentAndTheList)

@@ -3,6 +3,8 @@
 #include <cfloat>
 #include <cmath>
 
+#include <wx/translation.h>
+
 #include "garvel/marker/PieceData.h"
 #include "garvel/foundation/Setting.h"
 #include "garvel/piece/CutFlag.h"
@@ -13,6 +15,7 @@
 #include "output/StringPolys.h"
 #include "platform/ProgramFolder.h"
 #include "tests/garvel/piece/SeamFixture.h"
+#include "tests/support/MessageCatalogue.h"
 #include "tests/support/PolylineHelpers.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
@@ -299,6 +302,42 @@ TEST_F(Output, TemplatesAndCounts)
     data = Data(piece);
     EXPECT_EQ(data.GetNum(), 3);
     EXPECT_EQ(data.GetInvNum(), 3);
+}
+
+// The template's material is the stored word in the piece data as in the
+// garment; the text written on the piece reads in the user's language. The
+// user's own cloth names are written as they are.
+TEST_F(Output, ATemplateKeepsItsWordAndIsWrittenInTheUsersLanguage)
+{
+    if (wxTranslations::Get())
+        GTEST_SKIP() << "a catalogue is installed already";
+    ScopedTranslations catalogue(wxS("vestra"), {{"模板", "Template"}, {"面料", "Fabric"}});
+    ASSERT_TRUE(catalogue.Loaded());
+    const struct
+    {
+        const char* material;
+        const char* written;
+    } cases[] = {{"模板", "Template"}, {"面料", "面料"}, {"模板 ", "模板 "}, {"Template", "Template"}};
+    std::string name = "A";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.material);
+        const wxString material = wxString::FromUTF8(c.material);
+        EXPECT_EQ(CPiece::ShownMaterial(material), wxString::FromUTF8(c.written));
+        CPiece* piece = Rectangle(name.c_str());
+        name += "A";
+        piece->SetMaterial(material);
+        piece->SetTextHeight(1);
+        const CPieceData data = Data(piece, true, true, true);
+        EXPECT_EQ(data.GetMaterial(), material);
+        CPolylineFArray written;
+        ASSERT_TRUE(GetStringPolys(0, 0, wxString::FromUTF8(c.written), written, 1, 0, false, 17));
+        float minX, minY, maxX, maxY, wMinX, wMinY, wMaxX, wMaxY;
+        Box(*data.GetCharMaterial(), minX, minY, maxX, maxY);
+        Box(written, wMinX, wMinY, wMaxX, wMaxY);
+        EXPECT_EQ(data.GetCharMaterial()->GetCount(), written.GetCount());
+        EXPECT_NEAR(maxX - minX, wMaxX - wMinX, 1e-3);
+    }
 }
 
 TEST_F(Output, TextsStandRoundTheMiddleOfTheGrain)

@@ -1,25 +1,48 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <wx/dialog.h>
+#include <wx/filename.h>
 #include <wx/toolbar.h>
+#include <wx/uiaction.h>
 
+#include "garvel/piece/Piece.h"
 #include "mark/app/MainFrame.h"
 #include "mark/app/MarkGrid.h"
+#include "mark/app/MarkTaskDlg.h"
+#include "mark/canvas/PieceNumEditDlg.h"
+#include "mark/output/CutMarkDlg.h"
+#include "mark/output/MyPrintDialog.h"
+#include "mark/output/PlotMarkDlg.h"
 #include "tests/mark/app/MarkPanelFixture.h"
+#include "tests/mark/output/PrintToFile.h"
+#include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalDialog.h"
+#include "tests/support/NoServerAddress.h"
+#include "tests/support/RunPython.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ShownTexts.h"
 #include "tests/support/ToolBarReach.h"
 
 namespace {
+// What the user typed: the cloth, the task's name and the garment's file.
+const char* const Typed[] = {"Shell fabric", "Zuro project", "shirt"};
+
+bool IsTemplate(const COneMark* mark)
+{
+    return mark && mark->GetCloth() == CPiece::TemplateMaterial();
+}
+
 // Zuro as a user of the locale first starts it, with the catalogues it ships
 // beside it and no language chosen yet, on a project whose task cuts the
-// shirt's M with the grain and its L against it.
+// shirt's M with the grain and its L against it: a piece of the user's
+// cloth (A) and a sewing template (B), each on its own marker, the template
+// laid.
 class MarkLanguageTest : public MarkPanelTest
 {
 protected:
@@ -27,7 +50,7 @@ protected:
     {
         if (m_project.empty())
         {
-            const wxString shirt = SaveShirt();
+            const wxString shirt = SaveGarment("shirt.zid", {"M", "L"}, {{"A", Typed[0]}, {"B", "模板"}});
             m_project = MakeProject("shirt.tmk", [&](CMarkDataManage& p) {
                 CMarkData* task = p.GetMarkData();
                 CPieceDataManage pieces;
@@ -41,7 +64,9 @@ protected:
                     task->AddTable(row);
                 }
                 task->RefleshPieceData(&p, false);
-                task->DistributeMark(task->AddMark(wxS("Shell fabric")));
+                for (const wxString& cloth : {wxString::FromUTF8(Typed[0]), CPiece::TemplateMaterial()})
+                    task->DistributeMark(task->AddMark(cloth));
+                PlaceEndingAt(task, task->GetMark(CPiece::TemplateMaterial()), "\rB\r", "M", 60);
             });
         }
         namespace fs = std::filesystem;
@@ -66,13 +91,24 @@ protected:
         m_env.resize(4);
     }
 
-    // The window with its menus, tool bar, the bar's overflow menu and
-    // panel, and the dialogs of the system menu, each read and cancelled.
-    std::vector<wxString> Walk(CMainFrame* frame)
+    // What the desktop shows of the project type the start registered, the
+    // window with its menus, tool bar, the bar's overflow menu and panel,
+    // and the dialogs of the system menu, each read and cancelled;
+    // then the template's marker where it shows: "Switch table", the grid's
+    // corner and its piece dialog, the task dialog, the plot dialog with its
+    // information table and the document printed on paper, the cut dialog
+    // with the files it writes, and the Excel workbook. Outputs go to the
+    // folder.
+    std::vector<wxString> Walk(CMainFrame* frame, const std::string& locale, const std::string& folder)
     {
-        std::vector<wxString> shown = ShownTexts(frame);
+        std::vector<wxString> shown = FileTypeTexts(dir.File("data"), "tmk", locale);
+        for (const wxString& text : shown)
+            EXPECT_FALSE(text.empty());
+        auto add = [&shown](const std::vector<wxString>& texts) { shown.insert(shown.end(), texts.begin(), texts.end()); };
+        add(ShownTexts(frame));
         // The marker grid paints its rows' headers itself.
-        const CMarkGrid* grid = frame->GetMarkPanel()->GetMarkGrid();
+        CMarkPanel* panel = frame->GetMarkPanel();
+        CMarkGrid* grid = panel->GetMarkGrid();
         for (int r = 0; r < grid->GetRowCount(); ++r)
             shown.push_back(grid->GetRowHeaderText(r));
         for (const ToolPlace& p : ToolPlaces(frame->GetToolBar()))
@@ -85,8 +121,7 @@ protected:
             SCOPED_TRACE(id);
             bool read = false;
             ModalDialogDriver user([&](wxDialog* d) {
-                const std::vector<wxString> texts = ShownTexts(d);
-                shown.insert(shown.end(), texts.begin(), texts.end());
+                add(ShownTexts(d));
                 read = true;
                 d->EndModal(wxID_CANCEL);
             });
@@ -95,13 +130,160 @@ protected:
             EXPECT_TRUE(read);
             Run(0.1);
         }
-        // The task's and the cloth's names are the document's, as typed.
-        for (const wxString& typed : {wxString(wxS("Zuro project")), wxString(wxS("Shell fabric"))})
-            shown.erase(std::remove(shown.begin(), shown.end(), typed), shown.end());
+
+        // The template's marker chosen in "Switch table": the grid's corner
+        // names it.
+        CMarkData* task = Task();
+        int plate = 0;
+        while (plate < task->GetMarkCount() && !IsTemplate(task->GetMark(plate)))
+            ++plate;
+        wxListBox* tables = panel->GetTableList();
+        EXPECT_EQ(int(tables->GetCount()), task->GetMarkCount());
+        ClickItem(tables, tables->GetString(unsigned(plate)).utf8_string());
+        EXPECT_TRUE(IsTemplate(task->GetCurMark()));
+        shown.push_back(grid->GetCornerText());
+
+        // The piece dialog of the template's cell.
+        int c = 0;
+        while (c < grid->GetColumnCount() && grid->GetColumn(c)->GetName().AfterFirst('\n') != wxS("\rB\r"))
+            ++c;
+        EXPECT_LT(c, grid->GetColumnCount());
+        {
+            DialogAnswers<CPieceNumEditDlg> piece({[&](CPieceNumEditDlg* d) {
+                add(ShownTexts(d));
+                d->EndModal(wxID_CANCEL);
+            }});
+            wxUIActionSimulator user;
+            user.MouseMove(grid->ClientToScreen(wxPoint(CMarkGrid::CornerWidth + c * CMarkGrid::ColumnWidth + 15,
+                                                        CMarkGrid::CornerHeight + CMarkGrid::RowHeight / 2)));
+            Run(0.05);
+            user.MouseClick(wxMOUSE_BTN_RIGHT);
+            Run(5, [&piece] { return piece.AllAnswered(); });
+            EXPECT_EQ(piece.Shown(), 1);
+        }
+
+        // The task dialog's markers.
+        {
+            DialogAnswers<CMarkTaskDlg> edit({[&](CMarkTaskDlg* d) {
+                add(ShownTexts(d));
+                for (int r = 0; r < d->GetMarkersGrid()->GetNumberRows(); ++r)
+                    shown.push_back(d->GetMarkersGrid()->GetRowLabelValue(r));
+                ClickToEnd(d->FindWindow(wxID_CANCEL));
+            }});
+            PanelCommand(panel, CMarkPanel::ID_EDIT_TASK);
+            EXPECT_TRUE(edit.AllAnswered());
+        }
+
+        // The plot dialog: its rows, the markers' information tables, and
+        // the template's marker printed on paper into a file.
+        const wxString pdf = wxString::FromUTF8(folder + "/1.pdf");
+        {
+            bool read = false;
+            ModalDialogDriver user([&](wxDialog* d) {
+                CPlotMarkDlg* plot = dynamic_cast<CPlotMarkDlg*>(d);
+                ASSERT_NE(plot, nullptr);
+                add(ShownTexts(plot));
+                for (int r = 0; r < plot->GetGrid()->GetNumberRows(); ++r)
+                {
+                    shown.push_back(plot->GetGrid()->GetCellValue(r, CPlotMarkDlg::COL_MATERIAL));
+                    const bool chosen = IsTemplate(task->GetMark(plot->GetRowMarker(r)));
+                    plot->GetGrid()->SetCellValue(r, CPlotMarkDlg::COL_PLOT, chosen ? wxS("1") : wxS("0"));
+                }
+                for (int m = 0; m < task->GetMarkCount(); ++m)
+                    for (const auto& row : plot->MarkInfoRows(task->GetMark(m)))
+                        add({row.first, row.second});
+                {
+                    ModalDialogDriver printer(
+                        [&](wxDialog* p) {
+                            ChooseFilePrinter(p);
+                            EnterText(p, "file", pdf);
+                            PressButton(p, wxID_OK);
+                        },
+                        [](wxDialog* p) { return dynamic_cast<CMyPrintDialog*>(p) != nullptr; });
+                    MessageBoxRecorder told;
+                    PressButton(plot, CPlotMarkDlg::ID_A4);
+                }
+                read = true;
+                plot->EndModal(wxID_CANCEL);
+            });
+            Command(frame, CMainFrame::ID_PRINT_MARK);
+            Run(10, [&read] { return read; });
+            EXPECT_TRUE(read);
+        }
+        const std::string title = PdfInfo(pdf.utf8_string(), "Title");
+        EXPECT_FALSE(title.empty());
+        shown.push_back(wxString::FromUTF8(title));
+
+        // The cut dialog: its rows, and the template's pages written into
+        // files named after it.
+        {
+            bool read = false;
+            ModalDialogDriver user([&](wxDialog* d) {
+                CCutMarkDlg* cut = dynamic_cast<CCutMarkDlg*>(d);
+                ASSERT_NE(cut, nullptr);
+                add(ShownTexts(cut));
+                for (int r = 0; r < cut->GetGrid()->GetNumberRows(); ++r)
+                {
+                    shown.push_back(cut->GetGrid()->GetCellValue(r, 0));
+                    const bool chosen = IsTemplate(task->GetMark(cut->GetRowMaterial(r)));
+                    cut->GetGrid()->SetCellValue(r, 1, chosen ? wxS("1") : wxS("0"));
+                }
+                const wxString chosen = wxString::FromUTF8(folder + "/1.plt");
+                FileDialogAnswer answer([&](wxFileDialog* f) {
+                    f->SetPath(chosen);
+                    Run(10, [&] { return f->GetPath() == chosen; });
+                    f->EndModal(wxID_OK);
+                });
+                PressButton(cut, CCutMarkDlg::ID_WRITEFILE);
+                EXPECT_TRUE(answer.Shown());
+                read = true;
+                cut->EndModal(wxID_CANCEL);
+            });
+            Command(frame, CMainFrame::ID_CUT_MARK);
+            Run(10, [&read] { return read; });
+            EXPECT_TRUE(read);
+        }
+        int cutFiles = 0;
+        for (const auto& e : std::filesystem::directory_iterator(folder))
+            if (e.path().extension() == ".plt")
+            {
+                ++cutFiles;
+                shown.push_back(wxFileName(wxString::FromUTF8(e.path().string())).GetName());
+            }
+        EXPECT_GT(cutFiles, 0);
+
+        // The Excel workbook's cells.
+        {
+            const wxString workbook = wxString::FromUTF8(folder + "/1.xlsx");
+            FileDialogAnswer answer([&](wxFileDialog* f) {
+                f->SetPath(workbook);
+                Run(10, [&] { return f->GetPath() == workbook; });
+                f->EndModal(wxID_OK);
+            });
+            Command(frame, CMainFrame::ID_EXPORT_EXCEL);
+            EXPECT_TRUE(answer.Shown());
+            std::istringstream cells(RunPython(dir, WorkbookDumpScript, workbook.utf8_string()).Text());
+            int count = 0;
+            for (std::string line; std::getline(cells, line);)
+            {
+                const size_t at = line.find("='");
+                if (line.find('!') == std::string::npos || at == std::string::npos || line.back() != '\'')
+                    continue;
+                shown.push_back(wxString::FromUTF8(line.substr(at + 2, line.size() - at - 3)));
+                ++count;
+            }
+            EXPECT_GT(count, 0);
+        }
+
+        // What the user typed stays as typed.
+        for (const char* typed : Typed)
+            shown.erase(std::remove(shown.begin(), shown.end(), wxString::FromUTF8(typed)), shown.end());
         return shown;
     }
 
     wxString m_project;
+    // Without a print server the plot commands are the devices' own.
+    NoServerAddress noServer;
 };
 } // namespace
 
@@ -115,9 +297,10 @@ TEST_F(MarkLanguageTest, EachLocaleReadsItsOwnLanguage)
         std::string (*notInLanguage)(const std::vector<wxString>&);
         const char* title;
         const char* rows[2]; // the task's rows as the grid heads them
+        const char* plate;   // the template as it reads
     } cases[] = {
-        {"en_US.UTF-8", NotInEnglish, "Pattara Zuro System", {"[1] M (F)", "[1] L (A)"}},
-        {"zh_CN.UTF-8", NotInChinese, "Pattara 排料系统", {"[1] M顺", "[1] L逆"}},
+        {"en_US.UTF-8", NotInEnglish, "Pattara Zuro System", {"[1] M (F)", "[1] L (A)"}, "Template"},
+        {"zh_CN.UTF-8", NotInChinese, "Pattara 排料系统", {"[1] M顺", "[1] L逆"}, "模板"},
     };
     for (const auto& c : cases)
     {
@@ -129,9 +312,13 @@ TEST_F(MarkLanguageTest, EachLocaleReadsItsOwnLanguage)
         ASSERT_EQ(grid->GetRowCount(), 2);
         for (int r = 0; r < 2; ++r)
             EXPECT_EQ(grid->GetRowHeaderText(r), wxString::FromUTF8(c.rows[r]));
-        const std::vector<wxString> shown = Walk(frame);
+        const std::string folder = dir.File(std::string("out-") + c.locale);
+        std::filesystem::create_directories(folder);
+        const std::vector<wxString> shown = Walk(frame, c.locale, folder);
         EXPECT_GT(shown.size(), 150u);
         EXPECT_EQ(c.notInLanguage(shown), "");
+        // The template was read where it shows.
+        EXPECT_GE(std::count(shown.begin(), shown.end(), wxString::FromUTF8(c.plate)), 8);
         EndInLocale();
     }
 }

@@ -66,7 +66,7 @@ void Press(CCutMarkDlg& d, int id)
 int RowOf(CCutMarkDlg& d, const wxString& name)
 {
     for (int r = 0; r < d.GetGrid()->GetNumberRows(); ++r)
-        if (Cell(d, r, 0) == name)
+        if (d.GetRowMaterial(r) == name)
             return r;
     return -1;
 }

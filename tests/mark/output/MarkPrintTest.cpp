@@ -22,42 +22,11 @@
 #include "mark/output/MyPrintDialog.h"
 #include "output/PlotFile.h"
 #include "tests/mark/output/PlotMarkFixture.h"
+#include "tests/mark/output/PrintToFile.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalDialog.h"
 
 namespace {
-std::string Run(const std::string& command)
-{
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r"))
-    {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            out.append(buffer, n);
-        pclose(pipe);
-    }
-    return out;
-}
-
-std::string Quote(const std::string& path)
-{
-    return "'" + path + "'";
-}
-
-// A field of pdfinfo's report.
-std::string PdfInfo(const std::string& pdf, const std::string& field)
-{
-    std::istringstream lines(Run("pdfinfo " + Quote(pdf) + " 2>/dev/null"));
-    for (std::string line; std::getline(lines, line);)
-        if (line.rfind(field + ":", 0) == 0)
-        {
-            const size_t start = line.find_first_not_of(' ', field.size() + 1);
-            return start == std::string::npos ? std::string() : line.substr(start);
-        }
-    return std::string();
-}
-
 int PageCount(const std::string& pdf)
 {
     const std::string pages = PdfInfo(pdf, "Pages");
@@ -68,8 +37,8 @@ int PageCount(const std::string& pdf)
 std::string PagePicture(const std::string& pdf, int k, const std::string& folder)
 {
     const std::string stem = folder + "/page" + std::to_string(k);
-    Run("pdftoppm -gray -r 30 -singlefile -f " + std::to_string(k) + " -l " + std::to_string(k) + " " + Quote(pdf) +
-        " " + Quote(stem));
+    CommandOutput("pdftoppm -gray -r 30 -singlefile -f " + std::to_string(k) + " -l " + std::to_string(k) + " " +
+                  Quoted(pdf) + " " + Quoted(stem));
     std::ifstream in(stem + ".pgm", std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
@@ -135,17 +104,6 @@ bool HasInk(const std::string& pgm)
     return picture.Ink(0, 0, picture.width - 1, picture.height - 1);
 }
 
-wxString FilePrinter()
-{
-    wxArrayString names;
-    wxArrayInt toFile;
-    CMarkPrinter::GetPrinters(names, toFile);
-    for (size_t i = 0; i < names.size(); ++i)
-        if (toFile[i])
-            return names[i];
-    return wxString();
-}
-
 void ChooseMode(wxDialog* d, int mode)
 {
     wxChoice* choice = wxDynamicCast(d->FindWindow(CMyPrintDialog::ID_ZOOM_MODE), wxChoice);
@@ -172,20 +130,6 @@ struct Answer
     wxString text;
     bool hasText = false;
 };
-
-// Picks the printer into a file, as a click in the list does.
-void ChooseFilePrinter(wxDialog* d)
-{
-    const wxString printer = FilePrinter();
-    ASSERT_FALSE(printer.empty());
-    wxChoice* choice = wxDynamicCast(ControlNamed(d, "printer"), wxChoice);
-    ASSERT_NE(choice, nullptr);
-    ASSERT_TRUE(choice->SetStringSelection(printer));
-    wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
-    event.SetEventObject(choice);
-    event.SetInt(choice->GetSelection());
-    choice->GetEventHandler()->ProcessEvent(event);
-}
 
 void Give(wxDialog* d, const Answer& a)
 {

@@ -72,14 +72,14 @@ protected:
         dialog->GetBoundBoxCheck()->SetValue(true);
         // The rows were made with the options at opening.
         for (int r = 0; r < dialog->GetGrid()->GetNumberRows(); ++r)
-            dialog->SetMaterialRow(dialog->GetGrid()->GetCellValue(r, 0), false, false);
+            dialog->SetMaterialRow(dialog->GetRowMarker(r), false, false);
         return dialog;
     }
 
     static int Row(CPlotMarkDlg& d, const wxString& name)
     {
         for (int r = 0; r < d.GetGrid()->GetNumberRows(); ++r)
-            if (d.GetGrid()->GetCellValue(r, 0) == name)
+            if (d.GetRowMarker(r) == name)
                 return r;
         return -1;
     }
