@@ -258,13 +258,17 @@ inline bool Apart(const ContourExtent& a, const ContourExtent& b)
 }
 
 // What the index knows of a record's two contours, and where their runs
-// start.
+// start; and whether the test met a pair of their edges lying along one
+// line (false only where the runs' test compared every pair of edges that
+// share a point and met none along one line: then no two edges share a
+// stretch of a line, and the depth need not look for one).
 struct RecordRuns
 {
     const ContourExtent* a;
     const EdgeRun* runsA;
     const ContourExtent* b;
     const EdgeRun* runsB;
+    bool alongOneLine;
 };
 
 // The boxes of the candidate edges of a run four to a block, so that the
