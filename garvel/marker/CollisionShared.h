@@ -421,7 +421,9 @@ public:
     bool Usable() const { return m_usable; }
 
     // The contours whose cells the box touches, in the engine's order.
-    void Near(const Box& box, std::vector<unsigned int>& out) const
+    // Asked once by every test: kept inline in the test (GCC no longer
+    // inlines it by itself, since the grid is not the test's file's own).
+    [[gnu::always_inline]] void Near(const Box& box, std::vector<unsigned int>& out) const
     {
         out.clear();
         if (!box.Meets(m_all))
@@ -444,7 +446,7 @@ private:
     }
 
     template <typename F>
-    void Visit(const Box& box, F&& f) const
+    [[gnu::always_inline]] void Visit(const Box& box, F&& f) const
     {
         if (box.Empty())
             return;
