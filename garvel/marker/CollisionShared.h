@@ -62,10 +62,24 @@ inline int SignOfExactSum(const double* terms, int count)
     return 0;
 }
 
+// CrossSign where double precision cannot tell: the sign of the exact sum
+// of the eight products.
+[[gnu::noinline]] inline int ExactCrossSign(const _PointF& p0, const _PointF& p1, const _PointF& p2,
+                                            const _PointF& p3)
+{
+    const double x0 = p0.x, y0 = p0.y, x1 = p1.x, y1 = p1.y;
+    const double x2 = p2.x, y2 = p2.y, x3 = p3.x, y3 = p3.y;
+    const double terms[8] = {x1 * y3, -x1 * y2, -x0 * y3, x0 * y2,
+                             -y1 * x3, y1 * x2, y0 * x3, -y0 * x2};
+    return SignOfExactSum(terms, 8);
+}
+
 // The sign of (p1 - p0) x (p3 - p2), exact. Double precision decides almost
 // every case; only near-zero results, where a float engine would say
-// "crossing" for edges a hair apart, take the exact sum.
-inline int CrossSign(const _PointF& p0, const _PointF& p1, const _PointF& p2, const _PointF& p3)
+// "crossing" for edges a hair apart, take the exact sum. Called for every
+// pair of edges compared, so kept inline wherever it is called.
+[[gnu::always_inline]] inline int CrossSign(const _PointF& p0, const _PointF& p1, const _PointF& p2,
+                                            const _PointF& p3)
 {
     const double left = (double(p1.x) - p0.x) * (double(p3.y) - p2.y);
     const double right = (double(p1.y) - p0.y) * (double(p3.x) - p2.x);
@@ -90,11 +104,7 @@ inline int CrossSign(const _PointF& p0, const _PointF& p1, const _PointF& p2, co
         return 1;
     if (-det > bound)
         return -1;
-    const double x0 = p0.x, y0 = p0.y, x1 = p1.x, y1 = p1.y;
-    const double x2 = p2.x, y2 = p2.y, x3 = p3.x, y3 = p3.y;
-    const double terms[8] = {x1 * y3, -x1 * y2, -x0 * y3, x0 * y2,
-                             -y1 * x3, y1 * x2, y0 * x3, -y0 * x2};
-    return SignOfExactSum(terms, 8);
+    return ExactCrossSign(p0, p1, p2, p3);
 }
 
 // 1 when c lies left of the line from a to b, -1 right of it, 0 on it.
