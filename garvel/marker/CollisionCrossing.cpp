@@ -37,15 +37,21 @@ bool CollinearMeet(const _PointF& a0, const _PointF& a1, const _PointF& b0, cons
 
 // Whether the closed segments meet. Both crossing parameters lie in [0, 1]
 // exactly when each segment's line separates (or touches) the other's ends;
-// the side tests are exact, so no rounding turns a touch into a miss.
-bool SegmentsMeet(const _PointF& a0, const _PointF& a1, const _PointF& b0, const _PointF& b1, bool collinear)
+// the side tests are exact, so no rounding turns a touch into a miss. When
+// both ends of b lie on a's line, *onALine (if given) becomes true.
+bool SegmentsMeet(const _PointF& a0, const _PointF& a1, const _PointF& b0, const _PointF& b1, bool collinear,
+                  bool* onALine = nullptr)
 {
     const int o1 = Orient(a0, a1, b0);
     const int o2 = Orient(a0, a1, b1);
     if (o1 * o2 > 0)
         return false;
     if (o1 == 0 && o2 == 0)
+    {
+        if (onALine)
+            *onALine = true;
         return collinear && CollinearMeet(a0, a1, b0, b1);
+    }
     // Not both on a's line and not on one side: the lines are not parallel.
     const int o3 = Orient(b0, b1, a0);
     const int o4 = Orient(b0, b1, a1);
@@ -342,10 +348,14 @@ private:
 // Two edges that meet share a point, which lies in the box common to both
 // contours and in the boxes of both edges' runs; so each run of A that
 // reaches into the common box is compared only with the edges of B's runs
-// that reach into the same part of it.
+// that reach into the same part of it. Every pair of edges that share a
+// point is compared, and alongOneLine tells whether one of them had both
+// ends of B's edge on A's line.
 bool EdgesCrossByRuns(const ContourExtent& ea, const ContourExtent& eb, const EdgeRun* runsA, const EdgeRun* runsB,
-                      const CrossingOptions& options, Scratch& scratch, std::vector<CCollidingContours>& out)
+                      const CrossingOptions& options, Scratch& scratch, std::vector<CCollidingContours>& out,
+                      bool& alongOneLine)
 {
+    alongOneLine = false;
     const std::vector<_PointF>& va = ea.contour->vertices;
     const std::vector<_PointF>& vb = eb.contour->vertices;
     const unsigned int nA = unsigned(va.size());
@@ -437,7 +447,7 @@ bool EdgesCrossByRuns(const ContourExtent& ea, const ContourExtent& eb, const Ed
                 const EdgeBox& e = candidates[k];
                 const _PointF& b0 = vb[e.start];
                 const _PointF& b1 = vb[e.end];
-                if (!SegmentsMeet(a0, a1, b0, b1, false))
+                if (!SegmentsMeet(a0, a1, b0, b1, false, &alongOneLine))
                     return true;
                 if (options.fast)
                     return !(stop = true);
@@ -565,14 +575,17 @@ bool CCollision::Test(const CCollision& other, bool reset, std::vector<CCollidin
             const CollisionShared::EdgeRun* runsB = theirs.runs.data() + eb.firstRun;
             const bool byRuns = ea.regular && eb.regular;
             const size_t before = records.size();
+            // Unknown unless the runs' test tells.
+            bool alongOneLine = true;
             auto noteRecords = [&] {
                 if (depths)
                     for (size_t k = before; k < records.size(); ++k)
-                        scratch.records.push_back({&ea, runsA, &eb, runsB});
+                        scratch.records.push_back({&ea, runsA, &eb, runsB, alongOneLine});
             };
             // Contours whose circles all miss have no crossing to look for.
             if (CollisionShared::CirclesMeet(a, b) &&
-                (byRuns ? CollisionShared::EdgesCrossByRuns(ea, eb, runsA, runsB, options, scratch, records)
+                (byRuns ? CollisionShared::EdgesCrossByRuns(ea, eb, runsA, runsB, options, scratch, records,
+                                                            alongOneLine)
                         : CollisionShared::EdgesCross(a, b, true, options, records)))
             {
                 if (m_fastCollision)

@@ -276,7 +276,9 @@ unsigned int EdgeWithLength(const std::vector<_PointF>& v, unsigned int i, int s
 }
 
 // Whether edge i of a and edge j of b lie on one line and share a stretch
-// of some length.
+// of some length. Edges on one line that share no point never pass: each
+// rounded measure along a's edge is monotone in the exact one, so an edge
+// wholly beyond an end of a measures beyond it.
 bool OverlapAlongALine(const std::vector<_PointF>& a, unsigned int i, const std::vector<_PointF>& b, unsigned int j)
 {
     const _PointF& a0 = a[i];
@@ -578,7 +580,10 @@ void Depths(std::vector<CCollidingContours>& records, const std::vector<RecordRu
                 record.depthEnd = onB.at;
             }
         }
-        if (SharesALine(record))
+        // Edges that share a stretch of a line share a point, so the runs'
+        // test compared them and saw B's edge on A's line; where it saw no
+        // such pair there is none to look for.
+        if ((!known || known->alongOneLine) && SharesALine(record))
             DepthAlongALine(record);
     }
 }

@@ -62,10 +62,24 @@ inline int SignOfExactSum(const double* terms, int count)
     return 0;
 }
 
+// CrossSign where double precision cannot tell: the sign of the exact sum
+// of the eight products.
+[[gnu::noinline]] inline int ExactCrossSign(const _PointF& p0, const _PointF& p1, const _PointF& p2,
+                                            const _PointF& p3)
+{
+    const double x0 = p0.x, y0 = p0.y, x1 = p1.x, y1 = p1.y;
+    const double x2 = p2.x, y2 = p2.y, x3 = p3.x, y3 = p3.y;
+    const double terms[8] = {x1 * y3, -x1 * y2, -x0 * y3, x0 * y2,
+                             -y1 * x3, y1 * x2, y0 * x3, -y0 * x2};
+    return SignOfExactSum(terms, 8);
+}
+
 // The sign of (p1 - p0) x (p3 - p2), exact. Double precision decides almost
 // every case; only near-zero results, where a float engine would say
-// "crossing" for edges a hair apart, take the exact sum.
-inline int CrossSign(const _PointF& p0, const _PointF& p1, const _PointF& p2, const _PointF& p3)
+// "crossing" for edges a hair apart, take the exact sum. Called for every
+// pair of edges compared, so kept inline wherever it is called.
+[[gnu::always_inline]] inline int CrossSign(const _PointF& p0, const _PointF& p1, const _PointF& p2,
+                                            const _PointF& p3)
 {
     const double left = (double(p1.x) - p0.x) * (double(p3.y) - p2.y);
     const double right = (double(p1.y) - p0.y) * (double(p3.x) - p2.x);
@@ -90,11 +104,7 @@ inline int CrossSign(const _PointF& p0, const _PointF& p1, const _PointF& p2, co
         return 1;
     if (-det > bound)
         return -1;
-    const double x0 = p0.x, y0 = p0.y, x1 = p1.x, y1 = p1.y;
-    const double x2 = p2.x, y2 = p2.y, x3 = p3.x, y3 = p3.y;
-    const double terms[8] = {x1 * y3, -x1 * y2, -x0 * y3, x0 * y2,
-                             -y1 * x3, y1 * x2, y0 * x3, -y0 * x2};
-    return SignOfExactSum(terms, 8);
+    return ExactCrossSign(p0, p1, p2, p3);
 }
 
 // 1 when c lies left of the line from a to b, -1 right of it, 0 on it.
@@ -258,13 +268,17 @@ inline bool Apart(const ContourExtent& a, const ContourExtent& b)
 }
 
 // What the index knows of a record's two contours, and where their runs
-// start.
+// start; and whether the test met a pair of their edges lying along one
+// line (false only where the runs' test compared every pair of edges that
+// share a point and met none along one line: then no two edges share a
+// stretch of a line, and the depth need not look for one).
 struct RecordRuns
 {
     const ContourExtent* a;
     const EdgeRun* runsA;
     const ContourExtent* b;
     const EdgeRun* runsB;
+    bool alongOneLine;
 };
 
 // The boxes of the candidate edges of a run four to a block, so that the
@@ -417,7 +431,9 @@ public:
     bool Usable() const { return m_usable; }
 
     // The contours whose cells the box touches, in the engine's order.
-    void Near(const Box& box, std::vector<unsigned int>& out) const
+    // Asked once by every test: kept inline in the test (GCC no longer
+    // inlines it by itself, since the grid is not the test's file's own).
+    [[gnu::always_inline]] void Near(const Box& box, std::vector<unsigned int>& out) const
     {
         out.clear();
         if (!box.Meets(m_all))
@@ -440,7 +456,7 @@ private:
     }
 
     template <typename F>
-    void Visit(const Box& box, F&& f) const
+    [[gnu::always_inline]] void Visit(const Box& box, F&& f) const
     {
         if (box.Empty())
             return;
