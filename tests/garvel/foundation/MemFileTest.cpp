@@ -349,5 +349,10 @@ namespace {
 
 TEST(MemFile, OutOfMemoryFailsTheStream)
 {
+    // A fork of a program that has run other tests carries their threads'
+    // stacks and heap within the limit; the child starts afresh instead.
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(FillUntilOutOfMemory(), ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }
