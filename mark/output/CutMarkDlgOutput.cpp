@@ -575,7 +575,7 @@ void CCutMarkDlg::OnWriteFile(wxCommandEvent&)
             if (page.GetCount() > 0)
             {
                 page.ExtendKnife(config.m_nCutPen, knife);
-                m_status->SetLabel(wxString::Format(wxS("%s:[%d-%d]"), shown, i + 1));
+                m_status->SetLabel(wxString::Format(wxS("%s:[%d-%d]"), shown, i + 1, record.m_nLastBlock + 1));
                 m_progress->GetSizer()->Fit(m_progress);
                 m_progress->Layout();
                 const wxString file = wxFileName(split.GetPath(),

@@ -278,6 +278,8 @@ TEST_F(CutOutputTest, WriteFileSkipsEmptyPages)
     EXPECT_EQ(files, (std::vector<std::string>{"job-Red-1.plt", "job-Red-2.plt"}));
     EXPECT_EQ(d.GetGauge()->GetValue(), 3);
     EXPECT_FALSE(d.GetProgress()->IsShown());
+    // The status names the last page written and the last page chosen.
+    EXPECT_EQ(d.GetStatus()->GetLabel(), wxS("Red:[3-3]"));
     // A device stream without a header.
     const std::string first = dir.Read("job-Red-1.plt");
     ASSERT_GE(first.size(), 4u);
