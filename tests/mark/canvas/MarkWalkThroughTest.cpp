@@ -101,7 +101,7 @@ TEST_F(MarkWalkThroughTest, FromTheHandedOverGarmentToAPlottedMarker)
     m_env.emplace_back(new ScopedEnv("LANG", "en_US.UTF-8"));
     m_frame = Start();
     ASSERT_NE(m_frame, nullptr);
-    m_frame->SetSize(wxRect(0, 0, 1000, 700));
+    m_frame->SetSize(wxRect(0, 0, 1280, 800));
     CProfileFile::WriteSetting(wxS("Devices.ini"), wxS("Cut"), wxS("Models"), wxS("160x100"));
     ASSERT_TRUE(InitDevices());
 
