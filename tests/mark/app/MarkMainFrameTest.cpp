@@ -31,6 +31,31 @@
 namespace {
 class MarkMainFrameTest : public MarkPanelTest
 {
+protected:
+    // Opens the bar's overflow arrow with the pointer, as a user does, and
+    // reads the labels of the menu it shows; the menu stays open.
+    std::vector<wxString> OpenOverflowMenu(wxToolBar* bar, XInput& input)
+    {
+        const wxRect arrow = OverflowArrow(bar);
+        input.MoveTo(arrow.x + arrow.width / 2, arrow.y + arrow.height / 2);
+        Run(0.1);
+        input.Button(1, true);
+        input.Button(1, false);
+        Run(5, [&] { return !OverflowMenu(bar).empty(); });
+        Run(0.3);
+        std::vector<wxString> labels;
+        for (const MenuEntry& e : OverflowMenu(bar))
+            labels.push_back(e.label);
+        return labels;
+    }
+
+    // Closes the open overflow menu with Escape.
+    void CloseOverflowMenu(wxToolBar* bar, XInput& input)
+    {
+        input.Key(XK_Escape, true);
+        input.Key(XK_Escape, false);
+        Run(5, [&] { return OverflowMenu(bar).empty(); });
+    }
 };
 
 } // namespace
@@ -338,15 +363,7 @@ TEST_F(MarkMainFrameTest, EveryToolBarControlIsOnTheBarOrInItsOverflowMenu)
     ASSERT_GT(arrow.width, 10);
     XInput input;
     ASSERT_TRUE(input.IsOpen());
-    input.MoveTo(arrow.x + arrow.width / 2, arrow.y + arrow.height / 2);
-    Run(0.1);
-    input.Button(1, true);
-    input.Button(1, false);
-    Run(5, [&] { return !OverflowMenu(bar).empty(); });
-    Run(0.3);
-    std::vector<wxString> labels;
-    for (const MenuEntry& e : OverflowMenu(bar))
-        labels.push_back(e.label);
+    const std::vector<wxString> labels = OpenOverflowMenu(bar, input);
     int off = 0;
     for (const ToolPlace& p : places)
     {
@@ -356,9 +373,7 @@ TEST_F(MarkMainFrameTest, EveryToolBarControlIsOnTheBarOrInItsOverflowMenu)
         EXPECT_NE(std::find(labels.begin(), labels.end(), p.menuLabel), labels.end()) << p.id << " " << p.menuLabel;
     }
     EXPECT_GT(off, 0);
-    input.Key(XK_Escape, true);
-    input.Key(XK_Escape, false);
-    Run(5, [&] { return OverflowMenu(bar).empty(); });
+    CloseOverflowMenu(bar, input);
 }
 
 // Every tool of the marking bar can be reached whatever the window's width:
@@ -422,15 +437,7 @@ TEST_F(MarkMainFrameTest, EveryMarkingBarToolIsOnTheBarOrInItsOverflowMenu)
     ASSERT_GT(arrow.width, 10);
     XInput input;
     ASSERT_TRUE(input.IsOpen());
-    input.MoveTo(arrow.x + arrow.width / 2, arrow.y + arrow.height / 2);
-    Run(0.1);
-    input.Button(1, true);
-    input.Button(1, false);
-    Run(5, [&] { return !OverflowMenu(bar).empty(); });
-    Run(0.3);
-    std::vector<wxString> labels;
-    for (const MenuEntry& e : OverflowMenu(bar))
-        labels.push_back(e.label);
+    const std::vector<wxString> labels = OpenOverflowMenu(bar, input);
     for (const ToolPlace& p : places)
     {
         if (!p.onBar)
@@ -438,9 +445,7 @@ TEST_F(MarkMainFrameTest, EveryMarkingBarToolIsOnTheBarOrInItsOverflowMenu)
             EXPECT_NE(std::find(labels.begin(), labels.end(), p.menuLabel), labels.end()) << p.id;
         }
     }
-    input.Key(XK_Escape, true);
-    input.Key(XK_Escape, false);
-    Run(5, [&] { return OverflowMenu(bar).empty(); });
+    CloseOverflowMenu(bar, input);
     // A tool's menu chosen there pops up under the arrow.
     ASSERT_FALSE(places[places.size() - 2].onBar);
     EXPECT_EQ(panel->ClientToScreen(panel->ToolMenuPosition(10401)), wxPoint(arrow.x, arrow.y + arrow.height));
