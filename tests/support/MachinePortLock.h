@@ -6,13 +6,15 @@
 
 // Held by the tests that listen on the server's fixed ports, so that two
 // test runs side by side on one machine take their turns there (CTest's
-// resource lock only orders the tests of one run). Waits while another
-// holds it; gives it back when it goes.
+// resource lock only orders the tests of one run), whoever runs them: the
+// file is opened for reading only, which is all a lock needs, so that one
+// another user's run made is taken too. Waits while another holds it;
+// gives it back when it goes.
 class MachinePortLock
 {
 public:
     MachinePortLock()
-        : m_fd(open("/tmp/garmentcad-test-server-ports.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666))
+        : m_fd(open("/tmp/garmentcad-test-server-ports.lock", O_RDONLY | O_CREAT | O_CLOEXEC, 0666))
     {
         if (m_fd >= 0 && flock(m_fd, LOCK_EX) != 0)
         {
