@@ -32,6 +32,29 @@ namespace {
 class MarkMainFrameTest : public MarkPanelTest
 {
 protected:
+    // The window made the width given (0: left as it is), then where each
+    // tool of the bar is once the bar has placed its arrow (a pixel wide
+    // while it is being laid out). Whatever the bar cannot show, its arrow
+    // is there to open the menu.
+    std::vector<ToolPlace> PlacesAtWidth(CMainFrame* frame, wxToolBar* bar, int width)
+    {
+        if (width)
+        {
+            frame->SetSize(wxSize(width, 900));
+            Run(5, [&] { return frame->GetSize().x == width; });
+            frame->SendSizeEvent();
+            Run(0.3);
+        }
+        Run(5, [&] { return OverflowArrow(bar).width != 1; });
+        frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        const std::vector<ToolPlace> places = ToolPlaces(bar);
+        if (std::any_of(places.begin(), places.end(), [](const ToolPlace& p) { return p.shown && !p.onBar; }))
+        {
+            EXPECT_GT(OverflowArrow(bar).width, 10);
+        }
+        return places;
+    }
+
     // Opens the bar's overflow arrow with the pointer, as a user does, and
     // reads the labels of the menu it shows; the menu stays open.
     std::vector<wxString> OpenOverflowMenu(wxToolBar* bar, XInput& input)
@@ -321,18 +344,7 @@ TEST_F(MarkMainFrameTest, EveryToolBarControlIsOnTheBarOrInItsOverflowMenu)
         SCOPED_TRACE(testing::Message() << width << (plotting ? " plotting" : ""));
         plotStatus->Show(plotting);
         plotStatus->Enable(plotting);
-        frame->SetSize(wxSize(width, 900));
-        Run(5, [&] { return frame->GetSize().x == width; });
-        frame->SendSizeEvent();
-        Run(0.3);
-        Run(5, [&] { return OverflowArrow(bar).width != 1; });
-        frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-        const std::vector<ToolPlace> places = ToolPlaces(bar);
-        // Whatever the bar cannot show, its arrow is there to open the menu.
-        if (std::any_of(places.begin(), places.end(), [](const ToolPlace& p) { return p.shown && !p.onBar; }))
-        {
-            EXPECT_GT(OverflowArrow(bar).width, 10);
-        }
+        const std::vector<ToolPlace> places = PlacesAtWidth(frame, bar, width);
         std::vector<int> ids;
         for (const ToolPlace& p : places)
         {
@@ -398,22 +410,7 @@ TEST_F(MarkMainFrameTest, EveryMarkingBarToolIsOnTheBarOrInItsOverflowMenu)
                               {800, false}, {640, false}})
     {
         SCOPED_TRACE(width ? width : started);
-        if (width)
-        {
-            frame->SetSize(wxSize(width, 900));
-            Run(5, [&] { return frame->GetSize().x == width; });
-            frame->SendSizeEvent();
-            Run(0.3);
-        }
-        // The bar has placed its arrow (a pixel wide while it is being
-        // laid out).
-        Run(5, [&] { return OverflowArrow(bar).width != 1; });
-        frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-        const std::vector<ToolPlace> places = ToolPlaces(bar);
-        if (std::any_of(places.begin(), places.end(), [](const ToolPlace& p) { return !p.onBar; }))
-        {
-            EXPECT_GT(OverflowArrow(bar).width, 10);
-        }
+        const std::vector<ToolPlace> places = PlacesAtWidth(frame, bar, width);
         std::vector<int> ids;
         for (const ToolPlace& p : places)
         {
