@@ -12,6 +12,9 @@
 #include <cstring>
 #include <thread>
 
+#include <wx/intl.h>
+#include <wx/log.h>
+
 #include "output/SerialPort.h"
 
 namespace {
@@ -32,6 +35,11 @@ long long MsSince(Clock::time_point start)
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
 }
+
+wxString Utf8(const std::string& text)
+{
+    return wxString::FromUTF8(text.data(), text.size());
+}
 } // namespace
 
 CDeviceLink::~CDeviceLink()
@@ -39,10 +47,10 @@ CDeviceLink::~CDeviceLink()
     Close();
 }
 
-bool CDeviceLink::Fail(const std::string& what)
+bool CDeviceLink::Fail(const wxString& what)
 {
     m_failed = true;
-    m_error = what;
+    m_error = std::string(what.utf8_str());
     return false;
 }
 
@@ -51,7 +59,7 @@ bool CDeviceLink::Open(const wxString& path, bool truncate)
     if (!DEVICEPORT::Fits(path))
     {
         Close();
-        return Fail("the path does not fit in 255 bytes");
+        return Fail(wxString::Format(_("The path %s is longer than 255 bytes."), path));
     }
     DEVICEPORT port;
     port.Init();
@@ -71,12 +79,12 @@ bool CDeviceLink::Open(const DEVICEPORT& port, bool truncate, const std::atomic<
     {
         path = CSerialPort::ResolveCom(com);
         if (path.empty())
-            return Fail("there is no serial port " + std::string(text.utf8_str()));
+            return Fail(wxString::Format(_("There is no serial port %s."), text));
     }
     else
         path = std::string(text.utf8_str());
     if (path.empty())
-        return Fail("no port is set");
+        return Fail(_("No port is set for the device."));
 
     struct stat st;
     const bool exists = stat(path.c_str(), &st) == 0;
@@ -95,26 +103,33 @@ bool CDeviceLink::Open(const DEVICEPORT& port, bool truncate, const std::atomic<
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         if (m_fd < 0)
-            return Fail("cannot open " + path + ": " + strerror(errno));
+        {
+            const int error = errno;
+            return Fail(wxString::Format(_("Cannot open %s: %s."), Utf8(path), wxSysErrorMsgStr(error)));
+        }
         m_device = true;
         if (isatty(m_fd) &&
             !CSerialPort::Configure(m_fd, port.m_nBaud, port.m_nDataBits, port.m_nParity, port.m_nStopBits,
                                     port.m_nFlow))
         {
-            const std::string why = strerror(errno);
+            const int error = errno;
+            const wxString why = wxSysErrorMsgStr(error);
             close(m_fd);
             m_fd = -1;
-            return Fail("cannot set the line of " + path + ": " + why);
+            return Fail(wxString::Format(_("Cannot set the line of %s: %s."), Utf8(path), why));
         }
         return true;
     }
     if (com)
-        return Fail(path + " is not a serial port");
+        return Fail(wxString::Format(_("%s is not a serial port."), Utf8(path)));
     if (exists && !S_ISREG(st.st_mode))
-        return Fail(path + " is neither a device nor a file");
+        return Fail(wxString::Format(_("%s is neither a device nor a file."), Utf8(path)));
     m_fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (truncate ? O_TRUNC : O_APPEND), 0666);
     if (m_fd < 0)
-        return Fail("cannot open " + path + ": " + strerror(errno));
+    {
+        const int error = errno;
+        return Fail(wxString::Format(_("Cannot open %s: %s."), Utf8(path), wxSysErrorMsgStr(error)));
+    }
     m_device = false;
     return true;
 }
@@ -122,7 +137,7 @@ bool CDeviceLink::Open(const DEVICEPORT& port, bool truncate, const std::atomic<
 bool CDeviceLink::Write(const void* data, size_t size, const std::atomic<bool>* cancel, int timeoutMs)
 {
     if (m_fd < 0)
-        return Fail("the device is not open");
+        return Fail(_("The device is not open."));
     if (m_failed)
         return false;
     const char* p = static_cast<const char*>(data);
@@ -145,17 +160,22 @@ bool CDeviceLink::Write(const void* data, size_t size, const std::atomic<bool>* 
             // A cancel leaves the link usable, for a last command.
             if (Cancelled(cancel))
             {
-                m_error = "cancelled";
+                m_error = std::string(_("The output was cancelled.").utf8_str());
                 return false;
             }
             if (timeoutMs >= 0 && MsSince(idleSince) > timeoutMs)
-                return Fail("the device takes no data");
+                return Fail(_("The device takes no data."));
             pollfd pfd{m_fd, POLLOUT, 0};
             if (poll(&pfd, 1, 100) < 0 && errno != EINTR)
-                return Fail(std::string("cannot wait for the device: ") + strerror(errno));
+            {
+                const int error = errno;
+                return Fail(wxString::Format(_("Cannot wait for the device: %s."), wxSysErrorMsgStr(error)));
+            }
             continue;
         }
-        return Fail(n < 0 ? std::string("cannot write: ") + strerror(errno) : std::string("nothing written"));
+        const int error = errno;
+        return Fail(n < 0 ? wxString::Format(_("Cannot write to the device: %s."), wxSysErrorMsgStr(error))
+                          : _("The device took nothing."));
     }
     return true;
 }
@@ -213,7 +233,7 @@ bool CDeviceLink::Close()
             else if (MsSince(moved) > 5000)
             {
                 tcflush(m_fd, TCOFLUSH);
-                ok = Fail("the device took not all data");
+                ok = Fail(_("The device did not take all the data."));
                 break;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -221,10 +241,14 @@ bool CDeviceLink::Close()
     }
     else if (!m_device && fsync(m_fd) != 0 && errno != EINVAL)
     {
-        ok = Fail(std::string("cannot flush: ") + strerror(errno));
+        const int error = errno;
+        ok = Fail(wxString::Format(_("Cannot write to the device: %s."), wxSysErrorMsgStr(error)));
     }
     if (close(m_fd) != 0 && errno != EINTR)
-        ok = Fail(std::string("cannot close: ") + strerror(errno));
+    {
+        const int error = errno;
+        ok = Fail(wxString::Format(_("Cannot close the device: %s."), wxSysErrorMsgStr(error)));
+    }
     m_fd = -1;
     return ok;
 }

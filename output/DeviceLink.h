@@ -50,11 +50,11 @@ public:
 
     bool IsOpen() const { return m_fd >= 0; }
     bool Failed() const { return m_failed; }
-    // What went wrong last, for messages.
+    // What went wrong last, in the user's language (UTF-8), for messages.
     const std::string& Error() const { return m_error; }
 
 private:
-    bool Fail(const std::string& what);
+    bool Fail(const wxString& what);
 
     int m_fd = -1;
     bool m_device = false;

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include <wx/intl.h>
+
 #include "output/DeviceLink.h"
 #include "output/Devices.h"
 #include "platform/Gb18030.h"
@@ -149,7 +151,7 @@ bool CPlotter::Open(const PLOTTERCONFIG& config, const wxString& path, const wxS
     // A path cut to what a port record holds would name another file.
     if (!DEVICEPORT::Fits(path))
     {
-        m_error = "the path does not fit in 255 bytes";
+        m_error = std::string(wxString::Format(_("The path %s is longer than 255 bytes."), path).utf8_str());
         m_failed = true;
         return false;
     }

@@ -89,7 +89,7 @@ public:
 
     bool IsOpen() const;
     bool Failed() const { return m_failed; }
-    // What went wrong, for messages.
+    // What went wrong, in the user's language, for messages.
     wxString GetError() const;
     const PLOTTERCONFIG& GetConfig() const { return m_config; }
     const PLOTCOMMANDS& GetCommands() const { return m_commands; }

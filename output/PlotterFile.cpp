@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <wx/intl.h>
+#include <wx/log.h>
+
 #include "output/Devices.h"
 #include "output/PlotFile.h"
 #include "output/Plotter.h"
@@ -19,30 +22,52 @@ namespace {
 // Larger spool files are refused rather than read.
 const off_t MaxSpoolSize = off_t(1) << 30;
 
-bool ReadFile(const wxString& path, std::string& bytes)
+// The whole file, or false with the reason.
+bool ReadFile(const wxString& path, std::string& bytes, wxString& reason)
 {
+    const auto unreadable = [&reason](int error) {
+        reason = wxString::Format(_("The plot job cannot be read: %s."), wxSysErrorMsgStr(error));
+        return false;
+    };
     const int fd = open(path.utf8_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return false;
+        return unreadable(errno);
     struct stat st;
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= MaxSpoolSize;
-    if (ok)
+    if (fstat(fd, &st) != 0)
     {
-        bytes.resize(size_t(st.st_size));
-        size_t got = 0;
-        while (got < bytes.size())
+        const int error = errno;
+        close(fd);
+        return unreadable(error);
+    }
+    if (!S_ISREG(st.st_mode))
+    {
+        close(fd);
+        reason = _("The plot job is not a file.");
+        return false;
+    }
+    if (st.st_size > MaxSpoolSize)
+    {
+        close(fd);
+        return unreadable(EFBIG);
+    }
+    bytes.resize(size_t(st.st_size));
+    size_t got = 0;
+    int error = 0;
+    while (got < bytes.size())
+    {
+        const ssize_t n = read(fd, &bytes[got], bytes.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
         {
-            const ssize_t n = read(fd, &bytes[got], bytes.size() - got);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            got += size_t(n);
+            // Cut short while it was read.
+            error = n < 0 ? errno : EIO;
+            break;
         }
-        ok = got == bytes.size();
+        got += size_t(n);
     }
     close(fd);
-    return ok;
+    return got == bytes.size() || unreadable(error);
 }
 
 // Reports progress about a thousand times over a job, not at every line.
@@ -117,27 +142,38 @@ bool DrawBlock(const CPolylineIArray& block, CPlotter& plotter, const std::atomi
     }
     return true;
 }
-} // namespace
 
-bool PlotterFileWithConfig(const wxString& path, std::atomic<bool>* cancel, PLOTPROGRESS progressCallback,
-                           void* user, const wxString& hpgl, const wxString& dmpl)
+// Plays the file; false with the reason (anything when cancelled).
+bool PlayFile(const wxString& path, std::atomic<bool>* cancel, PLOTPROGRESS progressCallback, void* user,
+              const wxString& hpgl, const wxString& dmpl, wxString& reason)
 {
     std::string bytes;
     PLOTFILE header;
     PLOTTERCONFIG config;
     CPolylineIArray lines;
-    if (!ReadFile(path, bytes) ||
-        !CSpoolFile::Read(bytes.data(), bytes.size(), hpgl, dmpl, header, config, lines))
+    if (!ReadFile(path, bytes, reason))
         return false;
+    if (!CSpoolFile::Read(bytes.data(), bytes.size(), hpgl, dmpl, header, config, lines))
+    {
+        reason = _("The plot job is damaged.");
+        return false;
+    }
     std::string().swap(bytes);
 
     std::vector<CPolylineIArray> blocks;
     if (!CSpoolFile::PlayedBlocks(header, config, lines, blocks))
+    {
+        reason = _("The plot job is too large to be played.");
         return false;
+    }
 
     DEVICEPORT port;
     if (!FindDevicePort(config.GetName(), port))
+    {
+        reason = wxString::Format(_("The device \"%s\" that the job was made for is not set up on this machine."),
+                                  config.GetName());
         return false;
+    }
 
     long long points = 0;
     for (const CPolylineIArray& block : blocks)
@@ -146,8 +182,14 @@ bool PlotterFileWithConfig(const wxString& path, std::atomic<bool>* cancel, PLOT
     progress.Report(0);
 
     CPlotter plotter;
-    if (!plotter.Open(config, port, hpgl, dmpl, true, cancel))
+    const auto failed = [&plotter, &reason] {
+        reason = plotter.GetError();
+        if (reason.empty())
+            reason = _("The device did not take the job.");
         return false;
+    };
+    if (!plotter.Open(config, port, hpgl, dmpl, true, cancel))
+        return failed();
     bool ok = plotter.Begin(cancel);
     bool firstPen = true;
     int pen = 0;
@@ -162,9 +204,25 @@ bool PlotterFileWithConfig(const wxString& path, std::atomic<bool>* cancel, PLOT
         ok = false;
     if (!ok)
     {
+        // Asked before the link goes with what it knows.
+        failed();
         plotter.Abort();
         return false;
     }
     progress.Report(1.0f);
     return true;
+}
+} // namespace
+
+bool PlotterFileWithConfig(const wxString& path, std::atomic<bool>* cancel, PLOTPROGRESS progressCallback,
+                           void* user, const wxString& hpgl, const wxString& dmpl, wxString* reason)
+{
+    wxString why;
+    const bool played = PlayFile(path, cancel, progressCallback, user, hpgl, dmpl, why);
+    // A cancel is what the user asked for, not a failure.
+    if (played || Cancelled(cancel))
+        why.clear();
+    if (reason)
+        *reason = why;
+    return played;
 }

@@ -24,5 +24,12 @@ typedef void (*PLOTPROGRESS)(float fraction, void* user);
 // the end command when the device takes it. True only when the file was
 // read whole and every byte reached the device; a damaged file sends
 // nothing. The file is not deleted.
+//
+// When the job is not played, `reason` (may be null) gets why, in the
+// user's language, for a message: the file cannot be read, is damaged or
+// too large to play, the device it was made for is not set up here, or the
+// device's own error (the port does not open, a write fails). It is left
+// empty when the job was played or cancelled: a cancel is no failure.
 OUTPUT_API bool PlotterFileWithConfig(const wxString& path, std::atomic<bool>* cancel, PLOTPROGRESS progress,
-                                      void* user, const wxString& hpgl, const wxString& dmpl);
+                                      void* user, const wxString& hpgl, const wxString& dmpl,
+                                      wxString* reason = nullptr);

@@ -48,6 +48,8 @@ const char DownloadRetry[] = wxTRANSLATE(
     "Failed download data !\nPlease check the USB connection and the machine state!\nWill you retry download ?");
 const char RunRetry[] = wxTRANSLATE(
     "Failed process the data !\nPlease check the USB connection and the machine state!\nWill you retry work ?");
+// Followed by the reason on the next line.
+const char JobFailure[] = wxTRANSLATE("Failed to print the job !");
 
 // How much lower than the program the print thread runs, so that the window
 // and the channels stay quick while a device is fed.
@@ -438,9 +440,12 @@ void CMainFrame::PlayJob(const std::string& path)
     }
     if (kind == "CCF")
         Ask(CutPrompt, wxOK | wxICON_INFORMATION);
-    // A spool file the devices cannot play is dropped like any other; the
-    // devices say nothing of it.
-    PlotterFileWithConfig(wxString::FromUTF8(path), &m_cancel, SetProgress, this, m_hpgl, m_dmpl);
+    // A spool file the devices cannot play is dropped like any other, but
+    // the user is told why; a cancelled one has no reason.
+    wxString reason;
+    if (!PlotterFileWithConfig(wxString::FromUTF8(path), &m_cancel, SetProgress, this, m_hpgl, m_dmpl, &reason) &&
+        !reason.empty())
+        Ask(JobFailure, wxOK | wxICON_INFORMATION, reason);
 }
 
 template <class Laser>
@@ -496,12 +501,15 @@ void CMainFrame::PlayLaserJob(const std::string& path, const char* openFailure)
     laser.CloseLink();
 }
 
-int CMainFrame::Ask(const char* text, long style)
+int CMainFrame::Ask(const char* text, long style, const wxString& detail)
 {
     auto answer = std::make_shared<std::promise<int>>();
     std::future<int> result = answer->get_future();
-    CallAfter([this, answer, text, style] {
-        answer->set_value(ShowMessageBox(wxGetTranslation(text), wxGetTranslation("Information"), style, this));
+    CallAfter([this, answer, text, style, detail] {
+        wxString shown = wxGetTranslation(text);
+        if (!detail.empty())
+            shown << wxS("\n") << detail;
+        answer->set_value(ShowMessageBox(shown, wxGetTranslation("Information"), style, this));
     });
     while (result.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
         if (m_closing)

@@ -32,8 +32,10 @@ class wxTextCtrl;
 //   CCF  a cut spool file: the user confirms the cutting machine is ready;
 //   CMF  a laser job for the Laser6535;  CAF  one for the auri-laser;
 //   any other (normally CPF) a plot spool file.
-// Each job file is deleted once its turn is over, played or not. At most
-// one print thread runs; a file that arrives while it runs is played by it.
+// Each job file is deleted once its turn is over, played or not; a spool
+// file that could not be played (and was not cancelled) is reported with
+// the reason, one message a job. At most one print thread runs; a file
+// that arrives while it runs is played by it.
 // Cancel ends the current job at its next step and drops the jobs that were
 // waiting when the user confirmed; a job that arrives later is played.
 //
@@ -132,8 +134,9 @@ private:
     void PlayLaserJob(const std::string& path, const char* openFailure);
     // Shows a message box (untranslated text, caption "Information") on
     // the GUI thread and waits for its answer; the answer is "no" when the
-    // window goes away meanwhile.
-    int Ask(const char* text, long style);
+    // window goes away meanwhile. A detail (translated) follows the text
+    // on the next line.
+    int Ask(const char* text, long style, const wxString& detail = wxString());
     void StartPrintThread();
     void JoinPrintThread();
 

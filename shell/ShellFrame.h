@@ -3,6 +3,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <wx/arrstr.h>
 #include <wx/frame.h>
@@ -221,7 +222,8 @@ private:
     std::shared_ptr<PlotShare> m_plot;
     void OfflinePlotThread();
     static void NetPlotThread(std::shared_ptr<PlotShare> share, wxArrayString files, int run);
-    // The offline thread's end, on the GUI thread.
-    void OfflinePlotEnded(bool failed);
+    // The offline thread's end, on the GUI thread, with why files did not
+    // play (each reason once; none when all played or were cancelled).
+    void OfflinePlotEnded(const std::vector<wxString>& failures);
     CHandOver m_handOver;
 };

@@ -191,7 +191,8 @@ void CShellFrame::OfflinePlotThread()
 {
     LowerThreadPriority();
     const wxString folder = SpoolFolder();
-    bool failed = false;
+    // Why files did not play, each reason once.
+    std::vector<wxString> failures;
     std::vector<wxString> stuck;
     auto closing = [this] {
         std::lock_guard<std::mutex> guard(m_plot->lock);
@@ -223,10 +224,12 @@ void CShellFrame::OfflinePlotThread()
                     stuck.push_back(files.front());
                 continue;
             }
+            // A cancelled file has no reason: it did not fail.
+            wxString reason;
             if (!PlotterFileWithConfig(claimed, &m_cancelOfflinePlot, &CShellFrame::OnPlotProgress, this, m_plot->hpgl,
-                                       m_plot->dmpl) &&
-                !m_cancelOfflinePlot)
-                failed = true;
+                                       m_plot->dmpl, &reason) &&
+                !reason.empty() && std::find(failures.begin(), failures.end(), reason) == failures.end())
+                failures.push_back(reason);
             // Played or not, its turn is over; one that cannot be deleted
             // keeps its hidden name and is not taken up again.
             wxRemoveFile(claimed);
@@ -257,7 +260,7 @@ void CShellFrame::OfflinePlotThread()
                 m_plot->progress.clear();
                 m_offlinePlot = false;
                 if (m_plot->frame)
-                    CallAfter([this, failed] { OfflinePlotEnded(failed); });
+                    CallAfter([this, failures] { OfflinePlotEnded(failures); });
                 // (the window joins this thread before it goes)
                 return;
             }
@@ -267,7 +270,7 @@ void CShellFrame::OfflinePlotThread()
     }
 }
 
-void CShellFrame::OfflinePlotEnded(bool failed)
+void CShellFrame::OfflinePlotEnded(const std::vector<wxString>& failures)
 {
     if (m_offlinePlot)
         return; // a new run has started meanwhile
@@ -276,8 +279,12 @@ void CShellFrame::OfflinePlotEnded(bool failed)
     m_plotStatus->Disable();
     m_plotStatus->Hide();
     LayoutPlotStatus();
-    if (failed)
-        ShowMessageBox(_("Offline print failed !"), _("Information"), wxOK | wxICON_INFORMATION, this);
+    if (failures.empty())
+        return;
+    wxString text = _("Offline print failed !");
+    for (const wxString& reason : failures)
+        text << wxS("\n") << reason;
+    ShowMessageBox(text, _("Information"), wxOK | wxICON_INFORMATION, this);
 }
 
 void CShellFrame::OnCancelPlot(wxCommandEvent&)

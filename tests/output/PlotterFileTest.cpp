@@ -1,5 +1,9 @@
+#include <sys/stat.h>
+
 #include <atomic>
+#include <cerrno>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +17,8 @@
 #include "output/PolylineIArray.h"
 #include "output/SpoolFile.h"
 #include "platform/ProfileFile.h"
+#include "tests/support/MessageCatalogue.h"
+#include "tests/support/NoSerialPorts.h"
 #include "tests/support/PolylineHelpers.h"
 #include "tests/support/TempDir.h"
 
@@ -295,6 +301,105 @@ TEST_F(PlotterFileTest, UnknownDevicesAndFailingDevicesAreNotSuccess)
     EXPECT_FALSE(PlotterFileWithConfig(wxString::FromUTF8(Spool(Config(), Lines(), 0, 5)), nullptr,
                                        Recorder::Progress, &progress, Hpgl, Dmpl));
     EXPECT_TRUE(progress.fractions.empty() || progress.fractions.back() < 1.0f);
+}
+
+// A job that does not play tells why, for the user; one that plays or is
+// cancelled has no reason.
+TEST_F(PlotterFileTest, AJobThatDoesNotPlayTellsWhy)
+{
+    NoSerialPorts noPorts(dir);
+    std::atomic<bool> cancel(false);
+    const std::string spool = dir.File("job.cpf");
+    const wxString noFile = wxString::FromUTF8(std::strerror(ENOENT));
+    const struct
+    {
+        const char* what;
+        std::function<void()> arrange;
+        wxString reason;
+        bool played;
+    } cases[] = {
+        {"played", [&] { Spool(Config(), Lines(), 0, 5); }, wxString(), true},
+        {"no file", [&] { unlink(spool.c_str()); },
+         wxS("The plot job cannot be read: ") + noFile + wxS("."), false},
+        {"a folder", [&] { mkdir(spool.c_str(), 0700); }, wxS("The plot job is not a file."), false},
+        {"cut short",
+         [&] {
+             rmdir(spool.c_str());
+             Spool(Config(), Lines(), 0, 5);
+             const std::string whole = dir.Read("job.cpf");
+             dir.Write("job.cpf", whole.substr(0, whole.size() - 5));
+         },
+         wxS("The plot job is damaged."), false},
+        {"too far to turn",
+         [&] {
+             CPolylineIArray far;
+             far.AddPolyline(Line({{2000000000, -2000000000}, {2000000010, 0}}));
+             Spool(Config(), far, 0, 0, true);
+         },
+         wxS("The plot job is too large to be played."), false},
+        {"made for a device of another machine",
+         [&] {
+             PLOTTERCONFIG other = Config();
+             other.SetName(wxS("Elsewhere"));
+             Spool(other, Lines(), 0, 5);
+         },
+         wxS("The device \"Elsewhere\" that the job was made for is not set up on this machine."), false},
+        {"a serial port the machine does not have",
+         [&] {
+             Spool(Config(), Lines(), 0, 5);
+             UseDevice(wxS("Test plotter"), wxS("COM2"));
+         },
+         wxS("There is no serial port COM2."), false},
+        {"a port in a folder that is not there",
+         [&] { UseDevice(wxS("Test plotter"), dir.WxFile("gone/device.out")); },
+         wxS("Cannot open ") + dir.WxFile("gone/device.out") + wxS(": ") + noFile + wxS("."), false},
+        {"a device that takes nothing",
+         [&] { UseDevice(wxS("Test plotter"), wxS("/dev/full")); },
+         wxS("Cannot write to the device: ") + wxString::FromUTF8(std::strerror(ENOSPC)) + wxS("."), false},
+        {"cancelled", [&] { cancel = true; }, wxString(), false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        c.arrange();
+        wxString reason = wxS("left from before");
+        EXPECT_EQ(PlotterFileWithConfig(wxString::FromUTF8(spool), &cancel, nullptr, nullptr, Hpgl, Dmpl, &reason),
+                  c.played);
+        EXPECT_EQ(reason.utf8_string(), c.reason.utf8_string());
+    }
+
+    // Cancelled while the device takes the job: no reason either.
+    cancel = false;
+    UseDevice(wxS("Test plotter"), wxString::FromUTF8(device));
+    CPolylineIArray many;
+    for (int i = 0; i < 5000; ++i)
+        many.AddPolyline(Line({{i % 250, i % 150}, {(i * 7) % 250, (i * 3) % 150}}));
+    Spool(Config(), many, 0, 5);
+    Recorder progress;
+    progress.cancelAt = &cancel;
+    wxString reason = wxS("left from before");
+    EXPECT_FALSE(PlotterFileWithConfig(wxString::FromUTF8(spool), &cancel, Recorder::Progress, &progress, Hpgl, Dmpl,
+                                       &reason));
+    EXPECT_GT(progress.fractions.size(), 1u);
+    EXPECT_EQ(reason.utf8_string(), "");
+}
+
+// The reasons are the user's language, the device's own among them.
+TEST_F(PlotterFileTest, TheReasonIsInTheUsersLanguage)
+{
+    NoSerialPorts noPorts(dir);
+    ScopedTranslations catalogue(wxS("vestra"), {{"The plot job is damaged.", "绘图任务文件已损坏。"},
+                                                 {"There is no serial port %s.", "没有串口 %s。"}});
+    ASSERT_TRUE(catalogue.Loaded());
+    Spool(Config(), Lines(), 0, 5);
+    UseDevice(wxS("Test plotter"), wxS("COM2"));
+    const wxString spool = dir.WxFile("job.cpf");
+    wxString reason;
+    EXPECT_FALSE(PlotterFileWithConfig(spool, nullptr, nullptr, nullptr, Hpgl, Dmpl, &reason));
+    EXPECT_EQ(reason.utf8_string(), "没有串口 COM2。");
+    dir.Write("job.cpf", "not a plot job");
+    EXPECT_FALSE(PlotterFileWithConfig(spool, nullptr, nullptr, nullptr, Hpgl, Dmpl, &reason));
+    EXPECT_EQ(reason.utf8_string(), "绘图任务文件已损坏。");
 }
 
 TEST_F(PlotterFileTest, JobsWrittenWithoutTheServerPlayWithTheLanguagesOwnCommands)

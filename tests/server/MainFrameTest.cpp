@@ -13,6 +13,7 @@
 #include "platform/MessageBox.h"
 #include "tests/server/DisplayKit.h"
 #include "tests/server/ServerWindowFixture.h"
+#include "tests/support/NoSerialPorts.h"
 
 namespace {
 const char CutPrompt[] = "If the cut machine is prepared, click the 'OK' button to cut work!";
@@ -21,6 +22,7 @@ const char DownloadQuestion[] =
     "Failed download data !\nPlease check the USB connection and the machine state!\nWill you retry download ?";
 const char RunQuestion[] =
     "Failed process the data !\nPlease check the USB connection and the machine state!\nWill you retry work ?";
+const std::string JobFailure = "Failed to print the job !\n";
 
 struct Prompt
 {
@@ -319,6 +321,58 @@ TEST_F(ServerWindowTest, ALaserJobAsksAgainOrEndsWhenItsMachineFails)
         EXPECT_EQ(dir.Read(std::string(c.folder) + "/runs.log"), c.runs);
         // Done or not, the job's turn is over.
         EXPECT_FALSE(Exists(QueuePath(c.file)));
+    }
+}
+
+// A spool job that cannot be played is dropped like one that was, but the
+// user is told why, once for each job; the next job follows.
+TEST_F(ServerWindowTest, AJobThatCannotBePlayedIsReportedWithItsReason)
+{
+    const std::string job = SpoolFile(300, 1);
+    const std::string played = Played(job);
+    const std::string damaged = job.substr(0, job.size() - 40);
+    const struct
+    {
+        const char* what;
+        const char* port; // the plotter's; null: the test's file
+        std::vector<std::pair<std::string, std::string>> queue;
+        std::vector<std::string> expected;
+        std::string plotted;
+    } cases[] = {
+        {"damaged jobs among good ones",
+         nullptr,
+         {{"a.cpf", "not a plot job"}, {"b.ccf", damaged}, {"c.cpf", job}},
+         {JobFailure + "The plot job is damaged.", CutPrompt, JobFailure + "The plot job is damaged."},
+         played},
+        {"a plotter on a serial port the machine does not have",
+         "COM2",
+         {{"d.ccf", job}, {"e.cpf", job}},
+         {CutPrompt, JobFailure + "There is no serial port COM2.", JobFailure + "There is no serial port COM2."},
+         ""},
+    };
+    NoSerialPorts noPorts(dir);
+    OpenWindow();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        UsePlotterPort(c.port ? std::string(c.port) : dir.File("device.out"));
+        dir.Write("device.out", "");
+        int age = 50;
+        for (const auto& file : c.queue)
+            Enqueue(file.first, file.second, age -= 10);
+        Prompts prompts;
+        Announce();
+        ASSERT_TRUE(WaitIdle());
+        EXPECT_EQ(prompts.Texts(), c.expected);
+        for (const Prompt& p : prompts.shown)
+        {
+            EXPECT_EQ(p.caption, "Information");
+            EXPECT_EQ(p.style, wxOK | wxICON_INFORMATION);
+            EXPECT_EQ(p.parent, window.get());
+        }
+        EXPECT_EQ(dir.Read("device.out"), c.plotted);
+        // Every job's turn is over, played or not.
+        EXPECT_FALSE(Exists(QueueFolder()));
     }
 }
 

@@ -30,6 +30,7 @@
 #include "tests/design/app/FrameCommandFixture.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/MachinePortLock.h"
+#include "tests/support/NoSerialPorts.h"
 #include "tests/support/PlotJobs.h"
 #include "tests/support/SlowDevice.h"
 
@@ -265,14 +266,43 @@ TEST_F(MainFramePlotTest, AJobSpooledWhilePlayingIsPlayedAndFailuresShowOnceARun
     EXPECT_TRUE(received.substr(received.size() - expected.size()) == expected);
     EXPECT_TRUE(boxes.Shown().empty());
 
-    // Two files that do not play: one message for the run.
+    // Two files that do not play for the same reason: one message for the
+    // run, the reason once.
     std::filesystem::create_directories(spool);
     for (const char* name : {"bad1.cpf", "bad2.cpf"})
         std::ofstream(spool + "/" + name) << "not a plot job";
     StartOffline();
     Run(30, [&] { return !frame->IsOfflinePlotRunning() && !boxes.Shown().empty(); });
     Run(0.2);
-    EXPECT_EQ(boxes.Texts(), std::vector<wxString>{wxS("Offline print failed !")});
+    EXPECT_EQ(boxes.Texts(), std::vector<wxString>{wxS("Offline print failed !\nThe plot job is damaged.")});
+    EXPECT_FALSE(std::filesystem::exists(spool));
+
+    // For two reasons, on a plotter at a serial port the machine does not
+    // have: each reason once, in the order the files were played.
+    boxes.Clear();
+    NoSerialPorts noPorts(dir);
+    UsePlotterPort("COM2");
+    std::filesystem::create_directories(spool);
+    Spool("good1.cpf", 50, 1);
+    Spool("good2.cpf", 50, 2);
+    std::ofstream(spool + "/bad.cpf") << "not a plot job";
+    std::vector<wxString> reasons;
+    for (const std::string& file : Listed())
+    {
+        const wxString reason = std::filesystem::path(file).filename() == "bad.cpf"
+                                    ? wxS("The plot job is damaged.")
+                                    : wxS("There is no serial port COM2.");
+        if (std::find(reasons.begin(), reasons.end(), reason) == reasons.end())
+            reasons.push_back(reason);
+    }
+    ASSERT_EQ(reasons.size(), 2u);
+    StartOffline();
+    Run(30, [&] { return !frame->IsOfflinePlotRunning() && !boxes.Shown().empty(); });
+    Run(0.2);
+    EXPECT_EQ(boxes.Texts(),
+              std::vector<wxString>{wxS("Offline print failed !\n") + reasons[0] + wxS("\n") + reasons[1]});
+    EXPECT_EQ(boxes.Shown()[0].caption, wxS("Information"));
+    EXPECT_EQ(boxes.Shown()[0].style, long(wxOK | wxICON_INFORMATION));
     EXPECT_FALSE(std::filesystem::exists(spool));
 }
 

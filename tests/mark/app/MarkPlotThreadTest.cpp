@@ -25,6 +25,7 @@
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/MachinePortLock.h"
 #include "tests/support/NoServerAddress.h"
+#include "tests/support/NoSerialPorts.h"
 #include "tests/support/PlotJobs.h"
 #include "tests/support/SlowDevice.h"
 
@@ -219,6 +220,22 @@ TEST_F(MarkPlotThreadTest, JobsLeftFromAnEarlierRunGoAtStartUnlessVuroviRuns)
     EXPECT_TRUE(std::filesystem::exists(spool + "/c.ccf"));
     // Nothing was played.
     EXPECT_FALSE(std::filesystem::exists(dir.File("device.out")));
+}
+
+TEST_F(MarkPlotThreadTest, AJobThatDoesNotPlayIsReportedWithTheReasonAfterTheRun)
+{
+    CMainFrame* frame = StartWithDevice();
+    NoSerialPorts noPorts(dir);
+    PlotJobs::UsePlotterPort("COM2");
+    Spool("1.cpf", 50, 1);
+    Spool("2.cpf", 50, 2);
+    MessageBoxRecorder boxes;
+    NoServerAddress server;
+    frame->StartOfflinePlot();
+    Run(30, [&] { return !frame->IsOfflinePlotRunning() && !boxes.Shown().empty(); });
+    Run(0.2);
+    EXPECT_EQ(boxes.Texts(), std::vector<wxString>{wxS("Offline print failed !\nThere is no serial port COM2.")});
+    EXPECT_FALSE(std::filesystem::exists(spool));
 }
 
 // The print server's own file channel: these hold the lock of its ports.
