@@ -282,13 +282,19 @@ int CCutMarkDlg::CutThread(CCutMarkDlg* dlg)
             }
             dlg->AskOnGui(Text("如果您已经准备好了切割机，请点击“确定”按钮以切割当前页。"), Text("提示信息"),
                           wxOK | wxICON_INFORMATION);
+            wxString reason;
             const bool played = !dlg->m_closing && PlotterFileWithConfig(path, &dlg->m_cancel, &CutProgress,
-                                                                         dlg->m_gauge, hpgl, dmpl);
+                                                                         dlg->m_gauge, hpgl, dmpl, &reason);
             if (wxFileExists(path))
                 wxRemoveFile(path);
             if (!played)
             {
-                dlg->AskOnGui(Text("切割输出失败！"), Text("提示信息"), wxOK | wxICON_INFORMATION);
+                // Why the machine did not cut, on the next line; a cancelled
+                // page has no reason.
+                wxString failed = Text("切割输出失败！");
+                if (!reason.empty())
+                    failed << wxS("\n") << reason;
+                dlg->AskOnGui(failed, Text("提示信息"), wxOK | wxICON_INFORMATION);
                 dlg->m_cancel = true;
                 break;
             }

@@ -36,6 +36,7 @@
 #include "tests/mark/output/GridEditing.h"
 #include "tests/shell/net/ChannelKit.h"
 #include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/NoSerialPorts.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/NoServerAddress.h"
 
@@ -358,6 +359,24 @@ TEST_F(CutOutputTest, CancelDuringTheSecondPageStopsTheRun)
     SetMessageBoxHandler(nullptr);
     EXPECT_EQ(prompts, 2);
     EXPECT_TRUE(d.IsCancelled());
+    EXPECT_TRUE(d.GetGrid()->IsEnabled());
+}
+
+TEST_F(CutOutputTest, ADirectCutThatDoesNotPlaySaysWhyAndEndsTheRun)
+{
+    NoSerialPorts none(dir);
+    CutterPort("COM3");
+    Marker(wxS("A"), 290);
+    CCutMarkDlg d(nullptr, 0);
+    Select(d, wxS("A"), 1, 3);
+    d.GetGrid()->SetCellValue(RowOf(d, wxS("Cloth")), 1, wxS("0"));
+    MessageBoxRecorder boxes;
+    Press(d, CCutMarkDlg::ID_OUTPUT);
+    Run(60, [&] { return !d.IsRunning(); });
+    // One prompt, then the failure with the reason; the other pages are
+    // not tried.
+    EXPECT_EQ(boxes.Texts(), (std::vector<wxString>{CutPrompt, wxString::FromUTF8("切割输出失败！") +
+                                                                   wxS("\nThere is no serial port COM3.")}));
     EXPECT_TRUE(d.GetGrid()->IsEnabled());
 }
 
