@@ -91,6 +91,9 @@ struct CConvertDXF::Reading
     std::vector<CAEdge*> current;
     // A mark was made since the last edge: the next one starts a new list.
     bool marked = false;
+    // The value of the last CATEGORY text: the material unless a MATERIAL
+    // or FABRIC text gives one.
+    wxString category;
 
     void Join(CAEdge* edge)
     {
@@ -250,6 +253,8 @@ std::unique_ptr<CConvertDXF::CAPiece> CConvertDXF::ReadBlock(dimeBlock* block, C
     reading.unit = UnitOf(garment);
     for (int i = 0; block && i < block->getNumEntities(); ++i)
         ReadEntity(block->getEntity(i), piece.get(), reading);
+    if (piece->material.empty())
+        piece->material = reading.category;
     FinishBlock(piece.get(), block && block->getName() ? DecodeText(block->getName()) : wxString());
     return piece;
 }
@@ -309,6 +314,8 @@ void CConvertDXF::ReadText(const dimeEntity* entity, CAPiece* piece, Reading& re
             Mark(reading.current, x, y, &EDGEPOINT::rule, NoRule, rule);
         reading.marked = true;
     }
+    else if (IsCategoryText(text))
+        reading.category = GetTextValue(text);
     else if (IsPieceNameText(text))
         piece->name = GetTextValue(text);
     else if (IsMaterialText(text))

@@ -156,6 +156,10 @@ public:
     // The tests of a text (as GetText gives it), in the order they are
     // made: the first that matches says what the text is.
     static bool IsRuleText(const wxString& text);
+    // The material as the exports write it: a text that starts with
+    // "CATEGORY:", whatever follows. It gives the material only to a block
+    // without MATERIAL or FABRIC text.
+    static bool IsCategoryText(const wxString& text);
     static bool IsPieceNameText(const wxString& text);
     static bool IsMaterialText(const wxString& text);
     static bool IsSizeText(const wxString& text);
@@ -204,8 +208,8 @@ public:
     // The sample size and the rule table named by the texts of the ENTITIES
     // section; empty when none names them.
     void ReadSizeTexts(wxString& sample, wxString& table) const;
-    // The size of every block (its first text with "SIZE:"), each once, in
-    // block order.
+    // The size of every block (its first text with "SIZE:" but for a
+    // CATEGORY text), each once, in block order.
     void ReadBlockSizes(wxArrayString& sizes) const;
     // Reads the companion file of that name: true when it gave sizes, which
     // then replace those of the size table.

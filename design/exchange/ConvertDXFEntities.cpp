@@ -113,6 +113,11 @@ bool CConvertDXF::IsRuleText(const wxString& text)
     return text.StartsWith(wxS("#"));
 }
 
+bool CConvertDXF::IsCategoryText(const wxString& text)
+{
+    return text.Upper().StartsWith(wxS("CATEGORY:"));
+}
+
 bool CConvertDXF::IsPieceNameText(const wxString& text)
 {
     const wxString upper = text.Upper();
