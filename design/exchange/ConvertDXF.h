@@ -186,8 +186,9 @@ public:
     // empty without ':'.
     static wxString GetTextValue(const dimeEntity* entity);
     static wxString GetTextValue(const wxString& text);
-    // The bytes as Japanese text (code page 932); when they are not, as the
-    // project's 8-bit text.
+    // The bytes as Japanese text (code page 932); when they are not, or
+    // read so only with half-width katakana and are whole GB18030 text, as
+    // the project's 8-bit text (GB18030).
     static wxString DecodeText(const char* raw);
     static wxString DecodeText(const std::string& raw);
     // The layer's name as a decimal number; 0 for a name that is none.

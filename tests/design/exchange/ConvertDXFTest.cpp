@@ -350,10 +350,25 @@ TEST(ConvertDXFText, ClassifiersAndValues)
     EXPECT_FALSE(CConvertDXF::IsCategoryText("CATEGORY x"));
     EXPECT_EQ(CConvertDXF::GetTextValue(wxString("Size:   M: L ")), "M: L ");
     EXPECT_EQ(CConvertDXF::GetTextValue(wxString("Size")), "");
-    // Shift-JIS; bytes that are none read as the project's 8-bit text.
-    EXPECT_EQ(CConvertDXF::DecodeText(std::string("\x91\x4f\x90\x67", 4)), wxString::FromUTF8("前身"));
-    EXPECT_EQ(CConvertDXF::DecodeText(std::string("\x81\xfe", 2)), wxString::FromUTF8("侢"));
-    EXPECT_EQ(CConvertDXF::DecodeText(std::string("FRONT")), "FRONT");
+    // Shift-JIS; bytes that are none, and the project's 8-bit text that
+    // reads as Shift-JIS only with half-width katakana, read as the
+    // project's 8-bit text.
+    const struct
+    {
+        std::string bytes;
+        const char* text;
+    } decoded[] = {
+        {"\x91\x4f\x90\x67", "前身"},
+        {"\x81\xfe", "侢"},
+        {"FRONT", "FRONT"},
+        {"\xc3\xe6\xc1\xcf", "面料"},
+        {"\xc7\xb0\xc6\xac 2", "前片 2"},
+        {"\xc4\xa3\xb0\xe5", "模板"},
+        // Half-width katakana that is no GB18030 text.
+        {"\xb1\x31", "ｱ1"},
+    };
+    for (const auto& d : decoded)
+        EXPECT_EQ(CConvertDXF::DecodeText(d.bytes).utf8_string(), d.text) << d.text;
     EXPECT_EQ(CConvertDXF::ReadInteger(" -12x"), -12);
     EXPECT_EQ(CConvertDXF::ReadInteger("back"), 0);
     EXPECT_EQ(CConvertDXF::ReadInteger("99999999999999"), INT_MAX);
