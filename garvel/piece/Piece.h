@@ -88,6 +88,9 @@ public:
     void MakeMirrorPiece(bool cut) { m_cutMirrored = cut; }
     int GetPieceNum() const { return m_count; }
     void SetPieceNum(int count) { m_count = count; }
+    // How many pieces are cut of this one: the count once for each of cut
+    // as drawn and cut mirrored; what the label shows after the name.
+    int CutCount() const { return ((m_cutDrawn ? 1 : 0) + (m_cutMirrored ? 1 : 0)) * m_count; }
     int GetGrainType() const { return m_grainType; }
     void SetGrainType(int type) { m_grainType = type; }
     float GetGrainAngle() const { return m_grainAngle; }
