@@ -20,12 +20,10 @@
 #include "design/exchange/LocaleNumbers.h"
 #include "garvel/garment/Garment.h"
 #include "garvel/garment/GarmentFile.h"
+#include "garvel/piece/Piece.h"
 #include "platform/UserTempFolder.h"
 
 namespace {
-// The material of a piece whose block names none.
-const char* const DefaultMaterial = "面料";
-
 // Every point of the current edges at exactly (x, y) whose field is still
 // unset gets the value.
 void Mark(const std::vector<CConvertDXF::CAEdge*>& edges, float x, float y, int CConvertDXF::EDGEPOINT::*field,
@@ -337,7 +335,7 @@ void CConvertDXF::FinishBlock(CAPiece* piece, const wxString& blockName)
     if (piece->name.empty())
         piece->name = blockName;
     if (piece->material.empty())
-        piece->material = wxString::FromUTF8(DefaultMaterial);
+        piece->material = CPiece::DxfMaterial();
     // A block named for its size (FRONT.M of size M) gives the piece FRONT.
     if (piece->name.Contains(wxS(".")) && piece->name.AfterLast('.') == piece->size)
         piece->name = piece->name.BeforeLast('.');

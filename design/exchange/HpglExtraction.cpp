@@ -14,12 +14,13 @@
 #include "garvel/foundation/MathOp.h"
 #include "garvel/marker/PieceData.h"
 #include "garvel/marker/PieceDataManage.h"
+#include "garvel/piece/Piece.h"
 #include "output/PolylineFArray.h"
 #include "output/PolylineIArray.h"
 #include "output/StringPolys.h"
 
 const wxString CHpglExtraction::PieceSize = wxS("S");
-const wxString CHpglExtraction::PieceMaterial = wxString::FromUTF8("物料");
+const wxString CHpglExtraction::PieceMaterial = CPiece::PlotMaterial();
 
 namespace {
 // centimetres per inch, as the plot import has always taken it
