@@ -20,12 +20,10 @@
 #include "design/exchange/LocaleNumbers.h"
 #include "garvel/garment/Garment.h"
 #include "garvel/garment/GarmentFile.h"
+#include "garvel/piece/Piece.h"
 #include "platform/UserTempFolder.h"
 
 namespace {
-// The material of a piece whose block names none.
-const char* const DefaultMaterial = "面料";
-
 // Every point of the current edges at exactly (x, y) whose field is still
 // unset gets the value.
 void Mark(const std::vector<CConvertDXF::CAEdge*>& edges, float x, float y, int CConvertDXF::EDGEPOINT::*field,
@@ -91,6 +89,9 @@ struct CConvertDXF::Reading
     std::vector<CAEdge*> current;
     // A mark was made since the last edge: the next one starts a new list.
     bool marked = false;
+    // The value of the last CATEGORY text: the material unless a MATERIAL
+    // or FABRIC text gives one.
+    wxString category;
 
     void Join(CAEdge* edge)
     {
@@ -250,6 +251,8 @@ std::unique_ptr<CConvertDXF::CAPiece> CConvertDXF::ReadBlock(dimeBlock* block, C
     reading.unit = UnitOf(garment);
     for (int i = 0; block && i < block->getNumEntities(); ++i)
         ReadEntity(block->getEntity(i), piece.get(), reading);
+    if (piece->material.empty())
+        piece->material = reading.category;
     FinishBlock(piece.get(), block && block->getName() ? DecodeText(block->getName()) : wxString());
     return piece;
 }
@@ -309,6 +312,8 @@ void CConvertDXF::ReadText(const dimeEntity* entity, CAPiece* piece, Reading& re
             Mark(reading.current, x, y, &EDGEPOINT::rule, NoRule, rule);
         reading.marked = true;
     }
+    else if (IsCategoryText(text))
+        reading.category = GetTextValue(text);
     else if (IsPieceNameText(text))
         piece->name = GetTextValue(text);
     else if (IsMaterialText(text))
@@ -330,7 +335,7 @@ void CConvertDXF::FinishBlock(CAPiece* piece, const wxString& blockName)
     if (piece->name.empty())
         piece->name = blockName;
     if (piece->material.empty())
-        piece->material = wxString::FromUTF8(DefaultMaterial);
+        piece->material = CPiece::DxfMaterial();
     // A block named for its size (FRONT.M of size M) gives the piece FRONT.
     if (piece->name.Contains(wxS(".")) && piece->name.AfterLast('.') == piece->size)
         piece->name = piece->name.BeforeLast('.');

@@ -156,6 +156,10 @@ public:
     // The tests of a text (as GetText gives it), in the order they are
     // made: the first that matches says what the text is.
     static bool IsRuleText(const wxString& text);
+    // The material as the exports write it: a text that starts with
+    // "CATEGORY:", whatever follows. It gives the material only to a block
+    // without MATERIAL or FABRIC text.
+    static bool IsCategoryText(const wxString& text);
     static bool IsPieceNameText(const wxString& text);
     static bool IsMaterialText(const wxString& text);
     static bool IsSizeText(const wxString& text);
@@ -182,8 +186,9 @@ public:
     // empty without ':'.
     static wxString GetTextValue(const dimeEntity* entity);
     static wxString GetTextValue(const wxString& text);
-    // The bytes as Japanese text (code page 932); when they are not, as the
-    // project's 8-bit text.
+    // The bytes as Japanese text (code page 932); when they are not, or
+    // read so only with half-width katakana and are whole GB18030 text, as
+    // the project's 8-bit text (GB18030).
     static wxString DecodeText(const char* raw);
     static wxString DecodeText(const std::string& raw);
     // The layer's name as a decimal number; 0 for a name that is none.
@@ -204,8 +209,8 @@ public:
     // The sample size and the rule table named by the texts of the ENTITIES
     // section; empty when none names them.
     void ReadSizeTexts(wxString& sample, wxString& table) const;
-    // The size of every block (its first text with "SIZE:"), each once, in
-    // block order.
+    // The size of every block (its first text with "SIZE:" but for a
+    // CATEGORY text), each once, in block order.
     void ReadBlockSizes(wxArrayString& sizes) const;
     // Reads the companion file of that name: true when it gave sizes, which
     // then replace those of the size table.

@@ -68,6 +68,47 @@ float Circular(float degrees)
     float f = float(a);
     return f >= 360.0f ? 0.0f : f;
 }
+
+// The bytes as code page 932; empty when they are not.
+wxString FromCodePage932(const std::string& raw)
+{
+    wxString text;
+    const iconv_t japanese = iconv_open("UTF-8", "CP932");
+    if (japanese == iconv_t(-1))
+        return text;
+    std::string utf8(raw.size() * 4 + 4, '\0');
+    char* in = const_cast<char*>(raw.data());
+    size_t inLeft = raw.size();
+    char* out = &utf8[0];
+    size_t outLeft = utf8.size();
+    if (iconv(japanese, &in, &inLeft, &out, &outLeft) != size_t(-1) && inLeft == 0 &&
+        iconv(japanese, nullptr, nullptr, &out, &outLeft) != size_t(-1))
+    {
+        utf8.resize(utf8.size() - outLeft);
+        text = wxString::FromUTF8(utf8);
+    }
+    iconv_close(japanese);
+    return text;
+}
+
+// Half-width katakana: what the lead bytes of Chinese text (0xA1 to 0xDF)
+// become when the text is taken for code page 932.
+bool HasHalfWidthKana(const wxString& text)
+{
+    for (const wxUniChar c : text)
+        if (c >= 0xFF61 && c <= 0xFF9F)
+            return true;
+    return false;
+}
+
+// Every byte decoded: no character stands for a byte that is not GB18030.
+bool IsWholeGb18030(const wxString& text)
+{
+    for (const wxUniChar c : text)
+        if (c >= 0xDC00 && c <= 0xDCFF)
+            return false;
+    return true;
+}
 } // namespace
 
 // ---------------------------------------------------------------- entities
@@ -111,6 +152,11 @@ bool CConvertDXF::IsText(const dimeEntity* entity)
 bool CConvertDXF::IsRuleText(const wxString& text)
 {
     return text.StartsWith(wxS("#"));
+}
+
+bool CConvertDXF::IsCategoryText(const wxString& text)
+{
+    return text.Upper().StartsWith(wxS("CATEGORY:"));
 }
 
 bool CConvertDXF::IsPieceNameText(const wxString& text)
@@ -346,24 +392,19 @@ wxString CConvertDXF::DecodeText(const std::string& raw)
 {
     if (raw.empty())
         return wxString();
-    wxString text;
-    const iconv_t japanese = iconv_open("UTF-8", "CP932");
-    if (japanese != iconv_t(-1))
+    const wxString japanese = FromCodePage932(raw);
+    if (japanese.empty())
+        return CGb18030::Decode(raw);
+    // Chinese text (the exports write GB18030) mostly reads as code page 932
+    // too, as half-width katakana and odd kanji; Japanese text seldom holds
+    // half-width katakana.
+    if (HasHalfWidthKana(japanese))
     {
-        std::string utf8(raw.size() * 4 + 4, '\0');
-        char* in = const_cast<char*>(raw.data());
-        size_t inLeft = raw.size();
-        char* out = &utf8[0];
-        size_t outLeft = utf8.size();
-        if (iconv(japanese, &in, &inLeft, &out, &outLeft) != size_t(-1) && inLeft == 0 &&
-            iconv(japanese, nullptr, nullptr, &out, &outLeft) != size_t(-1))
-        {
-            utf8.resize(utf8.size() - outLeft);
-            text = wxString::FromUTF8(utf8);
-        }
-        iconv_close(japanese);
+        const wxString chinese = CGb18030::Decode(raw);
+        if (IsWholeGb18030(chinese))
+            return chinese;
     }
-    return text.empty() ? CGb18030::Decode(raw) : text;
+    return japanese;
 }
 
 int CConvertDXF::GetLayerNumber(const dimeEntity* entity)

@@ -200,13 +200,15 @@ std::vector<SizeData> SizesOf(CGarment* garment)
     return sizes;
 }
 
-// The piece's five annotation texts upwards from the anchor.
+// The piece's five annotation texts upwards from the anchor. The quantity
+// is the number of pieces to cut, which the import reads back as half
+// drawn, half mirrored when it is even.
 void WritePieceTexts(FILE* file, const CPiece* piece, const wxString& size, float x, float y, UNIT unit)
 {
     const float height = CUnit::InchTo(0.25f, unit);
     const wxString texts[] = {"Piece Name: " + piece->GetName(), "ANNOTATION",
                               "CATEGORY: " + piece->GetMaterial(),
-                              wxString::Format("Quantity: %d", piece->GetPieceNum()), "SIZE: " + size};
+                              wxString::Format("Quantity: %d", piece->CutCount()), "SIZE: " + size};
     for (int i = 0; i < 5; ++i)
     {
         const float at = y + CUnit::InchTo(TextSteps[i], unit);

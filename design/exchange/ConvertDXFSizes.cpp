@@ -213,7 +213,8 @@ void CConvertDXF::ReadBlockSizes(wxArrayString& sizes) const
             if (!entity || !IsText(entity))
                 continue;
             const wxString text = GetText(entity);
-            if (!text.Upper().Contains(wxS("SIZE:")))
+            // The material of a piece never names its size.
+            if (IsCategoryText(text) || !text.Upper().Contains(wxS("SIZE:")))
                 continue;
             wxString size = text.Mid(5);
             size.Trim(true).Trim(false);

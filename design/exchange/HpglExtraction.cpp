@@ -10,18 +10,22 @@
 #include <utility>
 
 #include <wx/filename.h>
+#include <wx/translation.h>
 
 #include "garvel/foundation/MathOp.h"
 #include "garvel/marker/PieceData.h"
 #include "garvel/marker/PieceDataManage.h"
+#include "garvel/piece/Piece.h"
 #include "output/PolylineFArray.h"
 #include "output/PolylineIArray.h"
 #include "output/StringPolys.h"
 
 const wxString CHpglExtraction::PieceSize = wxS("S");
-const wxString CHpglExtraction::PieceMaterial = wxString::FromUTF8("物料");
+const wxString CHpglExtraction::PieceMaterial = CPiece::PlotMaterial();
 
 namespace {
+// The name of an imported piece, a format of its number.
+const char* const PieceNameText = wxTRANSLATE("裁片-%d");
 // centimetres per inch, as the plot import has always taken it
 const double CmPerInch = double(2.54f);
 const double InchPerCm = 0.39370078740157477;
@@ -130,7 +134,12 @@ struct CHpglExtraction::EndGrid
 
 CHpglExtraction::CHpglExtraction(const CPolylineIArray& plot, const HPGLOPTIONS& options, const wxString& file,
                                  const std::atomic<bool>* cancel)
-    : m_plot(plot), m_options(options), m_file(file), m_cancel(cancel), m_used(size_t(plot.GetCount()), 0)
+    : m_plot(plot),
+      m_options(options),
+      m_file(file),
+      m_cancel(cancel),
+      m_names(wxString::FromUTF8(PieceNameText)),
+      m_used(size_t(plot.GetCount()), 0)
 {
 }
 
@@ -422,7 +431,7 @@ void CHpglExtraction::MakePieces(CPieceDataManage& out)
             grain.GetPoint(k, x, y);
             grain.SetPoint(k, ToCm(x, dpi), ToCm(y, dpi));
         }
-        FinishPiece(piece, m_file, PieceName(++number), grain);
+        FinishPiece(piece, m_file, wxString::Format(m_names, ++number), grain);
         out.AddPieceData(piece);
     }
 }
@@ -526,9 +535,14 @@ void CHpglExtraction::SplitReturns(CPolylineIArray& plot)
     }
 }
 
+wxString CHpglExtraction::PieceNames()
+{
+    return wxGetTranslation(wxString::FromUTF8(PieceNameText));
+}
+
 wxString CHpglExtraction::PieceName(int n)
 {
-    return wxString::Format(wxString::FromUTF8("裁片-%d"), n);
+    return wxString::Format(PieceNames(), n);
 }
 
 void CHpglExtraction::FinishPiece(CPieceData& piece, const wxString& file, const wxString& name,

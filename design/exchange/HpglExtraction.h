@@ -77,8 +77,11 @@ public:
     void RemoveBorder();
     void GiveInnerLines();
     void MergeNested();
-    // Appends one piece per outline, named "裁片-1", "裁片-2", ... in
-    // outline order.
+    // The pieces' names, a format of their number (PieceNames()); until
+    // set, the catalogue's own "裁片-%d".
+    void SetPieceNames(const wxString& names) { m_names = names; }
+    // Appends one piece per outline, named by its number in outline order
+    // ("裁片-1", "裁片-2", ...).
     void MakePieces(CPieceDataManage& out);
     // Every phase in turn.
     void Run(CPieceDataManage& out);
@@ -98,7 +101,10 @@ public:
     // middle into the loop and the rest, appended in this order, as the
     // plot is loaded.
     static void SplitReturns(CPolylineIArray& plot);
-    // "裁片-n".
+    // The names of the pieces in the user's language: a format of the
+    // piece's number, "裁片-%d" through the catalogue. On the GUI thread.
+    static wxString PieceNames();
+    // The name of piece n in the user's language. On the GUI thread.
     static wxString PieceName(int n);
     // The grain line of an imported piece: across the middle of the box,
     // from a third to two thirds of its width, left to right, in the
@@ -128,6 +134,7 @@ private:
     HPGLOPTIONS m_options;
     wxString m_file;
     const std::atomic<bool>* m_cancel;
+    wxString m_names;
     std::function<void(int)> m_progress;
     std::vector<CPolygon> m_outlines;
     // The plot positions taken by an outline or given as inner lines.

@@ -236,13 +236,17 @@ void CHpglOptionDlg::StartExtraction()
     m_running = true;
     m_gauge->SetRange(m_plot.GetCount() + 1);
     m_gauge->SetValue(0);
-    m_worker = std::thread([this, options, path = m_path] { ExtractPieces(options, path); });
+    // The names in the user's language, read here: the catalogue is the
+    // GUI thread's.
+    m_worker = std::thread(
+        [this, options, path = m_path, names = CHpglExtraction::PieceNames()] { ExtractPieces(options, path, names); });
 }
 
-void CHpglOptionDlg::ExtractPieces(const HPGLOPTIONS& options, const wxString& path)
+void CHpglOptionDlg::ExtractPieces(const HPGLOPTIONS& options, const wxString& path, const wxString& names)
 {
     auto made = std::make_shared<CPieceDataManage>();
     CHpglExtraction extraction(m_plot, options, path, &m_cancel);
+    extraction.SetPieceNames(names);
     // The gauge moves on the GUI thread, once a percent.
     const long long range = m_plot.GetCount() + 1;
     long long shown = -1;

@@ -123,8 +123,9 @@ public:
 private:
     HPGLOPTIONS ReadOptions() const;
     void WriteOptions() const;
-    // The worker's body: the pieces of the plot, for the file of that path.
-    void ExtractPieces(const HPGLOPTIONS& options, const wxString& path);
+    // The worker's body: the pieces of the plot, for the file of that path,
+    // named by the format of their number.
+    void ExtractPieces(const HPGLOPTIONS& options, const wxString& path, const wxString& names);
     // On the GUI thread when the worker is done.
     void FinishExtraction(CPieceDataManage& made);
     // Waits for a worker that runs, asking it to stop.

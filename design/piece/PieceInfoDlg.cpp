@@ -59,6 +59,16 @@ wxString Fixed(double value, int decimals)
     return wxString::Format(wxS("%.*f"), decimals, value);
 }
 
+// The material the field stands for: the piece's own when the field still
+// reads it as shown (an import's material in the user's language), else
+// what was typed.
+wxString MaterialOf(const wxString& typed, const CPiece* piece)
+{
+    if (piece && typed != piece->GetMaterial() && typed == CPiece::ShownMaterial(piece->GetMaterial()))
+        return piece->GetMaterial();
+    return typed;
+}
+
 UNIT UnitOf(const CPiece* piece)
 {
     return piece && piece->GetDM() ? piece->GetDM()->GetUnit() : UNIT_CM;
@@ -236,7 +246,7 @@ void CPieceInfoDlg::SetPiece(CPiece* piece)
     else
         m_specifyAngle->SetValue(true);
     m_angle->ChangeValue(Fixed(angle, 2));
-    m_material->ChangeValue(m_piece->GetMaterial());
+    m_material->ChangeValue(CPiece::ShownMaterial(m_piece->GetMaterial()));
     m_textHeight->ChangeValue(Fixed(m_piece->GetTextHeight(), 3));
     m_textAngle->ChangeValue(Fixed(m_piece->GetTextAngle(), 3));
     UpdateTotal();
@@ -327,8 +337,10 @@ void CPieceInfoDlg::OnOK(wxCommandEvent&)
         for (unsigned int i = 0; i < m_materials->GetCount(); ++i)
             if (lists->MatNames.Index(m_materials->GetString(i), true) == wxNOT_FOUND)
                 lists->MatNames.Add(m_materials->GetString(i));
+        // A material left as shown was not typed.
         const wxString typed = m_material->GetValue();
-        if (!typed.IsEmpty() && lists->MatNames.Index(typed, true) == wxNOT_FOUND)
+        if (!typed.IsEmpty() && MaterialOf(typed, m_piece) == typed &&
+            lists->MatNames.Index(typed, true) == wxNOT_FOUND)
             lists->MatNames.Add(typed);
         const wxString name = m_name->GetValue();
         if (!name.IsEmpty() && lists->PieceNames.Index(name, true) == wxNOT_FOUND)
@@ -366,7 +378,7 @@ void CPieceInfoDlg::OnOK(wxCommandEvent&)
                                                  : CUnit::StringToFloat(m_angle->GetValue());
     changed |= angle != m_piece->GetGrainAngle();
     m_piece->SetGrainAngle(angle);
-    const wxString material = m_material->GetValue();
+    const wxString material = MaterialOf(m_material->GetValue(), m_piece);
     changed |= !material.IsSameAs(m_piece->GetMaterial(), false);
     m_piece->SetMaterial(material);
     const float height = CUnit::StringToFloat(m_textHeight->GetValue());

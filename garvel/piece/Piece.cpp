@@ -379,9 +379,27 @@ const wxString& CPiece::TemplateMaterial()
     return material;
 }
 
+// The imports' materials are translated in a context of their own: the
+// catalogue has the same words as column headers, which read otherwise.
+const wxString& CPiece::DxfMaterial()
+{
+    static const wxString material = wxString::FromUTF8(wxTRANSLATE_IN_CONTEXT("material", "面料"));
+    return material;
+}
+
+const wxString& CPiece::PlotMaterial()
+{
+    static const wxString material = wxString::FromUTF8(wxTRANSLATE_IN_CONTEXT("material", "物料"));
+    return material;
+}
+
 wxString CPiece::ShownMaterial(const wxString& material)
 {
-    return material == TemplateMaterial() ? wxGetTranslation(material) : material;
+    if (material == TemplateMaterial())
+        return wxGetTranslation(material);
+    if (material == DxfMaterial() || material == PlotMaterial())
+        return wxGetTranslation(material, wxString(), wxS("material"));
+    return material;
 }
 
 void CPiece::SetTextHeight(float height)

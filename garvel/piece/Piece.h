@@ -73,10 +73,15 @@ public:
     // The material that marks a sewing template, as every document, marker
     // project and payload keeps it.
     static const wxString& TemplateMaterial();
+    // The materials the imports give a piece whose file names none, as the
+    // documents keep them: a piece of a DXF file, and one taken from the
+    // outlines of a plot file.
+    static const wxString& DxfMaterial();
+    static const wxString& PlotMaterial();
     // A piece's or a marker's material as the user reads it: the template's
-    // word in the user's language, any other material (the user's own
-    // name) as it is. Where a material is a key (matching, grouping, files)
-    // the material itself is used, never this.
+    // word and the imports' materials in the user's language, any other
+    // material (the user's own name) as it is. Where a material is a key
+    // (matching, grouping, files) the material itself is used, never this.
     static wxString ShownMaterial(const wxString& material);
     bool IsResetEdge() const { return m_resetEdge; }
     void ResetEdge(bool reset) { m_resetEdge = reset; }
@@ -88,6 +93,9 @@ public:
     void MakeMirrorPiece(bool cut) { m_cutMirrored = cut; }
     int GetPieceNum() const { return m_count; }
     void SetPieceNum(int count) { m_count = count; }
+    // How many pieces are cut of this one: the count once for each of cut
+    // as drawn and cut mirrored; what the label shows after the name.
+    int CutCount() const { return ((m_cutDrawn ? 1 : 0) + (m_cutMirrored ? 1 : 0)) * m_count; }
     int GetGrainType() const { return m_grainType; }
     void SetGrainType(int type) { m_grainType = type; }
     float GetGrainAngle() const { return m_grainAngle; }

@@ -563,8 +563,7 @@ wxString CPiece::CountText() const
 {
     wxString name = m_name;
     name.Trim(true);
-    const int times = ((m_cutDrawn ? 1 : 0) + (m_cutMirrored ? 1 : 0)) * m_count;
-    return name + wxString::FromUTF8("×") + wxString::Format(wxS("%d"), times);
+    return name + wxString::FromUTF8("×") + wxString::Format(wxS("%d"), CutCount());
 }
 
 void CPiece::GetStringVector(float x, float y, float angle, const wxString& text, CPolylineFArray* out) const

@@ -8,12 +8,20 @@
 #include <wx/translation.h>
 
 namespace {
-// The message ids of the list that xgettext made of the code's texts.
-std::vector<std::string> MessageIds(const std::string& path)
+// A text of the list that xgettext made of the code's texts: its context
+// (empty for none) and its message id.
+struct Message
 {
-    std::vector<std::string> ids;
+    std::string context;
+    std::string id;
+};
+
+std::vector<Message> MessageIds(const std::string& path)
+{
+    std::vector<Message> ids;
     std::ifstream in(path);
     std::string line;
+    std::string context;
     std::string* current = nullptr;
     auto unquote = [](const std::string& quoted, std::string& out) {
         for (size_t i = 1; i + 1 < quoted.size(); ++i)
@@ -29,10 +37,17 @@ std::vector<std::string> MessageIds(const std::string& path)
     };
     while (std::getline(in, line))
     {
-        if (line.compare(0, 7, "msgid \"") == 0)
+        if (line.compare(0, 9, "msgctxt \"") == 0)
         {
-            ids.emplace_back();
-            current = &ids.back();
+            context.clear();
+            current = &context;
+            unquote(line.substr(8), context);
+        }
+        else if (line.compare(0, 7, "msgid \"") == 0)
+        {
+            ids.push_back({context, std::string()});
+            context.clear();
+            current = &ids.back().id;
             unquote(line.substr(6), *current);
         }
         else if (current && !line.empty() && line[0] == '"')
@@ -82,7 +97,7 @@ std::unique_ptr<wxTranslations> Shipped(const char* language)
 // catalogue gives for English holds no Chinese.
 TEST(Catalogues, EveryTranslatedTextHasAnEntryInEachShippedCatalogue)
 {
-    const std::vector<std::string> ids = MessageIds(CATALOGUE_TEXTS);
+    const std::vector<Message> ids = MessageIds(CATALOGUE_TEXTS);
     ASSERT_GT(ids.size(), 500u) << CATALOGUE_TEXTS;
     const struct
     {
@@ -95,16 +110,18 @@ TEST(Catalogues, EveryTranslatedTextHasAnEntryInEachShippedCatalogue)
         const std::unique_ptr<wxTranslations> catalogue = Shipped(c.language);
         ASSERT_TRUE(catalogue);
         std::string missing, chinese;
-        for (const std::string& utf8 : ids)
+        for (const Message& m : ids)
         {
-            const wxString id = wxString::FromUTF8(utf8);
+            const wxString id = wxString::FromUTF8(m.id);
             if (!HasLetter(id) || (!c.everyText && !HasChinese(id)))
                 continue;
-            const wxString* translated = catalogue->GetTranslatedString(id, wxS("vestra"));
+            const wxString* translated =
+                catalogue->GetTranslatedString(id, wxS("vestra"), wxString::FromUTF8(m.context));
+            const std::string named = m.context.empty() ? m.id : m.id + " (" + m.context + ")";
             if (!translated)
-                missing += "\n  " + utf8;
+                missing += "\n  " + named;
             else if (!c.everyText && HasChinese(*translated))
-                chinese += "\n  " + utf8;
+                chinese += "\n  " + named;
         }
         EXPECT_EQ(missing, "") << "texts without an entry";
         EXPECT_EQ(chinese, "") << "English entries that are Chinese";

@@ -6,19 +6,26 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/filedlg.h>
 #include <wx/menu.h>
+#include <wx/textctrl.h>
 #include <wx/textdlg.h>
 
 #include "design/app/DBM.h"
 #include "design/app/MainFrame.h"
 #include "design/canvas/DesignPanel.h"
+#include "design/exchange/HpglOptionDlg.h"
+#include "design/exchange/ImportDxfDlg.h"
 #include "design/piece/PieceInfoDlg.h"
 #include "garvel/drawing/DataManage.h"
 #include "garvel/drawing/DataObj.h"
 #include "garvel/piece/Piece.h"
 #include "tests/design/app/FrameCommandFixture.h"
+#include "tests/design/exchange/DxfFixture.h"
+#include "tests/design/exchange/HpglPlots.h"
 #include "tests/garvel/history/PieceFixture.h"
 #include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/ModalDialog.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ShownTexts.h"
 #include "tests/support/ToolBarReach.h"
@@ -59,8 +66,9 @@ protected:
     // Walks what the desktop shows of the garment type the start
     // registered, the window, its menus, tool bars and the tool bar's
     // overflow menu, and the dialogs of the system menu, of a new garment,
-    // of the zoom and of the garment's protection; every text read is added
-    // to shown.
+    // of the zoom and of the garment's protection, then the import of a
+    // DXF file with its dialog and the pieces of it and of a plot file;
+    // every text read is added to shown.
     void Walk()
     {
         auto add = [this](const std::vector<wxString>& texts) { shown.insert(shown.end(), texts.begin(), texts.end()); };
@@ -192,8 +200,94 @@ protected:
             shown.push_back(box.text);
             shown.push_back(box.caption);
         }
+
+        // A DXF piece whose file names no material, made through Import Dxf
+        // and its dialog, then a piece of a plot's outlines, through Import
+        // Plt and the plot dialog; each closes the garment open before. (The
+        // plot dialog's own options are not read: they are not in the
+        // catalogue yet.)
+        {
+            MessageBoxRecorder closing(wxYES);
+            DxfFixture f;
+            f.BeginBlock("F");
+            f.Polyline("1", {{0, 0, ""}, {10, 0, ""}, {10, 10, ""}, {0, 10, ""}}, true);
+            f.EndBlock();
+            dir.Write("front.dxf", f.Dxf());
+            {
+                DialogScript script;
+                script.Then([this, &add](wxDialog* d) {
+                    add(ShownTexts(d));
+                    auto* dxf = dynamic_cast<CImportDxfDlg*>(d);
+                    ASSERT_NE(dxf, nullptr);
+                    dxf->m_dxfPath->SetValue(dir.WxFile("front.dxf"));
+                    dxf->m_garmentPath->SetValue(dir.WxFile("front.zid"));
+                    Run(0.1);
+                    PressButton(dxf, wxID_OK);
+                });
+                Command(CMainFrame::ID_IMPORT_DXF);
+                EXPECT_EQ(script.Left(), 0u);
+            }
+            ASSERT_NO_FATAL_FAILURE(ReadImported(dir.WxFile("front.zid")));
+
+            dir.Write("plate.plt", HpglPlots::Hpgl({HpglPlots::Square(0, 0, 1000)}));
+            {
+                DialogScript script;
+                for (const char* file : {"plate.plt", "plate.zid"})
+                    script.Then([this, file](wxDialog* d) {
+                        auto* files = dynamic_cast<wxFileDialog*>(d);
+                        ASSERT_NE(files, nullptr);
+                        files->SetPath(dir.WxFile(file));
+                        Run(10, [files, file, this] { return files->GetPath() == dir.WxFile(file); });
+                        files->EndModal(wxID_OK);
+                    });
+                script.Then([](wxDialog* d) {
+                    auto* plot = dynamic_cast<CHpglOptionDlg*>(d);
+                    ASSERT_NE(plot, nullptr);
+                    wxTheApp->ProcessPendingEvents();
+                    Run(30, [plot] { return !plot->IsExtracting(); });
+                    Run(0.1);
+                    plot->Close();
+                });
+                Command(CMainFrame::ID_IMPORT_PLT);
+                EXPECT_EQ(script.Left(), 0u);
+            }
+            ASSERT_NO_FATAL_FAILURE(ReadImported(dir.WxFile("plate.zid")));
+            EXPECT_EQ(closing.Shown().size(), 2u);
+            for (const MessageBoxRecorder::Box& box : closing.Shown())
+            {
+                shown.push_back(box.text);
+                shown.push_back(box.caption);
+            }
+        }
+
         // The cloth's name is the user's, as typed.
         shown.erase(std::remove(shown.begin(), shown.end(), wxString(wxS("Shell fabric"))), shown.end());
+    }
+
+    // What shows of the one piece of the garment just imported to the path:
+    // the texts the canvas draws on it, the panel with its material choice,
+    // and the piece dialog with the material it gives the piece.
+    void ReadImported(const wxString& path)
+    {
+        ASSERT_TRUE(m_app->GetGarment().IsValid());
+        EXPECT_EQ(m_app->GetGarment().GetFile(), path);
+        CDataManage* store = frame->GetCanvas()->GetDM();
+        ASSERT_NE(store, nullptr);
+        ASSERT_EQ(store->GetPieces().size(), 1u);
+        CPiece* piece = store->GetPieces().begin()->second;
+        frame->GetToolPanel()->UpdatePieceList();
+        frame->GetCanvas()->Render(true);
+        Run(0.2);
+        const std::vector<wxString> panel = ShownTexts(frame->GetToolPanel());
+        shown.insert(shown.end(), panel.begin(), panel.end());
+        const std::vector<wxString> drawn = piece->GetDrawnTexts();
+        EXPECT_GE(drawn.size(), 2u);
+        shown.insert(shown.end(), drawn.begin(), drawn.end());
+        CPieceInfoDlg dialog(frame, CPieceInfoDlg::ID_PIECEINFODLG, _("Piece information"));
+        dialog.SetPiece(piece);
+        auto* material = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(CPieceInfoDlg::ID_MATERIAL));
+        ASSERT_NE(material, nullptr);
+        shown.push_back(material->GetValue());
     }
 
     CMainFrame* frame = nullptr;
@@ -210,9 +304,9 @@ TEST_F(LanguageTest, AnEnglishUserReadsNoChinese)
     ASSERT_NO_FATAL_FAILURE(Walk());
     EXPECT_GT(shown.size(), 300u);
     EXPECT_EQ(NotInEnglish(shown), "");
-    // The overflow menu, the zoom asked through it and the template's
-    // labels were read.
-    for (const char* text : {"Set zoom...", "Set zoom", "Template"})
+    // The overflow menu, the zoom asked through it, the template's labels
+    // and the imported pieces were read.
+    for (const char* text : {"Set zoom...", "Set zoom", "Template", "Fabric", "Material", "Piece-1×1 S"})
         EXPECT_NE(std::find(shown.begin(), shown.end(), wxString::FromUTF8(text)), shown.end()) << text;
     // The odd texts of the code read plainly.
     EXPECT_EQ(frame->GetMenuBar()->GetHelpString(CMainFrame::ID_OPEN), wxS("Open an existing garment"));

@@ -158,14 +158,16 @@ TEST_F(ViewTest, TheMaterialFilterKeepsAMaterialWhileItsPiecesLast)
     EXPECT_EQ(panel->GetMaterialChoice()->GetCount(), 0u);
 }
 
-// A template's material reads in the user's language; the filter is the
-// material itself.
+// A template's material, and that of a DXF piece without one, read in the
+// user's language (the latter as a material, not as the column header of
+// the same word); the filter is the material itself.
 TEST_F(ViewTest, TheMaterialFilterShowsATemplateInTheUsersLanguage)
 {
-    ScopedTranslations catalogue(wxS("vestra"), {{"模板", "Template"}, {"面料", "Fabric"}});
+    ScopedTranslations catalogue(wxS("vestra"),
+                                 {{"模板", "Template"}, {"面料", "Material"}, {"material\x04面料", "Fabric"}});
     ASSERT_TRUE(catalogue.Loaded());
     OpenTwoPieces(wxString::FromUTF8("面料"), wxString::FromUTF8("模板"));
-    EXPECT_EQ(Materials(), (std::vector<std::string>{"All Material", "面料", "Template"}));
+    EXPECT_EQ(Materials(), (std::vector<std::string>{"All Material", "Fabric", "Template"}));
     Choose(2);
     EXPECT_EQ(panel->GetPieceList()->GetMaterial(), wxString::FromUTF8("模板"));
     panel->UpdatePieceList();

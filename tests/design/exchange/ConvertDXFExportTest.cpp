@@ -1,11 +1,14 @@
 // The AAMA DXF export: fixture garments of two pieces in three sizes are
 // written, and the files are read as groups, by our own DXF reader and by
-// an independent one.
+// an independent one; garments of every kind of piece are written and
+// imported again.
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -19,6 +22,7 @@
 #include "garvel/drawing/DataObj.h"
 #include "garvel/drawing/Line.h"
 #include "garvel/drawing/Spline.h"
+#include "garvel/garment/Column.h"
 #include "garvel/garment/Garment.h"
 #include "garvel/history/ActionList.h"
 #include "garvel/garment/Row.h"
@@ -561,4 +565,176 @@ TEST_F(ConvertDXFExportTest, ObjectsWithoutTwoOwnPointsAndFlagsWithoutPositionGe
     // five of the inner lines.
     EXPECT_EQ(numbers, 10);
 }
+
+// ---------------------------------------------------------------- round trip
+// A garment written by either export and read back by the import run on a
+// fresh garment, as the Import Dxf command makes it: the pieces of every
+// size come back with their names, materials, counts and mirror flags,
+// and the templates as templates.
+
+// A piece as it is made and as it comes back.
+struct Cut
+{
+    const char* name;
+    const char* material;
+    bool drawn, mirrored;
+    int count;
+};
+
+// What the label reads after the name: how many pieces are cut.
+int Times(const Cut& c)
+{
+    return ((c.drawn ? 1 : 0) + (c.mirrored ? 1 : 0)) * c.count;
+}
+
+std::string Describe(const Cut& c)
+{
+    return wxString::Format("%s|%s|%s%s|%d|x%d", wxString::FromUTF8(c.name), wxString::FromUTF8(c.material),
+                            c.drawn ? "drawn" : "", c.mirrored ? "+mirrored" : "", c.count, Times(c))
+        .utf8_string();
+}
+
+std::string Describe(const CPiece& p)
+{
+    return wxString::Format("%s|%s|%s%s|%d|x%d", p.GetName(), p.GetMaterial(), p.IsMakeOrgPiece() ? "drawn" : "",
+                            p.IsMakeMirrorPiece() ? "+mirrored" : "", p.GetPieceNum(),
+                            ((p.IsMakeOrgPiece() ? 1 : 0) + (p.IsMakeMirrorPiece() ? 1 : 0)) * p.GetPieceNum())
+        .utf8_string();
+}
+
+// Pieces that come back as they were written.
+const Cut Kept[] = {
+    {"Front", "Cloth", true, true, 1},
+    {"Pocket", "Cloth", true, false, 1},
+    {"Belt loop", "Lining", true, false, 3},
+    {"Plate", "模板", true, false, 1},
+    {"前片", "面布", true, true, 2},
+};
+
+// Pieces the one number of the file cannot tell apart from others, and
+// what they come back as: an even count cut as drawn only is read as
+// pairs, one mirrored piece as one drawn.
+const struct
+{
+    Cut written, read;
+} Changed[] = {
+    {{"Facing", "Cloth", true, false, 2}, {"Facing", "Cloth", true, true, 1}},
+    {{"Left", "Cloth", false, true, 1}, {"Left", "Cloth", true, false, 1}},
+};
+
+// One of the two exports, by its name.
+struct ExportMember
+{
+    const char* name;
+    bool (CConvertDXF::*write)(const wxString&, CGarment*);
+};
+
+void PrintTo(const ExportMember& e, std::ostream* out)
+{
+    *out << e.name;
+}
+
+class ConvertDXFRoundTripTest : public ::testing::TestWithParam<ExportMember>
+{
+protected:
+    // The garment in sizes S, M (the base) and L, every size with every
+    // piece of both tables, each framed by its own rectangle.
+    void SetUp() override
+    {
+        ASSERT_TRUE(written.New(dir.WxFile("coat.zid")));
+        written.UseActList(false);
+        std::vector<Cut> cuts(std::begin(Kept), std::end(Kept));
+        for (const auto& c : Changed)
+            cuts.push_back(c.written);
+        for (const char* size : {"S", "M", "L"})
+        {
+            CDataManage* store = written.GetActionList()->GetDM(size);
+            ASSERT_NE(store, nullptr);
+            float x = 0;
+            for (const Cut& c : cuts)
+            {
+                AddPiece(store, c, x);
+                x += 30;
+            }
+        }
+    }
+
+    static void AddPiece(CDataManage* store, const Cut& c, float x)
+    {
+        CPointManage* points = store->GetPM();
+        CPointF* corners[4];
+        const float at[4][2] = {{x, 0}, {x + 20, 0}, {x + 20, 25}, {x, 25}};
+        for (int i = 0; i < 4; ++i)
+        {
+            corners[i] = points->NewPoint();
+            corners[i]->x(at[i][0]);
+            corners[i]->y(at[i][1]);
+        }
+        CPiece* piece = store->AddPiece(wxString::FromUTF8(c.name));
+        piece->SetMaterial(wxString::FromUTF8(c.material));
+        piece->MakeOrgPiece(c.drawn);
+        piece->MakeMirrorPiece(c.mirrored);
+        piece->SetPieceNum(c.count);
+        for (int i = 0; i < 4; ++i)
+            piece->AddObject(CPiece::FRAME, store->AddLine(corners[i], corners[(i + 1) % 4]));
+    }
+
+    // The file written by the export, imported into a new garment of the
+    // one size "S" in centimetres, as the Import Dxf command makes it.
+    void ExportAndImport()
+    {
+        ASSERT_TRUE((CConvertDXF().*GetParam().write)(dir.WxFile("coat.dxf"), &written));
+        ASSERT_TRUE(read.New(dir.WxFile("back.zid")));
+        CGrid* grid = read.GetSizeGrid();
+        ASSERT_TRUE(grid->SetPrimary(false, wxS("S")));
+        grid->RemoveColumn(wxS("M"));
+        grid->RemoveColumn(wxS("L"));
+        grid->SetUnit(UNIT_CM);
+        CConvertDXF converter;
+        ASSERT_TRUE(converter.LoadFile(dir.WxFile("coat.dxf")));
+        ASSERT_TRUE(converter.ImportToGarment(&read, false, false, false, false));
+    }
+
+    TempDir dir;
+    CGarment written, read;
+};
+
+TEST_P(ConvertDXFRoundTripTest, PiecesComeBackWithTheirMaterialsAndCounts)
+{
+    ASSERT_NO_FATAL_FAILURE(ExportAndImport());
+    CGrid* sizes = read.GetSizeGrid();
+    std::string columns;
+    for (int i = 0; i < sizes->GetColumnCount(); ++i)
+        columns += sizes->GetColumn(i)->GetName().utf8_string() + " ";
+    EXPECT_EQ(columns, "S M L ... ");
+    EXPECT_EQ(sizes->GetPrimary(false), wxS("M"));
+
+    for (const char* size : {"S", "M", "L"})
+    {
+        SCOPED_TRACE(size);
+        CDataManage* store = read.GetActionList()->GetDM(size);
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(store->GetPieceCount(), int(std::size(Kept) + std::size(Changed)));
+        for (const Cut& c : Kept)
+        {
+            const CPiece* piece = store->GetPiece(wxString::FromUTF8(c.name));
+            ASSERT_NE(piece, nullptr) << c.name;
+            EXPECT_EQ(Describe(*piece), Describe(c));
+            EXPECT_EQ(piece->IsPiece(), std::string(c.material) != "模板") << c.name;
+        }
+        for (const auto& c : Changed)
+        {
+            const CPiece* piece = store->GetPiece(wxString::FromUTF8(c.read.name));
+            ASSERT_NE(piece, nullptr) << c.read.name;
+            EXPECT_EQ(Describe(*piece), Describe(c.read));
+            // The number of pieces cut is kept.
+            EXPECT_EQ(Times(c.read), Times(c.written)) << c.read.name;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothExports, ConvertDXFRoundTripTest,
+                         ::testing::Values(ExportMember{"AllSizes", &CConvertDXF::ExportAllSizes},
+                                           ExportMember{"Graded", &CConvertDXF::ExportGraded}),
+                         [](const ::testing::TestParamInfo<ExportMember>& info) { return info.param.name; });
 } // namespace

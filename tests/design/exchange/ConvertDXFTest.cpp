@@ -3,6 +3,7 @@
 // written as AAMA DXF text and checked with an independent reader.
 #include <climits>
 #include <cmath>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -275,6 +276,47 @@ TEST_F(ConvertDXFTest, NamesSizesAndQuantities)
                                               "BACK.L|S|面料|1/0", "BACK|L|Lining|2/1"}));
 }
 
+// The exports write the material as CATEGORY: it is the material of a
+// block without MATERIAL or FABRIC text, wherever it stands, and is never
+// taken for a name or a size.
+TEST_F(ConvertDXFTest, CategoryIsTheMaterialOfABlockWithoutOne)
+{
+    const struct
+    {
+        std::vector<std::string> texts;
+        const char* read; // name|size|material
+    } cases[] = {
+        {{"Piece Name: A", "CATEGORY: Wool", "SIZE: M"}, "A|M|Wool"},
+        {{"category:\xc4\xa3\xb0\xe5"}, "B|S|模板"},
+        {{"Material: Lining", "CATEGORY: Wool"}, "C|S|Lining"},
+        {{"CATEGORY: Wool", "FABRIC: Silk", "CATEGORY: Cotton"}, "D|S|Silk"},
+        {{"CATEGORY: Cotton", "CATEGORY: Wool"}, "E|S|Wool"},
+        {{"CATEGORY: Size: XL", "Piece Name: F", "SIZE: L"}, "F|L|Size: XL"},
+        {{"CATEGORY: Piece Name: X"}, "G|S|Piece Name: X"},
+        {{"CATEGORY:"}, "H|S|面料"},
+        {{"The CATEGORY: Wool"}, "I|S|面料"},
+    };
+    DxfFixture f;
+    char block = 'A';
+    for (const auto& c : cases)
+    {
+        f.BeginBlock(std::string(1, block++));
+        for (const std::string& text : c.texts)
+            f.Text(text);
+        f.EndBlock();
+    }
+    const Pieces pieces = Read(f.Dxf());
+    ASSERT_EQ(pieces.size(), std::size(cases));
+    for (size_t i = 0; i < pieces.size(); ++i)
+        EXPECT_EQ(wxString::Format("%s|%s|%s", pieces[i]->name, pieces[i]->size, pieces[i]->material).utf8_string(),
+                  cases[i].read)
+            << i;
+    // The sizes the blocks give the size table.
+    wxArrayString sizes;
+    converter.ReadBlockSizes(sizes);
+    EXPECT_EQ(wxJoin(sizes, ' '), "M L");
+}
+
 TEST(ConvertDXFText, QuantityValues)
 {
     const struct
@@ -302,12 +344,31 @@ TEST(ConvertDXFText, ClassifiersAndValues)
     EXPECT_TRUE(CConvertDXF::IsQuantityText("QUANTITY:2"));
     EXPECT_TRUE(CConvertDXF::IsCommentText("Comment: x"));
     EXPECT_FALSE(CConvertDXF::IsCommentText("Comment x"));
+    EXPECT_TRUE(CConvertDXF::IsCategoryText("CATEGORY: Size: M"));
+    EXPECT_TRUE(CConvertDXF::IsCategoryText("category:"));
+    EXPECT_FALSE(CConvertDXF::IsCategoryText("Piece category: x"));
+    EXPECT_FALSE(CConvertDXF::IsCategoryText("CATEGORY x"));
     EXPECT_EQ(CConvertDXF::GetTextValue(wxString("Size:   M: L ")), "M: L ");
     EXPECT_EQ(CConvertDXF::GetTextValue(wxString("Size")), "");
-    // Shift-JIS; bytes that are none read as the project's 8-bit text.
-    EXPECT_EQ(CConvertDXF::DecodeText(std::string("\x91\x4f\x90\x67", 4)), wxString::FromUTF8("前身"));
-    EXPECT_EQ(CConvertDXF::DecodeText(std::string("\x81\xfe", 2)), wxString::FromUTF8("侢"));
-    EXPECT_EQ(CConvertDXF::DecodeText(std::string("FRONT")), "FRONT");
+    // Shift-JIS; bytes that are none, and the project's 8-bit text that
+    // reads as Shift-JIS only with half-width katakana, read as the
+    // project's 8-bit text.
+    const struct
+    {
+        std::string bytes;
+        const char* text;
+    } decoded[] = {
+        {"\x91\x4f\x90\x67", "前身"},
+        {"\x81\xfe", "侢"},
+        {"FRONT", "FRONT"},
+        {"\xc3\xe6\xc1\xcf", "面料"},
+        {"\xc7\xb0\xc6\xac 2", "前片 2"},
+        {"\xc4\xa3\xb0\xe5", "模板"},
+        // Half-width katakana that is no GB18030 text.
+        {"\xb1\x31", "ｱ1"},
+    };
+    for (const auto& d : decoded)
+        EXPECT_EQ(CConvertDXF::DecodeText(d.bytes).utf8_string(), d.text) << d.text;
     EXPECT_EQ(CConvertDXF::ReadInteger(" -12x"), -12);
     EXPECT_EQ(CConvertDXF::ReadInteger("back"), 0);
     EXPECT_EQ(CConvertDXF::ReadInteger("99999999999999"), INT_MAX);

@@ -24,6 +24,7 @@
 #include "tests/design/canvas/ScreenPixels.h"
 #include "tests/design/exchange/HpglPlots.h"
 #include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/MessageCatalogue.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/WindowEvents.h"
 
@@ -244,6 +245,19 @@ TEST_F(HpglOptionDlgTest, ASquareBecomesOnePieceWithTheImportsValues)
                                               int(std::lround(client.y - 6 - (client.y - 10 - 1001 * scale) / 2))));
     const wxPoint middle = Screen(500, 500);
     EXPECT_EQ(ScreenPixels(middle.x, middle.y, 1, 1), (std::vector<std::array<int, 3>>{{0, 137, 207}}));
+}
+
+// The worker names the pieces in the user's language, as does the hand
+// that makes one; the material is the stored word, shown translated.
+TEST_F(HpglOptionDlgTest, PiecesAreNamedInTheUsersLanguage)
+{
+    ScopedTranslations catalogue(wxS("vestra"), {{"裁片-%d", "Piece-%d"}});
+    ASSERT_TRUE(catalogue.Loaded());
+    Open(HpglPlots::Hpgl({Square(0, 0, 1000), Square(2000, 0, 1000)}));
+    EXPECT_EQ(Names(), (std::vector<wxString>{wxS("Piece-1"), wxS("Piece-2")}));
+    EXPECT_EQ(CHpglExtraction::PieceName(3), wxS("Piece-3"));
+    ASSERT_EQ(m_pieces.GetDataCount(), 2);
+    EXPECT_EQ(m_pieces.GetDataAt(0)->GetMaterial(), U8("物料"));
 }
 
 TEST_F(HpglOptionDlgTest, ADpiThatIsNoPositiveIntegerExtractsAs1000)

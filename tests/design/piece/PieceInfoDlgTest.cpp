@@ -19,6 +19,7 @@
 #include "garvel/garment/Grid.h"
 #include "garvel/piece/Piece.h"
 #include "tests/design/tools/ToolDialogFixture.h"
+#include "tests/support/MessageCatalogue.h"
 
 namespace {
 const wxString TemplateMaterial = wxString::FromUTF8("\xe6\xa8\xa1\xe6\x9d\xbf");
@@ -283,4 +284,34 @@ TEST_F(PieceInfoDlgTest, MaterialListAndGrainPictures)
     EXPECT_EQ(piece->GetMaterial(), "Lining");
     EXPECT_EQ(piece->GetGrainType(), 1);
     EXPECT_FLOAT_EQ(piece->GetGrainAngle(), 30.0f);
+}
+
+// A piece of an import keeps the material the import gave it, shown in the
+// user's language: left as shown it stays, and joins no list; typed over, it
+// takes what was typed.
+TEST_F(PieceInfoDlgTest, AnImportsMaterialIsShownInTheUsersLanguageAndKeptWhenLeft)
+{
+    ScopedTranslations catalogue(wxS("vestra"), {{"面料", "Material"}, {"material\x04面料", "Fabric"}});
+    ASSERT_TRUE(catalogue.Loaded());
+    m_canvas->GetDM()->AddPiece(wxS("Front"));
+    piece->SetName(wxS("Front"));
+    piece->SetMaterial(CPiece::DxfMaterial());
+    m_app->GetDBM()->MatNames = wxArrayString();
+    m_app->GetDBM()->MatNames.Add(wxS("Cloth"));
+    EXPECT_EQ(Edit([](CPieceInfoDlg* d) {
+                  EXPECT_EQ(Text(d, CPieceInfoDlg::ID_MATERIAL), "Fabric");
+                  EXPECT_TRUE(OkEnabled(d));
+                  PressButton(d, wxID_OK);
+              }),
+              wxID_CANCEL);
+    EXPECT_EQ(piece->GetMaterial(), CPiece::DxfMaterial());
+    EXPECT_EQ(wxJoin(m_app->GetDBM()->MatNames, ';'), "Cloth");
+
+    EXPECT_EQ(Edit([](CPieceInfoDlg* d) {
+                  TypeInto(d, CPieceInfoDlg::ID_MATERIAL, "Lining");
+                  PressButton(d, wxID_OK);
+              }),
+              wxID_OK);
+    EXPECT_EQ(piece->GetMaterial(), "Lining");
+    EXPECT_EQ(wxJoin(m_app->GetDBM()->MatNames, ';'), "Cloth;Lining");
 }

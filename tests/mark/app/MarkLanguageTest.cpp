@@ -41,8 +41,9 @@ bool IsTemplate(const COneMark* mark)
 // Zuro as a user of the locale first starts it, with the catalogues it ships
 // beside it and no language chosen yet, on a project whose task cuts the
 // shirt's M with the grain and its L against it: a piece of the user's
-// cloth (A) and a sewing template (B), each on its own marker, the template
-// laid.
+// cloth (A), a sewing template (B) and pieces of the materials the imports
+// give (C from a DXF file, D from a plot), each on its own marker, the
+// template laid.
 class MarkLanguageTest : public MarkPanelTest
 {
 protected:
@@ -50,7 +51,8 @@ protected:
     {
         if (m_project.empty())
         {
-            const wxString shirt = SaveGarment("shirt.zid", {"M", "L"}, {{"A", Typed[0]}, {"B", "模板"}});
+            const wxString shirt = SaveGarment("shirt.zid", {"M", "L"},
+                                               {{"A", Typed[0]}, {"B", "模板"}, {"C", "面料"}, {"D", "物料"}});
             m_project = MakeProject("shirt.tmk", [&](CMarkDataManage& p) {
                 CMarkData* task = p.GetMarkData();
                 CPieceDataManage pieces;
@@ -64,7 +66,8 @@ protected:
                     task->AddTable(row);
                 }
                 task->RefleshPieceData(&p, false);
-                for (const wxString& cloth : {wxString::FromUTF8(Typed[0]), CPiece::TemplateMaterial()})
+                for (const wxString& cloth : {wxString::FromUTF8(Typed[0]), CPiece::TemplateMaterial(),
+                                              CPiece::DxfMaterial(), CPiece::PlotMaterial()})
                     task->DistributeMark(task->AddMark(cloth));
                 PlaceEndingAt(task, task->GetMark(CPiece::TemplateMaterial()), "\rB\r", "M", 60);
             });
@@ -298,9 +301,11 @@ TEST_F(MarkLanguageTest, EachLocaleReadsItsOwnLanguage)
         const char* title;
         const char* rows[2]; // the task's rows as the grid heads them
         const char* plate;   // the template as it reads
+        const char* imported[2]; // the imports' materials as they read
     } cases[] = {
-        {"en_US.UTF-8", NotInEnglish, "Pattara Zuro System", {"[1] M (F)", "[1] L (A)"}, "Template"},
-        {"zh_CN.UTF-8", NotInChinese, "Pattara 排料系统", {"[1] M顺", "[1] L逆"}, "模板"},
+        {"en_US.UTF-8", NotInEnglish, "Pattara Zuro System", {"[1] M (F)", "[1] L (A)"}, "Template",
+         {"Fabric", "Material"}},
+        {"zh_CN.UTF-8", NotInChinese, "Pattara 排料系统", {"[1] M顺", "[1] L逆"}, "模板", {"面料", "物料"}},
     };
     for (const auto& c : cases)
     {
@@ -317,8 +322,11 @@ TEST_F(MarkLanguageTest, EachLocaleReadsItsOwnLanguage)
         const std::vector<wxString> shown = Walk(frame, c.locale, folder);
         EXPECT_GT(shown.size(), 150u);
         EXPECT_EQ(c.notInLanguage(shown), "");
-        // The template was read where it shows.
+        // The template was read where it shows, and the imports' materials
+        // in the lists, the task, plot and cut dialogs and the workbook.
         EXPECT_GE(std::count(shown.begin(), shown.end(), wxString::FromUTF8(c.plate)), 8);
+        for (const char* material : c.imported)
+            EXPECT_GE(std::count(shown.begin(), shown.end(), wxString::FromUTF8(material)), 5) << material;
         EndInLocale();
     }
 }
