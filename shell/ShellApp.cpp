@@ -27,6 +27,7 @@
 #include "platform/ProfileFile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SupportFiles.h"
+#include "platform/UserTempFolder.h"
 #include "shell/AppEvents.h"
 #include "shell/AppFont.h"
 #include "shell/FileTypeRegistry.h"
@@ -195,7 +196,12 @@ bool CShellApp::TakeInstanceLock()
 {
     wxLogNull quiet;
     if (!m_checker)
-        m_checker = new wxSingleInstanceChecker(InstanceName(m_program.name));
+    {
+        // In the user's private work folder, beside the server's lock (the
+        // home folder when there is no such folder).
+        m_checker = new wxSingleInstanceChecker;
+        m_checker->Create(InstanceName(m_program.name), CUserTempFolder::Get());
+    }
     return !m_checker->IsAnotherRunning();
 }
 

@@ -125,8 +125,9 @@ protected:
     // open: an automatic save may run.
     bool MaySaveNow() const;
 
-    // The single-instance lock of this user: taken when not held yet; true
-    // when no other instance holds it. Retake lets go of it first, so that
+    // The single-instance lock of this user, a file in the user's private
+    // work folder (CUserTempFolder): taken when not held yet; true when no
+    // other instance holds it. Retake lets go of it first, so that
     // an instance that ended in between is seen gone.
     bool TakeInstanceLock();
     bool RetakeInstanceLock();

@@ -17,6 +17,7 @@
 #include "shell/AppDialog.h"
 #include "design/tools/ToolDialog.h"
 #include "platform/MessageBox.h"
+#include "shell/FileDialogFolder.h"
 #include "shell/ShellFrame.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CImportDxfDlg, wxDialog);
@@ -104,11 +105,12 @@ void CImportDxfDlg::CreateControls()
 
 void CImportDxfDlg::OnBrowseDxf(wxCommandEvent&)
 {
-    wxFileDialog dialog(this, _("Import dxf file"), wxEmptyString, wxEmptyString,
+    wxFileDialog dialog(this, _("Import dxf file"), CFileDialogFolder::Get(wxS("dxf")), wxEmptyString,
                         _("DXF File (*.dxf;*.aam)|*.dxf;*.aam|All File (*.*)|*.*"), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK)
         return;
     const wxString path = dialog.GetPath();
+    CFileDialogFolder::Remember(wxS("dxf"), path);
     m_dxfPath->SetValue(path);
     if (!m_garmentPath->GetValue().empty())
         return;
@@ -122,10 +124,15 @@ void CImportDxfDlg::OnBrowseGarment(wxCommandEvent&)
     wxString name = m_garmentPath->GetValue();
     if (name.empty() && !m_dxfPath->GetValue().empty())
         name = wxFileName(m_dxfPath->GetValue()).GetName();
-    wxFileDialog dialog(this, _("New garment file"), wxEmptyString, name, _("Garment file (*.zid)|*.zid"),
+    // A path in the field starts the dialog in its folder; a bare name in
+    // the folder of the garments.
+    const wxFileName offered(name);
+    const wxString folder = offered.GetPath().empty() ? CFileDialogFolder::Get(wxS("zid")) : offered.GetPath();
+    wxFileDialog dialog(this, _("New garment file"), folder, offered.GetFullName(), _("Garment file (*.zid)|*.zid"),
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK)
         return;
+    CFileDialogFolder::Remember(wxS("zid"), dialog.GetPath());
     wxFileName chosen(dialog.GetPath());
     // The toolkit's dialog adds no extension of its own.
     if (!chosen.HasExt())

@@ -21,6 +21,7 @@
 #include "garvel/garment/Row.h"
 #include "garvel/history/ActionList.h"
 #include "platform/MessageBox.h"
+#include "shell/FileDialogFolder.h"
 #include "shell/IconResource.h"
 
 namespace {
@@ -370,22 +371,24 @@ bool CSizeGridDlg::ExportFile(const wxString& path)
 
 void CSizeGridDlg::OnImport(wxCommandEvent&)
 {
-    wxFileDialog dialog(this, _("Choose size grid file"), wxString(), wxString(), _("Size grid file|*.sgd"),
-                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    wxFileDialog dialog(this, _("Choose size grid file"), CFileDialogFolder::Get(wxS("sgd")), wxString(),
+                        _("Size grid file|*.sgd"), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK || dialog.GetPath().empty())
         return;
+    CFileDialogFolder::Remember(wxS("sgd"), dialog.GetPath());
     ImportFile(dialog.GetPath());
 }
 
 void CSizeGridDlg::OnExport(wxCommandEvent&)
 {
-    wxFileDialog dialog(this, _("save size grid file"), wxString(), wxString(), _("Size grid file|*.sgd"),
-                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    wxFileDialog dialog(this, _("save size grid file"), CFileDialogFolder::Get(wxS("sgd")), wxString(),
+                        _("Size grid file|*.sgd"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK)
         return;
     wxString path = dialog.GetPath();
     if (path.empty())
         return;
+    CFileDialogFolder::Remember(wxS("sgd"), path);
     if (!path.Lower().EndsWith(wxS(".sgd")))
         path += wxS(".sgd");
     ExportFile(path);

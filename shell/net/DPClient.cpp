@@ -1,5 +1,6 @@
 #include "shell/net/DPClient.h"
 
+#include <atomic>
 #include <climits>
 #include <mutex>
 
@@ -11,10 +12,13 @@
 #include "garvel/foundation/Setting.h"
 #include "platform/MessageBox.h"
 #include "shell/net/Base64.h"
+#include "shell/net/ServerAction.h"
 #include "shell/net/ServerReply.h"
 
 namespace {
 constexpr int CommandPort = 3516;
+// Where the shared client connects; 0 for the server's port.
+std::atomic<int> g_commandPort{0};
 
 // Taken for each whole exchange on the channel.
 std::mutex g_requestLock;
@@ -44,13 +48,23 @@ int LeadingInt(const wxString& reply)
     return value > INT_MAX ? 0 : int(value);
 }
 
-// What the free getters ask of the shared client.
+// What the free getters ask of the shared client. Within an action whose
+// connect has failed, nothing is tried again.
 template <class Result>
 Result AskServer(Result (CDPClient::*getter)(), Result none)
 {
-    std::lock_guard<std::recursive_mutex> lock(g_clientLock);
-    if (!EnsureServerClient())
+    if (CServerAction::GivenUp())
         return none;
+    std::lock_guard<std::recursive_mutex> lock(g_clientLock);
+    // Asked from the loop of a connect dialog: the connect under way
+    // decides, not this.
+    if (g_connecting)
+        return none;
+    if (!EnsureServerClient())
+    {
+        CServerAction::GiveUp();
+        return none;
+    }
     return (g_serverClient->*getter)();
 }
 } // namespace
@@ -91,7 +105,8 @@ wxString CDPClient::AskAddress(const wxString& address, bool failed)
     // Only the GUI thread may show a dialog; elsewhere the answer is No.
     if (!wxThread::IsMain())
         return wxString();
-    if (failed && ShowMessageBox(_("Will you reconnect?"), _("Information"), wxYES_NO | wxICON_QUESTION) != wxYES)
+    if (failed && ShowMessageBox(wxString::Format(_("Cannot reach the server at %s.\nWill you reconnect?"), address),
+                                 _("Information"), wxYES_NO | wxICON_QUESTION) != wxYES)
         return wxString();
     return wxGetTextFromUser(_("Input address in below"), _("Input server address"), address, nullptr);
 }
@@ -189,13 +204,19 @@ bool EnsureServerClient()
     {
         g_connecting = true;
         wxON_BLOCK_EXIT_SET(g_connecting, false);
-        connected = g_serverClient->Connect(CommandPort);
+        const int port = g_commandPort.load();
+        connected = g_serverClient->Connect(port > 0 ? port : CommandPort);
     }
     if (connected)
         return true;
     delete g_serverClient;
     g_serverClient = nullptr;
     return false;
+}
+
+void SetServerCommandPort(int port)
+{
+    g_commandPort.store(port > 0 ? port : 0);
 }
 
 void ReleaseServerClient()

@@ -29,9 +29,9 @@ public:
     // the port; true when connected (at once when already). A working
     // address is written back to the settings. On the GUI thread the user
     // is asked: for an address when none is set ("Input server address"),
-    // and after a failed attempt whether to try again ("Will you
-    // reconnect?", Yes leading to the address prompt). On any other thread
-    // no dialog is shown: a failed or unaddressed connect is false.
+    // and after a failed attempt whether to try again, naming the address
+    // tried (Yes leading to the address prompt). On any other thread no
+    // dialog is shown: a failed or unaddressed connect is false.
     bool Connect(int port);
     // Closes the connection; false when there was none.
     bool Disconnect();
@@ -78,11 +78,16 @@ bool EnsureServerClient();
 // Disconnects and deletes the shared client, if there is one; called when
 // the main window closes.
 void ReleaseServerClient();
+// The port the shared client connects to from its next connect on: the
+// server's own, 3516, unless another is set here (a test cannot count on
+// that port being free); 0 sets the server's again.
+void SetServerCommandPort(int port);
 
 // The server's texts and number through the shared client: each connects it
 // first when needed, and gives the empty text (0) when it cannot be
 // connected, otherwise what the client's getter of the same name gives.
-// Any thread may call them; they take turns.
+// Within a CServerAction whose connect failed they give those at once,
+// without trying again. Any thread may call them; they take turns.
 wxString GetHPGLBegin();
 wxString GetHPGLEnd();
 wxString GetHPGLMoveTo();

@@ -24,9 +24,12 @@ ProgramRun::ProgramRun(const TempDir& dir, const std::string& built)
       m_program(m_folder + "/" + std::filesystem::path(built).filename().string())
 {
     namespace fs = std::filesystem;
-    for (const char* sub : {"prog", "home", "data", "config"})
+    for (const char* sub : {"prog", "home", "data", "config", "runtime"})
         fs::create_directories(dir.File(sub));
+    // The private folder must be the user's alone.
     std::error_code error;
+    fs::permissions(dir.File("runtime"), fs::perms::owner_all, fs::perm_options::replace, error);
+    EXPECT_FALSE(error) << error.message();
     fs::copy_file(built, m_program, fs::copy_options::overwrite_existing, error);
     EXPECT_FALSE(error) << error.message();
 }
@@ -54,13 +57,15 @@ pid_t ProgramRun::Start(const std::vector<std::string>& args, const std::vector<
     {
         const std::string entry(*e);
         if (entry.rfind("HOME=", 0) == 0 || entry.rfind("XDG_DATA_HOME=", 0) == 0 ||
-            entry.rfind("XDG_CONFIG_HOME=", 0) == 0)
+            entry.rfind("XDG_CONFIG_HOME=", 0) == 0 || entry.rfind("XDG_RUNTIME_DIR=", 0) == 0)
             continue;
         env.push_back(entry);
     }
     env.push_back("HOME=" + m_base + "/home");
     env.push_back("XDG_DATA_HOME=" + m_base + "/data");
     env.push_back("XDG_CONFIG_HOME=" + m_base + "/config");
+    // The single-instance lock and the spool files live there.
+    env.push_back("XDG_RUNTIME_DIR=" + m_base + "/runtime");
     env.insert(env.end(), extra.begin(), extra.end());
     std::vector<std::string> argStrings{m_program};
     argStrings.insert(argStrings.end(), args.begin(), args.end());

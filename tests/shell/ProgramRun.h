@@ -9,8 +9,9 @@ class TempDir;
 
 // A built program (Vurovi, Zuro), run as a user would run it: copied under
 // its own name into a program folder of its own inside the test's folder
-// ("prog"), with a home ("home"), data folder ("data") and configuration
-// folder ("config") of its own there, on the test's display. The programs
+// ("prog"), with a home ("home"), data folder ("data"), configuration
+// folder ("config") and private runtime folder ("runtime") of its own
+// there, on the test's display. The programs
 // still running are killed at the end.
 class ProgramRun
 {

@@ -255,18 +255,24 @@ TEST_F(DesignAppTest, AnotherInstanceOfTheUserStopsTheStart)
     EXPECT_FALSE(second.CheckSingleInstance());
 }
 
+// The lock is a file of the user's private work folder, beside the
+// server's, not of the home folder.
 TEST_F(DesignAppTest, TheLockIsTakenAndGivenBack)
 {
+    const wxString lock = dir.WxFile("runtime/garmentcad/") + CDesignApp::SingleInstanceName();
     CDesignApp& app = MakeApp();
     ASSERT_TRUE(app.CheckSingleInstance());
     {
+        // (A lock that cannot be made says so in the log, not in a box.)
+        wxLogNull quiet;
         wxSingleInstanceChecker probe;
         // Another process would see it; this one owns it.
-        ASSERT_TRUE(probe.Create(CDesignApp::SingleInstanceName()));
+        ASSERT_TRUE(probe.Create(CDesignApp::SingleInstanceName(), dir.WxFile("runtime/garmentcad")));
     }
-    EXPECT_TRUE(wxFileName::FileExists(dir.WxFile("home/") + CDesignApp::SingleInstanceName()));
-    app.SetSingleProcess(false);
+    EXPECT_TRUE(wxFileName::FileExists(lock));
     EXPECT_FALSE(wxFileName::FileExists(dir.WxFile("home/") + CDesignApp::SingleInstanceName()));
+    app.SetSingleProcess(false);
+    EXPECT_FALSE(wxFileName::FileExists(lock));
 }
 
 TEST_F(DesignAppTest, AnExceptionOutsideTheLoopEndsTheProgramWithAWord)

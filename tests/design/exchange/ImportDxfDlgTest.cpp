@@ -1,7 +1,11 @@
 // The DXF import options dialog on the test's display: the file dialogs of
 // the toolkit answered as a user would, the OK button's state, and the
 // question before a garment file is replaced.
+#include <sys/stat.h>
+
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
@@ -75,10 +79,13 @@ protected:
                 m_test->wildcard = files->GetWildcard();
                 m_test->style = files->GetWindowStyleFlag();
                 m_test->offered = files->GetFilename();
+                m_test->startedIn = files->GetDirectory();
                 if (m_path.empty())
                     return files->EndModal(wxID_CANCEL);
                 files->SetPath(m_path);
-                Run(0.3);
+                // The chooser takes the path in its own time.
+                Run(10, [files, this] { return files->GetPath() == m_path; });
+                Run(0.1);
                 files->EndModal(wxID_OK);
             });
             return wxID_NONE;
@@ -93,7 +100,7 @@ protected:
     };
 
     std::unique_ptr<CImportDxfDlg> m_dlg;
-    wxString title, wildcard, offered;
+    wxString title, wildcard, offered, startedIn;
     long style = 0;
 };
 
@@ -153,6 +160,48 @@ TEST_F(ImportDxfDlgTest, BrowsingFillsThePathsAndOkWaitsForBoth)
     EXPECT_TRUE(style & wxFD_SAVE);
     EXPECT_TRUE(style & wxFD_OVERWRITE_PROMPT);
     EXPECT_EQ(m_dlg->m_garmentPath->GetValue(), dir.WxFile("coat.zid"));
+}
+
+// The browse buttons start in the user's documents folder, then where the
+// last DXF file or garment was chosen; never in the program folder. A
+// garment path in its field starts the garment's in its folder.
+TEST_F(ImportDxfDlgTest, BrowsingStartsInTheDocumentsFolderThenWhereTheLastFileWasChosen)
+{
+    for (const char* folder : {"Papers", "drawings", "garments"})
+        ::mkdir(dir.File(folder).c_str(), 0700);
+    dir.Write("config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"" + dir.File("Papers") + "\"\n");
+    dir.Write("drawings/front.dxf", "0\nEOF\n");
+    struct Step
+    {
+        const char* what;
+        int button;
+        std::string chosen; // empty: cancelled
+        std::string startsIn;
+        bool emptied; // both fields emptied first
+    };
+    const int Dxf = CImportDxfDlg::ID_DXFBROWSE, Garment = CImportDxfDlg::ID_GMTBROWSE;
+    const std::vector<Step> steps{
+        {"dxf, cancelled", Dxf, "", dir.File("Papers"), false},
+        {"garment, cancelled", Garment, "", dir.File("Papers"), false},
+        {"dxf, chosen in another folder", Dxf, dir.File("drawings/front.dxf"), dir.File("Papers"), false},
+        {"dxf again", Dxf, "", dir.File("drawings"), false},
+        {"garment beside the dxf, chosen elsewhere", Garment, dir.File("garments/coat.zid"), dir.File("drawings"),
+         false},
+        {"garment, fields empty", Garment, "", dir.File("garments"), true},
+        {"dxf, fields empty", Dxf, "", dir.File("drawings"), true},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        if (step.emptied)
+        {
+            m_dlg->m_dxfPath->ChangeValue(wxEmptyString);
+            m_dlg->m_garmentPath->ChangeValue(wxEmptyString);
+        }
+        startedIn.clear();
+        Browse(step.button, wxString::FromUTF8(step.chosen));
+        EXPECT_EQ(startedIn, wxString::FromUTF8(step.startsIn));
+    }
 }
 
 TEST_F(ImportDxfDlgTest, AnExistingGarmentIsReplacedOnlyWhenTheUserSaysSo)

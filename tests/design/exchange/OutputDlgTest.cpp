@@ -25,6 +25,7 @@
 #include "tests/design/exchange/OutputFixture.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalDialog.h"
+#include "tests/support/UnreachableServer.h"
 
 namespace fs = std::filesystem;
 
@@ -219,7 +220,8 @@ TEST_F(OutputTest, NetPrintWritesOneSpoolFileAndHandsOnItsPath)
     ModalDialogDriver user([](wxDialog* d) { PressButton(d, COutputDlg::ID_NET_PRINT); },
                            [&](wxDialog* d) { return d == &dialog; });
     EXPECT_EQ(dialog.ShowModal(), COutputDlg::PRINTED);
-    EXPECT_EQ(noServer.asked, 8);
+    // One prompt for the address, cancelled, serves the whole print.
+    EXPECT_EQ(noServer.asked, 1);
     EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_EQ(dialog.offlineStarts, 0);
     ASSERT_EQ(dialog.netPlots.size(), 1u);
@@ -377,6 +379,41 @@ TEST_F(OutputTest, WriteFileAsksForTheNameAndWritesNoHeader)
     EXPECT_EQ(plot.substr(0, 3), "IN;");
     CPolylineIArray back;
     EXPECT_TRUE(back.LoadFromHPGL(path));
+}
+
+// "&Write file" with the print server out of reach: one question, naming
+// its address; after No the file is written with the plotter's own
+// commands, as it is with no server at all.
+TEST_F(OutputTest, WriteFileAsksOnceWhenTheServerCannotBeReached)
+{
+    FrontBack();
+    COutputDlg& dialog = Open();
+    NoServerAddress noServer;
+    const auto write = [&](const wxString& path) {
+        DialogScript script;
+        script.Then([path](wxDialog* d) {
+            wxFileDialog* files = dynamic_cast<wxFileDialog*>(d);
+            ASSERT_NE(files, nullptr);
+            files->SetPath(path);
+            Run(10, [&] { return files->GetPath() == path; });
+            Run(0.1);
+            files->EndModal(wxID_OK);
+        });
+        Press(COutputDlg::ID_WRITE_FILE);
+        EXPECT_EQ(script.Left(), 0u);
+    };
+    write(dir.WxFile("expected.plt"));
+    // No address set: the one prompt for it was cancelled.
+    EXPECT_EQ(noServer.asked, 1);
+
+    UnreachableServer server;
+    MessageBoxRecorder boxes(wxNO);
+    write(dir.WxFile("plot.plt"));
+    ExpectReconnectQuestions(boxes, 1, UnreachableServer::Address());
+    EXPECT_EQ(noServer.asked, 1);
+    EXPECT_TRUE(dialog.IsShown());
+    EXPECT_EQ(dir.Read("plot.plt"), dir.Read("expected.plt"));
+    EXPECT_EQ(dir.Read("plot.plt").substr(0, 3), "IN;");
 }
 
 // A folder that cannot be written, or a path the header cannot hold: the

@@ -4,12 +4,15 @@
 // the settings database, and what OK and Cancel do to the garment.
 #include "design/grading/SizeGridDlg.h"
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
+#include <wx/filedlg.h>
 #include <wx/radiobox.h>
 #include <wx/tglbtn.h>
 
@@ -17,6 +20,7 @@
 #include "garvel/foundation/MemFile.h"
 #include "garvel/garment/Column.h"
 #include "garvel/garment/Row.h"
+#include "tests/design/app/FrameCommandFixture.h"
 #include "tests/design/grading/GradingFixture.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalDialog.h"
@@ -192,6 +196,55 @@ TEST_F(SizeGridDlgTest, ExportedFilesReadOutsideAndImportBackWhole)
     grid->SetAsString(0, 0, wxS("1"));
     EXPECT_FALSE(dialog->ImportFile(wxString::FromUTF8(path)));
     EXPECT_EQ(grid->GetAsString(0, 0), wxS("1"));
+}
+
+// Import and Export start in the user's documents folder, then where the
+// last size table was chosen; never in the program folder, so that a table
+// exported without looking does not land among the programs.
+TEST_F(SizeGridDlgTest, ImportAndExportStartInTheDocumentsFolderThenWhereTheLastTableWasChosen)
+{
+    for (const char* folder : {"Papers", "tables"})
+        ::mkdir(dir.File(folder).c_str(), 0700);
+    dir.Write("config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"" + dir.File("Papers") + "\"\n");
+    Open({"S", "M", "L"}, "M", {{"Bust", {"88", "92", "96"}}});
+    Show();
+    struct Step
+    {
+        const char* what;
+        int button;
+        std::string chosen; // empty: cancelled
+        std::string startsIn;
+    };
+    const std::vector<Step> steps{
+        {"import, cancelled", CSizeGridDlg::ID_IMPORT, "", dir.File("Papers")},
+        {"export, cancelled", CSizeGridDlg::ID_EXPORT, "", dir.File("Papers")},
+        {"export into another folder", CSizeGridDlg::ID_EXPORT, dir.File("tables/bust.sgd"), dir.File("Papers")},
+        {"import", CSizeGridDlg::ID_IMPORT, "", dir.File("tables")},
+        {"export", CSizeGridDlg::ID_EXPORT, "", dir.File("tables")},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        wxString startedIn;
+        DialogScript user;
+        user.Then([&](wxDialog* d) {
+            wxFileDialog* files = dynamic_cast<wxFileDialog*>(d);
+            ASSERT_NE(files, nullptr);
+            startedIn = files->GetDirectory();
+            const wxString chosen = wxString::FromUTF8(step.chosen);
+            if (chosen.empty())
+                return files->EndModal(wxID_CANCEL);
+            // The chooser takes the path in its own time.
+            files->SetPath(chosen);
+            Run(10, [&] { return files->GetPath() == chosen; });
+            Run(0.1);
+            files->EndModal(wxID_OK);
+        });
+        PressButton(dialog, step.button);
+        EXPECT_EQ(user.Left(), 0u);
+        EXPECT_EQ(startedIn, wxString::FromUTF8(step.startsIn));
+    }
+    EXPECT_EQ(dir.Read("tables/bust.sgd"), Bytes(*grid));
 }
 
 TEST_F(SizeGridDlgTest, BadFilesLeaveTheTableAndTablesWithoutThePlaceholderGetItLast)

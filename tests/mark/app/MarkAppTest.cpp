@@ -36,7 +36,13 @@ using AppStartUp::CountingLog;
 class CMarkAppTest : public MarkAppTest
 {
 protected:
+    // The lock, in the user's private work folder beside the server's.
     std::string LockFile() const
+    {
+        return dir.File("runtime/garmentcad/") + std::string(CMarkApp::SingleInstanceName().utf8_str());
+    }
+    // Where it never is.
+    std::string HomeLockFile() const
     {
         return dir.File("home/") + std::string(CMarkApp::SingleInstanceName().utf8_str());
     }
@@ -212,6 +218,7 @@ TEST_F(CMarkAppTest, AnotherZuroOfTheUserStopsTheStartWithoutTouchingTheDatabase
     const pid_t other = run.Start();
     ASSERT_GT(other, 0);
     ASSERT_TRUE(WaitForLock());
+    EXPECT_FALSE(wxFileName::FileExists(wxString::FromUTF8(HomeLockFile())));
 
     CMarkApp& app = MakeApp();
     EXPECT_EQ(CMarkApp::SingleInstanceName(), wxS("Pattara-Zuro-") + wxGetUserId());

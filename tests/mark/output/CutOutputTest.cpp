@@ -287,6 +287,45 @@ TEST_F(CutOutputTest, WriteFileSkipsEmptyPages)
     EXPECT_NE(At<uint32_t>(first, 0), PLOTFILE::TAG);
 }
 
+// "&Write file" with the print server out of reach: one question for all
+// the pages, naming its address; after No every page is written with the
+// cutter's own commands, as it is with no server at all.
+TEST_F(CutOutputTest, WriteFileAsksOnceWhenTheServerCannotBeReached)
+{
+    Pieces({90, 190});
+    CCutMarkDlg d(nullptr, 0);
+    Select(d, wxS("Cloth"), 1, 2);
+    d.Show();
+    Run(0.2);
+    const auto write = [&](const std::string& name) {
+        const wxString chosen = dir.WxFile(name);
+        FileDialogAnswer answer([&](wxFileDialog* f) {
+            f->SetPath(chosen);
+            Run(10, [&] { return f->GetPath() == chosen; });
+            Run(0.1);
+            f->EndModal(wxID_OK);
+        });
+        Press(d, CCutMarkDlg::ID_WRITEFILE);
+        EXPECT_TRUE(answer.Shown());
+    };
+    write("expected.plt");
+    // No address set: the one prompt for it was cancelled.
+    EXPECT_EQ(noServer.asked, 1);
+
+    UnreachableServer server;
+    MessageBoxRecorder boxes(wxNO);
+    write("job.plt");
+    ExpectReconnectQuestions(boxes, 1, UnreachableServer::Address());
+    EXPECT_EQ(noServer.asked, 1);
+    for (const char* page : {"-Cloth-1.plt", "-Cloth-2.plt"})
+    {
+        SCOPED_TRACE(page);
+        const std::string written = dir.Read(std::string("job") + page);
+        EXPECT_FALSE(written.empty());
+        EXPECT_EQ(written, dir.Read(std::string("expected") + page));
+    }
+}
+
 TEST_F(CutOutputTest, DirectCutPlaysThePagesInOrderAndLeavesNoSpoolFile)
 {
     CutterPort(dir.File("cutter.out"));

@@ -29,6 +29,7 @@
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/PlotJobs.h"
+#include "tests/support/UnreachableServer.h"
 
 namespace {
 // The plot file's lines, read back.
@@ -403,6 +404,37 @@ TEST_F(PlotMarkTest, SpoolFilesThatCannotBeWrittenWholeAreDeletedAndReported)
 
 // The canvas's plot command opens the dialog; "&Offline print" spools into
 // PlotFiles and the offline thread plays the files on the plotter.
+// "&Write file" with the print server out of reach: one question, naming
+// its address; after No the file is written with the plotter's own
+// commands, as it is with no server at all.
+TEST_F(PlotMarkTest, WriteFileAsksOnceWhenTheServerCannotBeReached)
+{
+    AddMarker("Second", 8);
+    auto d = Open();
+    Choose(*d, "Cloth", true);
+    Choose(*d, "Second", true);
+    ASSERT_TRUE(d->WritePlotFile(dir.WxFile("expected.plt")));
+    // No address set: the one prompt for it was cancelled.
+    EXPECT_EQ(noServer.asked, 1);
+
+    UnreachableServer server;
+    MessageBoxRecorder boxes(wxNO);
+    d->Show();
+    const wxString chosen = dir.WxFile("plot.plt");
+    FileDialogAnswer answer([&](wxFileDialog* f) {
+        f->SetPath(chosen);
+        Run(10, [&] { return f->GetPath() == chosen; });
+        Run(0.1);
+        f->EndModal(wxID_OK);
+    });
+    PressButton(d.get(), CPlotMarkDlg::ID_WRITE_FILE);
+    EXPECT_TRUE(answer.Shown());
+    ExpectReconnectQuestions(boxes, 1, UnreachableServer::Address());
+    EXPECT_EQ(noServer.asked, 1);
+    EXPECT_EQ(dir.Read("plot.plt"), dir.Read("expected.plt"));
+    EXPECT_EQ(dir.Read("plot.plt").substr(0, 3), "IN;");
+}
+
 TEST_F(PlotMarkTest, TheCanvasOpensTheDialogAndOfflinePrintReachesThePlotter)
 {
     ASSERT_TRUE(Init());

@@ -36,55 +36,9 @@
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/UnreachableServer.h"
 
 extern char** environ;
-
-namespace peers {
-// A socket bound to a port of the loopback address; 0 lets the system
-// choose. -1 when it cannot be had.
-inline int BoundSocket(const char* address, int port, int receiveBuffer = 0)
-{
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return -1;
-    const int one = 1;
-    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    if (receiveBuffer > 0)
-        setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
-    sockaddr_in at{};
-    at.sin_family = AF_INET;
-    at.sin_port = htons(uint16_t(port));
-    inet_pton(AF_INET, address, &at.sin_addr);
-    if (bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0)
-    {
-        close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-inline int PortOf(int fd)
-{
-    sockaddr_in at{};
-    socklen_t length = sizeof at;
-    return fd >= 0 && getsockname(fd, reinterpret_cast<sockaddr*>(&at), &length) == 0 ? ntohs(at.sin_port) : 0;
-}
-} // namespace peers
-
-// A port of 127.0.0.1 that refuses every connection: it is bound, so no
-// one else gets it, but nothing listens.
-class RefusingPort
-{
-public:
-    RefusingPort() : m_fd(peers::BoundSocket("127.0.0.1", 0)) {}
-    ~RefusingPort() { close(m_fd); }
-    RefusingPort(const RefusingPort&) = delete;
-    RefusingPort& operator=(const RefusingPort&) = delete;
-    int Port() const { return peers::PortOf(m_fd); }
-
-private:
-    int m_fd;
-};
 
 // A port of 127.0.0.1 where connections are never made: its queue of
 // connections waiting to be accepted is full, so new ones go unanswered.
@@ -444,16 +398,4 @@ inline std::function<void(wxDialog*)> AnswerPrompt(AddressPrompt& seen, const wx
         prompt->SetValue(address);
         PressButton(prompt, address.empty() ? wxID_CANCEL : wxID_OK);
     };
-}
-
-// The boxes shown were that many questions whether to connect again.
-inline void ExpectReconnectQuestions(const MessageBoxRecorder& boxes, size_t count)
-{
-    ASSERT_EQ(boxes.Shown().size(), count);
-    for (const MessageBoxRecorder::Box& box : boxes.Shown())
-    {
-        EXPECT_EQ(box.text, "Will you reconnect?");
-        EXPECT_EQ(box.caption, "Information");
-        EXPECT_EQ(box.style, wxYES_NO | wxICON_QUESTION);
-    }
 }

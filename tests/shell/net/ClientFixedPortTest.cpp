@@ -104,7 +104,7 @@ TEST_F(ClientFixedPortTest, WithNothingListeningEachGetterAsksAgain)
     for (const auto& g : Getters)
         EXPECT_EQ(g.getter(), "");
     EXPECT_EQ(GetDigitalBufSize(), 0);
-    ExpectReconnectQuestions(boxes, 9);
+    ExpectReconnectQuestions(boxes, 9, "127.0.0.1");
 
     // On another thread the getter gives the empty text, asking nobody.
     boxes.Clear();

@@ -11,8 +11,12 @@
 #include <wx/base64.h>
 
 #include "garvel/foundation/Setting.h"
+#include "output/Plotter.h"
 #include "shell/net/DPClient.h"
+#include "shell/net/PlotCommands.h"
+#include "shell/net/ServerAction.h"
 #include "tests/shell/net/ChannelKit.h"
+#include "tests/support/NoServerAddress.h"
 
 namespace {
 // A reply as it travels: the int32 count as given, then the bytes.
@@ -36,7 +40,18 @@ std::string Base64Of(const char* text)
 
 class DPClientTest : public ServerClientTest
 {
+protected:
+    void TearDown() override
+    {
+        ReleaseServerClient();
+        SetServerCommandPort(0);
+        ServerClientTest::TearDown();
+    }
 };
+
+// The eight free text getters, in the order of a plot file's commands.
+wxString (*const FreeGetters[])() = {GetHPGLBegin, GetHPGLEnd, GetHPGLMoveTo, GetHPGLLineTo,
+                                     GetDMPLBegin, GetDMPLEnd, GetDMPLMoveTo, GetDMPLLineTo};
 
 using TextGetter = wxString (CDPClient::*)();
 } // namespace
@@ -187,7 +202,7 @@ TEST_F(DPClientTest, AFailedConnectAsksWhetherToTryAnotherAddress)
     ModalDialogDriver user(AnswerPrompt(seen, "127.0.0.1"));
     CDPClient client;
     EXPECT_TRUE(client.Connect(server.Port()));
-    ExpectReconnectQuestions(boxes, 1);
+    ExpectReconnectQuestions(boxes, 1, "127.0.0.2");
     EXPECT_EQ(seen.title, "Input server address");
     EXPECT_TRUE(seen.labels.Contains("Input address in below")) << seen.labels;
     EXPECT_EQ(seen.offered, "127.0.0.2");
@@ -203,7 +218,7 @@ TEST_F(DPClientTest, NoToTheQuestionEndsTheConnect)
     MessageBoxRecorder boxes(wxNO);
     CDPClient client;
     EXPECT_FALSE(client.Connect(nothing.Port()));
-    ExpectReconnectQuestions(boxes, 1);
+    ExpectReconnectQuestions(boxes, 1, "127.0.0.1");
     EXPECT_FALSE(client.IsConnected());
 }
 
@@ -255,4 +270,108 @@ TEST_F(DPClientTest, AnotherThreadIsNeverAsked)
         EXPECT_EQ(CSetting::GetServerAddress(), c.address);
     }
     EXPECT_TRUE(boxes.Shown().empty());
+}
+
+// A server that cannot be reached costs an action one question (or, with
+// no address set, one address prompt): after No, or a prompt cancelled, the
+// rest of the action asks nobody and gets the empty texts, so the device's
+// own commands serve. The next action asks again.
+TEST_F(DPClientTest, AnActionAsksOnceWhenTheServerCannotBeReached)
+{
+    RefusingPort nothing;
+    SetServerCommandPort(nothing.Port());
+    const struct
+    {
+        const char* what;
+        const char* address;
+        int answer;
+        size_t questions;
+        int prompts;
+    } cases[] = {
+        {"No", "127.0.0.1", wxNO, 1, 0},
+        {"Yes, then the prompt cancelled", "127.0.0.1", wxYES, 1, 1},
+        {"no address, the prompt cancelled", "", wxYES, 0, 1},
+    };
+    const wxString own = CPlotter::MakeCommand(wxString(), wxString(), wxString(), wxString(), wxS("SP"));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        SetAddress(c.address);
+        MessageBoxRecorder boxes(c.answer);
+        NoServerAddress prompts;
+        for (int action = 1; action <= 2; ++action)
+        {
+            wxString hpgl, dmpl;
+            MakePlotCommands(hpgl, dmpl);
+            EXPECT_EQ(hpgl, own);
+            EXPECT_EQ(dmpl, own);
+            ExpectReconnectQuestions(boxes, c.questions * action, c.address);
+            EXPECT_EQ(prompts.asked, c.prompts * action);
+        }
+        EXPECT_EQ(CSetting::GetServerAddress(), c.address);
+    }
+
+    // So does any action of the getters themselves.
+    SetAddress("127.0.0.1");
+    MessageBoxRecorder boxes(wxNO);
+    {
+        CServerAction action;
+        for (const auto getter : FreeGetters)
+            EXPECT_EQ(getter(), "");
+        EXPECT_EQ(GetDigitalBufSize(), 0);
+    }
+    ExpectReconnectQuestions(boxes, 1, "127.0.0.1");
+}
+
+// Yes, and an address that answers: the action's texts are the server's,
+// over one connection.
+TEST_F(DPClientTest, YesAndAnAddressThatAnswersServeTheWholeAction)
+{
+    std::vector<std::string> replies;
+    for (int i = 0; i < 8; ++i)
+        replies.push_back(Reply("T" + std::to_string(i)));
+    FakeServer server(replies);
+    SetServerCommandPort(server.Port());
+    // Nothing answers on 127.0.0.2 at that port.
+    SetAddress("127.0.0.2");
+    MessageBoxRecorder boxes(wxYES);
+    AddressPrompt seen;
+    ModalDialogDriver user(AnswerPrompt(seen, "127.0.0.1"));
+    {
+        CServerAction action;
+        for (size_t i = 0; i < std::size(FreeGetters); ++i)
+            EXPECT_EQ(FreeGetters[i](), "T" + std::to_string(i));
+    }
+    ExpectReconnectQuestions(boxes, 1, "127.0.0.2");
+    EXPECT_EQ(seen.offered, "127.0.0.2");
+    EXPECT_EQ(server.Connections(), 1);
+    EXPECT_EQ(CSetting::GetServerAddress(), "127.0.0.1");
+}
+
+// Off the GUI thread nobody is asked, and a connect that failed there ends
+// the server's part in the action of that thread alone.
+TEST_F(DPClientTest, AnActionOnAnotherThreadGivesUpAlone)
+{
+    RefusingPort nothing;
+    SetServerCommandPort(nothing.Port());
+    SetAddress("127.0.0.1");
+    MessageBoxRecorder boxes(wxNO);
+    auto texts = std::async(std::launch::async, [] {
+        CServerAction action;
+        std::vector<wxString> got;
+        for (const auto getter : FreeGetters)
+            got.push_back(getter());
+        return std::make_pair(got, CServerAction::GivenUp());
+    });
+    // A hang guard only: a refused connect ends at once.
+    ASSERT_EQ(texts.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    const auto got = texts.get();
+    EXPECT_EQ(got.first, std::vector<wxString>(8, wxString()));
+    EXPECT_TRUE(got.second);
+    EXPECT_TRUE(boxes.Shown().empty());
+    // This thread has given nothing up.
+    EXPECT_FALSE(CServerAction::GivenUp());
+    CServerAction action;
+    EXPECT_EQ(GetHPGLBegin(), "");
+    ExpectReconnectQuestions(boxes, 1, "127.0.0.1");
 }
