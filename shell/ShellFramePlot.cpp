@@ -35,6 +35,7 @@
 #include "shell/AppFont.h"
 #include "shell/net/DPClient.h"
 #include "shell/net/FileClient.h"
+#include "shell/net/ServerAction.h"
 
 namespace {
 // The print server's file channel.
@@ -163,7 +164,9 @@ void CShellFrame::StartOfflinePlot()
             return;
     }
     // The server may be asked (and the user told of it): here, not in the
-    // thread. The order is the server's.
+    // thread, and as one action, so that the user is asked once at most.
+    // The order is the server's.
+    CServerAction action;
     const wxString hpglLine = GetHPGLLineTo(), hpglMove = GetHPGLMoveTo(), hpglEnd = GetHPGLEnd(),
                    hpglBegin = GetHPGLBegin();
     const wxString dmplLine = GetDMPLLineTo(), dmplMove = GetDMPLMoveTo(), dmplEnd = GetDMPLEnd(),

@@ -90,7 +90,8 @@ TEST_F(MarkPlotThreadTest, SpooledJobsPlayInOrderOnOneThreadAndTheWindowStaysUnt
     MessageBoxRecorder boxes;
     NoServerAddress server;
     frame->StartOfflinePlot();
-    EXPECT_EQ(server.asked, 8);
+    // One question for the print, not one for each of the eight texts.
+    EXPECT_EQ(server.asked, 1);
     Run(0.1);
     ASSERT_TRUE(frame->IsOfflinePlotRunning());
     EXPECT_TRUE(PlotStatusShown(frame));
@@ -101,7 +102,7 @@ TEST_F(MarkPlotThreadTest, SpooledJobsPlayInOrderOnOneThreadAndTheWindowStaysUnt
     // and the server is not asked again.
     std::filesystem::rename(dir.File("later.cpf"), spool + "/4.cpf");
     frame->StartOfflinePlot();
-    EXPECT_EQ(server.asked, 8);
+    EXPECT_EQ(server.asked, 1);
 
     // Closing and Exit are refused while it plays.
     frame->Close();
