@@ -260,7 +260,7 @@ TEST_F(MarkNetPlotPortTest, WithTheServerStoppedTheFilesGoAndTheFailureShowsOnce
     Run(0.2);
     for (const std::string& f : files)
         EXPECT_FALSE(std::filesystem::exists(f));
-    EXPECT_EQ(boxes.Texts(), std::vector<wxString>{wxS("Net plot failed !")});
+    ASSERT_EQ(boxes.Texts(), std::vector<wxString>{wxS("Net plot failed !")});
     EXPECT_EQ(boxes.Shown()[0].style, long(wxOK | wxICON_INFORMATION));
 
     // A window that goes stops its net plots and waits for them: the files
