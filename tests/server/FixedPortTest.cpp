@@ -14,8 +14,8 @@
 #include "tests/support/MachinePortLock.h"
 
 namespace {
-constexpr int CommandPort = 3516;
-constexpr int FilePort = 3517;
+constexpr int CommandPort = ServerCommandPort;
+constexpr int FilePort = ServerFilePort;
 
 std::string Reply(const std::string& value)
 {
@@ -30,10 +30,11 @@ class FixedPortTest : public FileServerFixture
 protected:
     void SetUp() override
     {
-        // Waits for the fixed-port tests of any other run to end.
-        m_lock = std::make_unique<MachinePortLock>();
-        ASSERT_TRUE(m_lock->Held());
         FileServerFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        // Waits for the fixed-port tests of any other run to end.
+        ASSERT_NO_FATAL_FAILURE(TakeServerPorts(m_lock));
     }
     void TearDown() override
     {

@@ -171,8 +171,23 @@ protected:
     std::vector<std::string> Files(int count) { return PlotJobs::NetJobs(dir, count); }
     static wxArrayString Paths(const std::vector<std::string>& files) { return PlotJobs::Paths(files); }
 
-    // Other test runs on this machine wait for the ports meanwhile.
-    MachinePortLock portLock;
+    // The file channel's port, for this test alone: other test runs on this
+    // machine wait for it meanwhile; one another program holds fails the test.
+    void SetUp() override
+    {
+        MainFramePlotTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_NO_FATAL_FAILURE(TakeServerPorts(m_lock, {ServerFilePort}));
+    }
+    void TearDown() override
+    {
+        MainFramePlotTest::TearDown();
+        m_lock.reset();
+    }
+
+private:
+    std::unique_ptr<MachinePortLock> m_lock;
 };
 
 TEST_F(NetPlotPortTest, EachFileArrivesWholeInPacketsAndIsDeleted)
@@ -183,7 +198,7 @@ TEST_F(NetPlotPortTest, EachFileArrivesWholeInPacketsAndIsDeleted)
     setsockopt(server, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     sockaddr_in a{};
     a.sin_family = AF_INET;
-    a.sin_port = htons(3517);
+    a.sin_port = htons(ServerFilePort);
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     ASSERT_EQ(bind(server, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
     ASSERT_EQ(listen(server, 4), 0);

@@ -229,16 +229,32 @@ protected:
         ClickAt(grid->GetGridWindow(), at);
     }
 
-    // Clicks (or double-clicks) the list's entry where the list shows it.
+    // Clicks (or double-clicks) the list's entry where the list shows it. A
+    // list filled anew (as the panel does on a click) measures its rows only
+    // when the toolkit next lays it out, and until then shows no row at any
+    // height: the click waits for the entry to be in sight. A single click
+    // returns once the list has chosen the entry.
     static void ClickItem(wxListBox* list, const std::string& item, bool twice = false)
     {
         const int index = list->FindString(wxString::FromUTF8(item), true);
         ASSERT_NE(index, wxNOT_FOUND) << item;
-        int y = 0;
-        while (y < list->GetClientSize().y && list->HitTest(wxPoint(8, y)) != index)
-            ++y;
-        ASSERT_LT(y, list->GetClientSize().y) << item << " is not in sight";
+        int y = -1;
+        auto inSight = [&] {
+            for (y = 0; y < list->GetClientSize().y; ++y)
+            {
+                if (list->HitTest(wxPoint(8, y)) == index)
+                    return true;
+            }
+            y = -1;
+            return false;
+        };
+        Run(10, inSight);
+        ASSERT_GE(y, 0) << item << " is not in sight in the list of client height " << list->GetClientSize().y;
         ClickAt(list, wxPoint(8, y + 4), twice);
+        if (twice)
+            return;
+        Run(10, [&] { return list->GetSelection() == index; });
+        ASSERT_EQ(list->GetSelection(), index) << "the click did not choose " << item;
     }
 
     // Types the text into the cell and ends the entry with Enter.

@@ -572,13 +572,12 @@ TEST_F(MarkPanelWindowTest, TheListsAnswerClicksAndDoubleClicks)
 {
     CMarkPanel* panel = Open(ShirtProject());
     ASSERT_NE(panel, nullptr);
-    Run(0.2);
-    ClickItem(panel->GetTaskList(), "Bare");
+    ASSERT_NO_FATAL_FAILURE(ClickItem(panel->GetTaskList(), "Bare"));
     EXPECT_EQ(Task()->GetTaskName(), wxS("Bare"));
     EXPECT_TRUE(Items(panel->GetTableList()).empty());
-    ClickItem(panel->GetTaskList(), "Zuro project");
+    ASSERT_NO_FATAL_FAILURE(ClickItem(panel->GetTaskList(), "Zuro project"));
     EXPECT_EQ(Task()->GetTaskName(), wxS("Zuro project"));
-    ClickItem(panel->GetTableList(), Lining);
+    ASSERT_NO_FATAL_FAILURE(ClickItem(panel->GetTableList(), Lining));
     EXPECT_EQ(Task()->GetCurMark(), Task()->GetMark(wxString::FromUTF8(Lining)));
     EXPECT_EQ(panel->GetTableList()->GetStringSelection(), wxString::FromUTF8(Lining));
     EXPECT_EQ(Figures(panel)[CMarkPanel::LEAVE], "3");
@@ -587,18 +586,18 @@ TEST_F(MarkPanelWindowTest, TheListsAnswerClicksAndDoubleClicks)
             EXPECT_EQ(d->GetTaskName(), wxS("Zuro project"));
             d->EndModal(wxID_CANCEL);
         }});
-        ClickItem(panel->GetTaskList(), "Zuro project", true);
-        Run(3, [&] { return answers.AllAnswered(); });
-        EXPECT_EQ(answers.Shown(), 1);
+        ASSERT_NO_FATAL_FAILURE(ClickItem(panel->GetTaskList(), "Zuro project", true));
+        Run(10, [&] { return answers.AllAnswered(); });
+        ASSERT_EQ(answers.Shown(), 1);
     }
     {
         DialogAnswers<wxDialog> answers({[](wxDialog* d) {
             EXPECT_EQ(d->GetId(), CMarkPanel::ID_TABLE_SETUP_DLG);
             d->EndModal(wxID_OK);
         }});
-        ClickItem(panel->GetTableList(), Lining, true);
-        Run(3, [&] { return answers.AllAnswered(); });
-        EXPECT_EQ(answers.Shown(), 1);
+        ASSERT_NO_FATAL_FAILURE(ClickItem(panel->GetTableList(), Lining, true));
+        Run(10, [&] { return answers.AllAnswered(); });
+        ASSERT_EQ(answers.Shown(), 1);
     }
     // Still the lining marker, its figures made again.
     EXPECT_EQ(Task()->GetCurMark(), Task()->GetMark(wxString::FromUTF8(Lining)));

@@ -246,8 +246,23 @@ protected:
     std::vector<std::string> Files(int count) { return PlotJobs::NetJobs(dir, count); }
     static wxArrayString Paths(const std::vector<std::string>& files) { return PlotJobs::Paths(files); }
 
-    // Other test runs on this machine wait for the ports meanwhile.
-    MachinePortLock portLock;
+    // The file channel's port, for this test alone: other test runs on this
+    // machine wait for it meanwhile; one another program holds fails the test.
+    void SetUp() override
+    {
+        MarkPlotThreadTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_NO_FATAL_FAILURE(TakeServerPorts(m_lock, {ServerFilePort}));
+    }
+    void TearDown() override
+    {
+        MarkPlotThreadTest::TearDown();
+        m_lock.reset();
+    }
+
+private:
+    std::unique_ptr<MachinePortLock> m_lock;
 };
 
 TEST_F(MarkNetPlotPortTest, WithTheServerStoppedTheFilesGoAndTheFailureShowsOnce)
@@ -263,7 +278,7 @@ TEST_F(MarkNetPlotPortTest, WithTheServerStoppedTheFilesGoAndTheFailureShowsOnce
     Run(0.2);
     for (const std::string& f : files)
         EXPECT_FALSE(std::filesystem::exists(f));
-    EXPECT_EQ(boxes.Texts(), std::vector<wxString>{wxS("Net plot failed !")});
+    ASSERT_EQ(boxes.Texts(), std::vector<wxString>{wxS("Net plot failed !")});
     EXPECT_EQ(boxes.Shown()[0].style, long(wxOK | wxICON_INFORMATION));
 
     // A window that goes stops its net plots and waits for them: the files
@@ -283,7 +298,7 @@ TEST_F(MarkNetPlotPortTest, TheServerQueuesTheFilesByteForByte)
     // The server's channels, with a private folder of their own.
     for (const char* sub : {"server", "serverruntime"})
         mkdir(dir.File(sub).c_str(), 0700);
-    ChannelHost host(dir.File("server"), dir.File("serverruntime"), 0, 3517);
+    ChannelHost host(dir.File("server"), dir.File("serverruntime"), 0, ServerFilePort);
     ASSERT_TRUE(host.Ok());
     CMainFrame* frame = Start();
     ASSERT_NE(frame, nullptr);

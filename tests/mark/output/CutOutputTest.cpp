@@ -35,6 +35,7 @@
 #include "tests/mark/output/CutOrderFixture.h"
 #include "tests/mark/output/GridEditing.h"
 #include "tests/shell/net/ChannelKit.h"
+#include "tests/support/MachinePortLock.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/NoSerialPorts.h"
 #include "tests/support/ModalDialog.h"
@@ -484,10 +485,11 @@ protected:
     void SetUp() override
     {
         MarkAppTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(TakeServerPorts(m_lock));
         for (const char* sub : {"server", "serverruntime"})
             mkdir(dir.File(sub).c_str(), 0700);
-        host.reset(new ChannelHost(dir.File("server"), dir.File("serverruntime"), 3516, 3517));
-        ASSERT_TRUE(host->Ok());
+        host.reset(new ChannelHost(dir.File("server"), dir.File("serverruntime"), ServerCommandPort, ServerFilePort));
+        ASSERT_TRUE(host->Ok()) << "the server's channels did not start on their ports";
         frame = Start();
         ASSERT_NE(frame, nullptr);
         MakeTask();
@@ -497,6 +499,7 @@ protected:
     {
         host.reset();
         CutOutputTest::TearDown();
+        m_lock.reset();
     }
 
     // The files the server queued, by name.
@@ -520,6 +523,9 @@ protected:
 
     std::unique_ptr<ChannelHost> host;
     CMainFrame* frame = nullptr;
+
+private:
+    std::unique_ptr<MachinePortLock> m_lock;
 };
 
 TEST_F(CutNetPortTest, NetCutSendsOneSpoolFileAPage)

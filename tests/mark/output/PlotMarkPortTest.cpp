@@ -29,13 +29,15 @@ class PlotMarkPortTest : public PlotMarkTest
 protected:
     void SetUp() override
     {
-        m_lock = std::make_unique<MachinePortLock>();
-        ASSERT_TRUE(m_lock->Held());
         PlotMarkTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_NO_FATAL_FAILURE(TakeServerPorts(m_lock));
         for (const char* sub : {"server", "serverruntime"})
             mkdir(dir.File(sub).c_str(), 0700);
-        host = std::make_unique<ChannelHost>(dir.File("server"), dir.File("serverruntime"), 3516, 3517);
-        ASSERT_TRUE(host->Ok());
+        host = std::make_unique<ChannelHost>(dir.File("server"), dir.File("serverruntime"), ServerCommandPort,
+                                             ServerFilePort);
+        ASSERT_TRUE(host->Ok()) << "the server's channels did not start on their ports";
         CSetting::SetServerAddress(wxS("127.0.0.1"));
     }
     void TearDown() override

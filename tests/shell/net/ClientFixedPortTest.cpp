@@ -14,18 +14,17 @@
 #include "tests/support/MachinePortLock.h"
 
 namespace {
-constexpr int CommandPort = 3516;
-constexpr int FilePort = 3517;
+constexpr int CommandPort = ServerCommandPort;
+constexpr int FilePort = ServerFilePort;
 
 class ClientFixedPortTest : public ServerClientTest
 {
 protected:
     void SetUp() override
     {
-        // Waits for the fixed-port tests of any other run to end.
-        m_lock = std::make_unique<MachinePortLock>();
-        ASSERT_TRUE(m_lock->Held());
         ServerClientTest::SetUp();
+        // Waits for the fixed-port tests of any other run to end.
+        ASSERT_NO_FATAL_FAILURE(TakeServerPorts(m_lock));
     }
     void TearDown() override
     {
