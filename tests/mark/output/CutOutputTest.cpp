@@ -122,6 +122,22 @@ protected:
         d.GetGrid()->SetCellValue(row, 4, wxString::Format(wxS("%d"), stop));
     }
 
+    // Presses "&Write file" and answers its save dialog with the file of the
+    // test folder; the dialog's title.
+    wxString WriteFile(CCutMarkDlg& d, const std::string& name)
+    {
+        const wxString chosen = dir.WxFile(name);
+        FileDialogAnswer answer([&](wxFileDialog* f) {
+            f->SetPath(chosen);
+            Run(10, [&] { return f->GetPath() == chosen; });
+            Run(0.1);
+            f->EndModal(wxID_OK);
+        });
+        Press(d, CCutMarkDlg::ID_WRITEFILE);
+        EXPECT_TRUE(answer.Shown());
+        return answer.Title();
+    }
+
     // The cutting machine writes to a file of the test folder.
     void CutterPort(const std::string& port)
     {
@@ -262,16 +278,7 @@ TEST_F(CutOutputTest, WriteFileSkipsEmptyPages)
     ASSERT_EQ(Cell(d, RowOf(d, wxS("Red")), 2), wxS("3"));
     d.Show();
     Run(0.2);
-    const wxString chosen = dir.WxFile("job.plt");
-    FileDialogAnswer answer([&](wxFileDialog* f) {
-        f->SetPath(chosen);
-        Run(10, [&] { return f->GetPath() == chosen; });
-        Run(0.1);
-        f->EndModal(wxID_OK);
-    });
-    Press(d, CCutMarkDlg::ID_WRITEFILE);
-    EXPECT_TRUE(answer.Shown());
-    EXPECT_EQ(answer.Title(), wxS("Choose plotter file name"));
+    EXPECT_EQ(WriteFile(d, "job.plt"), wxS("Choose plotter file name"));
     std::vector<std::string> files;
     for (const auto& e : fs::directory_iterator(dir.Path()))
         if (e.path().extension() == ".plt")
@@ -298,24 +305,13 @@ TEST_F(CutOutputTest, WriteFileAsksOnceWhenTheServerCannotBeReached)
     Select(d, wxS("Cloth"), 1, 2);
     d.Show();
     Run(0.2);
-    const auto write = [&](const std::string& name) {
-        const wxString chosen = dir.WxFile(name);
-        FileDialogAnswer answer([&](wxFileDialog* f) {
-            f->SetPath(chosen);
-            Run(10, [&] { return f->GetPath() == chosen; });
-            Run(0.1);
-            f->EndModal(wxID_OK);
-        });
-        Press(d, CCutMarkDlg::ID_WRITEFILE);
-        EXPECT_TRUE(answer.Shown());
-    };
-    write("expected.plt");
+    WriteFile(d, "expected.plt");
     // No address set: the one prompt for it was cancelled.
     EXPECT_EQ(noServer.asked, 1);
 
     UnreachableServer server;
     MessageBoxRecorder boxes(wxNO);
-    write("job.plt");
+    WriteFile(d, "job.plt");
     ExpectReconnectQuestions(boxes, 1, UnreachableServer::Address());
     EXPECT_EQ(noServer.asked, 1);
     for (const char* page : {"-Cloth-1.plt", "-Cloth-2.plt"})
