@@ -1,9 +1,11 @@
 #pragma once
 
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <wx/app.h>
@@ -27,7 +29,9 @@ bool StartBenchToolkit(const char* programName)
 
 // Starts a program's application object for a benchmark: a fresh folder
 // made from the mkdtemp pattern serves as the program folder (kept in
-// folder; prepare, when given, fills it first), every message box is
+// folder; prepare, when given, fills it first) and holds the home, data,
+// settings and private runtime folders of the run, so that no benchmark
+// reads or writes the user's own settings or locks; every message box is
 // answered at once with the answer, and the toolkit starts under the
 // program name. False without a display or when any step fails.
 template <class App>
@@ -39,6 +43,14 @@ bool StartBenchProgram(std::string& folder, const char* pattern, const char* pro
     if (!made)
         return false;
     folder = made;
+    const std::pair<const char*, const char*> places[] = {
+        {"HOME", "/home"}, {"XDG_DATA_HOME", "/data"}, {"XDG_CONFIG_HOME", "/config"}, {"XDG_RUNTIME_DIR", "/runtime"}};
+    for (const auto& place : places)
+    {
+        const std::string path = folder + place.second;
+        if (mkdir(path.c_str(), 0700) != 0 || setenv(place.first, path.c_str(), 1) != 0)
+            return false;
+    }
     if (prepare)
         prepare(folder);
     CProgramFolder::SetOverride(wxString::FromUTF8(folder));

@@ -47,16 +47,7 @@ public:
     CatchScene()
     {
         auto prepare = [](const std::string& folder) {
-            for (const char* sub : {"home", "data", "config", "runtime"})
-                fs::create_directories(fs::path(folder) / sub);
             std::error_code ignored;
-            // The private folder, where the single-instance lock goes, is
-            // the run's own, and the user's alone.
-            fs::permissions(fs::path(folder) / "runtime", fs::perms::owner_all, fs::perm_options::replace, ignored);
-            setenv("HOME", (folder + "/home").c_str(), 1);
-            setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1);
-            setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
-            setenv("XDG_RUNTIME_DIR", (folder + "/runtime").c_str(), 1);
             // The cursors and pictures the build put beside this program.
             const fs::path programDir = fs::read_symlink("/proc/self/exe").parent_path();
             fs::copy(programDir / "Cursor", fs::path(folder) / "Cursor", fs::copy_options::recursive, ignored);
