@@ -20,6 +20,17 @@
 #include <gtest/gtest.h>
 
 namespace {
+const char Unseen[] = "a process that this test cannot see";
+
+// The holders joined with commas; Unseen when there are none.
+std::string Joined(const std::set<std::string>& holders)
+{
+    std::string all;
+    for (const std::string& h : holders)
+        all += (all.empty() ? "" : ", ") + h;
+    return all.empty() ? Unseen : all;
+}
+
 // "process 12 (its command line)", as far as it can be read.
 std::string Process(const std::string& pid)
 {
@@ -93,10 +104,7 @@ std::string PortHolders(int port)
             holders.insert(seen.begin(), seen.end());
         }
     }
-    std::string all;
-    for (const std::string& h : holders)
-        all += (all.empty() ? "" : ", ") + h;
-    return all.empty() ? "a process that this test cannot see" : all;
+    return Joined(holders);
 }
 
 // The processes that hold a lock on the file of the descriptor.
@@ -104,7 +112,7 @@ std::string LockHolders(int fd)
 {
     struct stat st;
     if (fstat(fd, &st) != 0)
-        return "a process that this test cannot see";
+        return Unseen;
     const std::string inode = ":" + std::to_string(st.st_ino);
     std::set<std::string> holders;
     std::ifstream in("/proc/locks");
@@ -123,10 +131,7 @@ std::string LockHolders(int fd)
             file.compare(file.size() - inode.size(), inode.size(), inode) == 0)
             holders.insert(Process(pid));
     }
-    std::string all;
-    for (const std::string& h : holders)
-        all += (all.empty() ? "" : ", ") + h;
-    return all.empty() ? "a process that this test cannot see" : all;
+    return Joined(holders);
 }
 } // namespace
 

@@ -597,8 +597,7 @@ std::string Describe(const Cut& c)
 std::string Describe(const CPiece& p)
 {
     return wxString::Format("%s|%s|%s%s|%d|x%d", p.GetName(), p.GetMaterial(), p.IsMakeOrgPiece() ? "drawn" : "",
-                            p.IsMakeMirrorPiece() ? "+mirrored" : "", p.GetPieceNum(),
-                            ((p.IsMakeOrgPiece() ? 1 : 0) + (p.IsMakeMirrorPiece() ? 1 : 0)) * p.GetPieceNum())
+                            p.IsMakeMirrorPiece() ? "+mirrored" : "", p.GetPieceNum(), p.CutCount())
         .utf8_string();
 }
 
