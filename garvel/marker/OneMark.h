@@ -223,7 +223,9 @@ public:
     void MoveWaitingCounts(const CCurMarkPieces& pieces, bool waiting);
     void DeleteMarkInfo(CCurMarkPieces& pieces, bool viaCut);
     void Clear(bool undo);
-    void ClearWillMark();
+    // Removes every parked instance, without an undo snapshot; whether
+    // there was one.
+    bool ClearWillMark();
     void Copy(int);
     bool Copy(CCurMarkPieces* pieces);
     void AddPieceLabel(CCurMarkPieces& pieces, const wxString& text, float angle, float dx, float dy);

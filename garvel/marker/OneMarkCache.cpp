@@ -23,7 +23,13 @@ CPieceData* COneMark::BuildInstance(const PIECEMARKINFO& info, int i, bool cache
     const bool sizeSN = m_markData && m_markData->IsShowSizeSN();
     const bool setIndex = m_markData && m_markData->IsShowSetIndex();
     wxString size = info.piece->GetSize();
-    if (!sizeSN && (size.Contains(WithGrain) || size.Contains(AgainstGrain)))
+    if (sizeSN)
+    {
+        // The size with its grain mark as the grids show it, in the user's
+        // language.
+        size = CMarkData::ShownSize(size);
+    }
+    else if (size.Contains(WithGrain) || size.Contains(AgainstGrain))
     {
         // The mark is one character in memory; strip it where it ends the
         // name, as the bytes it takes in the stream would be.

@@ -266,8 +266,9 @@ void COneMark::Clear(bool undo)
         SaveUndo();
 }
 
-void COneMark::ClearWillMark()
+bool COneMark::ClearWillMark()
 {
+    bool removed = false;
     for (size_t r = 0; r < m_markInfo.GetCount();)
     {
         PIECEMARKINFO& info = *m_markInfo[r];
@@ -276,6 +277,7 @@ void COneMark::ClearWillMark()
         {
             if (!info.methods[i].waiting)
                 continue;
+            removed = true;
             if (m_cutPiece.IsCutPiece(info))
             {
                 m_cutPiece.DeletePiece(this, info);
@@ -298,6 +300,7 @@ void COneMark::ClearWillMark()
         else
             ++r;
     }
+    return removed;
 }
 
 void COneMark::Copy(int)

@@ -223,6 +223,8 @@ public:
     void AllRotate180();
     void AllHorzMirror();
     void AllVertMirror();
+    // Removes the parked pieces and empties the hand; one undo step when
+    // pieces were parked.
     void CleanDirtyPiece();
 
     // ---- checks of the current marker (the marker is not changed)
@@ -305,6 +307,10 @@ private:
     void StepHistory(void (COneMark::*step)());
     // Turns or mirrors every placed piece of the current marker.
     void TurnPlaced(void (COneMark::*turn)());
+    // The parked pieces of the current marker removed, the hand emptied,
+    // figures, grid and canvas refreshed; with record, an undo step when
+    // pieces were parked. The automatic marking records its own step.
+    void RemoveParked(bool record);
 
     // The common begin step of a mode: sound, cursor, focus, help.
     void BeginMode(const wxString& cursor, const char* help);

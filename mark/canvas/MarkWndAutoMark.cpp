@@ -77,7 +77,7 @@ void CMarkWnd::QuickMark()
     if (!mark)
         return;
     const std::string found = LayoutOf(*mark);
-    CleanDirtyPiece();
+    RemoveParked(false);
     CPieceNumArray list;
     SendRemaining(*mark, list);
     RunNester(&list, 1, 0, found);
@@ -91,7 +91,7 @@ void CMarkWnd::PackMark()
     if (minutes < 0)
         return;
     const std::string found = LayoutOf(*GetCurMark());
-    CleanDirtyPiece();
+    RemoveParked(false);
     // The pack works on the pieces already placed.
     CPieceNumArray list;
     RunNester(&list, 2, minutes, found);
@@ -106,7 +106,7 @@ void CMarkWnd::CompleteMark()
         return;
     COneMark* mark = GetCurMark();
     const std::string found = LayoutOf(*mark);
-    CleanDirtyPiece();
+    RemoveParked(false);
     CPieceNumArray list;
     SendRemaining(*mark, list);
     RunNester(&list, 3, minutes, found);
@@ -118,7 +118,7 @@ void CMarkWnd::OneSetMark()
     if (!mark)
         return;
     const std::string found = LayoutOf(*mark);
-    CleanDirtyPiece();
+    RemoveParked(false);
     CPieceNumArray& targets = mark->GetTargetPieces();
     std::vector<const PIECENUM*> rest;
     for (size_t k = 0; k < targets.GetCount(); ++k)

@@ -107,11 +107,18 @@ void CMarkWnd::AllVertMirror()
 
 void CMarkWnd::CleanDirtyPiece()
 {
+    RemoveParked(true);
+}
+
+void CMarkWnd::RemoveParked(bool record)
+{
     CMarkData* task = GetMarkData();
     COneMark* mark = task ? task->GetCurMark() : nullptr;
     if (!mark)
         return;
-    mark->ClearWillMark();
+    // The step keeps a later Undo from bringing the parked pieces back.
+    if (mark->ClearWillMark() && record)
+        mark->SaveUndo();
     task->NullCurPieces();
     RefreshPanel(true, true);
     Render(false);

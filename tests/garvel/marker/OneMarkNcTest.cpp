@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include <wx/translation.h>
+
 #include "tests/garvel/marker/PlacedMark.h"
 #include "tests/support/CommaLocale.h"
+#include "tests/support/MessageCatalogue.h"
 #include "tests/support/PolylineHelpers.h"
 #include "tests/support/TempDir.h"
 
@@ -245,4 +248,34 @@ TEST_F(Nc, SeamLineIsCutAndTheFrameDrawnWhenAsked)
         ASSERT_GE(w.size(), c.head.size());
         EXPECT_EQ(std::vector<std::string>(w.begin(), w.begin() + long(c.head.size())), c.head) << c.frame;
     }
+}
+
+// With the grain mark shown, a piece's size is written as the grids show
+// it in the user's language: the file is that of a piece whose size were
+// so named.
+TEST_F(Nc, AShownGrainMarkIsWrittenAsTheUserReadsIt)
+{
+    if (wxTranslations::Get())
+        GTEST_SKIP() << "a catalogue is installed already";
+    const auto written = [this](const char* size, const std::string& name) {
+        PlacedMark sized;
+        sized.task.EnableShowSize(true);
+        sized.task.EnableShowSizeSN(true);
+        sized.pieces.emplace_back();
+        CPieceData& p = sized.pieces.back();
+        MarkPieces::Rectangle(p, "g.dgn", size, "P", 10, 4);
+        p.SetTextHeight(1);
+        p.CalcuArea();
+        sized.mark.AddTargetPiece(&p, false, 1);
+        sized.Place(p, 5, 2);
+        sized.mark.GetMarkLength();
+        EXPECT_TRUE(sized.mark.ExportNC(dir.WxFile(name), 5, 0, 0));
+        return dir.Read(name);
+    };
+    const std::string named = written("M (F)", "named.nc");
+    // The size is in the file.
+    ASSERT_NE(named, written("M", "plain.nc"));
+    ScopedTranslations english(wxS("vestra"), {{"%s顺", "%s (F)"}, {"%s逆", "%s (A)"}});
+    ASSERT_TRUE(english.Loaded());
+    EXPECT_EQ(written("M顺", "marked.nc"), named);
 }

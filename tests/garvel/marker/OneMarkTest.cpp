@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <wx/translation.h>
 
 #include "garvel/foundation/MemFile.h"
 #include "garvel/marker/MarkData.h"
@@ -15,6 +18,7 @@
 #include "garvel/marker/PieceData.h"
 #include "tests/garvel/foundation/RecordBytes.h"
 #include "tests/garvel/marker/MarkPieces.h"
+#include "tests/support/MessageCatalogue.h"
 #include "tests/support/PolylineHelpers.h"
 #include "tests/support/TestData.h"
 
@@ -293,39 +297,46 @@ TEST_F(Marker, CopiesAndSelfAssignment)
     EXPECT_EQ(targets->GetEdgeLineCount(), 1);
 }
 
+namespace {
+// Every point, in order, of the size text of the instance (counted from 0)
+// of a piece of the size (UTF-8) cut twice a set, on a marker of a task
+// showing the grain mark and the set index as asked.
+Points SizeTextOfInstance(const char* size, bool sizeSN, bool setIndex, int instance)
+{
+    CMarkData task;
+    task.EnableShowSizeSN(sizeSN);
+    task.EnableShowSetIndex(setIndex);
+    COneMark mark(&task);
+    CPieceData piece;
+    MarkPieces::Rectangle(piece, "g", size, "F", 10, 4);
+    piece.SetTextHeight(1);
+    piece.SetNum(2);
+    mark.AddTargetPiece(&piece, false, 10);
+    CCurMarkPieces list;
+    for (int i = 0; i <= instance; ++i)
+    {
+        CURMARKPIECE p;
+        p.file = "g";
+        p.size = wxString::FromUTF8(size);
+        p.name = "F";
+        p.piece = &piece;
+        list.Add(p);
+    }
+    mark.AddMarkInfo(list);
+    Points all;
+    const CPolylineFArray& text = *mark.GetPieceData(0, instance, true)->GetCharSize();
+    for (unsigned k = 0; k < text.GetCount(); ++k)
+        for (const auto& pt : PointsOf(text[k]))
+            all.push_back(pt);
+    return all;
+}
+} // namespace
+
 // A trailing grain mark of the size is left out unless asked for, and the
 // set index follows the piece's count per set.
 TEST(OneMarkTest, SizeTextOfAnInstance)
 {
-    auto sizeText = [](const char* size, bool sizeSN, bool setIndex, int instance) {
-        CMarkData task;
-        task.EnableShowSizeSN(sizeSN);
-        task.EnableShowSetIndex(setIndex);
-        COneMark mark(&task);
-        CPieceData piece;
-        MarkPieces::Rectangle(piece, "g", size, "F", 10, 4);
-        piece.SetTextHeight(1);
-        piece.SetNum(2);
-        mark.AddTargetPiece(&piece, false, 10);
-        CCurMarkPieces list;
-        for (int i = 0; i <= instance; ++i)
-        {
-            CURMARKPIECE p;
-            p.file = "g";
-            p.size = wxString::FromUTF8(size);
-            p.name = "F";
-            p.piece = &piece;
-            list.Add(p);
-        }
-        mark.AddMarkInfo(list);
-        // Every point of the size text, in order.
-        Points all;
-        const CPolylineFArray& text = *mark.GetPieceData(0, instance, true)->GetCharSize();
-        for (unsigned k = 0; k < text.GetCount(); ++k)
-            for (const auto& pt : PointsOf(text[k]))
-                all.push_back(pt);
-        return all;
-    };
+    const auto sizeText = &SizeTextOfInstance;
     const std::string withGrain = "M\xE9\xA1\xBA";
     const std::string against = "M\xE9\x80\x86";
     const Points m = sizeText("M", false, false, 0);
@@ -336,6 +347,42 @@ TEST(OneMarkTest, SizeTextOfAnInstance)
     // The fourth instance of a piece cut twice a set is of set 2.
     EXPECT_EQ(sizeText("M", false, true, 3), sizeText("M-2", false, false, 3));
     EXPECT_EQ(sizeText(withGrain.c_str(), false, true, 0), sizeText("M-1", false, false, 0));
+}
+
+// A grain mark shown reads as the grids show it, in the user's language:
+// the size as the catalogue words it, the mark as it stands where the
+// catalogue keeps it.
+TEST(OneMarkTest, AShownGrainMarkReadsInTheUsersLanguage)
+{
+    if (wxTranslations::Get())
+        GTEST_SKIP() << "a catalogue is installed already";
+    const struct
+    {
+        const char* language;
+        std::map<std::string, std::string> catalogue;
+        const char* size;
+        bool sizeSN, setIndex;
+        int instance;
+        const char* reads;
+    } cases[] = {
+        {"English", {{"%s顺", "%s (F)"}, {"%s逆", "%s (A)"}}, "M顺", true, false, 0, "M (F)"},
+        {"English", {{"%s顺", "%s (F)"}, {"%s逆", "%s (A)"}}, "L逆", true, false, 0, "L (A)"},
+        {"English", {{"%s顺", "%s (F)"}, {"%s逆", "%s (A)"}}, "M顺", true, true, 3, "M (F)-2"},
+        {"English", {{"%s顺", "%s (F)"}, {"%s逆", "%s (A)"}}, "M顺", false, false, 0, "M"},
+        {"English", {{"%s顺", "%s (F)"}, {"%s逆", "%s (A)"}}, "M", true, false, 0, "M"},
+        {"Chinese", {{"%s顺", "%s顺"}, {"%s逆", "%s逆"}}, "M顺", true, false, 0, "M顺"},
+        {"Traditional", {{"%s顺", "%s順"}, {"%s逆", "%s逆"}}, "M顺", true, false, 0, "M順"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.language) + " " + c.size);
+        // Without a catalogue the text reads as it stands.
+        const Points reads = SizeTextOfInstance(c.reads, true, false, c.instance);
+        ASSERT_FALSE(reads.empty());
+        ScopedTranslations catalogue(wxS("vestra"), c.catalogue);
+        ASSERT_TRUE(catalogue.Loaded());
+        EXPECT_EQ(SizeTextOfInstance(c.size, c.sizeSN, c.setIndex, c.instance), reads);
+    }
 }
 
 TEST_F(Marker, ParkedInstanceIsBuiltOnlyForTheCache)

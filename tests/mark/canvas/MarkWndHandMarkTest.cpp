@@ -23,8 +23,9 @@ class HandMarkTest : public MarkWndTest
 {
 protected:
     // The shirt of three sets, Front M (12 by 6 cm with its seam) laid with
-    // its right edge at 100 cm, and one more parked at 300 cm.
-    CMarkWnd* OpenMarked()
+    // its right edge at 100 cm, and (unless told not) one more parked at
+    // 300 cm.
+    CMarkWnd* OpenMarked(bool parked = true)
     {
         const wxString shirt = SaveGarment("shirt.zid", {"M"}, {{"Front", Shell}});
         const wxString project = MakeProject("shirt.tmk", [&](CMarkDataManage& p) {
@@ -32,6 +33,8 @@ protected:
             Plan(p, task, shirt, {{"M", 3}});
             COneMark* mark = task->GetMark(wxString::FromUTF8(Shell));
             PlaceEndingAt(task, mark, "Front", "M", 100);
+            if (!parked)
+                return;
             PlaceEndingAt(task, mark, "Front", "M", 300);
             mark->GetMarkInfo(0)->methods[1].waiting = true;
         });
@@ -933,4 +936,77 @@ TEST_F(HandMarkTest, KeysWithControlOrAltGoPastTheCanvasToTheMenus)
     Run(0.1);
     press({XK_f}, [&] { return canvas->GetZoom() != zoom; });
     EXPECT_FLOAT_EQ(canvas->GetZoom(), zoom + 0.05f);
+}
+
+TEST_F(HandMarkTest, CleanDirtyPieceIsOneStepSoThatUndoingALaterLayLeavesTheCleanedPieceInTheList)
+{
+    CMarkWnd* canvas = OpenMarked(false);
+    ASSERT_NE(canvas, nullptr);
+    canvas->SetZoom(0.5f);
+    XInput input;
+    ASSERT_TRUE(input.IsOpen());
+    const wxPoint over = canvas->ClientToScreen(At(40, 45));
+    input.MoveTo(over.x, over.y);
+    canvas->SetFocus();
+    Run(0.2);
+    const auto press = [&](unsigned long key, const std::function<bool()>& done) {
+        input.Key(XK_Control_L, true);
+        input.Key(key, true);
+        input.Key(key, false);
+        input.Key(XK_Control_L, false);
+        Run(3, done);
+        Run(0.1);
+    };
+    // A Front from the grid let go at the pointer.
+    const auto lay = [&](float x) {
+        GridClick();
+        ASSERT_EQ(Hand()->GetCount(), 1u);
+        const wxPoint to = At(x, 45);
+        Mouse(wxEVT_MOTION, to.x, to.y, false, false);
+        Click(to);
+        ASSERT_EQ(Hand()->GetCount(), 0u);
+    };
+    // What the user sees: the status line's laid, still to lay and parked
+    // figures, and the Front's counts.
+    CPieceData* front = Front();
+    const auto counts = [&] {
+        const std::vector<std::string> f = Figures(m_panel);
+        return f[CMarkPanel::MARKED] + " laid, " + f[CMarkPanel::LEAVE] + " to lay, " + f[CMarkPanel::DIRTY] +
+               " parked; Front " + std::to_string(front->GetMarked()) + " marked, " +
+               std::to_string(front->GetWillMarked()) + " parked";
+    };
+
+    // Let go more than 10 cm past the laid Front, which ends at 100 cm.
+    lay(120);
+    ASSERT_TRUE(Placement(1).waiting);
+    const std::string parked = Snapshot();
+    const std::string parkedCounts = counts();
+    EXPECT_EQ(parkedCounts, "1 laid, 1 to lay, 1 parked; Front 1 marked, 1 parked");
+
+    PanelCommand(m_panel, CMarkPanel::ID_CLEAN_DIRTY);
+    const std::string cleaned = Snapshot();
+    const std::string cleanedCounts = counts();
+    EXPECT_EQ(cleanedCounts, "1 laid, 2 to lay, 0 parked; Front 1 marked, 0 parked");
+
+    lay(40);
+    ASSERT_EQ(Mark()->GetMarkPieceCount(), 2);
+
+    // Ctrl+Z takes the lay back: the cleaned Front stays in the list.
+    press(XK_z, [&] { return Mark()->GetMarkPieceCount() == 1; });
+    EXPECT_EQ(Snapshot(), cleaned);
+    EXPECT_EQ(counts(), cleanedCounts);
+    // A second one takes the clean back: the Front is parked as it was.
+    press(XK_z, [&] { return Snapshot() != cleaned; });
+    EXPECT_EQ(Snapshot(), parked);
+    EXPECT_EQ(counts(), parkedCounts);
+
+    // Cleaning with nothing parked records nothing: the lay can still be
+    // redone, and one Undo goes back past the clean.
+    press(XK_y, [&] { return Snapshot() == cleaned; });
+    ASSERT_EQ(Snapshot(), cleaned);
+    PanelCommand(m_panel, CMarkPanel::ID_CLEAN_DIRTY);
+    EXPECT_EQ(Snapshot(), cleaned);
+    EXPECT_TRUE(canvas->CanRedo());
+    press(XK_z, [&] { return Snapshot() != cleaned; });
+    EXPECT_EQ(Snapshot(), parked);
 }

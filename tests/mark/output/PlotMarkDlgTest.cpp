@@ -15,6 +15,7 @@
 #include <wx/choice.h>
 #include <wx/eventfilter.h>
 #include <wx/textctrl.h>
+#include <wx/translation.h>
 
 #include "garvel/foundation/Setting.h"
 #include "mark/app/DBM.h"
@@ -27,6 +28,7 @@
 #include "platform/UserTempFolder.h"
 #include "tests/mark/output/PlotMarkFixture.h"
 #include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/MessageCatalogue.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/PlotJobs.h"
 #include "tests/support/UnreachableServer.h"
@@ -159,6 +161,47 @@ TEST_F(PlotMarkTest, PlotDataHasTheBoxFirstEdgeLinesUpToTheLengthAndTheFit)
     EXPECT_EQ(topOfBox(), (Pts{{0, 0}, {30000, 0}, {30000, 48000}, {0, 48000}, {0, 0}}));
     d->GetAdjustLengthCheck()->SetValue(true);
     EXPECT_EQ(topOfBox(), (Pts{{0, 0}, {24000, 0}, {24000, 48000}, {0, 48000}, {0, 0}}));
+}
+
+// With the grain mark shown, a piece's size is plotted as the grids show it
+// in the user's language: as a piece whose size were so named.
+TEST_F(PlotMarkTest, AShownGrainMarkIsPlottedAsTheUserReadsIt)
+{
+    if (wxTranslations::Get())
+        GTEST_SKIP() << "a catalogue is installed already";
+    task->EnableShowSize(true);
+    task->EnableShowSizeSN(true);
+    // A marker of its own for each size, with one piece of it.
+    const struct
+    {
+        const char* marker;
+        const char* size;
+    } sized[] = {{"Named", "M (F)"}, {"Plain", "M"}, {"Marked", "M顺"}};
+    for (const auto& s : sized)
+    {
+        COneMark* marker = task->AddMark(s.marker);
+        marker->SetWidth(1.5f);
+        pieces.emplace_back();
+        CPieceData& p = pieces.back();
+        SewnRectangle(p, "Front", 20, 10);
+        p.SetSize(wxString::FromUTF8(s.size));
+        marker->AddTargetPiece(&p, false, 1);
+        CCurMarkPieces hand = NewInHand(p, 10, 5);
+        marker->AddMarkInfo(hand);
+    }
+    auto d = Open();
+    const auto plotted = [&](const char* marker) {
+        CPolylineIArray out;
+        int w = 0, l = 0;
+        EXPECT_TRUE(d->BuildPlotData(marker, false, false, &out, nullptr, &w, &l, 1));
+        return Points(out);
+    };
+    const auto named = plotted("Named");
+    // The size is in the plot.
+    ASSERT_NE(named, plotted("Plain"));
+    ScopedTranslations english(wxS("vestra"), {{"%s顺", "%s (F)"}, {"%s逆", "%s (A)"}});
+    ASSERT_TRUE(english.Loaded());
+    EXPECT_EQ(plotted("Marked"), named);
 }
 
 TEST_F(PlotMarkTest, TheInformationTableStartsOneCentimetrePastTheMarkerAndHasARowEach)
