@@ -249,11 +249,13 @@ void COutputDlg::ArrangePieces()
     for (const wxString& name : pieces)
     {
         // The box of the piece over every chosen size; a piece missing in
-        // all of them keeps the box of the one before.
+        // all of them keeps the box of the one before. The list names a
+        // sewing template by its own name, its plot data by the template
+        // form of it.
         bool first = true;
         for (const wxString& size : sizes)
         {
-            CPieceData* data = m_data.GetData(name, size);
+            CPieceData* data = m_data.GetPieceData(name, size);
             if (!data)
                 continue;
             data->UpdateBox();
@@ -273,7 +275,7 @@ void COutputDlg::ArrangePieces()
         const float dx = x - minX, dy = -minY;
         x += maxX - minX + 1;
         for (const wxString& size : sizes)
-            if (CPieceData* data = m_data.GetData(name, size))
+            if (CPieceData* data = m_data.GetPieceData(name, size))
                 data->Offset(dx, dy);
     }
 }

@@ -100,6 +100,11 @@ CPieceData* CPieceData::Clone() const
     return new CPieceData(*this);
 }
 
+wxString CPieceData::TemplateName(const wxString& name)
+{
+    return wxS("\r") + name + wxS("\r");
+}
+
 void CPieceData::Destroy()
 {
     if (m_hasViewList && m_viewList)

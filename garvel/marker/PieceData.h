@@ -63,6 +63,10 @@ public:
     void SetFile(const wxString& file) { m_file = file; }
     const wxString& GetName() const { return m_name; }
     void SetName(const wxString& name) { m_name = name; }
+    // The name a sewing template's piece carries here: the template's own
+    // name between two carriage returns, which tells it from a garment
+    // piece of the same name.
+    static wxString TemplateName(const wxString& name);
     const wxString& GetSize() const { return m_size; }
     void SetSize(const wxString& size) { m_size = size; }
     const wxString& GetMaterial() const { return m_material; }

@@ -241,6 +241,13 @@ CPieceData* CPieceDataManage::GetData(const wxString& name, const wxString& size
     return nullptr;
 }
 
+CPieceData* CPieceDataManage::GetPieceData(const wxString& pieceName, const wxString& size)
+{
+    if (CPieceData* piece = GetData(pieceName, size))
+        return piece;
+    return GetData(CPieceData::TemplateName(pieceName), size);
+}
+
 void CPieceDataManage::GetBoundBox(float& minX, float& minY, float& maxX, float& maxY) const
 {
     Union(

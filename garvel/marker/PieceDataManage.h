@@ -66,6 +66,10 @@ public:
     CPieceData* GetDataAt(int index);
     // The first piece of that name and size (exact), or null.
     CPieceData* GetData(const wxString& name, const wxString& size);
+    // The piece generated from the garment's piece or sewing template of
+    // that name, in that size: the exact name, else the template's
+    // (CPieceData::TemplateName); null when neither is there.
+    CPieceData* GetPieceData(const wxString& pieceName, const wxString& size);
 
     // The union of the pieces' boxes, walked now (GetBoundBox) or cached
     // (GetBoundBox2); all 0 for an empty set.

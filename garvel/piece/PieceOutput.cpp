@@ -175,7 +175,7 @@ bool CPiece::MakePieceData(bool seam, bool texts, bool fullTexts, CPieceData* da
     }
     else
     {
-        data->SetName(wxS("\r") + name + wxS("\r"));
+        data->SetName(CPieceData::TemplateName(name));
         data->SetNum(2);
         data->SetInvNum(0);
     }

@@ -31,16 +31,6 @@ protected:
         Run(0.2);
     }
 
-    // Where a model point lies in the window (pixels from the top left):
-    // the window's mapping is linear, read off two points.
-    wxPoint At(float x, float y)
-    {
-        float ax = 0, ay = 0, bx = 100, by = 100;
-        EXPECT_TRUE(preview->ScreenToModel(ax, ay));
-        EXPECT_TRUE(preview->ScreenToModel(bx, by));
-        return wxPoint(int(std::lround((x - ax) / (bx - ax) * 100)), int(std::lround((y - ay) / (by - ay) * 100)));
-    }
-
     void Mouse(wxEventType type, wxPoint p, bool left, int wheel = 0)
     {
         SendMouse(preview, type, p.x, p.y, left, false, wheel);

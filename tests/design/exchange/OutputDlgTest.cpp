@@ -155,6 +155,97 @@ TEST_F(OutputTest, PiecesAreLaidAlongThePaperOneCentimetreApart)
     EXPECT_EQ(Layout()[2], "C/S 36,0");
 }
 
+// A sewing template is laid out like a garment piece, in every size,
+// although its plot data carries its name between carriage returns: drawn
+// over the Front and reaching above it, it comes out beside the others, in
+// the plot data and in the plot file, and "Fit global" shows it whole.
+TEST_F(OutputTest, ATemplateIsLaidOutBesideThePiecesAndFitGlobalShowsIt)
+{
+    Pieces({{"Front", 0, 0, 20, 30}, {"Pocket", 5, 20, 10, 30, true}, {"Back", 40, 0, 25, 30}});
+    COutputDlg& dialog = Open();
+    ASSERT_EQ(Entries(List(COutputDlg::ID_PIECE_RIGHT)), (Strings{"Back", "Front", "Pocket"}));
+    // Seam lines 1 cm wide: Back 27 cm, Front 22 cm, then the template.
+    EXPECT_EQ(Layout(), (Strings{"Back/S 0,0", "Front/S 28,0", "\rPocket\r/S 51,0", "Back/M 0,0", "Front/M 28,0",
+                                 "\rPocket\r/M 51,0", "Back/L 0,0", "Front/L 28,0", "\rPocket\r/L 51,0"}));
+    // No two pieces share any part of the paper.
+    CPieceDataManage& data = dialog.GetPlotData();
+    Strings overlaps;
+    for (int i = 0; i < data.GetDataCount(); ++i)
+        for (int j = i + 1; j < data.GetDataCount(); ++j)
+        {
+            CPieceData* a = data.GetDataAt(i);
+            CPieceData* b = data.GetDataAt(j);
+            float a1, a2, a3, a4, b1, b2, b3, b4;
+            a->GetBoundBox(a1, a2, a3, a4);
+            b->GetBoundBox(b1, b2, b3, b4);
+            if (a->GetName() != b->GetName() && !(a3 < b1 || b3 < a1 || a4 < b2 || b4 < a2))
+                overlaps.push_back((a->GetName() + "/" + a->GetSize() + " " + b->GetName() + "/" + b->GetSize())
+                                       .utf8_string());
+        }
+    EXPECT_EQ(overlaps, Strings{});
+
+    // The plot file read back: its lines fall into three runs along the
+    // paper with gaps between them, one run a piece, each as long as the
+    // piece and standing on the paper's edge.
+    NoServerAddress noServer;
+    ASSERT_TRUE(dialog.WritePlotFile(dir.WxFile("pieces.plt")));
+    CPolylineIArray back;
+    ASSERT_TRUE(back.LoadFromHPGL(dir.WxFile("pieces.plt")));
+    struct Extent
+    {
+        int x1, y1, x2, y2;
+    };
+    std::vector<Extent> lines;
+    for (int i = 0; i < back.GetCount(); ++i)
+    {
+        Extent r;
+        if (back.GetPolyline(i)->GetBoundRect(r.x1, r.y1, r.x2, r.y2))
+            lines.push_back(r);
+    }
+    std::sort(lines.begin(), lines.end(), [](const Extent& a, const Extent& b) { return a.x1 < b.x1; });
+    std::vector<Extent> runs;
+    for (const Extent& r : lines)
+        if (runs.empty() || r.x1 > runs.back().x2)
+            runs.push_back(r);
+        else
+        {
+            runs.back().x2 = std::max(runs.back().x2, r.x2);
+            runs.back().y1 = std::min(runs.back().y1, r.y1);
+            runs.back().y2 = std::max(runs.back().y2, r.y2);
+        }
+    const double unitsPerCm = 1000 / 2.54;
+    EXPECT_EQ(runs.size(), 3u);
+    const char* order[] = {"Back", "Front", "\rPocket\r"};
+    for (size_t i = 0; i < std::min<size_t>(runs.size(), 3); ++i)
+    {
+        float x1, y1, x2, y2;
+        CPieceData* piece = data.GetData(order[i], "M");
+        ASSERT_NE(piece, nullptr);
+        piece->GetBoundBox(x1, y1, x2, y2);
+        EXPECT_NEAR(runs[i].x1, x1 * unitsPerCm, 2) << i;
+        EXPECT_NEAR(runs[i].x2, x2 * unitsPerCm, 2) << i;
+        EXPECT_NEAR(runs[i].y1, 0, 2) << i;
+        EXPECT_NEAR(runs[i].y2, (y2 - y1) * unitsPerCm, 2) << i;
+    }
+
+    // "Fit global": every corner of every piece, its box walked anew, lies
+    // inside the preview.
+    Press(COutputDlg::ID_FIT_GLOBAL);
+    const wxSize window = dialog.GetPreview()->GetClientSize();
+    for (int i = 0; i < data.GetDataCount(); ++i)
+    {
+        float x1, y1, x2, y2;
+        data.GetDataAt(i)->GetBoundBox(x1, y1, x2, y2);
+        for (const wxPoint p : {At(x1, y1), At(x2, y2)})
+        {
+            EXPECT_GE(p.x, 0) << i;
+            EXPECT_LE(p.x, window.x) << i;
+            EXPECT_GE(p.y, 0) << i;
+            EXPECT_LE(p.y, window.y) << i;
+        }
+    }
+}
+
 // Plotter units: 2.54 cm at 1000 dots per inch are 1000; the cutting
 // outline comes first, the net one with "&Cleanlily", the seam line with
 // "&Slot"; texts and the direction mark only for the base size.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,6 +70,8 @@ protected:
     {
         const char* name;
         float x, y, width, height;
+        // A sewing template in place of a garment piece.
+        bool sewingTemplate = false;
     };
     // A garment whose pieces are rectangles of the same size in every size,
     // with a seam allowance of 1.
@@ -85,6 +88,8 @@ protected:
             form.name = wxString::FromUTF8(r.name);
             form.frame = {id, id + 1, id + 2, id + 3};
             form.keepOld = false;
+            if (r.sewingTemplate)
+                form.material = CPiece::TemplateMaterial();
             id += 4;
             steps.push_back({16, PieceSteps::Piece(form)});
         }
@@ -100,6 +105,17 @@ protected:
         Run(5, [this] { return m_dialog->GetPreview()->HasContext(); });
         Run(0.2);
         return *m_dialog;
+    }
+
+    // Where a model point lies in the preview (pixels from the top left):
+    // the window's mapping is linear, read off two points.
+    wxPoint At(float x, float y)
+    {
+        CGridPreviewWnd* preview = m_dialog->GetPreview();
+        float ax = 0, ay = 0, bx = 100, by = 100;
+        EXPECT_TRUE(preview->ScreenToModel(ax, ay));
+        EXPECT_TRUE(preview->ScreenToModel(bx, by));
+        return wxPoint(int(std::lround((x - ax) / (bx - ax) * 100)), int(std::lround((y - ay) / (by - ay) * 100)));
     }
 
     wxListBox* List(int id) { return dynamic_cast<wxListBox*>(m_dialog->FindWindow(id)); }
