@@ -240,8 +240,26 @@ CWorkFolder Rectangles(const std::string& path)
     return folder;
 }
 
+// The same layout, read twice.
+bool SameSession(const RESULT& a, const RESULT& b)
+{
+    if (a.efficiency != b.efficiency || a.length != b.length || a.pieces.size() != b.pieces.size())
+        return false;
+    for (size_t i = 0; i < a.pieces.size(); ++i)
+    {
+        const SESSIONPIECE &p = a.pieces[i], &q = b.pieces[i];
+        if (p.instance != q.instance || p.piece != q.piece || p.angle != q.angle || p.flip != q.flip || p.x != q.x ||
+            p.y != q.y)
+            return false;
+    }
+    return true;
+}
+
 // Watches a run until it ends and reads every best session seen reported
-// (a session replaced before it was read is not seen), by counter.
+// (a session replaced before it was read is not seen), by counter. The
+// program writes a new best session before the record that counts it, so a
+// reading between the two finds the new session under the old counter; the
+// same session read again under the next counter is then left out.
 std::map<int32_t, RESULT> WatchSessions(Process& run, const CWorkFolder& folder)
 {
     std::map<int32_t, RESULT> seen;
@@ -251,7 +269,8 @@ std::map<int32_t, RESULT> WatchSessions(Process& run, const CWorkFolder& folder)
         if (ReadStatus(folder.File("Garment.tmp"), before) && before.counter > 0 && !seen.count(before.counter))
         {
             RESULT r = ReadResult(folder.File("Garment.dat"), before.path);
-            if (ReadStatus(folder.File("Garment.tmp"), after) && after.counter == before.counter)
+            if (ReadStatus(folder.File("Garment.tmp"), after) && after.counter == before.counter &&
+                (seen.empty() || !SameSession(seen.rbegin()->second, r)))
                 seen[before.counter] = r;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(15));
