@@ -308,10 +308,11 @@ public:
     // existing file untouched, when that fails.
     static bool WriteRuleFile(const wxString& path, CGrid* table);
     // The base size's pieces as blocks, every point of an object and every
-    // cut or direction flag on an outline numbered by its rule, and beside
-    // the path the rule file (its extension "RUL"). False, with an existing
-    // file untouched, when the DXF cannot be written whole; the rule file
-    // may have been written.
+    // cut or direction flag on an outline numbered by its rule, the other
+    // marks (buttons, buttonholes, pleat marks, holes) as inner lines as
+    // ExportAllSizes writes them, and beside the path the rule file (its
+    // extension "RUL"). False, with an existing file untouched, when the
+    // DXF cannot be written whole; the rule file may have been written.
     bool ExportGraded(const wxString& path, CGarment* garment);
     // The row names of the rule table.
     static wxString PointRuleKey(int pointId);

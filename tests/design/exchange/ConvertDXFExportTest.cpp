@@ -27,6 +27,7 @@
 #include "garvel/history/ActionList.h"
 #include "garvel/garment/Row.h"
 #include "garvel/piece/CutFlag.h"
+#include "garvel/piece/Flag.h"
 #include "garvel/piece/FlagGroup.h"
 #include "garvel/piece/Piece.h"
 #include "garvel/piece/PointF.h"
@@ -180,6 +181,30 @@ protected:
                 out.push_back(e);
         }
         return out;
+    }
+
+    // The inner lines of a block (layer 8): each LINE as "LINE" and its ends,
+    // each POLYLINE as "POLYLINE" and its vertices.
+    static std::multiset<std::string> InnerLines(const std::vector<Entity>& block)
+    {
+        std::multiset<std::string> lines;
+        std::string polyline;
+        for (const Entity& e : block)
+        {
+            if (e.type == "LINE" && e.Value("  8") == "8")
+                lines.insert("LINE " + e.Value(" 10") + "," + e.Value(" 20") + " " + e.Value(" 11") + "," +
+                             e.Value(" 21"));
+            else if (e.type == "POLYLINE" && e.Value("  8") == "8")
+                polyline = "POLYLINE";
+            else if (e.type == "VERTEX" && !polyline.empty())
+                polyline += " " + e.Value(" 10") + "," + e.Value(" 20");
+            else if (e.type == "SEQEND" && !polyline.empty())
+            {
+                lines.insert(polyline);
+                polyline.clear();
+            }
+        }
+        return lines;
     }
 
     // Entities as "TYPE layer", with the texts' text.
@@ -382,6 +407,76 @@ print(" ".join(e.dxf.name for e in doc.modelspace().query("INSERT")))
 }
 
 // ---------------------------------------------------------------- grade rules
+
+// The marks that are neither cutter nor direction marks (buttons,
+// buttonholes, pleat marks, holes: notches of every cut type) are inner
+// lines of the graded export as of the all-sizes one, and take no rule.
+TEST_F(ConvertDXFExportTest, MarksAreInnerLinesOfBothExports)
+{
+    // The lines that the mark adds to the block Front_M of the file.
+    auto marks = [](const std::string& with, const std::string& without) {
+        std::multiset<std::string> added = InnerLines(Block(Entities(Parse(with)), "Front_M"));
+        for (const std::string& line : InnerLines(Block(Entities(Parse(without)), "Front_M")))
+        {
+            auto at = added.find(line);
+            if (at != added.end())
+                added.erase(at);
+        }
+        return added;
+    };
+    // The rule file but its creation date and time.
+    auto rules = [](std::string bytes) {
+        std::vector<std::string> lines = Lines(bytes);
+        if (lines.size() > 6)
+            lines.erase(lines.begin() + 4, lines.begin() + 6);
+        return lines;
+    };
+    const std::string plain = Export();
+    ASSERT_TRUE(converter.ExportGraded(dir.WxFile("graded.dxf"), &garment));
+    const std::string plainGraded = dir.Read("graded.dxf");
+    const std::vector<std::string> plainRules = rules(dir.Read("graded.RUL"));
+
+    const struct
+    {
+        const char* what;
+        int type;
+        size_t lines;
+    } cases[] = {
+        {"a circle with a cross", 1, 3},
+        {"two circles", 2, 2},
+        {"a box with its diagonals", 5, 3},
+        {"a hatched band", 8, 0},
+        {"an arched tab", 7, 3},
+        {"a hole to cut", 12, 1},
+        {"a box to cut", 13, 1},
+    };
+    CDataManage* base = garment.GetActionList()->GetDM("M");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CFlag* mark = new CFlag(base);
+        mark->SetType(c.type);
+        mark->SetWidth(1.5f);
+        mark->SetHeight(1);
+        mark->SetPos(0.5f);
+        mark->SetEdge(base->GetPiece("Front")->GetFrame()[0]);
+        base->GetFlags().AddFlag(mark);
+        const std::string all = Export();
+        ASSERT_TRUE(converter.ExportGraded(dir.WxFile("graded.dxf"), &garment));
+        const std::multiset<std::string> expected = marks(all, plain);
+        if (c.lines > 0)
+        {
+            EXPECT_EQ(expected.size(), c.lines);
+        }
+        else
+        {
+            EXPECT_GT(expected.size(), 1u);
+        }
+        EXPECT_EQ(marks(dir.Read("graded.dxf"), plainGraded), expected);
+        EXPECT_EQ(rules(dir.Read("graded.RUL")), plainRules);
+        ASSERT_TRUE(base->GetFlags().DeleteFlag(base, mark));
+    }
+}
 
 TEST_F(ConvertDXFExportTest, RuleFileStepsAreFormedFromFourDecimalsAndLaidOutByFours)
 {
