@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include <dime/Input.h>
 #include <dime/Model.h>
@@ -92,11 +93,25 @@ struct CConvertDXF::Reading
     // The value of the last CATEGORY text: the material unless a MATERIAL
     // or FABRIC text gives one.
     wxString category;
+    // The edges that lines on layer 5 gave, which may be copies of the
+    // grain line; and the edges every other entity gave, which are not,
+    // whatever the layer-5 lines that gave the same edge.
+    std::vector<const CAEdge*> layer5;
+    std::unordered_set<const CAEdge*> others;
 
     void Join(CAEdge* edge)
     {
         if (edge)
             current.push_back(edge);
+    }
+    void Gave(const CAEdge* edge, bool onLayer5)
+    {
+        if (!edge)
+            return;
+        if (onLayer5)
+            layer5.push_back(edge);
+        else
+            others.insert(edge);
     }
     void StartList()
     {
@@ -251,6 +266,7 @@ std::unique_ptr<CConvertDXF::CAPiece> CConvertDXF::ReadBlock(dimeBlock* block, C
     reading.unit = UnitOf(garment);
     for (int i = 0; block && i < block->getNumEntities(); ++i)
         ReadEntity(block->getEntity(i), piece.get(), reading);
+    DropGrainCopies(piece.get(), reading);
     if (piece->material.empty())
         piece->material = reading.category;
     FinishBlock(piece.get(), block && block->getName() ? DecodeText(block->getName()) : wxString());
@@ -264,12 +280,16 @@ void CConvertDXF::ReadEntity(dimeEntity* entity, CAPiece* piece, Reading& readin
     if (IsPolyline(entity))
     {
         reading.StartList();
-        reading.Join(ReadPolylineEntity(entity, piece));
+        CAEdge* edge = ReadPolylineEntity(entity, piece);
+        reading.Join(edge);
+        reading.Gave(edge, false);
     }
     else if (IsLine(entity))
     {
         reading.StartList();
-        reading.Join(ReadLineEntity(entity, piece));
+        CAEdge* edge = ReadLineEntity(entity, piece);
+        reading.Join(edge);
+        reading.Gave(edge, GetLineLayer(entity) == 5);
     }
     else if (IsPoint(entity))
     {
@@ -288,15 +308,17 @@ void CConvertDXF::ReadEntity(dimeEntity* entity, CAPiece* piece, Reading& readin
             // lines it starts a list of its own after marks.
             if (!reading.block)
                 reading.StartList();
-            reading.Join(ReadPointEntity(entity, piece, reading.unit));
+            CAEdge* edge = ReadPointEntity(entity, piece, reading.unit);
+            reading.Join(edge);
+            reading.Gave(edge, false);
         }
     }
     else if (IsCircle(entity))
-        ReadCircleEntity(entity, piece);
+        reading.Gave(ReadCircleEntity(entity, piece), false);
     else if (IsArc(entity))
-        ReadArcEntity(entity, piece);
+        reading.Gave(ReadArcEntity(entity, piece), false);
     else if (IsSpline(entity))
-        ReadSplineEntity(entity, piece);
+        reading.Gave(ReadSplineEntity(entity, piece), false);
     else if (IsText(entity))
         ReadText(entity, piece, reading);
 }
@@ -324,6 +346,29 @@ void CConvertDXF::ReadText(const dimeEntity* entity, CAPiece* piece, Reading& re
         ReadQuantity(GetTextValue(text), piece->unmirrored, piece->mirrored);
     else if (IsCommentText(text))
         ReadComment(entity, piece);
+}
+
+void CConvertDXF::DropGrainCopies(CAPiece* piece, const Reading& reading)
+{
+    if (!reading.block || !piece->grain || reading.layer5.empty())
+        return;
+    auto within = [](const EDGEPOINT& p, float x, float y) {
+        return std::fabs(p.x - x) <= GrainCopyTolerance && std::fabs(p.y - y) <= GrainCopyTolerance;
+    };
+    auto isCopy = [&](const CAEdge& edge) {
+        if (edge.points.size() != 2 ||
+            std::find(reading.layer5.begin(), reading.layer5.end(), &edge) == reading.layer5.end() ||
+            reading.others.count(&edge) != 0)
+            return false;
+        const EDGEPOINT& a = edge.points[0];
+        const EDGEPOINT& b = edge.points[1];
+        return (within(a, piece->grainX1, piece->grainY1) && within(b, piece->grainX2, piece->grainY2)) ||
+               (within(a, piece->grainX2, piece->grainY2) && within(b, piece->grainX1, piece->grainY1));
+    };
+    CAEdgeArray& inner = piece->inner;
+    inner.erase(std::remove_if(inner.begin(), inner.end(),
+                               [&](const std::unique_ptr<CAEdge>& edge) { return isCopy(*edge); }),
+                inner.end());
 }
 
 void CConvertDXF::FinishBlock(CAPiece* piece, const wxString& blockName)

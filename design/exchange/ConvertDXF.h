@@ -50,6 +50,10 @@ public:
     static constexpr int MaxLabels = 250;
     // The radius of a drill hole, in centimetres.
     static constexpr float HoleRadius = 0.5f;
+    // A line on layer 5 whose ends lie this near those of its block's grain
+    // line, in x and in y, is the copy of the grain line that the exports
+    // write there.
+    static constexpr float GrainCopyTolerance = 0.001f;
 
     struct EDGEPOINT
     {
@@ -193,6 +197,9 @@ public:
     static wxString DecodeText(const std::string& raw);
     // The layer's name as a decimal number; 0 for a name that is none.
     static int GetLayerNumber(const dimeEntity* entity);
+    // The layer of a POLYLINE or LINE: its group-999 record read as an
+    // integer when it has one, else GetLayerNumber.
+    static int GetLineLayer(const dimeEntity* entity);
     // The leading integer of the text, C style (blanks, a sign, digits);
     // 0 when there is none, the nearest int when it is too large.
     static int ReadInteger(const char* text);
@@ -326,6 +333,10 @@ private:
     void ReadEntity(dimeEntity* entity, CAPiece* piece, Reading& reading);
     CAEdge* ReadPointEntity(dimeEntity* entity, CAPiece* piece, UNIT unit);
     static void ReadText(const dimeEntity* entity, CAPiece* piece, Reading& reading);
+    // Drops the copies of the grain line that a block holds on layer 5 as
+    // inner edges (the exports write the grain line there a second time),
+    // unless another entity of the block gave the same edge.
+    static void DropGrainCopies(CAPiece* piece, const Reading& reading);
     // OrientCutFlags on the flags from that index on.
     static void OrientCutFlags(CDataManage* store, int first);
     // The edge of these points, stored as inner edge unless the piece has it.

@@ -222,8 +222,7 @@ CConvertDXF::CAEdge* CConvertDXF::ReadPolylineEntity(dimeEntity* entity, CAPiece
             points.push_back(points.front());
         closed = points.size() > 2 && DxfRead::SamePlace(points.front(), points.back());
     }
-    const char* record = StringOf(entity, CDimeCopy::CommentGroup);
-    const int layer = record ? ReadInteger(record) : GetLayerNumber(entity);
+    const int layer = GetLineLayer(entity);
     if (points.empty())
         return nullptr;
     CAEdge* same = piece->FindEdge(points);
@@ -245,8 +244,7 @@ CConvertDXF::CAEdge* CConvertDXF::ReadLineEntity(dimeEntity* entity, CAPiece* pi
     const dimeLine* line = static_cast<const dimeLine*>(entity);
     const dimeVec3f& a = line->getCoords(0);
     const dimeVec3f& b = line->getCoords(1);
-    const char* record = StringOf(entity, CDimeCopy::CommentGroup);
-    const int layer = record ? ReadInteger(record) : GetLayerNumber(entity);
+    const int layer = GetLineLayer(entity);
     if (layer == 7 || layer == 3)
     {
         piece->grain = true;
@@ -411,6 +409,12 @@ int CConvertDXF::GetLayerNumber(const dimeEntity* entity)
 {
     const char* name = entity->getLayerName();
     return name ? ReadInteger(name) : 0;
+}
+
+int CConvertDXF::GetLineLayer(const dimeEntity* entity)
+{
+    const char* record = StringOf(entity, CDimeCopy::CommentGroup);
+    return record ? ReadInteger(record) : GetLayerNumber(entity);
 }
 
 int CConvertDXF::ReadInteger(const char* text)

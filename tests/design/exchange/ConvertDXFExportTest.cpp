@@ -827,6 +827,62 @@ TEST_P(ConvertDXFRoundTripTest, PiecesComeBackWithTheirMaterialsAndCounts)
     }
 }
 
+// The grain line that the exports write twice (layers 7 and 5) comes back
+// as the grain line only, never as an inner line too; a piece's own inner
+// line comes back.
+TEST_P(ConvertDXFRoundTripTest, TheGrainLineComesBackAsNoInnerLine)
+{
+    const std::string own = "5,5 5,20";
+    for (const char* size : {"S", "M", "L"})
+    {
+        CDataManage* store = written.GetActionList()->GetDM(size);
+        CPointManage* points = store->GetPM();
+        CPointF* a = points->NewPoint();
+        CPointF* b = points->NewPoint();
+        a->x(5);
+        a->y(5);
+        b->x(5);
+        b->y(20);
+        store->GetPiece("Front")->AddObject(CPiece::INNER, store->AddLine(a, b));
+    }
+    ASSERT_NO_FATAL_FAILURE(ExportAndImport());
+    auto at = [](float x, float y) { return wxString::Format("%g,%g", x, y).utf8_string(); };
+    for (const char* size : {"S", "M", "L"})
+    {
+        CDataManage* store = read.GetActionList()->GetDM(size);
+        ASSERT_NE(store, nullptr);
+        wxArrayString names;
+        store->GetPiecesName(&names);
+        ASSERT_EQ(names.size(), std::size(Kept) + std::size(Changed));
+        for (const wxString& name : names)
+        {
+            SCOPED_TRACE(std::string(size) + " " + name.utf8_string());
+            const CPiece* piece = store->GetPiece(name);
+            ASSERT_NE(piece, nullptr);
+            EXPECT_GT(piece->GetGrainLength(), 1);
+            // The grain line as the file holds it (the import centres it
+            // on the piece).
+            const CPiece* was = written.GetActionList()->GetDM(size)->GetPiece(name);
+            ASSERT_NE(was, nullptr);
+            float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+            was->GetGrainPos(x1, y1, x2, y2);
+            // The inner lines, each as its ends.
+            std::set<std::string> inner;
+            for (int id : piece->GetInner())
+            {
+                const CDataObj* obj = store->GetObject(id);
+                ASSERT_TRUE(obj && obj->NumPoints() >= 2);
+                const CPointF* first = obj->Point(0);
+                const CPointF* last = obj->Point(obj->NumPoints() - 1);
+                inner.insert(at(first->x(), first->y()) + " " + at(last->x(), last->y()));
+            }
+            EXPECT_EQ(inner.count(at(x1, y1) + " " + at(x2, y2)) + inner.count(at(x2, y2) + " " + at(x1, y1)), 0u)
+                << "the grain line as inner line";
+            EXPECT_EQ(inner.count(own), name == "Front" ? 1u : 0u);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothExports, ConvertDXFRoundTripTest,
                          ::testing::Values(ExportMember{"AllSizes", &CConvertDXF::ExportAllSizes},
                                            ExportMember{"Graded", &CConvertDXF::ExportGraded}),

@@ -393,6 +393,61 @@ TEST_F(ConvertDXFTest, LabelsAndTextsInOtherEncodings)
     EXPECT_EQ(piece.name, wxString::FromUTF8("前身"));
 }
 
+// The exports write the grain line on layer 7 and again on layer 5: the
+// copy is no inner line, while a layer-5 line that is not the block's grain
+// line, or that another entity draws too, stays one.
+TEST_F(ConvertDXFTest, ALayer5CopyOfTheGrainLineIsNoInnerLine)
+{
+    struct Line
+    {
+        const char* layer;
+        double x1, y1, x2, y2;
+    };
+    const Line grain = {"7", 1, 2, 6, 9};
+    const Line copy = {"5", 1, 2, 6, 9};
+    const struct
+    {
+        const char* what;
+        std::vector<Line> lines;
+        std::vector<std::string> inner;
+    } cases[] = {
+        {"the copy after the grain line", {grain, copy}, {}},
+        {"the copy before it", {copy, grain}, {}},
+        {"the copy drawn the other way", {grain, {"5", 6, 9, 1, 2}}, {}},
+        {"the copy within the tolerance", {grain, {"5", 1.0005, 2, 6, 8.9995}}, {}},
+        {"the copy twice", {grain, copy, copy}, {}},
+        {"a line beside it", {grain, {"5", 1.01, 2, 6, 9}}, {"1.01,2 6,9"}},
+        {"a line from one of its ends", {grain, {"5", 1, 2, 6, 3}}, {"1,2 6,3"}},
+        {"a line elsewhere", {grain, {"5", 0, 0, 3, 3}, copy}, {"0,0 3,3"}},
+        {"no grain line", {copy}, {"1,2 6,9"}},
+        {"an inner line on it after", {grain, copy, {"8", 1, 2, 6, 9}}, {"1,2 6,9"}},
+        {"an inner line on it before", {{"8", 6, 9, 1, 2}, grain, {"5", 6, 9, 1, 2}}, {"6,9 1,2"}},
+        {"a later grain line elsewhere", {grain, copy, {"7", 0, 0, 0, 5}}, {"1,2 6,9"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        DxfFixture f;
+        f.BeginBlock("P");
+        f.Polyline("1", Square, true);
+        for (const Line& l : c.lines)
+            f.Line(l.layer, l.x1, l.y1, l.x2, l.y2);
+        f.EndBlock();
+        const Pieces pieces = Read(f.Dxf());
+        ASSERT_EQ(pieces.size(), 1u);
+        std::vector<std::string> inner;
+        for (const auto& edge : pieces[0]->inner)
+        {
+            std::string line;
+            for (const CConvertDXF::EDGEPOINT& p : edge->points)
+                line += wxString::Format("%s%g,%g", line.empty() ? "" : " ", p.x, p.y).utf8_string();
+            inner.push_back(line);
+        }
+        EXPECT_EQ(inner, c.inner);
+        EXPECT_EQ(pieces[0]->outline.size(), 1u);
+    }
+}
+
 TEST_F(ConvertDXFTest, NumbersReadWithADecimalPointInAnyLanguage)
 {
     DxfFixture f;
