@@ -36,6 +36,18 @@ void Mark(const std::vector<CConvertDXF::CAEdge*>& edges, float x, float y, int 
                 p.*field = value;
 }
 
+// The code page of the texts of a file of that version ($ACADVER) that
+// declares that code page ($DWGCODEPAGE): UTF-8 from version AC1021 on,
+// whatever it declares; else the declared one.
+std::string TextCodePage(const std::string& version, const std::string& codePage)
+{
+    const wxString upper = wxString::FromUTF8(version).Upper();
+    // "AC" and four digits, in order as texts.
+    if (upper.length() == 6 && upper.StartsWith(wxS("AC")) && upper >= wxS("AC1021"))
+        return CConvertDXF::Utf8;
+    return codePage;
+}
+
 // The copy as a file of its own in the user's private folder, removed when
 // the object goes.
 class CTempCopy
@@ -173,8 +185,10 @@ CConvertDXF::~CConvertDXF() = default;
 bool CConvertDXF::LoadFile(const wxString& path)
 {
     m_model.reset();
+    m_codePage.clear();
     std::string bytes, copy;
-    if (!GarmentFile::ReadWholeFile(path, bytes) || !CDimeCopy::Make(bytes, copy))
+    CDimeCopy::Header header;
+    if (!GarmentFile::ReadWholeFile(path, bytes) || !CDimeCopy::Make(bytes, copy, &header))
         return false;
     bytes.clear();
     CTempCopy file(copy);
@@ -199,6 +213,7 @@ bool CConvertDXF::LoadFile(const wxString& path)
         return false;
     }
     m_file = path;
+    m_codePage = TextCodePage(header.version, header.codePage);
     return true;
 }
 
@@ -269,7 +284,7 @@ std::unique_ptr<CConvertDXF::CAPiece> CConvertDXF::ReadBlock(dimeBlock* block, C
     DropGrainCopies(piece.get(), reading);
     if (piece->material.empty())
         piece->material = reading.category;
-    FinishBlock(piece.get(), block && block->getName() ? DecodeText(block->getName()) : wxString());
+    FinishBlock(piece.get(), block && block->getName() ? DecodeText(block->getName(), m_codePage) : wxString());
     return piece;
 }
 
@@ -323,7 +338,7 @@ void CConvertDXF::ReadEntity(dimeEntity* entity, CAPiece* piece, Reading& readin
         ReadText(entity, piece, reading);
 }
 
-void CConvertDXF::ReadText(const dimeEntity* entity, CAPiece* piece, Reading& reading)
+void CConvertDXF::ReadText(const dimeEntity* entity, CAPiece* piece, Reading& reading) const
 {
     const wxString text = GetText(entity);
     if (IsRuleText(text))

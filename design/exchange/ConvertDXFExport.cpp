@@ -254,11 +254,18 @@ void WriteFileTexts(FILE* file, CGarment* garment, const wxDateTime& now, const 
         CConvertDXF::WriteText(file, texts[i], 0, CUnit::InchTo(TextSteps[i], unit), height, 0, LayerCut);
 }
 
-// The empty HEADER section and the start of the BLOCKS section.
+// The HEADER section and the start of the BLOCKS section. The header
+// declares the code page of the texts (the document's 8-bit bytes, GBK), so
+// that readers elsewhere need not guess it, with the version of the
+// entities' layout (POLYLINE and VERTEX, no handles) that goes with it.
 void BeginFile(FILE* file)
 {
     Group(file, 0, "SECTION");
     Group(file, 2, "HEADER");
+    Group(file, 9, "$ACADVER");
+    Group(file, 1, CConvertDXF::ExportVersion);
+    Group(file, 9, "$DWGCODEPAGE");
+    Group(file, 3, CConvertDXF::ExportCodePage);
     Group(file, 0, "ENDSEC");
     Group(file, 0, "SECTION");
     Group(file, 2, "BLOCKS");

@@ -703,6 +703,8 @@ const Cut Kept[] = {
     {"Belt loop", "Lining", true, false, 3},
     {"Plate", "模板", true, false, 1},
     {"前片", "面布", true, true, 2},
+    // Text that reads as code page 932 too: read as the file declares it.
+    {"褶", "里布", true, false, 1},
 };
 
 // Pieces the one number of the file cannot tell apart from others, and
@@ -881,6 +883,42 @@ TEST_P(ConvertDXFRoundTripTest, TheGrainLineComesBackAsNoInnerLine)
             EXPECT_EQ(inner.count(own), name == "Front" ? 1u : 0u);
         }
     }
+}
+
+// The HEADER declares the code page of the texts: a reader elsewhere reads
+// the template's material as it is, not in its own code page.
+TEST_P(ConvertDXFRoundTripTest, TheHeaderDeclaresTheCodePageOfTheTexts)
+{
+    ASSERT_TRUE((CConvertDXF().*GetParam().write)(dir.WxFile("coat.dxf"), &written));
+    EXPECT_EQ(dir.Read("coat.dxf").rfind("  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$ACADVER\r\n  1\r\nAC1009\r\n"
+                                         "  9\r\n$DWGCODEPAGE\r\n  3\r\nANSI_936\r\n  0\r\nENDSEC\r\n",
+                                         0),
+              0u);
+    const char* script = R"PY(
+import codecs
+import sys
+import ezdxf
+from ezdxf.filemanagement import dxf_file_info
+info = dxf_file_info(sys.argv[1])
+doc = ezdxf.readfile(sys.argv[1])
+lines = ["%s %s %s" % (info.version, doc.header["$DWGCODEPAGE"],
+                       codecs.lookup(info.encoding).name == codecs.lookup("cp936").name)]
+for block in doc.blocks:
+    if block.name.startswith("Plate_"):
+        texts = [e.dxf.text for e in block if e.dxftype() == "TEXT" and e.dxf.text.startswith("CATEGORY")]
+        lines.append("%s %s" % (block.name, "|".join(texts)))
+sys.stdout.buffer.write(("\n".join(lines) + "\n").encode("utf-8"))
+)PY";
+    std::string expected = "AC1009 ANSI_936 True\n";
+    for (const char* size : {"S", "M", "L"})
+        if (std::string(GetParam().name) != "Graded" || std::string(size) == "M")
+            expected += std::string("Plate_") + size + " CATEGORY: 模板\n";
+    EXPECT_EQ(RunPython(dir, script, dir.File("coat.dxf")).Text(), expected);
+
+    // And the import reads what it declares.
+    CConvertDXF converter;
+    ASSERT_TRUE(converter.LoadFile(dir.WxFile("coat.dxf")));
+    EXPECT_EQ(converter.GetCodePage(), "ANSI_936");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothExports, ConvertDXFRoundTripTest,

@@ -448,6 +448,77 @@ TEST_F(ConvertDXFTest, ALayer5CopyOfTheGrainLineIsNoInnerLine)
     }
 }
 
+// Texts are read in the code page the HEADER declares; a file that declares
+// none, or one not known here, or whose bytes are no text of it, is read by
+// the guess.
+TEST_F(ConvertDXFTest, TextsInTheDeclaredCodePage)
+{
+    const struct
+    {
+        const char* version;
+        const char* codePage;
+        std::string bytes;
+        // Null: as the guess reads the bytes.
+        const char* text;
+        const char* read;
+    } cases[] = {
+        // GBK that the guess reads as code page 932.
+        {nullptr, "ANSI_936", "\xf1\xde", "褶", "ANSI_936"},
+        {"AC1009", "ansi_936", "\xf1\xde", "褶", "ansi_936"},
+        // Half-width katakana that the guess reads as GBK.
+        {"AC1009", "ANSI_932", "\xb1\xb2", "ｱｲ", "ANSI_932"},
+        {nullptr, "ANSI_1252", "Caf\xe9", "Café", "ANSI_1252"},
+        {nullptr, " ANSI_1251 ", "\xcf\xeb\xe0\xf2\xfc\xe5", "Платье", "ANSI_1251"},
+        // From version AC1021 on, UTF-8 whatever the code page.
+        {"AC1021", "ANSI_1252", "Caf\xc3\xa9", "Café", "UTF-8"},
+        {"AC1032", nullptr, "\xe8\xa4\xb6", "褶", "UTF-8"},
+        {"AC1021", "ANSI_936", "\xf1\xde", nullptr, "UTF-8"},
+        {nullptr, "ANSI_936", "\xb1\x31", nullptr, "ANSI_936"},
+        {"AC1015", "ANSI_99999", "\xf1\xde", nullptr, "ANSI_99999"},
+        {nullptr, "DOS437", "\xf1\xde", nullptr, "DOS437"},
+        {nullptr, nullptr, "\xf1\xde", nullptr, ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.version ? c.version : "-") + " " + (c.codePage ? c.codePage : "-") + " " +
+                     (c.text ? c.text : "guessed"));
+        DxfFixture f;
+        if (c.version)
+            f.Header("$ACADVER", 1, c.version);
+        if (c.codePage)
+            f.Header("$DWGCODEPAGE", 3, c.codePage);
+        f.BeginBlock("A");
+        f.Polyline("1", Square, true);
+        f.Text("Piece Name: " + c.bytes);
+        f.Text("CATEGORY: " + c.bytes);
+        f.EndBlock();
+        // A block named by the bytes, without a name text.
+        f.BeginBlock(c.bytes);
+        f.Polyline("1", Square, true);
+        f.Text("SIZE: M");
+        f.EndBlock();
+        const Pieces pieces = Read(f.Dxf());
+        ASSERT_EQ(pieces.size(), 2u);
+        EXPECT_EQ(converter.GetCodePage(), c.read);
+        const wxString guessed = CConvertDXF::DecodeText(c.bytes);
+        const wxString text = c.text ? wxString::FromUTF8(c.text) : guessed;
+        if (c.text)
+        {
+            EXPECT_NE(guessed, text) << "the guess reads these bytes alike";
+        }
+        EXPECT_EQ(pieces[0]->name, text);
+        EXPECT_EQ(pieces[0]->material, text);
+        EXPECT_EQ(pieces[1]->name, text);
+    }
+    // The companion files are read in the code page of their DXF.
+    wxArrayString sizes;
+    wxString sample;
+    CConvertDXF::ReadRuleFileSizes("SIZE LIST: \xf1\xde M\r\nSAMPLE SIZE: \xf1\xde\r\n", sizes, sample, "ANSI_936");
+    EXPECT_EQ(wxJoin(sizes, ' ') + "|" + sample, wxString::FromUTF8("褶 M|褶"));
+    CConvertDXF::ReadSizeFileSizes("x\n1,1,0\n\"\xb1\xb2\"\n", sizes, sample, "ANSI_932");
+    EXPECT_EQ(wxJoin(sizes, ' ') + "|" + sample, wxString::FromUTF8("ｱｲ|ｱｲ"));
+}
+
 TEST_F(ConvertDXFTest, NumbersReadWithADecimalPointInAnyLanguage)
 {
     DxfFixture f;
