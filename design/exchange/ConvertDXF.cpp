@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include <dime/Input.h>
 #include <dime/Model.h>
@@ -33,6 +34,18 @@ void Mark(const std::vector<CConvertDXF::CAEdge*>& edges, float x, float y, int 
         for (CConvertDXF::EDGEPOINT& p : edge->points)
             if (p.x == x && p.y == y && p.*field == unset)
                 p.*field = value;
+}
+
+// The code page of the texts of a file of that version ($ACADVER) that
+// declares that code page ($DWGCODEPAGE): UTF-8 from version AC1021 on,
+// whatever it declares; else the declared one.
+std::string TextCodePage(const std::string& version, const std::string& codePage)
+{
+    const wxString upper = wxString::FromUTF8(version).Upper();
+    // "AC" and four digits, in order as texts.
+    if (upper.length() == 6 && upper.StartsWith(wxS("AC")) && upper >= wxS("AC1021"))
+        return CConvertDXF::Utf8;
+    return codePage;
 }
 
 // The copy as a file of its own in the user's private folder, removed when
@@ -92,11 +105,25 @@ struct CConvertDXF::Reading
     // The value of the last CATEGORY text: the material unless a MATERIAL
     // or FABRIC text gives one.
     wxString category;
+    // The edges that lines on layer 5 gave, which may be copies of the
+    // grain line; and the edges every other entity gave, which are not,
+    // whatever the layer-5 lines that gave the same edge.
+    std::vector<const CAEdge*> layer5;
+    std::unordered_set<const CAEdge*> others;
 
     void Join(CAEdge* edge)
     {
         if (edge)
             current.push_back(edge);
+    }
+    void Gave(const CAEdge* edge, bool onLayer5)
+    {
+        if (!edge)
+            return;
+        if (onLayer5)
+            layer5.push_back(edge);
+        else
+            others.insert(edge);
     }
     void StartList()
     {
@@ -158,8 +185,10 @@ CConvertDXF::~CConvertDXF() = default;
 bool CConvertDXF::LoadFile(const wxString& path)
 {
     m_model.reset();
+    m_codePage.clear();
     std::string bytes, copy;
-    if (!GarmentFile::ReadWholeFile(path, bytes) || !CDimeCopy::Make(bytes, copy))
+    CDimeCopy::Header header;
+    if (!GarmentFile::ReadWholeFile(path, bytes) || !CDimeCopy::Make(bytes, copy, &header))
         return false;
     bytes.clear();
     CTempCopy file(copy);
@@ -184,6 +213,7 @@ bool CConvertDXF::LoadFile(const wxString& path)
         return false;
     }
     m_file = path;
+    m_codePage = TextCodePage(header.version, header.codePage);
     return true;
 }
 
@@ -251,9 +281,10 @@ std::unique_ptr<CConvertDXF::CAPiece> CConvertDXF::ReadBlock(dimeBlock* block, C
     reading.unit = UnitOf(garment);
     for (int i = 0; block && i < block->getNumEntities(); ++i)
         ReadEntity(block->getEntity(i), piece.get(), reading);
+    DropGrainCopies(piece.get(), reading);
     if (piece->material.empty())
         piece->material = reading.category;
-    FinishBlock(piece.get(), block && block->getName() ? DecodeText(block->getName()) : wxString());
+    FinishBlock(piece.get(), block && block->getName() ? DecodeText(block->getName(), m_codePage) : wxString());
     return piece;
 }
 
@@ -264,12 +295,16 @@ void CConvertDXF::ReadEntity(dimeEntity* entity, CAPiece* piece, Reading& readin
     if (IsPolyline(entity))
     {
         reading.StartList();
-        reading.Join(ReadPolylineEntity(entity, piece));
+        CAEdge* edge = ReadPolylineEntity(entity, piece);
+        reading.Join(edge);
+        reading.Gave(edge, false);
     }
     else if (IsLine(entity))
     {
         reading.StartList();
-        reading.Join(ReadLineEntity(entity, piece));
+        CAEdge* edge = ReadLineEntity(entity, piece);
+        reading.Join(edge);
+        reading.Gave(edge, GetLineLayer(entity) == 5);
     }
     else if (IsPoint(entity))
     {
@@ -288,20 +323,22 @@ void CConvertDXF::ReadEntity(dimeEntity* entity, CAPiece* piece, Reading& readin
             // lines it starts a list of its own after marks.
             if (!reading.block)
                 reading.StartList();
-            reading.Join(ReadPointEntity(entity, piece, reading.unit));
+            CAEdge* edge = ReadPointEntity(entity, piece, reading.unit);
+            reading.Join(edge);
+            reading.Gave(edge, false);
         }
     }
     else if (IsCircle(entity))
-        ReadCircleEntity(entity, piece);
+        reading.Gave(ReadCircleEntity(entity, piece), false);
     else if (IsArc(entity))
-        ReadArcEntity(entity, piece);
+        reading.Gave(ReadArcEntity(entity, piece), false);
     else if (IsSpline(entity))
-        ReadSplineEntity(entity, piece);
+        reading.Gave(ReadSplineEntity(entity, piece), false);
     else if (IsText(entity))
         ReadText(entity, piece, reading);
 }
 
-void CConvertDXF::ReadText(const dimeEntity* entity, CAPiece* piece, Reading& reading)
+void CConvertDXF::ReadText(const dimeEntity* entity, CAPiece* piece, Reading& reading) const
 {
     const wxString text = GetText(entity);
     if (IsRuleText(text))
@@ -324,6 +361,29 @@ void CConvertDXF::ReadText(const dimeEntity* entity, CAPiece* piece, Reading& re
         ReadQuantity(GetTextValue(text), piece->unmirrored, piece->mirrored);
     else if (IsCommentText(text))
         ReadComment(entity, piece);
+}
+
+void CConvertDXF::DropGrainCopies(CAPiece* piece, const Reading& reading)
+{
+    if (!reading.block || !piece->grain || reading.layer5.empty())
+        return;
+    auto within = [](const EDGEPOINT& p, float x, float y) {
+        return std::fabs(p.x - x) <= GrainCopyTolerance && std::fabs(p.y - y) <= GrainCopyTolerance;
+    };
+    auto isCopy = [&](const CAEdge& edge) {
+        if (edge.points.size() != 2 ||
+            std::find(reading.layer5.begin(), reading.layer5.end(), &edge) == reading.layer5.end() ||
+            reading.others.count(&edge) != 0)
+            return false;
+        const EDGEPOINT& a = edge.points[0];
+        const EDGEPOINT& b = edge.points[1];
+        return (within(a, piece->grainX1, piece->grainY1) && within(b, piece->grainX2, piece->grainY2)) ||
+               (within(a, piece->grainX2, piece->grainY2) && within(b, piece->grainX1, piece->grainY1));
+    };
+    CAEdgeArray& inner = piece->inner;
+    inner.erase(std::remove_if(inner.begin(), inner.end(),
+                               [&](const std::unique_ptr<CAEdge>& edge) { return isCopy(*edge); }),
+                inner.end());
 }
 
 void CConvertDXF::FinishBlock(CAPiece* piece, const wxString& blockName)

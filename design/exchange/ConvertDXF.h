@@ -32,7 +32,8 @@ class dimeModel;
 // size file it names beside it, the grade rules from that rule file. The
 // coordinates are taken as they stand, in the unit the user declares for
 // the file. Every number is read with a decimal point, whatever the user's
-// language.
+// language. Texts are read in the code page the file's HEADER declares, and
+// by a guess in a file that declares none.
 class CConvertDXF
 {
 public:
@@ -50,6 +51,18 @@ public:
     static constexpr int MaxLabels = 250;
     // The radius of a drill hole, in centimetres.
     static constexpr float HoleRadius = 0.5f;
+    // A line on layer 5 whose ends lie this near those of its block's grain
+    // line, in x and in y, is the copy of the grain line that the exports
+    // write there.
+    static constexpr float GrainCopyTolerance = 0.001f;
+    // What the exports declare in their HEADER: the version ($ACADVER) of
+    // their layout, and the code page ($DWGCODEPAGE) of their texts, the
+    // document's 8-bit bytes.
+    static constexpr const char* ExportVersion = "AC1009";
+    static constexpr const char* ExportCodePage = "ANSI_936";
+    // How a file of version AC1021 or later holds its texts, whatever code
+    // page it declares.
+    static constexpr const char* Utf8 = "UTF-8";
 
     struct EDGEPOINT
     {
@@ -134,6 +147,10 @@ public:
     bool IsLoaded() const { return m_model != nullptr; }
     // The file of the last successful load.
     const wxString& GetFile() const { return m_file; }
+    // The code page its texts are read in: the $DWGCODEPAGE its HEADER
+    // declares (such as ANSI_936), Utf8 for a file of version AC1021 or
+    // later; empty when it declares none, and its texts are guessed.
+    const std::string& GetCodePage() const { return m_codePage; }
 
     // Appends one piece per block, in block order, a piece whose name and
     // size an earlier one has already getting "$" after its name; in a file
@@ -176,23 +193,34 @@ public:
 
     // The insertion point and the rule number (the absolute value of the
     // number after "#") of a rule text.
-    static bool ReadRuleText(const dimeEntity* entity, float& x, float& y, int& rule);
+    bool ReadRuleText(const dimeEntity* entity, float& x, float& y, int& rule) const;
     // Appends the label of a COMMENT text, unless the piece has all its
     // labels.
-    static void ReadComment(const dimeEntity* entity, CAPiece* piece);
-    // The text (group 1) decoded, blanks trimmed at both ends.
-    static wxString GetText(const dimeEntity* entity);
+    void ReadComment(const dimeEntity* entity, CAPiece* piece) const;
+    // The text (group 1) decoded in the file's code page, blanks trimmed at
+    // both ends.
+    wxString GetText(const dimeEntity* entity) const;
     // What follows the first ':' of the text, without leading blanks;
     // empty without ':'.
-    static wxString GetTextValue(const dimeEntity* entity);
+    wxString GetTextValue(const dimeEntity* entity) const;
     static wxString GetTextValue(const wxString& text);
-    // The bytes as Japanese text (code page 932); when they are not, or
-    // read so only with half-width katakana and are whole GB18030 text, as
-    // the project's 8-bit text (GB18030).
+    // The guess for bytes of no declared code page: Japanese text (code
+    // page 932); when they are not, or read so only with half-width
+    // katakana and are whole GB18030 text, the project's 8-bit text
+    // (GB18030).
     static wxString DecodeText(const char* raw);
     static wxString DecodeText(const std::string& raw);
+    // The bytes in the declared code page (as GetCodePage gives it):
+    // ANSI_936 as GB18030, ANSI_932 as Shift-JIS (code page 932), any other
+    // ANSI_n as code page n, Utf8 as UTF-8. The guess above when none is
+    // declared, the code page is not known here, or the bytes are no text
+    // of it.
+    static wxString DecodeText(const std::string& raw, const std::string& codePage);
     // The layer's name as a decimal number; 0 for a name that is none.
     static int GetLayerNumber(const dimeEntity* entity);
+    // The layer of a POLYLINE or LINE: its group-999 record read as an
+    // integer when it has one, else GetLayerNumber.
+    static int GetLineLayer(const dimeEntity* entity);
     // The leading integer of the text, C style (blanks, a sign, digits);
     // 0 when there is none, the nearest int when it is too large.
     static int ReadInteger(const char* text);
@@ -227,12 +255,16 @@ public:
     // The rule table from the RULE: blocks of a rule file's text, for the
     // sizes of its size list.
     void ReadRuleTable(const std::string& text, int sizeCount);
+    // The readers of the companion files decode names in the code page that
+    // their DXF declares (none: the guess), as DecodeText does.
     // The header of a rule file: its size list and sample size.
-    static void ReadRuleFileSizes(const std::string& text, wxArrayString& sizes, wxString& sample);
+    static void ReadRuleFileSizes(const std::string& text, wxArrayString& sizes, wxString& sample,
+                                  const std::string& codePage = std::string());
     // The header of a size file: its sizes and sample size.
-    static void ReadSizeFileSizes(const std::string& text, wxArrayString& sizes, wxString& sample);
+    static void ReadSizeFileSizes(const std::string& text, wxArrayString& sizes, wxString& sample,
+                                  const std::string& codePage = std::string());
     // The measurements of a size file as rows of the size table.
-    static void ReadSizeFileRows(const std::string& text, CGrid* grid);
+    static void ReadSizeFileRows(const std::string& text, CGrid* grid, const std::string& codePage = std::string());
     // The size table with these sizes, each in its colour, the sample the
     // base size when it is one of them, else the middle one; no rows.
     // Empty names, names given twice and the trailing column's name make
@@ -308,10 +340,11 @@ public:
     // existing file untouched, when that fails.
     static bool WriteRuleFile(const wxString& path, CGrid* table);
     // The base size's pieces as blocks, every point of an object and every
-    // cut or direction flag on an outline numbered by its rule, and beside
-    // the path the rule file (its extension "RUL"). False, with an existing
-    // file untouched, when the DXF cannot be written whole; the rule file
-    // may have been written.
+    // cut or direction flag on an outline numbered by its rule, the other
+    // marks (buttons, buttonholes, pleat marks, holes) as inner lines as
+    // ExportAllSizes writes them, and beside the path the rule file (its
+    // extension "RUL"). False, with an existing file untouched, when the
+    // DXF cannot be written whole; the rule file may have been written.
     bool ExportGraded(const wxString& path, CGarment* garment);
     // The row names of the rule table.
     static wxString PointRuleKey(int pointId);
@@ -324,7 +357,11 @@ private:
     static UNIT UnitOf(CGarment* garment);
     void ReadEntity(dimeEntity* entity, CAPiece* piece, Reading& reading);
     CAEdge* ReadPointEntity(dimeEntity* entity, CAPiece* piece, UNIT unit);
-    static void ReadText(const dimeEntity* entity, CAPiece* piece, Reading& reading);
+    void ReadText(const dimeEntity* entity, CAPiece* piece, Reading& reading) const;
+    // Drops the copies of the grain line that a block holds on layer 5 as
+    // inner edges (the exports write the grain line there a second time),
+    // unless another entity of the block gave the same edge.
+    static void DropGrainCopies(CAPiece* piece, const Reading& reading);
     // OrientCutFlags on the flags from that index on.
     static void OrientCutFlags(CDataManage* store, int first);
     // The edge of these points, stored as inner edge unless the piece has it.
@@ -337,6 +374,7 @@ private:
     dimeEntitiesSection* GetEntities() const;
 
     wxString m_file;
+    std::string m_codePage;
     std::unique_ptr<dimeModel> m_model;
     CGrid m_ruleTable;
 };

@@ -69,26 +69,33 @@ float Circular(float degrees)
     return f >= 360.0f ? 0.0f : f;
 }
 
-// The bytes as code page 932; empty when they are not.
-wxString FromCodePage932(const std::string& raw)
+// The bytes as text of that code page (an iconv name); empty when they are
+// not, or when the code page is unknown here.
+wxString FromCodePage(const std::string& raw, const char* codePage)
 {
     wxString text;
-    const iconv_t japanese = iconv_open("UTF-8", "CP932");
-    if (japanese == iconv_t(-1))
+    const iconv_t codec = iconv_open("UTF-8", codePage);
+    if (codec == iconv_t(-1))
         return text;
     std::string utf8(raw.size() * 4 + 4, '\0');
     char* in = const_cast<char*>(raw.data());
     size_t inLeft = raw.size();
     char* out = &utf8[0];
     size_t outLeft = utf8.size();
-    if (iconv(japanese, &in, &inLeft, &out, &outLeft) != size_t(-1) && inLeft == 0 &&
-        iconv(japanese, nullptr, nullptr, &out, &outLeft) != size_t(-1))
+    if (iconv(codec, &in, &inLeft, &out, &outLeft) != size_t(-1) && inLeft == 0 &&
+        iconv(codec, nullptr, nullptr, &out, &outLeft) != size_t(-1))
     {
         utf8.resize(utf8.size() - outLeft);
         text = wxString::FromUTF8(utf8);
     }
-    iconv_close(japanese);
+    iconv_close(codec);
     return text;
+}
+
+// The bytes as code page 932; empty when they are not.
+wxString FromCodePage932(const std::string& raw)
+{
+    return FromCodePage(raw, "CP932");
 }
 
 // Half-width katakana: what the lead bytes of Chinese text (0xA1 to 0xDF)
@@ -222,8 +229,7 @@ CConvertDXF::CAEdge* CConvertDXF::ReadPolylineEntity(dimeEntity* entity, CAPiece
             points.push_back(points.front());
         closed = points.size() > 2 && DxfRead::SamePlace(points.front(), points.back());
     }
-    const char* record = StringOf(entity, CDimeCopy::CommentGroup);
-    const int layer = record ? ReadInteger(record) : GetLayerNumber(entity);
+    const int layer = GetLineLayer(entity);
     if (points.empty())
         return nullptr;
     CAEdge* same = piece->FindEdge(points);
@@ -245,8 +251,7 @@ CConvertDXF::CAEdge* CConvertDXF::ReadLineEntity(dimeEntity* entity, CAPiece* pi
     const dimeLine* line = static_cast<const dimeLine*>(entity);
     const dimeVec3f& a = line->getCoords(0);
     const dimeVec3f& b = line->getCoords(1);
-    const char* record = StringOf(entity, CDimeCopy::CommentGroup);
-    const int layer = record ? ReadInteger(record) : GetLayerNumber(entity);
+    const int layer = GetLineLayer(entity);
     if (layer == 7 || layer == 3)
     {
         piece->grain = true;
@@ -334,7 +339,7 @@ CConvertDXF::CAEdge* CConvertDXF::ReadSplineEntity(dimeEntity* entity, CAPiece* 
 
 // ---------------------------------------------------------------- texts
 
-bool CConvertDXF::ReadRuleText(const dimeEntity* entity, float& x, float& y, int& rule)
+bool CConvertDXF::ReadRuleText(const dimeEntity* entity, float& x, float& y, int& rule) const
 {
     const wxString text = GetText(entity);
     if (!IsRuleText(text))
@@ -345,7 +350,7 @@ bool CConvertDXF::ReadRuleText(const dimeEntity* entity, float& x, float& y, int
     return true;
 }
 
-void CConvertDXF::ReadComment(const dimeEntity* entity, CAPiece* piece)
+void CConvertDXF::ReadComment(const dimeEntity* entity, CAPiece* piece) const
 {
     if (int(piece->labels.size()) >= MaxLabels)
         return;
@@ -358,17 +363,17 @@ void CConvertDXF::ReadComment(const dimeEntity* entity, CAPiece* piece)
     piece->labels.push_back(label);
 }
 
-wxString CConvertDXF::GetText(const dimeEntity* entity)
+wxString CConvertDXF::GetText(const dimeEntity* entity) const
 {
     const char* raw = StringOf(entity, 1);
     if (!raw)
         return wxString();
-    wxString text = DecodeText(raw);
+    wxString text = DecodeText(raw, m_codePage);
     text.Trim(true).Trim(false);
     return text;
 }
 
-wxString CConvertDXF::GetTextValue(const dimeEntity* entity)
+wxString CConvertDXF::GetTextValue(const dimeEntity* entity) const
 {
     return GetTextValue(GetText(entity));
 }
@@ -407,10 +412,37 @@ wxString CConvertDXF::DecodeText(const std::string& raw)
     return japanese;
 }
 
+wxString CConvertDXF::DecodeText(const std::string& raw, const std::string& codePage)
+{
+    if (raw.empty())
+        return wxString();
+    const wxString declared = wxString::FromUTF8(codePage).Upper();
+    wxString text;
+    if (declared == wxS("ANSI_936"))
+    {
+        // The exports' own code page: GB18030, of which GBK is part.
+        text = CGb18030::Decode(raw);
+        if (!IsWholeGb18030(text))
+            text.clear();
+    }
+    else if (declared == wxString(Utf8))
+        text = wxString::FromUTF8(raw);
+    else if (declared.StartsWith(wxS("ANSI_")) && declared.length() > 5 &&
+             declared.Mid(5).find_first_not_of(wxS("0123456789")) == wxString::npos)
+        text = FromCodePage(raw, ("CP" + declared.Mid(5)).utf8_str());
+    return text.empty() ? DecodeText(raw) : text;
+}
+
 int CConvertDXF::GetLayerNumber(const dimeEntity* entity)
 {
     const char* name = entity->getLayerName();
     return name ? ReadInteger(name) : 0;
+}
+
+int CConvertDXF::GetLineLayer(const dimeEntity* entity)
+{
+    const char* record = StringOf(entity, CDimeCopy::CommentGroup);
+    return record ? ReadInteger(record) : GetLayerNumber(entity);
 }
 
 int CConvertDXF::ReadInteger(const char* text)

@@ -149,6 +149,14 @@ void WriteOpen(FILE* file, const CPolylineFBase& polyline, int layer)
     }
 }
 
+// Inner lines and the shapes of marks, on the inner-line layer, each as
+// WriteOpen writes it.
+void WriteInnerLines(FILE* file, const CPolylineFArray& lines)
+{
+    for (unsigned i = 0; i < lines.GetCount(); ++i)
+        WriteOpen(file, lines[i], LayerInner);
+}
+
 // The cut line: one closed polyline through the outline edges, each later
 // edge without its first point (the end of the edge before it).
 void WriteCutLine(FILE* file, const CPolylineFArray& edges)
@@ -176,6 +184,13 @@ void WriteCutLine(FILE* file, const CPolylineFArray& edges)
 std::string Bytes(const wxString& text)
 {
     return CGb18030::Encode(text);
+}
+
+// Flags stand on the seam line as the design panel's "ShowSew" shows them.
+bool FlagsOnSeam()
+{
+    const CDesignApp* app = CDesignApp::Running();
+    return !app || app->ShowSew;
 }
 
 // The sizes of the export: every column of the size table but the last
@@ -239,11 +254,18 @@ void WriteFileTexts(FILE* file, CGarment* garment, const wxDateTime& now, const 
         CConvertDXF::WriteText(file, texts[i], 0, CUnit::InchTo(TextSteps[i], unit), height, 0, LayerCut);
 }
 
-// The empty HEADER section and the start of the BLOCKS section.
+// The HEADER section and the start of the BLOCKS section. The header
+// declares the code page of the texts (the document's 8-bit bytes, GBK), so
+// that readers elsewhere need not guess it, with the version of the
+// entities' layout (POLYLINE and VERTEX, no handles) that goes with it.
 void BeginFile(FILE* file)
 {
     Group(file, 0, "SECTION");
     Group(file, 2, "HEADER");
+    Group(file, 9, "$ACADVER");
+    Group(file, 1, CConvertDXF::ExportVersion);
+    Group(file, 9, "$DWGCODEPAGE");
+    Group(file, 3, CConvertDXF::ExportCodePage);
     Group(file, 0, "ENDSEC");
     Group(file, 0, "SECTION");
     Group(file, 2, "BLOCKS");
@@ -336,8 +358,7 @@ bool CConvertDXF::ExportAllSizes(const wxString& path, CGarment* garment)
     CLocaleNumbers numbers;
     const UNIT unit = garment->GetSizeGrid()->GetUnit();
     const wxDateTime now = wxDateTime::Now();
-    const CDesignApp* app = CDesignApp::Running();
-    const bool showSew = !app || app->ShowSew;
+    const bool showSew = FlagsOnSeam();
     MemoryFile out;
     FILE* file = out.Get();
     if (!file)
@@ -374,9 +395,8 @@ bool CConvertDXF::ExportAllSizes(const wxString& path, CGarment* garment)
                 Point(file, LayerTurn, x1, y1);
                 Point(file, LayerTurn, x2, y2);
             }
-            for (const CPolylineFArray* lines : {data.GetInner(), data.GetFlag()})
-                for (unsigned i = 0; i < lines->GetCount(); ++i)
-                    WriteOpen(file, (*lines)[i], LayerInner);
+            WriteInnerLines(file, *data.GetInner());
+            WriteInnerLines(file, *data.GetFlag());
             const CPolylineFArray& frame = *data.GetFrame();
             for (unsigned i = 0; i < frame.GetCount(); ++i)
                 WriteOpen(file, frame[i], LayerSew);
@@ -576,8 +596,8 @@ int OwnPointAt(int j, int count, int own, bool backwards)
 class GradedBlocks
 {
 public:
-    GradedBlocks(FILE* file, const CGrid& rules, CDataManage* store, UNIT unit)
-        : m_file(file), m_rules(rules), m_store(store), m_unit(unit)
+    GradedBlocks(FILE* file, const CGrid& rules, CDataManage* store, UNIT unit, bool flagsOnSeam)
+        : m_file(file), m_rules(rules), m_store(store), m_unit(unit), m_flagsOnSeam(flagsOnSeam)
     {
     }
 
@@ -638,12 +658,30 @@ public:
 
         for (int id : piece->GetInner())
             WriteObject(m_store->GetObject(id), LayerInner);
+        CPolylineFArray marks;
+        MarkShapes(piece, marks);
+        WriteInnerLines(m_file, marks);
         for (int id : piece->GetFrame())
             if (piece->GetSewEdge(id))
                 WriteObject(m_store->GetObject(id), LayerSew);
     }
 
 private:
+    // The shapes of the piece's marks that are neither cutter nor direction
+    // marks (buttons, buttonholes, pleat marks, holes: the notch flags on
+    // its objects), as the all-sizes export takes them from the piece; they
+    // carry no rule numbers.
+    void MarkShapes(CPiece* piece, CPolylineFArray& shapes) const
+    {
+        const CFlagGroup& flags = m_store->GetFlags();
+        for (int k = 0; k < flags.GetCount(); ++k)
+        {
+            CFlagBase* flag = flags.GetFlag(k);
+            if (flag && flag->IsNormal())
+                flag->MakePolyline(piece, &shapes, nullptr, nullptr, false, m_flagsOnSeam);
+        }
+    }
+
     // The rule-number text of the row of that key, when the table has one.
     void RuleText(const wxString& key, float x, float y, int layer)
     {
@@ -723,6 +761,7 @@ private:
     const CGrid& m_rules;
     CDataManage* m_store;
     UNIT m_unit;
+    bool m_flagsOnSeam;
 };
 } // namespace
 
@@ -751,7 +790,7 @@ bool CConvertDXF::ExportGraded(const wxString& path, CGarment* garment)
     std::vector<std::string> blocks;
     if (store)
     {
-        GradedBlocks writer(file, rules, store, unit);
+        GradedBlocks writer(file, rules, store, unit, FlagsOnSeam());
         wxArrayString names;
         store->GetPiecesName(&names);
         for (const wxString& name : names)

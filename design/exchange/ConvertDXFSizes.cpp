@@ -94,12 +94,12 @@ void ReadSizeFileCounts(const std::string& line, int& sizes, int& sample, int& r
 
 // A size file's name line: the name between exactly two quotes, trimmed;
 // false for any other line and for an empty name.
-bool ReadQuotedName(std::string line, wxString& name)
+bool ReadQuotedName(std::string line, wxString& name, const std::string& codePage)
 {
     if (std::count(line.begin(), line.end(), '"') != 2)
         return false;
     std::replace(line.begin(), line.end(), '"', ' ');
-    name = CConvertDXF::DecodeText(TrimmedLine(line));
+    name = CConvertDXF::DecodeText(TrimmedLine(line), codePage);
     return !name.empty();
 }
 
@@ -237,18 +237,18 @@ bool CConvertDXF::ImportRuleFile(const wxString& table, CGarment* garment)
     if (sizeFile)
     {
         m_ruleTable.Free();
-        ReadSizeFileSizes(text, sizes, sample);
+        ReadSizeFileSizes(text, sizes, sample, m_codePage);
     }
     else
     {
-        ReadRuleFileSizes(text, sizes, sample);
+        ReadRuleFileSizes(text, sizes, sample, m_codePage);
         ReadRuleTable(text, int(sizes.size()));
     }
     if (sizes.empty() || !garment)
         return false;
     RebuildSizeTable(garment->GetSizeGrid(), sizes, sample);
     if (sizeFile)
-        ReadSizeFileRows(text, garment->GetSizeGrid());
+        ReadSizeFileRows(text, garment->GetSizeGrid(), m_codePage);
     return true;
 }
 
@@ -288,7 +288,8 @@ bool CConvertDXF::ReadTextLine(const char*& cursor, const char* end, std::string
     return true;
 }
 
-void CConvertDXF::ReadRuleFileSizes(const std::string& text, wxArrayString& sizes, wxString& sample)
+void CConvertDXF::ReadRuleFileSizes(const std::string& text, wxArrayString& sizes, wxString& sample,
+                                    const std::string& codePage)
 {
     sizes.clear();
     sample.clear();
@@ -303,7 +304,7 @@ void CConvertDXF::ReadRuleFileSizes(const std::string& text, wxArrayString& size
             std::istringstream words(line.substr(10));
             std::string word;
             while (words >> word)
-                sizes.Add(DecodeText(word));
+                sizes.Add(DecodeText(word, codePage));
         }
         else if (StartsWithNoCase(line, "SAMPLE SIZE:"))
         {
@@ -311,7 +312,7 @@ void CConvertDXF::ReadRuleFileSizes(const std::string& text, wxArrayString& size
             std::istringstream words(line.substr(12));
             std::string word;
             if (words >> word)
-                sample = DecodeText(word);
+                sample = DecodeText(word, codePage);
         }
     }
 }
@@ -388,7 +389,8 @@ void CConvertDXF::ReadRuleTable(const std::string& text, int sizeCount)
     }
 }
 
-void CConvertDXF::ReadSizeFileSizes(const std::string& text, wxArrayString& sizes, wxString& sample)
+void CConvertDXF::ReadSizeFileSizes(const std::string& text, wxArrayString& sizes, wxString& sample,
+                                    const std::string& codePage)
 {
     sizes.clear();
     sample.clear();
@@ -403,14 +405,14 @@ void CConvertDXF::ReadSizeFileSizes(const std::string& text, wxArrayString& size
     for (int i = 0; i < count && ReadTextLine(cursor, end, line); ++i)
     {
         wxString name;
-        if (ReadQuotedName(line, name))
+        if (ReadQuotedName(line, name, codePage))
             sizes.Add(name);
     }
     if (sampleIndex >= 1 && sampleIndex <= int(sizes.size()))
         sample = sizes[size_t(sampleIndex - 1)];
 }
 
-void CConvertDXF::ReadSizeFileRows(const std::string& text, CGrid* grid)
+void CConvertDXF::ReadSizeFileRows(const std::string& text, CGrid* grid, const std::string& codePage)
 {
     const char* cursor = text.data();
     const char* end = cursor + text.size();
@@ -429,7 +431,7 @@ void CConvertDXF::ReadSizeFileRows(const std::string& text, CGrid* grid)
     for (int r = 0; r < rows && ReadTextLine(cursor, end, line); ++r)
     {
         std::replace(line.begin(), line.end(), '"', ' ');
-        CRow* row = grid->AddRow(DecodeText(TrimmedLine(line)), 20);
+        CRow* row = grid->AddRow(DecodeText(TrimmedLine(line), codePage), 20);
         if (!row)
             return;
         if (!ReadTextLine(cursor, end, line))

@@ -246,13 +246,32 @@ bool ReadPairs(const std::string& dxf, std::vector<Pair>& pairs)
     return true;
 }
 
+// The variables of a HEADER section, from pairs[from] up to the next group
+// 0: each a group 9 with its name, then its value.
+void ReadHeader(const std::vector<Pair>& pairs, size_t from, CDimeCopy::Header& header)
+{
+    std::string_view variable;
+    for (size_t i = from; i < pairs.size() && pairs[i].code != 0; ++i)
+    {
+        const Pair& p = pairs[i];
+        if (p.code == 9)
+            variable = Trim(p.value);
+        else if (p.code == 1 && Is(variable, "$ACADVER"))
+            header.version = std::string(Trim(p.value));
+        else if (p.code == 3 && Is(variable, "$DWGCODEPAGE"))
+            header.codePage = std::string(Trim(p.value));
+    }
+}
+
 // The section whose "0 SECTION" is pairs[i], written when kept; i is moved
 // past its ENDSEC. False for a damaged section.
-bool PutSection(Writer& out, const std::vector<Pair>& pairs, size_t& i)
+bool PutSection(Writer& out, const std::vector<Pair>& pairs, size_t& i, CDimeCopy::Header* header)
 {
     if (i + 1 >= pairs.size() || pairs[i + 1].code != 2)
         return false;
     const std::string_view name = pairs[i + 1].value;
+    if (header && Is(name, "HEADER"))
+        ReadHeader(pairs, i + 2, *header);
     const bool blocks = Is(name, "BLOCKS");
     const bool kept = blocks || Is(name, "ENTITIES");
     if (kept && !(out.Put(0, "SECTION") && out.Put(2, name)))
@@ -294,9 +313,11 @@ bool PutSection(Writer& out, const std::vector<Pair>& pairs, size_t& i)
 }
 } // namespace
 
-bool CDimeCopy::Make(const std::string& dxf, std::string& copy)
+bool CDimeCopy::Make(const std::string& dxf, std::string& copy, Header* header)
 {
     copy.clear();
+    if (header)
+        *header = Header();
     std::vector<Pair> pairs;
     if (dxf.compare(0, sizeof BinarySentinel - 1, BinarySentinel) == 0 || !ReadPairs(dxf, pairs))
         return false;
@@ -309,7 +330,7 @@ bool CDimeCopy::Make(const std::string& dxf, std::string& copy)
             return out.Put(0, "EOF");
         if (Is(name, "SECTION"))
         {
-            if (!PutSection(out, pairs, i))
+            if (!PutSection(out, pairs, i, header))
             {
                 copy.clear();
                 return false;

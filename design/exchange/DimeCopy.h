@@ -23,6 +23,8 @@
 // of a group code and a value, with a number longer than MaxNumber
 // characters, a count beyond what DIME holds, a block inside a block, or
 // without the "EOF" that ends it.
+// Of the HEADER section, which the copy leaves out, the values of the
+// variables that say how the texts are held are given apart.
 class CDimeCopy
 {
 public:
@@ -30,6 +32,17 @@ public:
     static constexpr size_t MaxText = 4000;
     static constexpr size_t MaxNumber = 200;
 
-    // False, with copy empty, for a file that has none.
-    static bool Make(const std::string& dxf, std::string& copy);
+    // What the HEADER section declares of the texts, blanks trimmed; empty
+    // where it declares nothing.
+    struct Header
+    {
+        // $ACADVER, such as "AC1009".
+        std::string version;
+        // $DWGCODEPAGE, such as "ANSI_936".
+        std::string codePage;
+    };
+
+    // False, with copy empty, for a file that has none. The header, when
+    // given, gets what the file's HEADER declares.
+    static bool Make(const std::string& dxf, std::string& copy, Header* header = nullptr);
 };

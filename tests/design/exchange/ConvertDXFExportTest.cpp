@@ -27,6 +27,7 @@
 #include "garvel/history/ActionList.h"
 #include "garvel/garment/Row.h"
 #include "garvel/piece/CutFlag.h"
+#include "garvel/piece/Flag.h"
 #include "garvel/piece/FlagGroup.h"
 #include "garvel/piece/Piece.h"
 #include "garvel/piece/PointF.h"
@@ -180,6 +181,30 @@ protected:
                 out.push_back(e);
         }
         return out;
+    }
+
+    // The inner lines of a block (layer 8): each LINE as "LINE" and its ends,
+    // each POLYLINE as "POLYLINE" and its vertices.
+    static std::multiset<std::string> InnerLines(const std::vector<Entity>& block)
+    {
+        std::multiset<std::string> lines;
+        std::string polyline;
+        for (const Entity& e : block)
+        {
+            if (e.type == "LINE" && e.Value("  8") == "8")
+                lines.insert("LINE " + e.Value(" 10") + "," + e.Value(" 20") + " " + e.Value(" 11") + "," +
+                             e.Value(" 21"));
+            else if (e.type == "POLYLINE" && e.Value("  8") == "8")
+                polyline = "POLYLINE";
+            else if (e.type == "VERTEX" && !polyline.empty())
+                polyline += " " + e.Value(" 10") + "," + e.Value(" 20");
+            else if (e.type == "SEQEND" && !polyline.empty())
+            {
+                lines.insert(polyline);
+                polyline.clear();
+            }
+        }
+        return lines;
     }
 
     // Entities as "TYPE layer", with the texts' text.
@@ -382,6 +407,76 @@ print(" ".join(e.dxf.name for e in doc.modelspace().query("INSERT")))
 }
 
 // ---------------------------------------------------------------- grade rules
+
+// The marks that are neither cutter nor direction marks (buttons,
+// buttonholes, pleat marks, holes: notches of every cut type) are inner
+// lines of the graded export as of the all-sizes one, and take no rule.
+TEST_F(ConvertDXFExportTest, MarksAreInnerLinesOfBothExports)
+{
+    // The lines that the mark adds to the block Front_M of the file.
+    auto marks = [](const std::string& with, const std::string& without) {
+        std::multiset<std::string> added = InnerLines(Block(Entities(Parse(with)), "Front_M"));
+        for (const std::string& line : InnerLines(Block(Entities(Parse(without)), "Front_M")))
+        {
+            auto at = added.find(line);
+            if (at != added.end())
+                added.erase(at);
+        }
+        return added;
+    };
+    // The rule file but its creation date and time.
+    auto rules = [](std::string bytes) {
+        std::vector<std::string> lines = Lines(bytes);
+        if (lines.size() > 6)
+            lines.erase(lines.begin() + 4, lines.begin() + 6);
+        return lines;
+    };
+    const std::string plain = Export();
+    ASSERT_TRUE(converter.ExportGraded(dir.WxFile("graded.dxf"), &garment));
+    const std::string plainGraded = dir.Read("graded.dxf");
+    const std::vector<std::string> plainRules = rules(dir.Read("graded.RUL"));
+
+    const struct
+    {
+        const char* what;
+        int type;
+        size_t lines;
+    } cases[] = {
+        {"a circle with a cross", 1, 3},
+        {"two circles", 2, 2},
+        {"a box with its diagonals", 5, 3},
+        {"a hatched band", 8, 0},
+        {"an arched tab", 7, 3},
+        {"a hole to cut", 12, 1},
+        {"a box to cut", 13, 1},
+    };
+    CDataManage* base = garment.GetActionList()->GetDM("M");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CFlag* mark = new CFlag(base);
+        mark->SetType(c.type);
+        mark->SetWidth(1.5f);
+        mark->SetHeight(1);
+        mark->SetPos(0.5f);
+        mark->SetEdge(base->GetPiece("Front")->GetFrame()[0]);
+        base->GetFlags().AddFlag(mark);
+        const std::string all = Export();
+        ASSERT_TRUE(converter.ExportGraded(dir.WxFile("graded.dxf"), &garment));
+        const std::multiset<std::string> expected = marks(all, plain);
+        if (c.lines > 0)
+        {
+            EXPECT_EQ(expected.size(), c.lines);
+        }
+        else
+        {
+            EXPECT_GT(expected.size(), 1u);
+        }
+        EXPECT_EQ(marks(dir.Read("graded.dxf"), plainGraded), expected);
+        EXPECT_EQ(rules(dir.Read("graded.RUL")), plainRules);
+        ASSERT_TRUE(base->GetFlags().DeleteFlag(base, mark));
+    }
+}
 
 TEST_F(ConvertDXFExportTest, RuleFileStepsAreFormedFromFourDecimalsAndLaidOutByFours)
 {
@@ -608,6 +703,8 @@ const Cut Kept[] = {
     {"Belt loop", "Lining", true, false, 3},
     {"Plate", "模板", true, false, 1},
     {"前片", "面布", true, true, 2},
+    // Text that reads as code page 932 too: read as the file declares it.
+    {"褶", "里布", true, false, 1},
 };
 
 // Pieces the one number of the file cannot tell apart from others, and
@@ -730,6 +827,98 @@ TEST_P(ConvertDXFRoundTripTest, PiecesComeBackWithTheirMaterialsAndCounts)
             EXPECT_EQ(Times(c.read), Times(c.written)) << c.read.name;
         }
     }
+}
+
+// The grain line that the exports write twice (layers 7 and 5) comes back
+// as the grain line only, never as an inner line too; a piece's own inner
+// line comes back.
+TEST_P(ConvertDXFRoundTripTest, TheGrainLineComesBackAsNoInnerLine)
+{
+    const std::string own = "5,5 5,20";
+    for (const char* size : {"S", "M", "L"})
+    {
+        CDataManage* store = written.GetActionList()->GetDM(size);
+        CPointManage* points = store->GetPM();
+        CPointF* a = points->NewPoint();
+        CPointF* b = points->NewPoint();
+        a->x(5);
+        a->y(5);
+        b->x(5);
+        b->y(20);
+        store->GetPiece("Front")->AddObject(CPiece::INNER, store->AddLine(a, b));
+    }
+    ASSERT_NO_FATAL_FAILURE(ExportAndImport());
+    auto at = [](float x, float y) { return wxString::Format("%g,%g", x, y).utf8_string(); };
+    for (const char* size : {"S", "M", "L"})
+    {
+        CDataManage* store = read.GetActionList()->GetDM(size);
+        ASSERT_NE(store, nullptr);
+        wxArrayString names;
+        store->GetPiecesName(&names);
+        ASSERT_EQ(names.size(), std::size(Kept) + std::size(Changed));
+        for (const wxString& name : names)
+        {
+            SCOPED_TRACE(std::string(size) + " " + name.utf8_string());
+            const CPiece* piece = store->GetPiece(name);
+            ASSERT_NE(piece, nullptr);
+            EXPECT_GT(piece->GetGrainLength(), 1);
+            // The grain line as the file holds it (the import centres it
+            // on the piece).
+            const CPiece* was = written.GetActionList()->GetDM(size)->GetPiece(name);
+            ASSERT_NE(was, nullptr);
+            float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+            was->GetGrainPos(x1, y1, x2, y2);
+            // The inner lines, each as its ends.
+            std::set<std::string> inner;
+            for (int id : piece->GetInner())
+            {
+                const CDataObj* obj = store->GetObject(id);
+                ASSERT_TRUE(obj && obj->NumPoints() >= 2);
+                const CPointF* first = obj->Point(0);
+                const CPointF* last = obj->Point(obj->NumPoints() - 1);
+                inner.insert(at(first->x(), first->y()) + " " + at(last->x(), last->y()));
+            }
+            EXPECT_EQ(inner.count(at(x1, y1) + " " + at(x2, y2)) + inner.count(at(x2, y2) + " " + at(x1, y1)), 0u)
+                << "the grain line as inner line";
+            EXPECT_EQ(inner.count(own), name == "Front" ? 1u : 0u);
+        }
+    }
+}
+
+// The HEADER declares the code page of the texts: a reader elsewhere reads
+// the template's material as it is, not in its own code page.
+TEST_P(ConvertDXFRoundTripTest, TheHeaderDeclaresTheCodePageOfTheTexts)
+{
+    ASSERT_TRUE((CConvertDXF().*GetParam().write)(dir.WxFile("coat.dxf"), &written));
+    EXPECT_EQ(dir.Read("coat.dxf").rfind("  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$ACADVER\r\n  1\r\nAC1009\r\n"
+                                         "  9\r\n$DWGCODEPAGE\r\n  3\r\nANSI_936\r\n  0\r\nENDSEC\r\n",
+                                         0),
+              0u);
+    const char* script = R"PY(
+import codecs
+import sys
+import ezdxf
+from ezdxf.filemanagement import dxf_file_info
+info = dxf_file_info(sys.argv[1])
+doc = ezdxf.readfile(sys.argv[1])
+lines = ["%s %s %s" % (info.version, doc.header["$DWGCODEPAGE"],
+                       codecs.lookup(info.encoding).name == codecs.lookup("cp936").name)]
+for block in doc.blocks:
+    if block.name.startswith("Plate_"):
+        texts = [e.dxf.text for e in block if e.dxftype() == "TEXT" and e.dxf.text.startswith("CATEGORY")]
+        lines.append("%s %s" % (block.name, "|".join(texts)))
+sys.stdout.buffer.write(("\n".join(lines) + "\n").encode("utf-8"))
+)PY";
+    std::string expected = "AC1009 ANSI_936 True\n";
+    for (const char* size : {"S", "M", "L"})
+        if (std::string(GetParam().name) != "Graded" || std::string(size) == "M")
+            expected += std::string("Plate_") + size + " CATEGORY: 模板\n";
+    EXPECT_EQ(RunPython(dir, script, dir.File("coat.dxf")).Text(), expected);
+
+    // And the import reads what it declares.
+    CConvertDXF converter;
+    ASSERT_TRUE(converter.LoadFile(dir.WxFile("coat.dxf")));
+    EXPECT_EQ(converter.GetCodePage(), "ANSI_936");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothExports, ConvertDXFRoundTripTest,

@@ -393,6 +393,132 @@ TEST_F(ConvertDXFTest, LabelsAndTextsInOtherEncodings)
     EXPECT_EQ(piece.name, wxString::FromUTF8("前身"));
 }
 
+// The exports write the grain line on layer 7 and again on layer 5: the
+// copy is no inner line, while a layer-5 line that is not the block's grain
+// line, or that another entity draws too, stays one.
+TEST_F(ConvertDXFTest, ALayer5CopyOfTheGrainLineIsNoInnerLine)
+{
+    struct Line
+    {
+        const char* layer;
+        double x1, y1, x2, y2;
+    };
+    const Line grain = {"7", 1, 2, 6, 9};
+    const Line copy = {"5", 1, 2, 6, 9};
+    const struct
+    {
+        const char* what;
+        std::vector<Line> lines;
+        std::vector<std::string> inner;
+    } cases[] = {
+        {"the copy after the grain line", {grain, copy}, {}},
+        {"the copy before it", {copy, grain}, {}},
+        {"the copy drawn the other way", {grain, {"5", 6, 9, 1, 2}}, {}},
+        {"the copy within the tolerance", {grain, {"5", 1.0005, 2, 6, 8.9995}}, {}},
+        {"the copy twice", {grain, copy, copy}, {}},
+        {"a line beside it", {grain, {"5", 1.01, 2, 6, 9}}, {"1.01,2 6,9"}},
+        {"a line from one of its ends", {grain, {"5", 1, 2, 6, 3}}, {"1,2 6,3"}},
+        {"a line elsewhere", {grain, {"5", 0, 0, 3, 3}, copy}, {"0,0 3,3"}},
+        {"no grain line", {copy}, {"1,2 6,9"}},
+        {"an inner line on it after", {grain, copy, {"8", 1, 2, 6, 9}}, {"1,2 6,9"}},
+        {"an inner line on it before", {{"8", 6, 9, 1, 2}, grain, {"5", 6, 9, 1, 2}}, {"6,9 1,2"}},
+        {"a later grain line elsewhere", {grain, copy, {"7", 0, 0, 0, 5}}, {"1,2 6,9"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        DxfFixture f;
+        f.BeginBlock("P");
+        f.Polyline("1", Square, true);
+        for (const Line& l : c.lines)
+            f.Line(l.layer, l.x1, l.y1, l.x2, l.y2);
+        f.EndBlock();
+        const Pieces pieces = Read(f.Dxf());
+        ASSERT_EQ(pieces.size(), 1u);
+        std::vector<std::string> inner;
+        for (const auto& edge : pieces[0]->inner)
+        {
+            std::string line;
+            for (const CConvertDXF::EDGEPOINT& p : edge->points)
+                line += wxString::Format("%s%g,%g", line.empty() ? "" : " ", p.x, p.y).utf8_string();
+            inner.push_back(line);
+        }
+        EXPECT_EQ(inner, c.inner);
+        EXPECT_EQ(pieces[0]->outline.size(), 1u);
+    }
+}
+
+// Texts are read in the code page the HEADER declares; a file that declares
+// none, or one not known here, or whose bytes are no text of it, is read by
+// the guess.
+TEST_F(ConvertDXFTest, TextsInTheDeclaredCodePage)
+{
+    const struct
+    {
+        const char* version;
+        const char* codePage;
+        std::string bytes;
+        // Null: as the guess reads the bytes.
+        const char* text;
+        const char* read;
+    } cases[] = {
+        // GBK that the guess reads as code page 932.
+        {nullptr, "ANSI_936", "\xf1\xde", "褶", "ANSI_936"},
+        {"AC1009", "ansi_936", "\xf1\xde", "褶", "ansi_936"},
+        // Half-width katakana that the guess reads as GBK.
+        {"AC1009", "ANSI_932", "\xb1\xb2", "ｱｲ", "ANSI_932"},
+        {nullptr, "ANSI_1252", "Caf\xe9", "Café", "ANSI_1252"},
+        {nullptr, " ANSI_1251 ", "\xcf\xeb\xe0\xf2\xfc\xe5", "Платье", "ANSI_1251"},
+        // From version AC1021 on, UTF-8 whatever the code page.
+        {"AC1021", "ANSI_1252", "Caf\xc3\xa9", "Café", "UTF-8"},
+        {"AC1032", nullptr, "\xe8\xa4\xb6", "褶", "UTF-8"},
+        {"AC1021", "ANSI_936", "\xf1\xde", nullptr, "UTF-8"},
+        {nullptr, "ANSI_936", "\xb1\x31", nullptr, "ANSI_936"},
+        {"AC1015", "ANSI_99999", "\xf1\xde", nullptr, "ANSI_99999"},
+        {nullptr, "DOS437", "\xf1\xde", nullptr, "DOS437"},
+        {nullptr, nullptr, "\xf1\xde", nullptr, ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.version ? c.version : "-") + " " + (c.codePage ? c.codePage : "-") + " " +
+                     (c.text ? c.text : "guessed"));
+        DxfFixture f;
+        if (c.version)
+            f.Header("$ACADVER", 1, c.version);
+        if (c.codePage)
+            f.Header("$DWGCODEPAGE", 3, c.codePage);
+        f.BeginBlock("A");
+        f.Polyline("1", Square, true);
+        f.Text("Piece Name: " + c.bytes);
+        f.Text("CATEGORY: " + c.bytes);
+        f.EndBlock();
+        // A block named by the bytes, without a name text.
+        f.BeginBlock(c.bytes);
+        f.Polyline("1", Square, true);
+        f.Text("SIZE: M");
+        f.EndBlock();
+        const Pieces pieces = Read(f.Dxf());
+        ASSERT_EQ(pieces.size(), 2u);
+        EXPECT_EQ(converter.GetCodePage(), c.read);
+        const wxString guessed = CConvertDXF::DecodeText(c.bytes);
+        const wxString text = c.text ? wxString::FromUTF8(c.text) : guessed;
+        if (c.text)
+        {
+            EXPECT_NE(guessed, text) << "the guess reads these bytes alike";
+        }
+        EXPECT_EQ(pieces[0]->name, text);
+        EXPECT_EQ(pieces[0]->material, text);
+        EXPECT_EQ(pieces[1]->name, text);
+    }
+    // The companion files are read in the code page of their DXF.
+    wxArrayString sizes;
+    wxString sample;
+    CConvertDXF::ReadRuleFileSizes("SIZE LIST: \xf1\xde M\r\nSAMPLE SIZE: \xf1\xde\r\n", sizes, sample, "ANSI_936");
+    EXPECT_EQ(wxJoin(sizes, ' ') + "|" + sample, wxString::FromUTF8("褶 M|褶"));
+    CConvertDXF::ReadSizeFileSizes("x\n1,1,0\n\"\xb1\xb2\"\n", sizes, sample, "ANSI_932");
+    EXPECT_EQ(wxJoin(sizes, ' ') + "|" + sample, wxString::FromUTF8("ｱｲ|ｱｲ"));
+}
+
 TEST_F(ConvertDXFTest, NumbersReadWithADecimalPointInAnyLanguage)
 {
     DxfFixture f;

@@ -87,6 +87,18 @@ public:
         Group(1, text);
     }
 
+    // A variable of the HEADER section, which must come first.
+    void Header(const std::string& variable, int code, const std::string& value)
+    {
+        if (m_section != "HEADER")
+        {
+            EndSection();
+            Section("HEADER");
+        }
+        Group(9, variable);
+        Group(code, value);
+    }
+
     // Everything after this goes into the ENTITIES section.
     void Entities()
     {
