@@ -275,7 +275,13 @@ TEST_F(MainFramePlotTest, AJobSpooledWhilePlayingIsPlayedAndFailuresShowOnceARun
     UsePlotterPort(dir.File("device.fifo"));
     device.SetPace(65536);
     Run(60, [&] { return !frame->IsOfflinePlotRunning() && !PlotStatusShown(); });
-    Run(10, [&] { return device.Received().size() >= expected.size(); });
+    // The device has taken the first job's bytes already: wait for the
+    // later job's end to come through, not for a length.
+    const auto endsWithLater = [&] {
+        const std::string r = device.Received();
+        return r.size() >= expected.size() && r.compare(r.size() - expected.size(), expected.size(), expected) == 0;
+    };
+    Run(10, endsWithLater);
     const std::string received = device.Received();
     ASSERT_GE(received.size(), expected.size());
     EXPECT_TRUE(received.substr(received.size() - expected.size()) == expected);
