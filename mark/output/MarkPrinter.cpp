@@ -1,8 +1,9 @@
 // Documents to GTK's printers, or into a PDF through an exporting print
-// operation.
+// operation, through one print operation of our own either way.
 #include "mark/output/MarkPrinter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -10,14 +11,16 @@
 #include <wx/dcprint.h>
 #include <wx/gtk/print.h>
 #include <wx/print.h>
+#include <wx/toplevel.h>
+#include <wx/window.h>
 
 #include <cairo-pdf.h>
 #include <gtk/gtk.h>
 #include <gtk/gtkunixprint.h>
 
 namespace {
-// One document's run of an exporting print operation.
-struct ExportRun
+// One document's run of a print operation.
+struct PrintRun
 {
     wxPrintout* printout = nullptr;
     wxPrintData data;
@@ -26,9 +29,34 @@ struct ExportRun
     int lastPage = 0;
 };
 
+// A length of the print context (GTK's pixels of the surface) in printer
+// pixels.
+int ToPrinterPixels(double length, double dpi, int resolution)
+{
+    return dpi > 0 ? int(std::lround(length / dpi * resolution)) : 0;
+}
+
+// After the printer context's StartPage: puts the context's origin back
+// where GTK put it for the page, at the printable area's top left corner
+// (`printable` is the page's matrix before StartPage), keeping StartPage's
+// scale. StartPage moves the origin out to the paper's corner by the page
+// setup's left and top margins, but on a landscape page GTK had moved in by
+// other margins (the sheet's bottom and left ones): the whole page came out
+// shifted, on A4 by 22 points to the right.
+void KeepPrintableOrigin(cairo_t* cr, const cairo_matrix_t& printable)
+{
+    cairo_matrix_t inverse;
+    cairo_get_matrix(cr, &inverse);
+    if (cairo_matrix_invert(&inverse) != CAIRO_STATUS_SUCCESS)
+        return;
+    double x = printable.x0, y = printable.y0;
+    cairo_matrix_transform_point(&inverse, &x, &y);
+    cairo_translate(cr, x, y);
+}
+
 extern "C" void OnBeginPrint(GtkPrintOperation* operation, GtkPrintContext* context, gpointer user)
 {
-    ExportRun& run = *static_cast<ExportRun*>(user);
+    PrintRun& run = *static_cast<PrintRun*>(user);
     // The printer context is made on the operation's print context, as the
     // toolkit makes it for its own printer.
     auto* native = wxDynamicCast(run.data.GetNativeData(), wxGtkPrintNativeData);
@@ -49,16 +77,22 @@ extern "C" void OnBeginPrint(GtkPrintOperation* operation, GtkPrintContext* cont
     if (surface && cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_PDF)
         cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, printout.GetTitle().utf8_str());
 
+    const int resolution = run.dc->GetResolution();
     printout.SetPPIScreen(wxGetDisplayPPI());
-    printout.SetPPIPrinter(run.dc->GetResolution(), run.dc->GetResolution());
+    printout.SetPPIPrinter(resolution, resolution);
     printout.SetDC(run.dc.get());
-    int w = 0, h = 0;
-    run.dc->GetSize(&w, &h);
+    // The page the printout lays out on is the printable area inside the
+    // page setup's margins, as GTK gives it, with the origin at its corner
+    // (OnDrawPage); the context's size is the whole paper's.
+    const int w =
+        ToPrinterPixels(gtk_print_context_get_width(context), gtk_print_context_get_dpi_x(context), resolution);
+    const int h =
+        ToPrinterPixels(gtk_print_context_get_height(context), gtk_print_context_get_dpi_y(context), resolution);
     printout.SetPageSizePixels(w, h);
     printout.SetPaperRectPixels(wxRect(0, 0, w, h));
-    int mw = 0, mh = 0;
-    run.dc->GetSizeMM(&mw, &mh);
-    printout.SetPageSizeMM(mw, mh);
+    GtkPageSetup* setup = gtk_print_context_get_page_setup(context);
+    printout.SetPageSizeMM(int(std::lround(gtk_page_setup_get_page_width(setup, GTK_UNIT_MM))),
+                           int(std::lround(gtk_page_setup_get_page_height(setup, GTK_UNIT_MM))));
     printout.OnPreparePrinting();
     int minPage = 0, maxPage = 0, from = 0, to = 0;
     printout.GetPageInfo(&minPage, &maxPage, &from, &to);
@@ -68,9 +102,9 @@ extern "C" void OnBeginPrint(GtkPrintOperation* operation, GtkPrintContext* cont
     gtk_print_operation_set_n_pages(operation, std::max(1, maxPage - minPage + 1));
 }
 
-extern "C" void OnDrawPage(GtkPrintOperation*, GtkPrintContext*, gint index, gpointer user)
+extern "C" void OnDrawPage(GtkPrintOperation*, GtkPrintContext* context, gint index, gpointer user)
 {
-    ExportRun& run = *static_cast<ExportRun*>(user);
+    PrintRun& run = *static_cast<PrintRun*>(user);
     if (!run.dc || !run.dc->IsOk())
         return;
     const int page = run.firstPage + index;
@@ -78,7 +112,11 @@ extern "C" void OnDrawPage(GtkPrintOperation*, GtkPrintContext*, gint index, gpo
         run.printout->OnBeginDocument(run.firstPage, run.lastPage);
     if (run.printout->HasPage(page))
     {
+        cairo_t* cr = gtk_print_context_get_cairo_context(context);
+        cairo_matrix_t printable;
+        cairo_get_matrix(cr, &printable);
         run.dc->StartPage();
+        KeepPrintableOrigin(cr, printable);
         run.printout->OnPrintPage(page);
         run.dc->EndPage();
     }
@@ -88,7 +126,7 @@ extern "C" void OnDrawPage(GtkPrintOperation*, GtkPrintContext*, gint index, gpo
 
 extern "C" void OnEndPrint(GtkPrintOperation*, GtkPrintContext*, gpointer user)
 {
-    ExportRun& run = *static_cast<ExportRun*>(user);
+    PrintRun& run = *static_cast<PrintRun*>(user);
     if (run.dc && run.dc->IsOk())
         run.printout->OnEndPrinting();
 }
@@ -137,17 +175,12 @@ bool CMarkPrinter::Print(wxWindow* parent, wxPrintout& printout, const wxPrintDa
     wxPrintData single(data);
     single.SetNoCopies(1);
     single.SetCollate(false);
-    if (IsToFile(single))
-        return Export(parent, printout, single);
-    // GTK's print without a dialog goes to the named printer.
-    wxPrintDialogData dialogData(single);
-    wxPrinter printer(&dialogData);
-    return printer.Print(parent, &printout, false);
+    return Run(parent, printout, single, IsToFile(single));
 }
 
-bool CMarkPrinter::Export(wxWindow*, wxPrintout& printout, const wxPrintData& data)
+bool CMarkPrinter::Run(wxWindow* parent, wxPrintout& printout, const wxPrintData& data, bool toFile)
 {
-    ExportRun run;
+    PrintRun run;
     run.printout = &printout;
     run.data = data;
     run.data.ConvertToNative();
@@ -170,14 +203,20 @@ bool CMarkPrinter::Export(wxWindow*, wxPrintout& printout, const wxPrintData& da
     gtk_print_operation_set_default_page_setup(operation, setup);
     g_object_unref(setup);
     gtk_print_operation_set_job_name(operation, printout.GetTitle().utf8_str());
-    gtk_print_operation_set_export_filename(operation, data.GetFilename().utf8_str());
+    if (toFile)
+        gtk_print_operation_set_export_filename(operation, data.GetFilename().utf8_str());
     g_signal_connect(operation, "begin-print", G_CALLBACK(OnBeginPrint), &run);
     g_signal_connect(operation, "draw-page", G_CALLBACK(OnDrawPage), &run);
     g_signal_connect(operation, "end-print", G_CALLBACK(OnEndPrint), &run);
 
+    // Without a dialog, printing goes to the printer the settings name.
+    GtkWindow* owner = nullptr;
+    if (wxWindow* top = parent ? wxGetTopLevelParent(parent) : nullptr)
+        if (GtkWidget* widget = top->GetHandle())
+            owner = GTK_IS_WINDOW(widget) ? GTK_WINDOW(widget) : nullptr;
     GError* error = nullptr;
-    const GtkPrintOperationResult result =
-        gtk_print_operation_run(operation, GTK_PRINT_OPERATION_ACTION_EXPORT, nullptr, &error);
+    const GtkPrintOperationResult result = gtk_print_operation_run(
+        operation, toFile ? GTK_PRINT_OPERATION_ACTION_EXPORT : GTK_PRINT_OPERATION_ACTION_PRINT, owner, &error);
     if (error)
         g_error_free(error);
     native->SetPrintJob(nullptr);

@@ -11,7 +11,10 @@ class wxWindow;
 // Prints documents through the toolkit's GTK printing framework, without a
 // dialog: on the printer the print data names, or, when the data says print
 // to file and names the file, into that PDF. The data's copies are left to
-// the printout: GTK is asked for one copy.
+// the printout: GTK is asked for one copy. The printout's page (its page
+// size in pixels) is the printable area inside the page setup's margins,
+// and the printer context's origin lies at that area's top left corner, in
+// either orientation.
 class CMarkPrinter
 {
 public:
@@ -24,5 +27,7 @@ public:
     static void GetPrinters(wxArrayString& names, wxArrayInt& toFile);
 
 private:
-    static bool Export(wxWindow* parent, wxPrintout& printout, const wxPrintData& data);
+    // Runs one print operation: exporting into the data's file, or
+    // printing on its printer.
+    static bool Run(wxWindow* parent, wxPrintout& printout, const wxPrintData& data, bool toFile);
 };

@@ -16,11 +16,14 @@ void CMarkPrintout::OnPreparePrinting()
     wxDC* dc = GetDC();
     if (!dc || !m_function)
         return;
+    // The printable page, which the printer gives as the page size: the
+    // context's own size is the whole paper's.
     CMarkPrintLayout::Measure measure;
-    const wxSize size = dc->GetSize();
+    int width = 0, height = 0;
+    GetPageSizePixels(&width, &height);
     const wxSize ppi = dc->GetPPI();
-    measure.pageWidth = size.x - 5;
-    measure.pageHeight = size.y - 5;
+    measure.pageWidth = width - 5;
+    measure.pageHeight = height - 5;
     measure.ppiX = ppi.x;
     measure.ppiY = ppi.y;
     m_laidOut = m_function(measure, m_layout) && m_layout.GetPageCount() > 0;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -33,12 +34,12 @@ int PageCount(const std::string& pdf)
     return pages.empty() ? 0 : std::stoi(pages);
 }
 
-// Page k (from 1) as a grey picture of 30 pixels an inch.
-std::string PagePicture(const std::string& pdf, int k, const std::string& folder)
+// Page k (from 1) as a grey picture of 30 (or `dpi`) pixels an inch.
+std::string PagePicture(const std::string& pdf, int k, const std::string& folder, int dpi = 30)
 {
     const std::string stem = folder + "/page" + std::to_string(k);
-    CommandOutput("pdftoppm -gray -r 30 -singlefile -f " + std::to_string(k) + " -l " + std::to_string(k) + " " +
-                  Quoted(pdf) + " " + Quoted(stem));
+    CommandOutput("pdftoppm -gray -r " + std::to_string(dpi) + " -singlefile -f " + std::to_string(k) + " -l " +
+                  std::to_string(k) + " " + Quoted(pdf) + " " + Quoted(stem));
     std::ifstream in(stem + ".pgm", std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
@@ -73,20 +74,30 @@ struct Picture
                     return true;
         return false;
     }
-    // The width and height of the dark pixels' box (0 x 0 for none).
-    std::pair<int, int> InkSize() const
+    // The box of the dark pixels, edges included (x2 < 0 for none).
+    struct Box
     {
-        int x1 = width, y1 = height, x2 = -1, y2 = -1;
+        int x1, y1, x2, y2;
+    };
+    Box InkBox() const
+    {
+        Box box{width, height, -1, -1};
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
                 if (Dark(x, y))
                 {
-                    x1 = std::min(x1, x);
-                    x2 = std::max(x2, x);
-                    y1 = std::min(y1, y);
-                    y2 = std::max(y2, y);
+                    box.x1 = std::min(box.x1, x);
+                    box.x2 = std::max(box.x2, x);
+                    box.y1 = std::min(box.y1, y);
+                    box.y2 = std::max(box.y2, y);
                 }
-        return x2 < 0 ? std::make_pair(0, 0) : std::make_pair(x2 - x1 + 1, y2 - y1 + 1);
+        return box;
+    }
+    // The width and height of the dark pixels' box (0 x 0 for none).
+    std::pair<int, int> InkSize() const
+    {
+        const Box box = InkBox();
+        return box.x2 < 0 ? std::make_pair(0, 0) : std::make_pair(box.x2 - box.x1 + 1, box.y2 - box.y1 + 1);
     }
     // The lowest row with a dark pixel, -1 for none.
     int LowestInk() const
@@ -260,6 +271,80 @@ TEST_F(MarkPrintTest, ATurnedRowPrintsItsMarkerTurned)
         const std::pair<int, int> size = Picture(PagePicture(Pdf(name), 1, dir.Path())).InkSize();
         ASSERT_GT(size.first, 0) << turned;
         EXPECT_EQ(size.second > size.first, turned) << size.first << " x " << size.second;
+    }
+}
+
+// FitPaper fills the printable part of the page, inside GTK's margins, and
+// nothing of it falls off, in either orientation: a long marker (relatively
+// wider than the page) with its table below, and a shorter one, a little
+// narrower than the page, with its table at the right, the table's last
+// column the rightmost ink. Read at 72 pixels an inch, a pixel is a point.
+TEST_F(MarkPrintTest, FitPaperFillsThePrintableAreaInBothOrientations)
+{
+    // GTK's margins of A4: a quarter inch, and 0.56 inch at the foot of the
+    // upright sheet, which lies on the left of a landscape page.
+    const double narrow = 18, wide = 40.32, shortSide = 595.276, longSide = 841.89;
+    struct Case
+    {
+        const char* name;
+        wxPrintOrientation orientation;
+        float length; // cm, on a cloth 150 cm wide
+        bool tableRight;
+    };
+    // The printable area is 1.40 times as wide as high on a landscape
+    // page, 0.714 times on an upright one.
+    const Case cases[] = {
+        {"LandLong", wxLANDSCAPE, 450, false},
+        {"LandShort", wxLANDSCAPE, 205, true},
+        {"UpLong", wxPORTRAIT, 450, false},
+        {"UpShort", wxPORTRAIT, 102.5f, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        AddMarker(c.name, c.length);
+        wxPrintData stored;
+        stored.SetOrientation(c.orientation);
+        stored.SetPaperId(wxPAPER_A4);
+        CSetting::SetPrintData(stored, 0, 18, "1:2");
+        auto d = Open();
+        d->GetMarkInfoCheck()->SetValue(true);
+        d->SetMaterialRow(c.name, false, false);
+        Choose(*d, c.name, true);
+        Answer a;
+        a.file = dir.WxFile(std::string(c.name) + ".pdf");
+        PrintWith(*d, a);
+
+        const bool landscape = c.orientation == wxLANDSCAPE;
+        const std::string pdf = Pdf(std::string(c.name) + ".pdf");
+        ASSERT_EQ(PageCount(pdf), 1);
+        const Picture page(PagePicture(pdf, 1, dir.Path(), 72));
+        ASSERT_EQ(page.width, int(std::ceil(landscape ? longSide : shortSide)));
+        ASSERT_EQ(page.height, int(std::ceil(landscape ? shortSide : longSide)));
+        const double paperWidth = landscape ? longSide : shortSide, paperHeight = landscape ? shortSide : longSide;
+        const double left = landscape ? wide : narrow, top = narrow;
+        const double right = paperWidth - narrow, bottom = paperHeight - (landscape ? narrow : wide);
+        const Picture::Box ink = page.InkBox();
+        ASSERT_GE(ink.x2, 0);
+        // Inside, a pixel of line width and rounding allowed.
+        EXPECT_GE(ink.x1, left - 1);
+        EXPECT_LE(ink.x2, right + 1);
+        EXPECT_GE(ink.y1, top - 1);
+        EXPECT_LE(ink.y2, bottom + 1);
+        // Filling the printable width, centred up and down.
+        EXPECT_LE(ink.x1, left + 2);
+        EXPECT_GE(ink.x2, right - 2);
+        EXPECT_NEAR(ink.y1 - top, bottom - ink.y2, 2);
+        // With the table at the right, a gap of 0.5 cm on paper (some
+        // 13 points, less the scaling to the page) parts it from the
+        // marker within the rightmost 3 cm.
+        int gap = 0, longest = 0;
+        for (int x = ink.x2 - 85; x <= ink.x2; ++x)
+        {
+            gap = page.Ink(x, ink.y1, x, ink.y2) ? 0 : gap + 1;
+            longest = std::max(longest, gap);
+        }
+        EXPECT_EQ(longest >= 8, c.tableRight) << longest;
     }
 }
 
