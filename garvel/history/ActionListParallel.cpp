@@ -205,7 +205,7 @@ bool CActionList::DoWelt(RECORD* record, bool refit)
     while (store->GetPiece(wxString::Format("%s-%d", label, number)))
         ++number;
     welt.SetName(wxString::Format("%s-%d", label, number));
-    welt.SetMaterial(wxString::FromUTF8("里料"));
+    welt.SetMaterial(CPiece::WeltMaterial());
     for (int32_t id : {idA, idN, idB, idC})
         welt.GetFrame().Add(id);
     welt.SetEdgeData(CUnit::CMTo(1, store->GetUnit()));

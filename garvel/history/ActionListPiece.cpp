@@ -261,6 +261,9 @@ bool CActionList::DoMakePiece(RECORD* record)
         return it == pointMap.end() ? nullptr : store->GetPoint(it->second);
     };
 
+    // The flags cloned onto the copies of outline and hole objects: the
+    // closing below may move the copies' ends.
+    std::vector<int> cloned;
     for (const Listed& entry : listed)
     {
         CDataObj* obj = store->GetObject(entry.id);
@@ -300,7 +303,11 @@ bool CActionList::DoMakePiece(RECORD* record)
         made->SetPieceObj(true);
         piece->AddObject(entry.kind, made);
         CFlagGroup& flags = store->GetFlags();
+        const int before = flags.GetCount();
         flags.CopyFlag(entry.id, made->GetID(), store);
+        if (entry.kind != CPiece::INNER)
+            for (int i = before; i < flags.GetCount(); ++i)
+                cloned.push_back(i);
         for (int i = 0; i < flags.GetCount(); ++i)
         {
             CFlagBase* flag = flags.GetFlag(i);
@@ -318,7 +325,9 @@ bool CActionList::DoMakePiece(RECORD* record)
     }
 
     // The outline and the holes are closed: neighbours are brought to
-    // their crossing.
+    // their crossing. The cloned flags stay where they stood on the
+    // objects they were cloned from, or leave an edge cut back past them.
+    const std::vector<CFlagGroup::EdgePlace> places = store->GetFlags().TakePlaces(cloned);
     for (const wxArrayInt* list : {&piece->GetFrame(), &piece->GetHole()})
     {
         const std::vector<int> ids(list->begin(), list->end());
@@ -350,6 +359,7 @@ bool CActionList::DoMakePiece(RECORD* record)
             DoConnect(&step);
         }
     }
+    store->GetFlags().KeepPlaces(places);
 
     // Inner lines end at the outline: what lies outside goes.
     const wxArrayInt frame = piece->GetFrame();

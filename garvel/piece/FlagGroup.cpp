@@ -1,5 +1,7 @@
 #include "garvel/piece/FlagGroup.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <new>
 #include <typeinfo>
@@ -17,6 +19,7 @@
 #include "garvel/piece/FlagBase.h"
 #include "garvel/piece/LabelFlag.h"
 #include "garvel/piece/Piece.h"
+#include "garvel/piece/PointF.h"
 #include "output/PolylineFArray.h"
 
 namespace {
@@ -353,6 +356,173 @@ void CFlagGroup::PlaceCopy(CFlagBase* original, CFlagBase* copy, CDataObj* to, b
         notch->SetPosPt(pt); // measured again on the new edge, still attached
     else
         notch->SetPos(along);
+}
+
+// ---------------------------------------------------------------- following moved ends
+
+namespace {
+// An end that moved less than this stayed.
+constexpr float StillReach = 0.001f;
+// A point this near to an end of an edge that it lies beyond is still on
+// the edge, at that end.
+constexpr float EndReach = 0.01f;
+// A point whose place on an edge comes this near (as a share of the edge)
+// to one of its ends may lie beyond that end.
+constexpr float EndShare = 0.0001f;
+
+// The edge of a notch or cutter mark when it is a line or spline with both
+// ends.
+CDataObj* PlacedEdge(const CFlagBase* flag)
+{
+    if (!flag || !(flag->IsNormal() || flag->IsCutter()) || !flag->GetDM())
+        return nullptr;
+    CDataObj* edge = flag->GetDM()->GetObject(flag->GetEdge());
+    if (!edge || !(edge->IsLine() || edge->IsSpline()) || edge->NumPoints() < 2 || !edge->Point(0) ||
+        !edge->Point(edge->NumPoints() - 1))
+        return nullptr;
+    return edge;
+}
+
+void EndsOf(CDataObj* edge, float ends[4])
+{
+    const CPointF* start = edge->Point(0);
+    const CPointF* end = edge->Point(edge->NumPoints() - 1);
+    ends[0] = start->x();
+    ends[1] = start->y();
+    ends[2] = end->x();
+    ends[3] = end->y();
+}
+
+// The distance of the point from the measuring end of the edge (the start
+// when fromStart), false when the point no longer lies on the edge.
+bool DistanceOn(CDataObj* edge, float length, bool fromStart, float x, float y, float& distance)
+{
+    float nx = x, ny = y, t = 0;
+    edge->GetNearestPt(nx, ny, t);
+    if (!std::isfinite(t))
+        return false;
+    if (t < 0 || t > 1)
+    {
+        // A line gives the foot on its prolongation: the nearest point of
+        // the edge itself is its end.
+        const CPointF* end = t < 0 ? edge->Point(0) : edge->Point(edge->NumPoints() - 1);
+        nx = end->x();
+        ny = end->y();
+        t = t < 0 ? 0.0f : 1.0f;
+    }
+    // A point beside the middle of the edge lies on it (a curve cut back
+    // is fitted again and runs a little apart from where it ran); near an
+    // end it may lie beyond it.
+    const bool atEnd = t <= EndShare || t >= 1 - EndShare;
+    if (atEnd && !(CMathOp::Dist(x, y, nx, ny) <= EndReach))
+        return false;
+    const float s = t * length;
+    distance = fromStart ? s : length - s;
+    return true;
+}
+} // namespace
+
+std::vector<CFlagGroup::EdgePlace> CFlagGroup::TakePlaces(const std::vector<int>& flags) const
+{
+    std::vector<EdgePlace> places;
+    for (int index : flags)
+    {
+        CFlagBase* flag = GetFlag(index);
+        CDataObj* edge = PlacedEdge(flag);
+        if (!edge)
+            continue;
+        EdgePlace place{index, flag->GetEdge(), {}, {}};
+        EndsOf(edge, place.ends);
+        auto add = [&](float length, float d) {
+            float x = 0, y = 0;
+            edge->GetPtByPercent(d / length, x, y);
+            place.points.push_back(x);
+            place.points.push_back(y);
+        };
+        if (flag->IsNormal())
+        {
+            const CFlag* notch = static_cast<const CFlag*>(flag);
+            float length = 0, first = 0, spacing = 0;
+            notch->GetEdgeObj(length);
+            notch->Distances(edge, length, true, first, spacing);
+            const int count = notch->m_average ? 1 : std::max(1, notch->NotchCount());
+            for (int i = 0; i < count; ++i)
+                add(length, first + float(i) * spacing);
+        }
+        else
+        {
+            const CCutFlag* mark = static_cast<const CCutFlag*>(flag);
+            float length = 0;
+            mark->GetEdgeObj(length);
+            add(length, mark->Distances(length, 0)[0]);
+        }
+        places.push_back(std::move(place));
+    }
+    return places;
+}
+
+void CFlagGroup::KeepPlaces(const std::vector<EdgePlace>& places)
+{
+    for (const EdgePlace& place : places)
+    {
+        CFlagBase* flag = GetFlag(place.flag);
+        if (!flag || flag->GetEdge() != place.edge || place.points.size() < 2)
+            continue;
+        CDataObj* edge = PlacedEdge(flag);
+        if (!edge)
+            continue;
+        float ends[4];
+        EndsOf(edge, ends);
+        if (CMathOp::Dist(ends[0], ends[1], place.ends[0], place.ends[1]) < StillReach &&
+            CMathOp::Dist(ends[2], ends[3], place.ends[2], place.ends[3]) < StillReach)
+            continue;
+        const bool fromStart = flag->GetEdgeDir() != 0;
+        if (flag->IsCutter())
+        {
+            CCutFlag* mark = static_cast<CCutFlag*>(flag);
+            float length = 0, d = 0;
+            mark->GetEdgeObj(length);
+            if (!DistanceOn(edge, length, fromStart, place.points[0], place.points[1], d))
+                mark->SetEdge(-1);
+            else
+                mark->SetPos(mark->GetScale() ? (d - mark->GetTail()) / length : d);
+            continue;
+        }
+        CFlag* notch = static_cast<CFlag*>(flag);
+        float length = 0;
+        notch->GetEdgeObj(length);
+        // The first run of the row's notches that are still on the edge.
+        const size_t count = place.points.size() / 2;
+        size_t first = count, last = count;
+        float d = 0;
+        for (size_t i = 0; i < count; ++i)
+        {
+            float di = 0;
+            const bool on = DistanceOn(edge, length, fromStart, place.points[2 * i], place.points[2 * i + 1], di);
+            if (on && first == count)
+            {
+                first = i;
+                d = di;
+            }
+            else if (!on && first != count)
+            {
+                last = i;
+                break;
+            }
+        }
+        if (first == count)
+        {
+            notch->SetEdge(-1);
+            continue;
+        }
+        CPointF* at = notch->GetPosPt();
+        if (at && first == 0)
+            notch->SetPosPt(at); // still at its point, measured on the edge as it is now
+        else
+            notch->SetPos(d);
+        if (count > 1)
+            notch->SetNum(int(last - first));
+    }
 }
 
 // ---------------------------------------------------------------- following the pieces

@@ -93,6 +93,33 @@ public:
     // by a share of its edge is placed by length. True.
     bool CopyFlagInPlace(int fromObject, int toObject, bool reversed, CDataManage* store);
 
+    // Where a notch or cutter mark stood on its edge, taken before the
+    // edge's ends move (see KeepPlaces): the flag's index, its edge, the
+    // edge's ends (x, y of its start, then of its end) and the points, x
+    // and y each, of the notches of a row stepped along the edge, else of
+    // the flag's first notch or mark.
+    struct EdgePlace
+    {
+        int flag;
+        int edge;
+        float ends[4];
+        std::vector<float> points;
+    };
+    // The places of the notches and cutter marks among the flags with these
+    // indices whose edge is a line or spline; the other flags have none.
+    std::vector<EdgePlace> TakePlaces(const std::vector<int>& flags) const;
+    // Each flag of the places whose edge has had an end moved since (cut
+    // back or lengthened) stands again at its own point on the edge,
+    // measured from the same end and placed as before: by distance, by a
+    // share of the edge plus its tail, at its point or spread evenly; of a
+    // row stepped along the edge, the notches still on the edge stay. A flag
+    // whose point is no longer on its edge leaves the edge (its edge
+    // becomes none, so that it is drawn, picked and put out nowhere); it is
+    // not deleted, because the flags keep their indices, which are the same
+    // in every size. A flag whose edge kept both ends stays exactly as it
+    // is.
+    void KeepPlaces(const std::vector<EdgePlace>& places);
+
     // ---- following the pieces (labels are kept by piece name)
     void DeletePiece(CDataManage* store, const wxString& name);
     void DeletePiece(CPiece* piece);

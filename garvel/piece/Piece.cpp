@@ -393,11 +393,17 @@ const wxString& CPiece::PlotMaterial()
     return material;
 }
 
+const wxString& CPiece::WeltMaterial()
+{
+    static const wxString material = wxString::FromUTF8(wxTRANSLATE_IN_CONTEXT("material", "里料"));
+    return material;
+}
+
 wxString CPiece::ShownMaterial(const wxString& material)
 {
     if (material == TemplateMaterial())
         return wxGetTranslation(material);
-    if (material == DxfMaterial() || material == PlotMaterial())
+    if (material == DxfMaterial() || material == PlotMaterial() || material == WeltMaterial())
         return wxGetTranslation(material, wxString(), wxS("material"));
     return material;
 }

@@ -78,9 +78,12 @@ public:
     // outlines of a plot file.
     static const wxString& DxfMaterial();
     static const wxString& PlotMaterial();
+    // The material the welt command gives its piece, as the documents keep
+    // it.
+    static const wxString& WeltMaterial();
     // A piece's or a marker's material as the user reads it: the template's
-    // word and the imports' materials in the user's language, any other
-    // material (the user's own name) as it is. Where a material is a key
+    // word and the materials the imports and the welt give in the user's
+    // language, any other material (the user's own name) as it is. Where a material is a key
     // (matching, grouping, files) the material itself is used, never this.
     static wxString ShownMaterial(const wxString& material);
     bool IsResetEdge() const { return m_resetEdge; }

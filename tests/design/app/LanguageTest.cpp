@@ -325,3 +325,88 @@ TEST_F(LanguageTest, AChineseUserReadsChinese)
     EXPECT_EQ(frame->GetMenuBar()->GetHelpString(CMainFrame::ID_OPEN), wxString::FromUTF8("打开已有款式"));
     EXPECT_EQ(m_app->GetDBM()->MatNames[0], wxString::FromUTF8("面布"));
 }
+
+namespace {
+// A welt made by its step in a new garment, and read where the user reads a
+// piece's material: the texts the canvas draws on it, the piece panel with
+// its material choice, and the piece dialog.
+class WeltLanguageTest : public LanguageTest
+{
+protected:
+    void ReadWelt()
+    {
+        MessageBoxRecorder boxes(wxOK);
+        {
+            DialogScript script;
+            script.Then([this](wxDialog* d) {
+                auto* files = dynamic_cast<wxFileDialog*>(d);
+                ASSERT_NE(files, nullptr);
+                files->SetPath(dir.WxFile("pocket.zid"));
+                Run(10, [files, this] { return files->GetPath() == dir.WxFile("pocket.zid"); });
+                files->EndModal(wxID_OK);
+            });
+            script.Then([](wxDialog* d) { d->EndModal(wxID_OK); });
+            Command(CMainFrame::ID_NEW);
+            EXPECT_EQ(script.Left(), 0u);
+        }
+        ASSERT_TRUE(m_app->GetGarment().IsValid());
+        CActionList* history = m_app->GetGarment().GetActionList();
+        CDataManage* store = frame->GetCanvas()->GetDM();
+        ASSERT_NE(store, nullptr);
+        // The base along y = 0 and the two sides across it at x = 5 and 15.
+        std::vector<int32_t> ids;
+        for (const std::string& line :
+             {Steps::Line(0, 0, 20, 0), Steps::Line(5, -5, 5, 5), Steps::Line(15, -5, 15, 5)})
+        {
+            std::set<int> before;
+            unsigned long at = 0;
+            for (CDataObj* o = store->GetFirstObject(at); o; o = store->GetNextObject(at))
+                before.insert(o->GetID());
+            ASSERT_TRUE(history->AddRecord(2, line.data(), int(line.size())));
+            for (CDataObj* o = store->GetFirstObject(at = 0); o; o = store->GetNextObject(at))
+                if (!before.count(o->GetID()))
+                    ids.push_back(o->GetID());
+        }
+        ASSERT_EQ(ids.size(), 3u);
+        // The sides, the base, the side and the width 3.
+        CMemFile welt;
+        for (int32_t value : {ids[1], ids[2], ids[0], 1})
+            welt.Write(value);
+        welt.Write(wxString(wxS("3")));
+        Edits::NoTable().Save(&welt);
+        const std::string step = Steps::Bytes(welt);
+        ASSERT_TRUE(history->AddRecord(58, step.data(), int(step.size())));
+        ASSERT_EQ(store->GetPieces().size(), 1u);
+        CPiece* piece = store->GetPieces().begin()->second;
+        EXPECT_EQ(piece->GetMaterial(), wxString::FromUTF8("里料"));
+
+        frame->GetToolPanel()->UpdatePieceList();
+        frame->GetCanvas()->Render(true);
+        Run(0.2);
+        const std::vector<wxString> panel = ShownTexts(frame->GetToolPanel());
+        shown.insert(shown.end(), panel.begin(), panel.end());
+        const std::vector<wxString> drawn = piece->GetDrawnTexts();
+        EXPECT_GE(drawn.size(), 2u);
+        shown.insert(shown.end(), drawn.begin(), drawn.end());
+        CPieceInfoDlg dialog(frame, CPieceInfoDlg::ID_PIECEINFODLG, _("Piece information"));
+        dialog.SetPiece(piece);
+        shown.push_back(dialog.GetTitle());
+        auto* material = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(CPieceInfoDlg::ID_MATERIAL));
+        ASSERT_NE(material, nullptr);
+        shown.push_back(material->GetValue());
+    }
+};
+} // namespace
+
+TEST_F(WeltLanguageTest, AnEnglishUserReadsAWeltInEnglish)
+{
+    if (!getenv("DISPLAY"))
+        GTEST_SKIP() << "the main frame needs a display";
+    Start("en_US.UTF-8");
+    ASSERT_NO_FATAL_FAILURE(ReadWelt());
+    EXPECT_EQ(NotInEnglish(shown), "");
+    // In the material choice, on the canvas and in the piece dialog.
+    EXPECT_GE(std::count(shown.begin(), shown.end(), wxString(wxS("Lining material"))), 3);
+    EXPECT_NE(std::find_if(shown.begin(), shown.end(), [](const wxString& t) { return t.StartsWith(wxS("Welt-1")); }),
+              shown.end());
+}

@@ -2,6 +2,7 @@
 // copy, move and turn whole pieces and their fills.
 #include <cmath>
 #include <functional>
+#include <memory>
 
 #include "garvel/garment/Row.h"
 
@@ -198,6 +199,84 @@ TEST_F(PieceMaking, AnInnerLineAcrossTheOutlineKeepsItsMiddle)
     EXPECT_NEAR(x1, 0, 1e-4);
     EXPECT_NEAR(x2, 10, 1e-4);
     EXPECT_NEAR(y1, -7, 1e-4);
+}
+
+// A copy takes the flags of the outline's objects onto its own. Where the
+// copy's objects are cut back to close the outline, each flag stands where
+// it stood on the drawing, measured from the same end, or leaves the piece
+// when its place was cut off; where they already met, the flags are cloned
+// as they are. So in every size.
+TEST_F(PieceMaking, ACopysFlagsStandWhereTheyStoodOnTheDrawnOutline)
+{
+    Square();
+    // The same square at x = 20, of lines 5 to 8 that overlap at its
+    // corners.
+    ASSERT_TRUE(Add(2, Steps::Line(19, 0, 31, 0)));
+    ASSERT_TRUE(Add(2, Steps::Line(30, -1, 30, 11)));
+    ASSERT_TRUE(Add(2, Steps::Line(31, 10, 19, 10)));
+    ASSERT_TRUE(Add(2, Steps::Line(20, 11, 20, -1)));
+    auto notch = [this](int line, bool fromStart, int type, float pos) {
+        CFlag n(Store());
+        n.SetEdge(line);
+        n.SetEdgeDir(fromStart ? 1 : 0);
+        n.SetType(type);
+        n.SetPos(pos);
+        return Add(85, PieceSteps::Notch(n));
+    };
+    // Flags 0 and 1 on the square, 2 to 4 on the lines that overlap.
+    ASSERT_TRUE(notch(1, true, 1, 4));
+    ASSERT_TRUE(Add(90, PieceSteps::CutFlags(true, true, "0.25", 0.5f, PieceSteps::NoTable(), {{2, false}})));
+    ASSERT_TRUE(notch(5, true, 1, 3));
+    ASSERT_TRUE(Add(90, PieceSteps::CutFlags(false, true, "0.5", 0, PieceSteps::NoTable(), {{5, false}})));
+    ASSERT_TRUE(notch(6, false, 6, 4));
+    PieceForm form;
+    form.name = "Closed";
+    form.frame = {1, 2, 3, 4};
+    ASSERT_TRUE(Add(16, PieceSteps::Piece(form)));
+    form.name = "Crossed";
+    form.frame = {5, 6, 7, 8};
+    ASSERT_TRUE(Add(16, PieceSteps::Piece(form)));
+    history->RefreshAllData();
+    for (const char* size : {"S", "M", "L"})
+    {
+        SCOPED_TRACE(size);
+        CFlagGroup& flags = Store(size)->GetFlags();
+        ASSERT_EQ(flags.GetCount(), 10);
+        CPiece* closed = Store(size)->GetPiece("Closed");
+        CPiece* crossed = Store(size)->GetPiece("Crossed");
+        ASSERT_TRUE(closed && crossed);
+        // Flags 5 and 6: the records of 0 and 1, on the copies of lines 1
+        // and 2.
+        for (int k = 0; k < 2; ++k)
+        {
+            std::unique_ptr<CFlagBase> clone(flags.GetFlag(5 + k)->Clone());
+            EXPECT_EQ(clone->GetEdge(), closed->GetFrame()[unsigned(k)]);
+            clone->SetEdge(k + 1);
+            EXPECT_EQ(PieceSteps::FlagRecord(*clone), PieceSteps::FlagRecord(*flags.GetFlag(k))) << k;
+        }
+        // Flag 7, 3 from the start of line 5 (at x = 22), is 2 from the
+        // start of its copy (at x = 20); flag 8, 0.5 from the end of line 5,
+        // was cut off; flag 9, 4 from the end of line 6 (at y = 7), is 3
+        // from the end of its copy (at y = 10).
+        const struct
+        {
+            int flag;
+            int edge; // in the piece's outline; -1 for none
+            float pos;
+        } cases[] = {{7, 0, 2}, {8, -1, 0}, {9, 1, 3}};
+        for (const auto& c : cases)
+        {
+            CFlagBase* flag = flags.GetFlag(c.flag);
+            if (c.edge < 0)
+            {
+                EXPECT_EQ(flag->GetEdge(), -1) << c.flag;
+                continue;
+            }
+            ASSERT_TRUE(flag->IsNormal());
+            EXPECT_EQ(flag->GetEdge(), crossed->GetFrame()[unsigned(c.edge)]) << c.flag;
+            EXPECT_NEAR(static_cast<CFlag*>(flag)->GetPos(), c.pos, 1e-5) << c.flag;
+        }
+    }
 }
 
 TEST_F(PieceMaking, ANameInUseTakesTheNewPropertiesAndObjects)

@@ -252,6 +252,200 @@ TEST_F(ShapeSteps, WeltsAreNumberedByTheFirstFreeNumber)
     EXPECT_FALSE(Add(58, Shapes::Welt(2, 3, 99, side, "3")));
 }
 
+// The welt gets the notches, buttonholes and cutter marks of the lines it is
+// made of: those on the welt's stretch of a line stand where they stood,
+// measured from the same end as before and in the same way; those beyond
+// it leave the welt (not clamped to its corners), yet keep their places in
+// the flag list, which are the same in every size.
+TEST_F(ShapeSteps, AWeltKeepsTheFlagsOfItsStretchWhereTheyStoodAndNoneBeyond)
+{
+    // Base 1 along y = 0 from x = 0 to 20; side 2 up x = 5 from y = -5 to
+    // 15, side 3 down x = 15 from y = 15 to -5. The welt is 3 high: its
+    // sides run from y = 0 to 3, its base from x = 5 to 15.
+    ASSERT_TRUE(Add(2, Steps::Line(0, 0, 20, 0)));
+    ASSERT_TRUE(Add(2, Steps::Line(5, -5, 5, 15)));
+    ASSERT_TRUE(Add(2, Steps::Line(15, 15, 15, -5)));
+    ASSERT_TRUE(Add(48, Shapes::Parallel(1, 1, "3", 1)));
+    const int side = Store()->GetObject(4)->Point(0)->y() > 0 ? 1 : -1;
+    history->Undo();
+
+    enum Kind
+    {
+        NOTCH = 1,
+        BUTTONHOLE = 6,
+        CUT_BY_LENGTH = -1,
+        CUT_BY_SHARE = -2
+    };
+    const struct
+    {
+        const char* what;
+        int line;
+        int kind;
+        bool fromStart;
+        float pos;       // a length, or a share with a tail of 1
+        int num;         // a row stepped by 1.5
+        bool atTop;      // attached to the top end of side 2 instead
+        bool kept;       // on the welt, then:
+        float x, y;      // where its first notch or mark stands
+        float keptPos;   // its length or share from the same end
+        int keptNum;
+    } cases[] = {
+        {"notch on the stretch", 2, NOTCH, true, 6, 1, false, true, 5, 1, 1, 1},
+        {"buttonhole on the stretch, from the end", 2, BUTTONHOLE, false, 12.5f, 1, false, true, 5, 2.5f, 0.5f, 1},
+        {"notch above the welt", 2, NOTCH, true, 12, 1, false, false, 0, 0, 0, 0},
+        {"buttonhole below the base", 2, BUTTONHOLE, true, 2, 1, false, false, 0, 0, 0, 0},
+        {"notch at the side's top end", 2, NOTCH, true, 0, 1, true, false, 0, 0, 0, 0},
+        {"row from below the base onto the stretch", 2, NOTCH, true, 4, 3, false, true, 5, 0.5f, 0.5f, 2},
+        {"cutter mark below the base, from the end", 2, CUT_BY_LENGTH, false, 17, 1, false, false, 0, 0, 0, 0},
+        {"cutter mark by a share on the stretch", 2, CUT_BY_SHARE, true, 0.3f, 1, false, true, 5, 2, 1.0f / 3, 1},
+        {"notch on the side running down", 3, NOTCH, true, 13.5f, 1, false, true, 15, 1.5f, 1.5f, 1},
+        {"buttonhole on the base between the sides", 1, BUTTONHOLE, true, 12, 1, false, true, 12, 0, 7, 1},
+        {"notch on the base outside the sides", 1, NOTCH, false, 2, 1, false, false, 0, 0, 0, 0},
+    };
+    // Added to the lines in the order of the welt's outline (sides 2 and 3,
+    // then the base), as the welt clones them.
+    for (int line : {2, 3, 1})
+        for (const auto& c : cases)
+        {
+            if (c.line != line)
+                continue;
+            SCOPED_TRACE(c.what);
+            if (c.kind < 0)
+            {
+                const bool share = c.kind == CUT_BY_SHARE;
+                ASSERT_TRUE(Add(90, PieceSteps::CutFlags(share, true, wxString::Format("%g", c.pos), share ? 1 : 0,
+                                                         PieceSteps::NoTable(), {{line, c.fromStart}})));
+                continue;
+            }
+            CFlag notch(Store());
+            notch.SetEdge(line);
+            notch.SetEdgeDir(c.fromStart ? 1 : 0);
+            notch.SetType(c.kind);
+            notch.SetPos(c.pos);
+            notch.SetNum(c.num);
+            notch.SetAverage(false);
+            notch.SetStep(1.5f);
+            if (c.atTop)
+            {
+                // A notch at a point: no step places one so.
+                notch.SetPosPt(Store()->GetObject(2)->Point(1));
+                ASSERT_NE(notch.GetPosPt(), nullptr);
+                Store()->GetFlags().AddFlag(notch.Clone());
+                continue;
+            }
+            ASSERT_TRUE(Add(85, PieceSteps::Notch(notch)));
+        }
+    CFlagGroup& flags = Store()->GetFlags();
+    const int n = flags.GetCount();
+    ASSERT_EQ(n, int(sizeof cases / sizeof cases[0]));
+    std::vector<std::string> originals;
+    for (int i = 0; i < n; ++i)
+        originals.push_back(PieceSteps::FlagRecord(*flags.GetFlag(i)));
+
+    ASSERT_TRUE(Add(58, Shapes::Welt(2, 3, 1, side, "3")));
+    CPiece* welt = Store()->GetPiece("Welt-1");
+    ASSERT_NE(welt, nullptr);
+    ASSERT_EQ(welt->GetFrame().GetCount(), 4u);
+    EXPECT_EQ(Box(welt), "5,0 15,3");
+    const std::map<int, int> weltEdge = {{2, welt->GetFrame()[0]}, {3, welt->GetFrame()[2]}, {1, welt->GetFrame()[3]}};
+    // Every flag got its clone; the drawn lines keep theirs as they were.
+    ASSERT_EQ(flags.GetCount(), 2 * n);
+    for (int i = 0; i < n; ++i)
+        EXPECT_EQ(PieceSteps::FlagRecord(*flags.GetFlag(i)), originals[size_t(i)]) << i;
+    int k = n;
+    for (int line : {2, 3, 1})
+        for (const auto& c : cases)
+        {
+            if (c.line != line)
+                continue;
+            SCOPED_TRACE(c.what);
+            CFlagBase* clone = flags.GetFlag(k++);
+            if (!c.kept)
+            {
+                EXPECT_EQ(clone->GetEdge(), -1);
+                float x = 0, y = 0;
+                EXPECT_FALSE(clone->GetPos(x, y, false)) << x << "," << y;
+                continue;
+            }
+            ASSERT_EQ(clone->GetEdge(), weltEdge.at(line));
+            EXPECT_EQ(clone->GetEdgeDir(), c.fromStart ? 1 : 0);
+            float x = 0, y = 0;
+            ASSERT_TRUE(clone->GetPos(x, y, false));
+            EXPECT_NEAR(x, c.x, 1e-4);
+            EXPECT_NEAR(y, c.y, 1e-4);
+            if (clone->IsCutter())
+            {
+                const CCutFlag* mark = static_cast<CCutFlag*>(clone);
+                EXPECT_EQ(mark->GetScale(), c.kind == CUT_BY_SHARE);
+                EXPECT_NEAR(mark->GetPos(), c.keptPos, 1e-5);
+                EXPECT_FLOAT_EQ(mark->GetTail(), c.kind == CUT_BY_SHARE ? 1.0f : 0.0f);
+                continue;
+            }
+            const CFlag* notch = static_cast<CFlag*>(clone);
+            EXPECT_EQ(notch->GetType(), c.kind);
+            EXPECT_NEAR(notch->GetPos(), c.keptPos, 1e-5);
+            EXPECT_EQ(notch->GetNum(), c.keptNum);
+            EXPECT_FLOAT_EQ(notch->GetStep(), 1.5f);
+        }
+    // Nothing of the welt reaches beyond it.
+    CPolylineFArray notches, cutters, holes;
+    flags.MakePolylines(welt, &notches, &cutters, &holes, false);
+    for (unsigned i = 0; i < notches.GetCount(); ++i)
+    {
+        float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        ASSERT_TRUE(notches[i].GetBoundBox(x1, y1, x2, y2));
+        EXPECT_TRUE(x1 > 3 && x2 < 17 && y1 > -2 && y2 < 5) << x1 << "," << y1 << " " << x2 << "," << y2;
+    }
+}
+
+// Along a curved base, cut back and fitted again between the sides, the
+// base's notches between the sides stand where they stood; the others
+// leave the welt.
+TEST_F(ShapeSteps, AWeltAlongACurveKeepsTheNotchesBetweenItsSides)
+{
+    // The base curves from (0,0) up to (10,2) and down to (20,0); the sides
+    // stand at x = 5 and x = 15.
+    ASSERT_TRUE(Add(3, Steps::Template({{0, 0, {}}, {10, 2, {}}, {20, 0, {}}})));
+    ASSERT_TRUE(Add(2, Steps::Line(5, -5, 5, 15)));
+    ASSERT_TRUE(Add(2, Steps::Line(15, -5, 15, 15)));
+    ASSERT_TRUE(Add(48, Shapes::Parallel(1, 1, "3", 1)));
+    const int side = Store()->GetObject(4)->Point(0)->y() > 1 ? 1 : -1;
+    history->Undo();
+    // A notch every 1 along the base from 0.5.
+    const float length = Store()->GetObject(1)->GetLength();
+    for (float d = 0.5f; d < length; d += 1)
+    {
+        CFlag notch(Store());
+        notch.SetEdge(1);
+        notch.SetPos(d);
+        ASSERT_TRUE(Add(85, PieceSteps::Notch(notch)));
+    }
+    CFlagGroup& flags = Store()->GetFlags();
+    const int n = flags.GetCount();
+    ASSERT_EQ(n, 20);
+    ASSERT_TRUE(Add(58, Shapes::Welt(2, 3, 1, side, "3")));
+    CPiece* welt = Store()->GetPiece("Welt-1");
+    ASSERT_NE(welt, nullptr);
+    ASSERT_EQ(flags.GetCount(), 2 * n);
+    int kept = 0;
+    for (int i = 0; i < n; ++i)
+    {
+        float x0 = 0, y0 = 0, x = 0, y = 0;
+        ASSERT_TRUE(flags.GetFlag(i)->GetPos(x0, y0, false));
+        CFlagBase* clone = flags.GetFlag(n + i);
+        if (x0 < 5 || x0 > 15)
+        {
+            EXPECT_EQ(clone->GetEdge(), -1) << x0;
+            continue;
+        }
+        ++kept;
+        EXPECT_EQ(clone->GetEdge(), welt->GetFrame()[3]);
+        ASSERT_TRUE(clone->GetPos(x, y, false));
+        EXPECT_LT(std::hypot(x - x0, y - y0), 0.01) << x0 << "," << y0 << " to " << x << "," << y;
+    }
+    EXPECT_EQ(kept, 10);
+}
+
 TEST_F(ShapeSteps, AJoinedGroupLandsOnTheTargetWhileItsNeighboursStay)
 {
     Square();

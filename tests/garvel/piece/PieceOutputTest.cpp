@@ -304,10 +304,10 @@ TEST_F(Output, TemplatesAndCounts)
     EXPECT_EQ(data.GetInvNum(), 3);
 }
 
-// The materials of a template and of the imports' pieces (DXF, plot) are
-// the stored words in the piece data as in the garment; the text written on
-// the piece reads in the user's language, the imports' materials as the
-// catalogue gives them in their own context, not as the column header of
+// The materials of a template, of the imports' pieces (DXF, plot) and of a
+// welt are the stored words in the piece data as in the garment; the text
+// written on the piece reads in the user's language, the imports' and the
+// welt's materials as the catalogue gives them in their own context, not as the column header of
 // the same word. The user's own cloth names are written as they are.
 TEST_F(Output, StoredMaterialsKeepTheirWordsAndAreWrittenInTheUsersLanguage)
 {
@@ -316,14 +316,16 @@ TEST_F(Output, StoredMaterialsKeepTheirWordsAndAreWrittenInTheUsersLanguage)
     ScopedTranslations catalogue(wxS("vestra"), {{"模板", "Template"},
                                                  {"面料", "Material"},
                                                  {"material\x04面料", "Fabric"},
-                                                 {"material\x04物料", "Stuff"}});
+                                                 {"material\x04物料", "Stuff"},
+                                                 {"material\x04里料", "Lining stuff"}});
     ASSERT_TRUE(catalogue.Loaded());
     const struct
     {
         const char* material;
         const char* written;
     } cases[] = {{"模板", "Template"}, {"面料", "Fabric"},         {"物料", "Stuff"},   {"面料 ", "面料 "},
-                 {"模板 ", "模板 "},   {"Template", "Template"}, {"Fabric", "Fabric"}, {"面布", "面布"}};
+                 {"模板 ", "模板 "},   {"Template", "Template"}, {"Fabric", "Fabric"}, {"面布", "面布"},
+                 {"里料", "Lining stuff"}, {"里布", "里布"}};
     std::string name = "A";
     for (const auto& c : cases)
     {

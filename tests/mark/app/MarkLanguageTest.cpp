@@ -41,9 +41,9 @@ bool IsTemplate(const COneMark* mark)
 // Zuro as a user of the locale first starts it, with the catalogues it ships
 // beside it and no language chosen yet, on a project whose task cuts the
 // shirt's M with the grain and its L against it: a piece of the user's
-// cloth (A), a sewing template (B) and pieces of the materials the imports
-// give (C from a DXF file, D from a plot), each on its own marker, the
-// template laid.
+// cloth (A), a sewing template (B), pieces of the materials the imports
+// give (C from a DXF file, D from a plot) and a welt's (E), each on its own
+// marker, the template laid.
 class MarkLanguageTest : public MarkPanelTest
 {
 protected:
@@ -52,7 +52,8 @@ protected:
         if (m_project.empty())
         {
             const wxString shirt = SaveGarment("shirt.zid", {"M", "L"},
-                                               {{"A", Typed[0]}, {"B", "模板"}, {"C", "面料"}, {"D", "物料"}});
+                                               {{"A", Typed[0]}, {"B", "模板"}, {"C", "面料"}, {"D", "物料"},
+                                                {"E", "里料"}});
             m_project = MakeProject("shirt.tmk", [&](CMarkDataManage& p) {
                 CMarkData* task = p.GetMarkData();
                 CPieceDataManage pieces;
@@ -67,7 +68,8 @@ protected:
                 }
                 task->RefleshPieceData(&p, false);
                 for (const wxString& cloth : {wxString::FromUTF8(Typed[0]), CPiece::TemplateMaterial(),
-                                              CPiece::DxfMaterial(), CPiece::PlotMaterial()})
+                                              CPiece::DxfMaterial(), CPiece::PlotMaterial(),
+                                              CPiece::WeltMaterial()})
                     task->DistributeMark(task->AddMark(cloth));
                 PlaceEndingAt(task, task->GetMark(CPiece::TemplateMaterial()), "\rB\r", "M", 60);
             });
@@ -100,8 +102,9 @@ protected:
     // then the template's marker where it shows: "Switch table", the grid's
     // corner and its piece dialog, the task dialog, the plot dialog with its
     // information table and the document printed on paper, the cut dialog
-    // with the files it writes, and the Excel workbook. Outputs go to the
-    // folder.
+    // with the files it writes, and the Excel workbook; last the welt's
+    // marker chosen in "Switch table", which the grid's corner names. Outputs
+    // go to the folder.
     std::vector<wxString> Walk(CMainFrame* frame, const std::string& locale, const std::string& folder)
     {
         std::vector<wxString> shown = FileTypeTexts(dir.File("data"), "tmk", locale);
@@ -278,6 +281,12 @@ protected:
             EXPECT_GT(count, 0);
         }
 
+        // The welt's marker.
+        const wxString welt = CPiece::ShownMaterial(CPiece::WeltMaterial());
+        ClickItem(tables, welt.utf8_string());
+        EXPECT_EQ(task->GetCurMark(), task->GetMark(CPiece::WeltMaterial()));
+        shown.push_back(grid->GetCornerText());
+
         // What the user typed stays as typed.
         for (const char* typed : Typed)
             shown.erase(std::remove(shown.begin(), shown.end(), wxString::FromUTF8(typed)), shown.end());
@@ -301,11 +310,11 @@ TEST_F(MarkLanguageTest, EachLocaleReadsItsOwnLanguage)
         const char* title;
         const char* rows[2]; // the task's rows as the grid heads them
         const char* plate;   // the template as it reads
-        const char* imported[2]; // the imports' materials as they read
+        const char* imported[3]; // the imports' and the welt's materials as they read
     } cases[] = {
         {"en_US.UTF-8", NotInEnglish, "Pattara Zuro System", {"[1] M (F)", "[1] L (A)"}, "Template",
-         {"Fabric", "Material"}},
-        {"zh_CN.UTF-8", NotInChinese, "Pattara 排料系统", {"[1] M顺", "[1] L逆"}, "模板", {"面料", "物料"}},
+         {"Fabric", "Material", "Lining material"}},
+        {"zh_CN.UTF-8", NotInChinese, "Pattara 排料系统", {"[1] M顺", "[1] L逆"}, "模板", {"面料", "物料", "里料"}},
     };
     for (const auto& c : cases)
     {
@@ -322,8 +331,9 @@ TEST_F(MarkLanguageTest, EachLocaleReadsItsOwnLanguage)
         const std::vector<wxString> shown = Walk(frame, c.locale, folder);
         EXPECT_GT(shown.size(), 150u);
         EXPECT_EQ(c.notInLanguage(shown), "");
-        // The template was read where it shows, and the imports' materials
-        // in the lists, the task, plot and cut dialogs and the workbook.
+        // The template was read where it shows, and the imports' and the
+        // welt's materials in the lists, the task, plot and cut dialogs and
+        // the workbook.
         EXPECT_GE(std::count(shown.begin(), shown.end(), wxString::FromUTF8(c.plate)), 8);
         for (const char* material : c.imported)
             EXPECT_GE(std::count(shown.begin(), shown.end(), wxString::FromUTF8(material)), 5) << material;
