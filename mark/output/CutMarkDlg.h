@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include <wx/arrstr.h>
 #include <wx/dialog.h>
 #include <wx/string.h>
 
@@ -258,6 +259,9 @@ private:
     void RefreshRows();
     void FillStyleChoice();
     void OpenFileError();
+    // Asks once whether the earlier plot files (paths) that a Write file
+    // finds are to be replaced by the new set; true for Yes.
+    bool AskReplaceFiles(const wxArrayString& existing);
     void StartWorker(int (*proc)(CCutMarkDlg*));
 
     wxGrid* m_grid = nullptr;

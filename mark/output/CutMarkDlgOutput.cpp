@@ -19,6 +19,7 @@
 #include "garvel/piece/Piece.h"
 #include "mark/output/CutMarkDlg.h"
 #include "mark/output/CutPolylines.h"
+#include "mark/output/PlotFileSet.h"
 #include "mark/output/PlotterView.h"
 #include "output/AuriLaser.h"
 #include "output/Devices.h"
@@ -146,6 +147,22 @@ void CCutMarkDlg::SetStatus(const wxString& text)
 void CCutMarkDlg::OpenFileError()
 {
     ShowMessageBox(_("Open file error!"), _("Information"), wxOK | wxICON_INFORMATION, this);
+}
+
+bool CCutMarkDlg::AskReplaceFiles(const wxArrayString& existing)
+{
+    // The first few names show which set it is.
+    const size_t shown = 10;
+    wxArrayString names;
+    for (size_t i = 0; i < existing.size() && i < shown; ++i)
+        names.Add(wxFileName(existing[i]).GetFullName());
+    if (existing.size() > shown)
+        names.Add(wxString::FromUTF8("\u2026"));
+    const wxString text = wxString::Format(_("The folder already holds plot files of this name:\n%s\nReplace them "
+                                             "with the new files? The earlier files of this name that are not "
+                                             "written again are deleted."),
+                                           wxJoin(names, '\n', 0));
+    return ShowMessageBox(text, _("Information"), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this) == wxYES;
 }
 
 void CCutMarkDlg::CutProgress(float fraction, void* gauge)
@@ -524,14 +541,25 @@ void CCutMarkDlg::OnWriteFile(wxCommandEvent&)
 {
     if (m_running)
         return;
+    // The chosen name itself is never written, only the numbered files
+    // beside it: the question whether to replace those is asked below.
     const wxString chosen = wxFileSelector(_("Choose plotter file name"), CFileDialogFolder::Get(wxS("plt")),
                                            wxS("Plotter"), wxS(".plt"),
-                                           _("HPGL file (*.plt)|*.plt|All files (*.*)|*.*"),
-                                           wxFD_SAVE | wxFD_OVERWRITE_PROMPT, this);
+                                           _("HPGL file (*.plt)|*.plt|All files (*.*)|*.*"), wxFD_SAVE, this);
     CFileDialogFolder::Remember(wxS("plt"), chosen);
     if (chosen.empty())
         return;
     const wxFileName split(chosen);
+    BuildPageList(m_pages);
+    CPlotFileSet files(split.GetPath(), split.GetName(), split.GetExt());
+    for (const PLOTFILE& record : m_pages)
+        files.AddMaterial(CPiece::ShownMaterial(record.GetName()));
+    const wxArrayString earlier = files.FindExisting();
+    if (!earlier.empty() && !AskReplaceFiles(earlier))
+    {
+        m_pages.Empty();
+        return;
+    }
     m_gauge->SetValue(0);
     m_progress->Show();
     Layout();
@@ -560,7 +588,6 @@ void CCutMarkDlg::OnWriteFile(wxCommandEvent&)
         size.lc = size.ld / r * 2.54;
         size.wc = size.wd / r * 2.54;
     }
-    BuildPageList(m_pages);
     int total = 0;
     for (const PLOTFILE& record : m_pages)
         total += record.m_nLastBlock - record.m_nFirstBlock + 1;
@@ -584,21 +611,21 @@ void CCutMarkDlg::OnWriteFile(wxCommandEvent&)
                 m_status->SetLabel(wxString::Format(wxS("%s:[%d-%d]"), shown, i + 1, record.m_nLastBlock + 1));
                 m_progress->GetSizer()->Fit(m_progress);
                 m_progress->Layout();
-                const wxString file = wxFileName(split.GetPath(),
-                                                 wxString::Format(wxS("%s-%s-%d"), split.GetName(), shown, n),
-                                                 split.GetExt())
-                                          .GetFullPath();
+                const wxString file = files.GetPath(shown, n);
                 ++n;
+                // Each page is written under a hidden name beside its own.
+                const wxString temp = CSpoolWriter::PathFits(file) ? files.Stage(file) : wxString();
                 CPlotter plotter;
-                bool written = CSpoolWriter::PathFits(file) && plotter.Open(config, file, hpgl, dmpl, false);
+                bool written = !temp.empty() && plotter.Open(config, temp, hpgl, dmpl, false);
                 written = written && plotter.Begin();
                 written = written && page.Draw(&plotter);
                 written = written && plotter.End();
                 written = plotter.Close() && written;
                 if (!written)
                 {
-                    // A plot file not written whole is not left behind.
-                    wxRemoveFile(file);
+                    // A set not written whole is not left behind, and the
+                    // files of the earlier set stay as they were.
+                    files.Discard();
                     OpenFileError();
                     failed = true;
                 }
@@ -606,6 +633,8 @@ void CCutMarkDlg::OnWriteFile(wxCommandEvent&)
             m_gauge->SetValue(m_gauge->GetValue() + 1);
         }
     }
+    if (!failed && !files.Publish(earlier))
+        OpenFileError();
     m_pages.Empty();
     m_progress->Hide();
     Layout();

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -135,7 +136,22 @@ protected:
         });
         Press(d, CCutMarkDlg::ID_WRITEFILE);
         EXPECT_TRUE(answer.Shown());
+        writeStyle = answer.Style();
         return answer.Title();
+    }
+
+    // The names in the test folder that hold "job", hidden ones too, each
+    // with its bytes ("<folder>" for a folder).
+    std::map<std::string, std::string> JobFiles() const
+    {
+        std::map<std::string, std::string> files;
+        for (const auto& e : fs::directory_iterator(dir.Path()))
+        {
+            const std::string name = e.path().filename().string();
+            if (name.find("job") != std::string::npos)
+                files[name] = e.is_directory() ? std::string("<folder>") : dir.Read(name);
+        }
+        return files;
     }
 
     // The cutting machine writes to a file of the test folder.
@@ -146,6 +162,8 @@ protected:
     }
 
     NoServerAddress noServer;
+    // The style of the last Write file's save dialog.
+    long writeStyle = 0;
 };
 
 TEST_F(CutOutputTest, PageCountsRangesAndThePageList)
@@ -321,6 +339,100 @@ TEST_F(CutOutputTest, WriteFileAsksOnceWhenTheServerCannotBeReached)
         EXPECT_FALSE(written.empty());
         EXPECT_EQ(written, dir.Read(std::string("expected") + page));
     }
+}
+
+// The name typed into the save dialog is never written: the question is
+// whether to replace the numbered files of the set, asked once when any of
+// them is there. No leaves every file as it was; Yes leaves the new set and
+// no file of an earlier, longer run beside it, and no file that only looks
+// like one of the set is touched.
+TEST_F(CutOutputTest, WriteFileReplacesAnEarlierSetWholeAfterOneQuestion)
+{
+    Pieces({90, 190, 290, 390});
+    Marker(wxS("Red"), 90);
+    CCutMarkDlg d(nullptr, 0);
+    Select(d, wxS("Cloth"), 1, 4);
+    Select(d, wxS("Red"), 1, 1);
+    d.Show();
+    Run(0.2);
+    MessageBoxRecorder boxes(wxNO);
+    WriteFile(d, "job.plt");
+    EXPECT_EQ(writeStyle & wxFD_OVERWRITE_PROMPT, 0);
+    EXPECT_TRUE(boxes.Shown().empty());
+    const std::map<std::string, std::string> first = JobFiles();
+    const std::vector<std::string> pages = {"job-Cloth-1.plt", "job-Cloth-2.plt", "job-Cloth-3.plt",
+                                            "job-Cloth-4.plt", "job-Red-1.plt"};
+    ASSERT_EQ(first.size(), pages.size());
+    for (const std::string& page : pages)
+        ASSERT_FALSE(first.count(page) == 0 || first.at(page).empty()) << page;
+
+    // The earlier set says which it is; beside it, files of the user that
+    // are none of the set's.
+    for (const std::string& page : pages)
+        dir.Write(page, "earlier " + page);
+    for (const char* other :
+         {"job.plt", "job-Cloth-0.plt", "job-Cloth-05.plt", "job-Cloth-1.plt.bak", "job-Cloth-1.PLT",
+          "job-Cloth-x.plt", "job-Cloth-.plt", "job-Cloth-1-2.plt", "job-Clothes-1.plt", "jobs-Cloth-1.plt",
+          "xjob-Cloth-1.plt", "job-Blue-1.plt", "job-Cloth-5.txt", ".job-Cloth-5.plt"})
+        dir.Write(other, std::string("user ") + other);
+    fs::create_directory(dir.File("job-Cloth-6.plt"));
+    const std::map<std::string, std::string> earlier = JobFiles();
+
+    // A shorter run: two pages of "Cloth", one of "Red".
+    Select(d, wxS("Cloth"), 1, 2);
+    WriteFile(d, "job.plt");
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    const MessageBoxRecorder::Box question = boxes.Shown()[0];
+    for (const std::string& page : pages)
+        EXPECT_NE(question.text.Find(wxString::FromUTF8(page)), wxNOT_FOUND) << page;
+    EXPECT_EQ(question.text.Find(wxS("job-Cloth-05.plt")), wxNOT_FOUND);
+    EXPECT_EQ(question.style & wxYES_NO, wxYES_NO);
+    EXPECT_EQ(JobFiles(), earlier);
+    EXPECT_FALSE(d.GetProgress()->IsShown());
+
+    boxes.Clear();
+    boxes.Answer(wxYES);
+    WriteFile(d, "job.plt");
+    EXPECT_EQ(boxes.Texts(), (std::vector<wxString>{question.text}));
+    std::map<std::string, std::string> expected = earlier;
+    for (const std::string& page : pages)
+        expected.erase(page);
+    for (const char* page : {"job-Cloth-1.plt", "job-Cloth-2.plt", "job-Red-1.plt"})
+        expected[page] = first.at(page);
+    EXPECT_EQ(JobFiles(), expected);
+}
+
+// A set that cannot be written whole leaves the earlier set as it was: no
+// file of it replaced or deleted, and nothing half written beside it.
+TEST_F(CutOutputTest, WriteFileThatFailsLeavesTheEarlierSetAsItWas)
+{
+    Pieces({90, 190, 290});
+    // Its files' paths are longer than a plotter output takes.
+    const wxString longName(wxS('L'), 250);
+    Marker(longName, 90);
+    CCutMarkDlg d(nullptr, 0);
+    Select(d, wxS("Cloth"), 1, 3);
+    d.GetGrid()->SetCellValue(RowOf(d, longName), 1, wxS("0"));
+    d.Show();
+    Run(0.2);
+    MessageBoxRecorder boxes(wxYES);
+    WriteFile(d, "job.plt");
+    ASSERT_TRUE(boxes.Shown().empty());
+    for (const char* page : {"job-Cloth-1.plt", "job-Cloth-2.plt", "job-Cloth-3.plt"})
+        dir.Write(page, std::string("earlier ") + page);
+    const std::map<std::string, std::string> earlier = JobFiles();
+    ASSERT_EQ(earlier.size(), 3u);
+
+    // "Cloth" comes first and its pages are written; the long name fails.
+    Select(d, wxS("Cloth"), 1, 2);
+    Select(d, longName, 1, 1);
+    ASSERT_LT(RowOf(d, wxS("Cloth")), RowOf(d, longName));
+    WriteFile(d, "job.plt");
+    const std::vector<wxString> texts = boxes.Texts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[1], wxS("Open file error!"));
+    EXPECT_EQ(JobFiles(), earlier);
+    EXPECT_FALSE(d.GetProgress()->IsShown());
 }
 
 TEST_F(CutOutputTest, DirectCutPlaysThePagesInOrderAndLeavesNoSpoolFile)
