@@ -41,7 +41,7 @@ void CToolZidGenerate::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
     if (!canvas)
         return;
     SetToolCursor(wxS("GenTemplate.cur"));
-    SetHelpText(wxS("Template generate tool tip"));
+    SetHelpText(wxTRANSLATE("Template generate tool tip"));
 }
 
 void CToolZidGenerate::ShowOptionBar()
