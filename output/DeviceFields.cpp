@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include <wx/translation.h>
+
 #include "output/CutConfig.h"
 #include "output/DevicePort.h"
 #include "output/DigitConfig.h"
@@ -51,18 +53,18 @@ DeviceField IntChoice(const char* key, const char* label, size_t offset, std::ve
     return DeviceField{key, label, FieldKind::IntChoice, offset, 4, 0, 0, false, choices};
 }
 
-const std::vector<const char*> Languages = {"HP-GL", "DM/PL"};
+const std::vector<const char*> Languages = {wxTRANSLATE("HP-GL"), wxTRANSLATE("DM/PL")};
 
 // The machine settings shared by the plotter records, at the same offsets.
 template <typename R> void AddMachineFields(DeviceFields& f)
 {
-    f.push_back(Float("FactorX", "Factor X", offsetof(R, m_fFactorX), 0, 10, true));
-    f.push_back(Float("FactorY", "Factor Y", offsetof(R, m_fFactorY), 0, 10, true));
-    f.push_back(Int("Speed", "Speed", offsetof(R, m_nSpeed), 0, Big));
-    f.push_back(Int("Pressure", "Pressure", offsetof(R, m_nPressure), 0, Big));
-    f.push_back(Int("Acceleration", "Acceleration", offsetof(R, m_nAcceleration), 0, Big));
-    f.push_back(Int("PenDownDelay", "Pen down delay", offsetof(R, m_nPenDownDelay), 0, Big));
-    f.push_back(Int("PenUpDelay", "Pen up delay", offsetof(R, m_nPenUpDelay), 0, Big));
+    f.push_back(Float("FactorX", wxTRANSLATE("Factor X"), offsetof(R, m_fFactorX), 0, 10, true));
+    f.push_back(Float("FactorY", wxTRANSLATE("Factor Y"), offsetof(R, m_fFactorY), 0, 10, true));
+    f.push_back(Int("Speed", wxTRANSLATE("Speed"), offsetof(R, m_nSpeed), 0, Big));
+    f.push_back(Int("Pressure", wxTRANSLATE("Pressure"), offsetof(R, m_nPressure), 0, Big));
+    f.push_back(Int("Acceleration", wxTRANSLATE("Acceleration"), offsetof(R, m_nAcceleration), 0, Big));
+    f.push_back(Int("PenDownDelay", wxTRANSLATE("Pen down delay"), offsetof(R, m_nPenDownDelay), 0, Big));
+    f.push_back(Int("PenUpDelay", wxTRANSLATE("Pen up delay"), offsetof(R, m_nPenUpDelay), 0, Big));
 }
 
 int32_t GetInt(const void* record, size_t offset)
@@ -127,15 +129,16 @@ const DeviceFields& PlotterFields()
     static const DeviceFields fields = [] {
         using R = PLOTTERCONFIG;
         DeviceFields f;
-        f.push_back(Text("Name", "Name", offsetof(R, m_szName), sizeof R::m_szName));
-        f.push_back(Choice("Language", "Language", offsetof(R, m_nLanguage), Languages));
-        f.push_back(Float("Width", "Paper width (m)", offsetof(R, m_fWidth), 0, 100, true));
-        f.push_back(Float("BlockLength", "Block length (m)", offsetof(R, m_fBlockLength), 0, 1000, true));
-        f.push_back(Int("Resolution", "Resolution (dpi)", offsetof(R, m_nResolution), 1, 100000));
+        f.push_back(Text("Name", wxTRANSLATE("Name"), offsetof(R, m_szName), sizeof R::m_szName));
+        f.push_back(Choice("Language", wxTRANSLATE("Language"), offsetof(R, m_nLanguage), Languages));
+        f.push_back(Float("Width", wxTRANSLATE("Paper width (m)"), offsetof(R, m_fWidth), 0, 100, true));
+        f.push_back(Float("BlockLength", wxTRANSLATE("Block length (m)"), offsetof(R, m_fBlockLength), 0, 1000, true));
+        f.push_back(Int("Resolution", wxTRANSLATE("Resolution (dpi)"), offsetof(R, m_nResolution), 1, 100000));
         AddMachineFields<R>(f);
-        f.push_back(Int("DrawPen", "Draw pen", offsetof(R, m_nDrawPen), 0, 999));
-        f.push_back(Int("CutPen", "Cut pen", offsetof(R, m_nCutPen), 0, 999));
-        f.push_back(Float("KnifeExtend", "Knife extension (mm)", offsetof(R, m_fKnifeExtend), 0, 100, false));
+        f.push_back(Int("DrawPen", wxTRANSLATE("Draw pen"), offsetof(R, m_nDrawPen), 0, 999));
+        f.push_back(Int("CutPen", wxTRANSLATE("Cut pen"), offsetof(R, m_nCutPen), 0, 999));
+        f.push_back(
+            Float("KnifeExtend", wxTRANSLATE("Knife extension (mm)"), offsetof(R, m_fKnifeExtend), 0, 100, false));
         return f;
     }();
     return fields;
@@ -146,19 +149,20 @@ const DeviceFields& ScrollCutFields()
     static const DeviceFields fields = [] {
         using R = SCROLLCUTCONFIG;
         DeviceFields f;
-        f.push_back(Text("Name", "Name", offsetof(R, m_szName), sizeof R::m_szName));
-        f.push_back(Choice("Language", "Language", offsetof(R, m_nLanguage), Languages));
-        f.push_back(Float("Width", "Cloth width (m)", offsetof(R, m_fWidth), 0, 100, true));
-        f.push_back(Float("BlockLength", "Block length (m)", offsetof(R, m_fBlockLength), 0, 1000, true));
-        f.push_back(Int("Resolution", "Resolution (dpi)", offsetof(R, m_nResolution), 1, 100000));
+        f.push_back(Text("Name", wxTRANSLATE("Name"), offsetof(R, m_szName), sizeof R::m_szName));
+        f.push_back(Choice("Language", wxTRANSLATE("Language"), offsetof(R, m_nLanguage), Languages));
+        f.push_back(Float("Width", wxTRANSLATE("Cloth width (m)"), offsetof(R, m_fWidth), 0, 100, true));
+        f.push_back(Float("BlockLength", wxTRANSLATE("Block length (m)"), offsetof(R, m_fBlockLength), 0, 1000, true));
+        f.push_back(Int("Resolution", wxTRANSLATE("Resolution (dpi)"), offsetof(R, m_nResolution), 1, 100000));
         AddMachineFields<R>(f);
-        f.push_back(Int("DrawPen", "Draw pen", offsetof(R, m_nDrawPen), 0, 899));
-        f.push_back(Int("KnifePen", "Knife pen", offsetof(R, m_nKnifePen), 0, 899));
-        f.push_back(Flag("CutSew", "Cut along the seam line", offsetof(R, m_bCutSew)));
-        f.push_back(Float("KnifeExtend", "Knife extension (mm)", offsetof(R, m_fKnifeExtend), 0, 100, false));
-        f.push_back(Float("DashLength", "Dash length (mm)", offsetof(R, m_fDashLength), 0, 10000, false));
-        f.push_back(Float("GapLength", "Gap length (mm)", offsetof(R, m_fGapLength), 0, 10000, false));
-        f.push_back(Int("CutSpeed", "Knife speed", offsetof(R, m_nCutSpeed), 0, Big));
+        f.push_back(Int("DrawPen", wxTRANSLATE("Draw pen"), offsetof(R, m_nDrawPen), 0, 899));
+        f.push_back(Int("KnifePen", wxTRANSLATE("Knife pen"), offsetof(R, m_nKnifePen), 0, 899));
+        f.push_back(Flag("CutSew", wxTRANSLATE("Cut along the seam line"), offsetof(R, m_bCutSew)));
+        f.push_back(
+            Float("KnifeExtend", wxTRANSLATE("Knife extension (mm)"), offsetof(R, m_fKnifeExtend), 0, 100, false));
+        f.push_back(Float("DashLength", wxTRANSLATE("Dash length (mm)"), offsetof(R, m_fDashLength), 0, 10000, false));
+        f.push_back(Float("GapLength", wxTRANSLATE("Gap length (mm)"), offsetof(R, m_fGapLength), 0, 10000, false));
+        f.push_back(Int("CutSpeed", wxTRANSLATE("Knife speed"), offsetof(R, m_nCutSpeed), 0, Big));
         return f;
     }();
     return fields;
@@ -169,18 +173,21 @@ const DeviceFields& CutFields()
     static const DeviceFields fields = [] {
         using R = CUTCONFIG;
         DeviceFields f;
-        f.push_back(Text("Name", "Name", offsetof(R, m_szName), sizeof R::m_szName));
-        f.push_back(Choice("Language", "Language", offsetof(R, m_nLanguage), Languages));
-        f.push_back(DeviceField{"Model", "Model (cm)", FieldKind::Model, offsetof(R, m_nModel), 4, 0, 0, false, {}});
-        f.push_back(Int("Resolution", "Resolution (dpi)", offsetof(R, m_nResolution), 1, 100000));
+        f.push_back(Text("Name", wxTRANSLATE("Name"), offsetof(R, m_szName), sizeof R::m_szName));
+        f.push_back(Choice("Language", wxTRANSLATE("Language"), offsetof(R, m_nLanguage), Languages));
+        f.push_back(DeviceField{
+            "Model", wxTRANSLATE("Model (cm)"), FieldKind::Model, offsetof(R, m_nModel), 4, 0, 0, false, {}});
+        f.push_back(Int("Resolution", wxTRANSLATE("Resolution (dpi)"), offsetof(R, m_nResolution), 1, 100000));
         AddMachineFields<R>(f);
-        f.push_back(Int("DrawTool", "Draw tool", offsetof(R, m_nDrawTool), 0, 999));
-        f.push_back(Int("CutTool", "Cut tool", offsetof(R, m_nCutTool), 0, 999));
-        f.push_back(Float("KnifeExtend", "Knife extension (mm)", offsetof(R, m_fKnifeExtend), 0, 100, false));
-        f.push_back(Flag("SeparateCut", "Cut notches and inner lines", offsetof(R, m_bSeparateCut)));
-        f.push_back(Flag("CutSew", "Cut along the seam line", offsetof(R, m_bCutSew)));
-        f.push_back(Flag("Compensate", "Knife compensation", offsetof(R, m_bCompensate)));
-        f.push_back(Float("CompensateWidth", "Knife width (mm)", offsetof(R, m_fCompensateWidth), 0, 100, false));
+        f.push_back(Int("DrawTool", wxTRANSLATE("Draw tool"), offsetof(R, m_nDrawTool), 0, 999));
+        f.push_back(Int("CutTool", wxTRANSLATE("Cut tool"), offsetof(R, m_nCutTool), 0, 999));
+        f.push_back(
+            Float("KnifeExtend", wxTRANSLATE("Knife extension (mm)"), offsetof(R, m_fKnifeExtend), 0, 100, false));
+        f.push_back(Flag("SeparateCut", wxTRANSLATE("Cut notches and inner lines"), offsetof(R, m_bSeparateCut)));
+        f.push_back(Flag("CutSew", wxTRANSLATE("Cut along the seam line"), offsetof(R, m_bCutSew)));
+        f.push_back(Flag("Compensate", wxTRANSLATE("Knife compensation"), offsetof(R, m_bCompensate)));
+        f.push_back(
+            Float("CompensateWidth", wxTRANSLATE("Knife width (mm)"), offsetof(R, m_fCompensateWidth), 0, 100, false));
         return f;
     }();
     return fields;
@@ -191,13 +198,14 @@ const DeviceFields& LaserFields()
     static const DeviceFields fields = [] {
         using R = LASERCONFIG;
         DeviceFields f;
-        f.push_back(Text("Name", "Name", offsetof(R, m_szName), sizeof R::m_szName));
-        f.push_back(Float("TableWidth", "Table width (mm)", offsetof(R, m_fTableWidth), 0, 100000, true));
-        f.push_back(Float("TableLength", "Table length (mm)", offsetof(R, m_fTableLength), 0, 100000, true));
-        f.push_back(Int("CutSpeed", "Cut speed (mm/s)", offsetof(R, m_nCutSpeed), 1, 100000));
-        f.push_back(Int("CutPower", "Cut power (%)", offsetof(R, m_nCutPower), 0, 100));
-        f.push_back(Int("MarkSpeed", "Mark speed (mm/s)", offsetof(R, m_nMarkSpeed), 1, 100000));
-        f.push_back(Int("MarkPower", "Mark power (%)", offsetof(R, m_nMarkPower), 0, 100));
+        f.push_back(Text("Name", wxTRANSLATE("Name"), offsetof(R, m_szName), sizeof R::m_szName));
+        f.push_back(Float("TableWidth", wxTRANSLATE("Table width (mm)"), offsetof(R, m_fTableWidth), 0, 100000, true));
+        f.push_back(
+            Float("TableLength", wxTRANSLATE("Table length (mm)"), offsetof(R, m_fTableLength), 0, 100000, true));
+        f.push_back(Int("CutSpeed", wxTRANSLATE("Cut speed (mm/s)"), offsetof(R, m_nCutSpeed), 1, 100000));
+        f.push_back(Int("CutPower", wxTRANSLATE("Cut power (%)"), offsetof(R, m_nCutPower), 0, 100));
+        f.push_back(Int("MarkSpeed", wxTRANSLATE("Mark speed (mm/s)"), offsetof(R, m_nMarkSpeed), 1, 100000));
+        f.push_back(Int("MarkPower", wxTRANSLATE("Mark power (%)"), offsetof(R, m_nMarkPower), 0, 100));
         return f;
     }();
     return fields;
@@ -205,16 +213,16 @@ const DeviceFields& LaserFields()
 
 namespace {
 const std::vector<const char*> Bauds = {"1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"};
-const std::vector<const char*> Parities = {"None", "Odd", "Even"};
-const std::vector<const char*> Flows = {"None", "XON/XOFF", "RTS/CTS"};
+const std::vector<const char*> Parities = {wxTRANSLATE("None"), wxTRANSLATE("Odd"), wxTRANSLATE("Even")};
+const std::vector<const char*> Flows = {wxTRANSLATE("None"), wxTRANSLATE("XON/XOFF"), wxTRANSLATE("RTS/CTS")};
 
 template <typename R> void AddLineFields(DeviceFields& f)
 {
-    f.push_back(IntChoice("Baud", "Baud rate", offsetof(R, m_nBaud), Bauds));
-    f.push_back(IntChoice("DataBits", "Data bits", offsetof(R, m_nDataBits), {"7", "8"}));
-    f.push_back(Choice("Parity", "Parity", offsetof(R, m_nParity), Parities));
-    f.push_back(IntChoice("StopBits", "Stop bits", offsetof(R, m_nStopBits), {"1", "2"}));
-    f.push_back(Choice("Flow", "Flow control", offsetof(R, m_nFlow), Flows));
+    f.push_back(IntChoice("Baud", wxTRANSLATE("Baud rate"), offsetof(R, m_nBaud), Bauds));
+    f.push_back(IntChoice("DataBits", wxTRANSLATE("Data bits"), offsetof(R, m_nDataBits), {"7", "8"}));
+    f.push_back(Choice("Parity", wxTRANSLATE("Parity"), offsetof(R, m_nParity), Parities));
+    f.push_back(IntChoice("StopBits", wxTRANSLATE("Stop bits"), offsetof(R, m_nStopBits), {"1", "2"}));
+    f.push_back(Choice("Flow", wxTRANSLATE("Flow control"), offsetof(R, m_nFlow), Flows));
 }
 } // namespace
 
@@ -223,8 +231,8 @@ const DeviceFields& PortFields()
     static const DeviceFields fields = [] {
         using R = DEVICEPORT;
         DeviceFields f;
-        f.push_back(DeviceField{"Port", "Port", FieldKind::Port, offsetof(R, m_szPort), sizeof R::m_szPort, 0, 0,
-                                false, {}});
+        f.push_back(DeviceField{
+            "Port", wxTRANSLATE("Port"), FieldKind::Port, offsetof(R, m_szPort), sizeof R::m_szPort, 0, 0, false, {}});
         AddLineFields<R>(f);
         return f;
     }();
@@ -236,9 +244,9 @@ const DeviceFields& DigitFields()
     static const DeviceFields fields = [] {
         using R = DIGITCONFIG;
         DeviceFields f;
-        f.push_back(Int("Port", "Port (COM)", offsetof(R, m_nPort), 1, 15));
+        f.push_back(Int("Port", wxTRANSLATE("Port (COM)"), offsetof(R, m_nPort), 1, 15));
         AddLineFields<R>(f);
-        f.push_back(Int("Resolution", "Resolution (lpi)", offsetof(R, m_nResolution), 1, 100000));
+        f.push_back(Int("Resolution", wxTRANSLATE("Resolution (lpi)"), offsetof(R, m_nResolution), 1, 100000));
         return f;
     }();
     return fields;

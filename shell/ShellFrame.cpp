@@ -194,7 +194,7 @@ void CShellFrame::AddZoomBox(long style)
     m_toolBar->AddControl(m_zoomBox);
     AddOverflowEntry(
         m_zoomBox, [] { return _("Set zoom..."); }, [this] { AskZoom(); });
-    AddTool({ID_LOCK_ZOOM, "Lock", "XPM/Lock.xpm", "Lock current zoom", wxITEM_NORMAL});
+    AddTool({ID_LOCK_ZOOM, wxTRANSLATE("Lock"), "XPM/Lock.xpm", wxTRANSLATE("Lock current zoom"), wxITEM_NORMAL});
 }
 
 void CShellFrame::AddTurnButton(int id, const wxString& label, const wxString& help)

@@ -168,84 +168,93 @@ void CMainFrame::CreateControls()
 
     wxMenuBar* bar = new wxMenuBar;
     wxMenu* file = new wxMenu;
-    fill(file, {{ID_NEW, "&New\tCtrl+N", N, "Create new garment", "XPM/New.xpm"},
-                {ID_OPEN, "&Open\tCtrl+O", N, "Open exist garment", "XPM/open.xpm"},
-                {0, nullptr, N, nullptr, nullptr},
-                {ID_SAVE, "&Save\tCtrl+S", N, "Save current garment", "XPM/save.xpm"},
-                {ID_SAVE_AS, "Save &As", N, "Save current garment as other", "XPM/saveas.xpm"},
-                {0, nullptr, N, nullptr, nullptr},
-                {ID_IMPORT_GMT, "Import &Gmt", N, "Import VER1 CAD data", nullptr},
-                {ID_IMPORT_PLT, "Import &Plt", N, "Import Plotter file", nullptr},
-                {ID_IMPORT_DXF, "&Import Dxf", N, "Import dxf file", nullptr},
-                {ID_EXPORT_DXF1, "Export Dxf &1", N, "Export dxf file", nullptr},
-                {ID_EXPORT_DXF2, "Export Dxf &2", N, "Export dxf file", nullptr},
-                {0, nullptr, N, nullptr, nullptr},
-                {ID_EXPORT_EXCEL, "Export Exce&l", N, "Export size grid and mark information to excel", nullptr},
-                {0, nullptr, N, nullptr, nullptr},
-                {ID_CLOSE, "&Close", N, "Close current garment", "XPM/close.xpm"},
-                {0, nullptr, N, nullptr, nullptr}});
+    fill(file,
+         {{ID_NEW, wxTRANSLATE("&New\tCtrl+N"), N, wxTRANSLATE("Create new garment"), "XPM/New.xpm"},
+          {ID_OPEN, wxTRANSLATE("&Open\tCtrl+O"), N, wxTRANSLATE("Open exist garment"), "XPM/open.xpm"},
+          {0, nullptr, N, nullptr, nullptr},
+          {ID_SAVE, wxTRANSLATE("&Save\tCtrl+S"), N, wxTRANSLATE("Save current garment"), "XPM/save.xpm"},
+          {ID_SAVE_AS, wxTRANSLATE("Save &As"), N, wxTRANSLATE("Save current garment as other"), "XPM/saveas.xpm"},
+          {0, nullptr, N, nullptr, nullptr},
+          {ID_IMPORT_GMT, wxTRANSLATE("Import &Gmt"), N, wxTRANSLATE("Import VER1 CAD data"), nullptr},
+          {ID_IMPORT_PLT, wxTRANSLATE("Import &Plt"), N, wxTRANSLATE("Import Plotter file"), nullptr},
+          {ID_IMPORT_DXF, wxTRANSLATE("&Import Dxf"), N, wxTRANSLATE("Import dxf file"), nullptr},
+          {ID_EXPORT_DXF1, wxTRANSLATE("Export Dxf &1"), N, wxTRANSLATE("Export dxf file"), nullptr},
+          {ID_EXPORT_DXF2, wxTRANSLATE("Export Dxf &2"), N, wxTRANSLATE("Export dxf file"), nullptr},
+          {0, nullptr, N, nullptr, nullptr},
+          {ID_EXPORT_EXCEL, wxTRANSLATE("Export Exce&l"), N,
+           wxTRANSLATE("Export size grid and mark information to excel"), nullptr},
+          {0, nullptr, N, nullptr, nullptr},
+          {ID_CLOSE, wxTRANSLATE("&Close"), N, wxTRANSLATE("Close current garment"), "XPM/close.xpm"},
+          {0, nullptr, N, nullptr, nullptr}});
     file->Append(ID_RECENT_FILES, _("Recent Files"), new wxMenu, wxString());
     fill(file, {{0, nullptr, N, nullptr, nullptr},
-                {ID_EXIT, "E&xit\tAlt+F4", N, "Exit the CAD system", "XPM/quit.xpm"}});
+                {ID_EXIT, wxTRANSLATE("E&xit\tAlt+F4"), N, wxTRANSLATE("Exit the CAD system"), "XPM/quit.xpm"}});
     bar->Append(file, _("&File"));
 
     wxMenu* edit = new wxMenu;
-    fill(edit, {{ID_UNDO, "&Undo\tCtrl+Z", N, "Undo current action", "XPM/undo.xpm"},
-                {ID_REDO, "&Redo\tCtrl+Y", N, "Redo current undo action", "XPM/redo.xpm"},
-                {0, nullptr, N, nullptr, nullptr},
-                {ID_COPY, "&Copy\tCtrl+C", C, "Copy selected objects to clipboard", "XPM/COPY.XPM"},
-                {ID_PASTE, "&Paste\tCtrl+V", N, "Paste objects from clipboard", "XPM/PASTE.XPM"}});
+    fill(edit,
+         {{ID_UNDO, wxTRANSLATE("&Undo\tCtrl+Z"), N, wxTRANSLATE("Undo current action"), "XPM/undo.xpm"},
+          {ID_REDO, wxTRANSLATE("&Redo\tCtrl+Y"), N, wxTRANSLATE("Redo current undo action"), "XPM/redo.xpm"},
+          {0, nullptr, N, nullptr, nullptr},
+          {ID_COPY, wxTRANSLATE("&Copy\tCtrl+C"), C, wxTRANSLATE("Copy selected objects to clipboard"), "XPM/COPY.XPM"},
+          {ID_PASTE, wxTRANSLATE("&Paste\tCtrl+V"), N, wxTRANSLATE("Paste objects from clipboard"), "XPM/PASTE.XPM"}});
     bar->Append(edit, _("&Edit"));
 
     wxMenu* tools = new wxMenu;
-    fill(tools, {{ID_PRINT_PIECES, "P&rint pieces", N, "Print pieces", "XPM/print.xpm"},
+    fill(tools, {{ID_PRINT_PIECES, wxTRANSLATE("P&rint pieces"), N, wxTRANSLATE("Print pieces"), "XPM/print.xpm"},
                  {0, nullptr, N, nullptr, nullptr},
-                 {ID_DIGITAL, "&Digital", N, "Read piece from digital", nullptr},
+                 {ID_DIGITAL, wxTRANSLATE("&Digital"), N, wxTRANSLATE("Read piece from digital"), nullptr},
                  {0, nullptr, N, nullptr, nullptr},
-                 {ID_SPECIAL_CUT, "&Special Cut", C, "Special Cut", nullptr},
-                 {ID_LINE_COLOR, "Line color", C, "Set line color", nullptr}});
+                 {ID_SPECIAL_CUT, wxTRANSLATE("&Special Cut"), C, wxTRANSLATE("Special Cut"), nullptr},
+                 {ID_LINE_COLOR, wxTRANSLATE("Line color"), C, wxTRANSLATE("Set line color"), nullptr}});
     wxMenu* lineTypes = new wxMenu;
-    fill(lineTypes, {{ID_SOLID_LINE, "Solid line", C, "Set solid line type", nullptr},
-                     {ID_DASH_LINE, "Dash line", C, "Set dash line type", nullptr},
-                     {ID_DOT_DASH_LINE, "Dot-Dash line", C, "Set dot-dash line type", nullptr},
-                     {ID_CHAIN_LINE, "Chain line", C, "Set chain line type", nullptr},
-                     {ID_WAVE_LINE, "Wave line", C, "Set wave line type", nullptr},
-                     {ID_WALL_LINE, "Wall line", C, "Set wall line type", nullptr},
-                     {ID_DOUBLE_SOLID_LINE, "Double solid line", C, "Set double solid line type", nullptr},
-                     {ID_DOUBLE_DASH_LINE, "Double dash line", C, "Set double dash line type", nullptr},
-                     {ID_SOLID_DASH_LINE, "Solid-Dash line", C, "Set solid dash line type", nullptr}});
+    fill(lineTypes,
+         {{ID_SOLID_LINE, wxTRANSLATE("Solid line"), C, wxTRANSLATE("Set solid line type"), nullptr},
+          {ID_DASH_LINE, wxTRANSLATE("Dash line"), C, wxTRANSLATE("Set dash line type"), nullptr},
+          {ID_DOT_DASH_LINE, wxTRANSLATE("Dot-Dash line"), C, wxTRANSLATE("Set dot-dash line type"), nullptr},
+          {ID_CHAIN_LINE, wxTRANSLATE("Chain line"), C, wxTRANSLATE("Set chain line type"), nullptr},
+          {ID_WAVE_LINE, wxTRANSLATE("Wave line"), C, wxTRANSLATE("Set wave line type"), nullptr},
+          {ID_WALL_LINE, wxTRANSLATE("Wall line"), C, wxTRANSLATE("Set wall line type"), nullptr},
+          {ID_DOUBLE_SOLID_LINE, wxTRANSLATE("Double solid line"), C, wxTRANSLATE("Set double solid line type"),
+           nullptr},
+          {ID_DOUBLE_DASH_LINE, wxTRANSLATE("Double dash line"), C, wxTRANSLATE("Set double dash line type"), nullptr},
+          {ID_SOLID_DASH_LINE, wxTRANSLATE("Solid-Dash line"), C, wxTRANSLATE("Set solid dash line type"), nullptr}});
     tools->Append(ID_LINE_TYPE, _("Line type"), lineTypes, wxString());
-    fill(tools, {{ID_LABEL, "&Label", C, "Draw label flag", nullptr},
-                 {ID_WELT, "&Welt", C, "Make welt", nullptr},
-                 {ID_JOIN_OBJECTS, "&Join objects", C, "Move objects with one or two points", nullptr}});
+    fill(tools, {{ID_LABEL, wxTRANSLATE("&Label"), C, wxTRANSLATE("Draw label flag"), nullptr},
+                 {ID_WELT, wxTRANSLATE("&Welt"), C, wxTRANSLATE("Make welt"), nullptr},
+                 {ID_JOIN_OBJECTS, wxTRANSLATE("&Join objects"), C, wxTRANSLATE("Move objects with one or two points"),
+                  nullptr}});
     bar->Append(tools, _("&Tools"));
 
     wxMenu* system = new wxMenu;
-    fill(system, {{ID_SYSTEM_OPTION, "System &option", N, "Config system option", nullptr},
-                  {ID_TEMPLATE_OPTION, "&Template", N, "Config template option", nullptr},
-                  {0, nullptr, N, nullptr, nullptr},
-                  {ID_SETUP_PLOTTER, "Setup P&lotter", N, "Setup the plotter configure", nullptr}});
+    fill(system,
+         {{ID_SYSTEM_OPTION, wxTRANSLATE("System &option"), N, wxTRANSLATE("Config system option"), nullptr},
+          {ID_TEMPLATE_OPTION, wxTRANSLATE("&Template"), N, wxTRANSLATE("Config template option"), nullptr},
+          {0, nullptr, N, nullptr, nullptr},
+          {ID_SETUP_PLOTTER, wxTRANSLATE("Setup P&lotter"), N, wxTRANSLATE("Setup the plotter configure"), nullptr}});
     bar->Append(system, _("&System"));
 
     wxMenu* security = new wxMenu;
-    fill(security, {{ID_ENCRYPT, "&Encrypt data", N, "Encrypt current garment", nullptr},
-                    {ID_DECRYPT, "&Decrypt data", N, "Decrypt current garment", nullptr},
-                    {0, nullptr, N, nullptr, nullptr},
-                    {ID_CANCEL_PROTECT, "&Cancel protect", N, "Cancel data protected", nullptr}});
+    fill(security,
+         {{ID_ENCRYPT, wxTRANSLATE("&Encrypt data"), N, wxTRANSLATE("Encrypt current garment"), nullptr},
+          {ID_DECRYPT, wxTRANSLATE("&Decrypt data"), N, wxTRANSLATE("Decrypt current garment"), nullptr},
+          {0, nullptr, N, nullptr, nullptr},
+          {ID_CANCEL_PROTECT, wxTRANSLATE("&Cancel protect"), N, wxTRANSLATE("Cancel data protected"), nullptr}});
     bar->Append(security, _("Sec&urity"));
 
     wxMenu* view = new wxMenu;
-    fill(view, {{ID_SIZE_GRID, "&Sizegrid", N, "View/Edit size grid", "XPM/grid.xpm"},
-                {0, nullptr, N, nullptr, nullptr},
-                {ID_EDIT_PARTS, "Edit parts", N, "Edit default parts", nullptr},
-                {ID_EDIT_PIECE_NAMES, "Edit piece names", N, "Edit default piece names", nullptr},
-                {ID_EDIT_MATERIAL, "Edit material", N, "Edit default material", nullptr},
-                {0, nullptr, N, nullptr, nullptr},
-                {ID_DESIGN_BAR, "DesignBar", C, "Show design toolbar", nullptr}});
+    fill(view,
+         {{ID_SIZE_GRID, wxTRANSLATE("&Sizegrid"), N, wxTRANSLATE("View/Edit size grid"), "XPM/grid.xpm"},
+          {0, nullptr, N, nullptr, nullptr},
+          {ID_EDIT_PARTS, wxTRANSLATE("Edit parts"), N, wxTRANSLATE("Edit default parts"), nullptr},
+          {ID_EDIT_PIECE_NAMES, wxTRANSLATE("Edit piece names"), N, wxTRANSLATE("Edit default piece names"), nullptr},
+          {ID_EDIT_MATERIAL, wxTRANSLATE("Edit material"), N, wxTRANSLATE("Edit default material"), nullptr},
+          {0, nullptr, N, nullptr, nullptr},
+          {ID_DESIGN_BAR, wxTRANSLATE("DesignBar"), C, wxTRANSLATE("Show design toolbar"), nullptr}});
     bar->Append(view, _("&View"));
 
     wxMenu* help = new wxMenu;
-    fill(help, {{ID_ABOUT, "&About", N, "About the vestra CAD system", nullptr}});
+    fill(help, {{ID_ABOUT, wxTRANSLATE("&About"), N, wxTRANSLATE("About the vestra CAD system"), nullptr}});
     bar->Append(help, _("&Help"));
     SetMenuBar(bar);
 
@@ -261,18 +270,18 @@ void CMainFrame::CreateControls()
                               wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER);
     m_toolBar->SetToolBitmapSize(wxSize(20, 20));
     const Tool toolsBefore[] = {
-        {ID_NEW, "New", "XPM/New.xpm", "Create new garment", N},
-        {ID_OPEN, "Open", "XPM/open.xpm", "Open exist garment", N},
-        {ID_SAVE, "Save", "XPM/save.xpm", "Save current garment", N},
+        {ID_NEW, wxTRANSLATE("New"), "XPM/New.xpm", wxTRANSLATE("Create new garment"), N},
+        {ID_OPEN, wxTRANSLATE("Open"), "XPM/open.xpm", wxTRANSLATE("Open exist garment"), N},
+        {ID_SAVE, wxTRANSLATE("Save"), "XPM/save.xpm", wxTRANSLATE("Save current garment"), N},
         {0, nullptr, nullptr, nullptr, N},
-        {ID_UNDO, "Undo", "XPM/undo.xpm", "Undo current action", N},
-        {ID_REDO, "Redo", "XPM/redo.xpm", "Redo current undo action", N},
+        {ID_UNDO, wxTRANSLATE("Undo"), "XPM/undo.xpm", wxTRANSLATE("Undo current action"), N},
+        {ID_REDO, wxTRANSLATE("Redo"), "XPM/redo.xpm", wxTRANSLATE("Redo current undo action"), N},
         {0, nullptr, nullptr, nullptr, N},
-        {ID_PRINT_PIECES, "Print", "XPM/print.xpm", "Print pieces", N},
+        {ID_PRINT_PIECES, wxTRANSLATE("Print"), "XPM/print.xpm", wxTRANSLATE("Print pieces"), N},
         {0, nullptr, nullptr, nullptr, N},
-        {ID_SIZE_GRID, "Grid", "XPM/grid.xpm", "View/Edit size grid", N},
+        {ID_SIZE_GRID, wxTRANSLATE("Grid"), "XPM/grid.xpm", wxTRANSLATE("View/Edit size grid"), N},
         {0, nullptr, nullptr, nullptr, N},
-        {ID_ZOOM_TOOL, "Zoom", "XPM/Find.xpm", "Zoom", wxITEM_RADIO},
+        {ID_ZOOM_TOOL, wxTRANSLATE("Zoom"), "XPM/Find.xpm", wxTRANSLATE("Zoom"), wxITEM_RADIO},
     };
     for (const Tool& t : toolsBefore)
         AddTool(t);

@@ -11,6 +11,7 @@
 #include "garvel/garment/Excel.h"
 #include "garvel/garment/Garment.h"
 #include "platform/MessageBox.h"
+#include "platform/Translated.h"
 
 namespace {
 // The file the user chooses to write; empty when cancelled.
@@ -79,7 +80,7 @@ bool CMainFrame::ExportSizeTable(const wxString& path, CGrid& table)
     excel.Create(path);
     excel.SetAuthor(wxS("Brevanta"));
     excel.LoadSheet(1);
-    excel.SetSheetName(wxGetTranslation(wxString::FromUTF8("规格表")));
+    excel.SetSheetName(Translated("规格表"));
     // The last column is the table's placeholder for a new size.
     const int columns = table.GetColumnCount() - 1;
     const int rows = table.GetRowCount();

@@ -144,10 +144,10 @@ void CSystemDlg::CreateControls()
     wxPanel* view = new wxPanel(book, ID_VIEW_PAGE, wxDefaultPosition, wxDefaultSize, pageStyle);
     wxFlexGridSizer* viewGrid = new wxFlexGridSizer(2, 5, 5);
     view->SetSizer(viewGrid);
-    for (const auto& [id, label] : {std::pair<int, const char*>{ID_SHOW_LENGTH, "Show length (Ctrl+H)"},
-                                    {ID_SHOW_SEW_WIDTH, "Show sew width (Ctrl+B)"},
-                                    {ID_SHOW_INNER, "Show inner lines (Ctrl+I)"},
-                                    {ID_SHOW_DESIGN_BAR, "Show design toolbar"}})
+    for (const auto& [id, label] : {std::pair<int, const char*>{ID_SHOW_LENGTH, wxTRANSLATE("Show length (Ctrl+H)")},
+                                    {ID_SHOW_SEW_WIDTH, wxTRANSLATE("Show sew width (Ctrl+B)")},
+                                    {ID_SHOW_INNER, wxTRANSLATE("Show inner lines (Ctrl+I)")},
+                                    {ID_SHOW_DESIGN_BAR, wxTRANSLATE("Show design toolbar")}})
         viewGrid->Add(new wxCheckBox(view, id, wxGetTranslation(label)), 0, wxALL, 5);
     wxBoxSizer* backRow = new wxBoxSizer(wxHORIZONTAL);
     backRow->Add(new wxStaticText(view, wxID_STATIC, _("BackColor")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
@@ -167,7 +167,8 @@ void CSystemDlg::CreateControls()
     setup->SetSizer(setupSizer);
     wxStaticBoxSizer* cutter = new wxStaticBoxSizer(wxVERTICAL, setup, _("Cutter property"));
     setupSizer->Add(cutter, 0, wxEXPAND | wxALL, 5);
-    const char* const cutLabels[4] = {"&Line style", "&T style", "&U style", "&V style"};
+    const char* const cutLabels[4] = {wxTRANSLATE("&Line style"), wxTRANSLATE("&T style"), wxTRANSLATE("&U style"),
+                                      wxTRANSLATE("&V style")};
     for (int i = 0; i < 4; ++i)
     {
         m_cutType[i] = new wxRadioButton(cutter->GetStaticBox(), ID_CUT_LINE + i, wxGetTranslation(cutLabels[i]),
@@ -203,7 +204,8 @@ void CSystemDlg::CreateControls()
     wxStaticBoxSizer* language = new wxStaticBoxSizer(wxHORIZONTAL, setup, _("System language"));
     setupSizer->Add(language, 0, wxEXPAND | wxALL, 5);
     const int languageIds[4] = {ID_ENGLISH, ID_SCHINESE, ID_TCHINESE, ID_JAPANESE};
-    const char* const languageLabels[4] = {"English", "SChinese", "TChinese", "Japanese"};
+    const char* const languageLabels[4] = {wxTRANSLATE("English"), wxTRANSLATE("SChinese"), wxTRANSLATE("TChinese"),
+                                           wxTRANSLATE("Japanese")};
     for (int i = 0; i < 4; ++i)
     {
         m_language[i] = new wxRadioButton(language->GetStaticBox(), languageIds[i],

@@ -48,20 +48,20 @@ struct DesignButton
 };
 
 const DesignButton DesignButtons[] = {
-    {10054, "XPM/Draw.XPM", "Pen", "Draw and Modify"},
-    {10018, "XPM/Select.xpm", "Select", "Move/Copy/Mirror/Rotate/Stretch Object"},
-    {10156, "XPM/Suture.xpm", "Smooth", "Suture and Smooth the edges"},
-    {10159, "XPM/Piece.xpm", "PieceTool", "Generate piece and deal with edge"},
-    {10345, "XPM/Template.xpm", "Template", "Template tools group"},
-    {10154, "XPM/Dart.xpm", "Dart", "Dart tools"},
-    {10155, "XPM/Expand.xpm", "Expand", "Expand tools"},
-    {10157, "XPM/Flag.xpm", "Label", "Draw or modify label"},
-    {10153, "XPM/Measure.xpm", "Measure", "Measure the Length/Angle/Perimeter/Area"},
-    {10210, "XPM/Tools.xpm", "Other", "Other tools"},
-    {10310, "XPM/Param.xpm", "Param", "Modify param"},
-    {10309, "XPM/Yard.xpm", "Point yard", "Point yard"},
-    {10162, "XPM/Align.xpm", "YardAlign", "Sizes alignment"},
-    {10296, "XPM/Connect.xpm", "Connect", "Connect"},
+    {10054, "XPM/Draw.XPM", wxTRANSLATE("Pen"), wxTRANSLATE("Draw and Modify")},
+    {10018, "XPM/Select.xpm", wxTRANSLATE("Select"), wxTRANSLATE("Move/Copy/Mirror/Rotate/Stretch Object")},
+    {10156, "XPM/Suture.xpm", wxTRANSLATE("Smooth"), wxTRANSLATE("Suture and Smooth the edges")},
+    {10159, "XPM/Piece.xpm", wxTRANSLATE("PieceTool"), wxTRANSLATE("Generate piece and deal with edge")},
+    {10345, "XPM/Template.xpm", wxTRANSLATE("Template"), wxTRANSLATE("Template tools group")},
+    {10154, "XPM/Dart.xpm", wxTRANSLATE("Dart"), wxTRANSLATE("Dart tools")},
+    {10155, "XPM/Expand.xpm", wxTRANSLATE("Expand"), wxTRANSLATE("Expand tools")},
+    {10157, "XPM/Flag.xpm", wxTRANSLATE("Label"), wxTRANSLATE("Draw or modify label")},
+    {10153, "XPM/Measure.xpm", wxTRANSLATE("Measure"), wxTRANSLATE("Measure the Length/Angle/Perimeter/Area")},
+    {10210, "XPM/Tools.xpm", wxTRANSLATE("Other"), wxTRANSLATE("Other tools")},
+    {10310, "XPM/Param.xpm", wxTRANSLATE("Param"), wxTRANSLATE("Modify param")},
+    {10309, "XPM/Yard.xpm", wxTRANSLATE("Point yard"), wxTRANSLATE("Point yard")},
+    {10162, "XPM/Align.xpm", wxTRANSLATE("YardAlign"), wxTRANSLATE("Sizes alignment")},
+    {10296, "XPM/Connect.xpm", wxTRANSLATE("Connect"), wxTRANSLATE("Connect")},
 };
 
 const std::pair<int, int> Groups[] = {
@@ -312,7 +312,8 @@ void CDesignPanel::CreateControls()
     wxBoxSizer* pageButtons = new wxBoxSizer(wxHORIZONTAL);
     pageSizer->Add(pageButtons, 0, wxEXPAND);
     const std::tuple<int, const char*, const char*> pages[] = {
-        {ID_PAGE_BACK, "XPM/back.xpm", "Page back"}, {ID_PAGE_FORWARD, "XPM/forward.xpm", "Page forward"}};
+        {ID_PAGE_BACK, "XPM/back.xpm", wxTRANSLATE("Page back")},
+        {ID_PAGE_FORWARD, "XPM/forward.xpm", wxTRANSLATE("Page forward")}};
     for (const auto& page : pages)
     {
         wxBitmapButton* button = new wxBitmapButton(

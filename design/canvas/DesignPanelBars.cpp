@@ -27,91 +27,91 @@ struct GroupButton
 };
 
 const GroupButton PieceSet[] = {
-    {50000, "XPM/GetPiece.xpm", "GetPiece", "Generate piece"},
-    {50009, "XPM/GetPiece2.xpm", "GetPiece", "Generate piece"},
-    {50001, "XPM/SewEdge.xpm", "Edge", "Deal with edge"},
-    {50002, "XPM/Corner.xpm", "Corner", "Deal with edge corner"},
-    {50003, "XPM/MulEdge.xpm", "MulEdge", "Deal with free edge"},
-    {50004, "XPM/FillPiece.xpm", "FillPiece", "Fill piece"},
-    {50005, "XPM/cut.xpm", "CutPiece", "Cut piece"},
-    {50006, "XPM/CombinePiece.xpm", "JoinPiece", "Join piece"},
-    {50007, "XPM/AdjustPiece.xpm", "AdjustPiece", "Adjust piece"},
-    {50008, "XPM/PieceInner.xpm", "InnerLine", "Add/Remove inner lines"},
-    {50010, "XPM/EdgeSwap.xpm", "SwapEdge", "Swap piece edge"},
+    {50000, "XPM/GetPiece.xpm", wxTRANSLATE("GetPiece"), wxTRANSLATE("Generate piece")},
+    {50009, "XPM/GetPiece2.xpm", wxTRANSLATE("GetPiece"), wxTRANSLATE("Generate piece")},
+    {50001, "XPM/SewEdge.xpm", wxTRANSLATE("Edge"), wxTRANSLATE("Deal with edge")},
+    {50002, "XPM/Corner.xpm", wxTRANSLATE("Corner"), wxTRANSLATE("Deal with edge corner")},
+    {50003, "XPM/MulEdge.xpm", wxTRANSLATE("MulEdge"), wxTRANSLATE("Deal with free edge")},
+    {50004, "XPM/FillPiece.xpm", wxTRANSLATE("FillPiece"), wxTRANSLATE("Fill piece")},
+    {50005, "XPM/cut.xpm", wxTRANSLATE("CutPiece"), wxTRANSLATE("Cut piece")},
+    {50006, "XPM/CombinePiece.xpm", wxTRANSLATE("JoinPiece"), wxTRANSLATE("Join piece")},
+    {50007, "XPM/AdjustPiece.xpm", wxTRANSLATE("AdjustPiece"), wxTRANSLATE("Adjust piece")},
+    {50008, "XPM/PieceInner.xpm", wxTRANSLATE("InnerLine"), wxTRANSLATE("Add/Remove inner lines")},
+    {50010, "XPM/EdgeSwap.xpm", wxTRANSLATE("SwapEdge"), wxTRANSLATE("Swap piece edge")},
 };
 
 // The hole tool has no button of its own.
 const GroupButton TemplateSet[] = {
-    {50015, "XPM/ZidParallel.xpm", "ZidParallel", "Template parallel"},
-    {50016, "XPM/ZidSplit.xpm", "ZidSplit", "Template split"},
-    {50018, "XPM/ZidGenerate.xpm", "ZidGenerate", "Template generate"},
+    {50015, "XPM/ZidParallel.xpm", wxTRANSLATE("ZidParallel"), wxTRANSLATE("Template parallel")},
+    {50016, "XPM/ZidSplit.xpm", wxTRANSLATE("ZidSplit"), wxTRANSLATE("Template split")},
+    {50018, "XPM/ZidGenerate.xpm", wxTRANSLATE("ZidGenerate"), wxTRANSLATE("Template generate")},
 };
 
 const GroupButton OtherSet[] = {
-    {50026, "XPM/DoubleDiv.xpm", "Dividers", "Double dividers"},
-    {50025, "XPM/AlikeLine.xpm", "Alike", "Alike object"},
-    {50027, "XPM/Circle.xpm", "Circle", "Draw circle"},
-    {50028, "XPM/Cirque.xpm", "Cirque", "Draw cirque"},
+    {50026, "XPM/DoubleDiv.xpm", wxTRANSLATE("Dividers"), wxTRANSLATE("Double dividers")},
+    {50025, "XPM/AlikeLine.xpm", wxTRANSLATE("Alike"), wxTRANSLATE("Alike object")},
+    {50027, "XPM/Circle.xpm", wxTRANSLATE("Circle"), wxTRANSLATE("Draw circle")},
+    {50028, "XPM/Cirque.xpm", wxTRANSLATE("Cirque"), wxTRANSLATE("Draw cirque")},
 };
 
 const GroupButton LabelSet[] = {
-    {50035, "XPM/SimpleFlag.xpm", "CutTool", "Cut tool"},
-    {50036, "XPM/Flag1.xpm", "Flag", "Draw flag"},
-    {50037, "XPM/Flag2.xpm", "ObjFlag", "Draw object flag"},
-    {50038, "XPM/LabelText.xpm", "Text", "Draw label text"},
-    {50039, "XPM/AdjustGrain.xpm", "Grain", "Adjust grain"},
-    {50040, "XPM/delete.xpm", "Delflag", "Delete flag"},
+    {50035, "XPM/SimpleFlag.xpm", wxTRANSLATE("CutTool"), wxTRANSLATE("Cut tool")},
+    {50036, "XPM/Flag1.xpm", wxTRANSLATE("Flag"), wxTRANSLATE("Draw flag")},
+    {50037, "XPM/Flag2.xpm", wxTRANSLATE("ObjFlag"), wxTRANSLATE("Draw object flag")},
+    {50038, "XPM/LabelText.xpm", wxTRANSLATE("Text"), wxTRANSLATE("Draw label text")},
+    {50039, "XPM/AdjustGrain.xpm", wxTRANSLATE("Grain"), wxTRANSLATE("Adjust grain")},
+    {50040, "XPM/delete.xpm", wxTRANSLATE("Delflag"), wxTRANSLATE("Delete flag")},
 };
 
 const GroupButton MeasureSet[] = {
-    {50050, "XPM/MSLength.xpm", "Length", "Measure length"},
-    {50051, "XPM/MS2PtDist.xpm", "2PTDist", "Measure two point distance"},
-    {50052, "XPM/MSApeak.xpm", "Apeak", "Measure point to object distance"},
-    {50053, "XPM/MSAngle.xpm", "Angle", "Measure two object angle"},
-    {50054, "XPM/MSArea.xpm", "Area", "Measure the object area and perimeter"},
+    {50050, "XPM/MSLength.xpm", wxTRANSLATE("Length"), wxTRANSLATE("Measure length")},
+    {50051, "XPM/MS2PtDist.xpm", wxTRANSLATE("2PTDist"), wxTRANSLATE("Measure two point distance")},
+    {50052, "XPM/MSApeak.xpm", wxTRANSLATE("Apeak"), wxTRANSLATE("Measure point to object distance")},
+    {50053, "XPM/MSAngle.xpm", wxTRANSLATE("Angle"), wxTRANSLATE("Measure two object angle")},
+    {50054, "XPM/MSArea.xpm", wxTRANSLATE("Area"), wxTRANSLATE("Measure the object area and perimeter")},
 };
 
 const GroupButton AlignSet[] = {
-    {50060, "XPM/AlignPoint.xpm", "AlignPoint", "Align with point"},
-    {50061, "XPM/AlignLine.xpm", "AlignLine", "Align with line"},
-    {50062, "XPM/SeeYard.xpm", "SeeYard", "See yard data"},
+    {50060, "XPM/AlignPoint.xpm", wxTRANSLATE("AlignPoint"), wxTRANSLATE("Align with point")},
+    {50061, "XPM/AlignLine.xpm", wxTRANSLATE("AlignLine"), wxTRANSLATE("Align with line")},
+    {50062, "XPM/SeeYard.xpm", wxTRANSLATE("SeeYard"), wxTRANSLATE("See yard data")},
 };
 
 const GroupButton ExpandSet[] = {
-    {50065, "XPM/Plait.xpm", "Plait", "Plait"},
-    {50066, "XPM/ExpandAvg.xpm", "ExpandAvg", "Average expand"},
-    {50067, "XPM/ExpandExt.xpm", "ExpandExt", "Extend expand"},
+    {50065, "XPM/Plait.xpm", wxTRANSLATE("Plait"), wxTRANSLATE("Plait")},
+    {50066, "XPM/ExpandAvg.xpm", wxTRANSLATE("ExpandAvg"), wxTRANSLATE("Average expand")},
+    {50067, "XPM/ExpandExt.xpm", wxTRANSLATE("ExpandExt"), wxTRANSLATE("Extend expand")},
 };
 
 // The two translate-dart buttons show each other's picture files.
 const GroupButton DartSet[] = {
-    {50070, "XPM/FrameDart.xpm", "FrameDart", "Frame dart"},
-    {50071, "XPM/InnerDart.xpm", "InnerDart", "Inner dart"},
-    {50072, "XPM/DartHill.xpm", "DartHill", "Dart hill"},
-    {50073, "XPM/TransDart2.xpm", "TransDart", "Translate dart"},
-    {50074, "XPM/TransDart.xpm", "TransDart2", "Translate dart 2"},
+    {50070, "XPM/FrameDart.xpm", wxTRANSLATE("FrameDart"), wxTRANSLATE("Frame dart")},
+    {50071, "XPM/InnerDart.xpm", wxTRANSLATE("InnerDart"), wxTRANSLATE("Inner dart")},
+    {50072, "XPM/DartHill.xpm", wxTRANSLATE("DartHill"), wxTRANSLATE("Dart hill")},
+    {50073, "XPM/TransDart2.xpm", wxTRANSLATE("TransDart"), wxTRANSLATE("Translate dart")},
+    {50074, "XPM/TransDart.xpm", wxTRANSLATE("TransDart2"), wxTRANSLATE("Translate dart 2")},
 };
 
 const GroupButton ParamSet[] = {
-    {50090, "XPM/Record.xpm", "Action", "Show action list"},
+    {50090, "XPM/Record.xpm", wxTRANSLATE("Action"), wxTRANSLATE("Show action list")},
 };
 
 const GroupButton YardSet[] = {
-    {50080, "XPM/PointYard.xpm", "PointYard", "Point yard"},
-    {50081, "XPM/CopyYard.xpm", "CopyYard", "Copy yard"},
+    {50080, "XPM/PointYard.xpm", wxTRANSLATE("PointYard"), wxTRANSLATE("Point yard")},
+    {50081, "XPM/CopyYard.xpm", wxTRANSLATE("CopyYard"), wxTRANSLATE("Copy yard")},
 };
 
 const GroupButton ConnectSet[] = {
-    {60121, "XPM/MirrorConnect.xpm", "MirrorConnect", "Mirror connect"},
-    {60120, "XPM/CopyConnect.xpm", "CopyConnect", "Copy connect"},
+    {60121, "XPM/MirrorConnect.xpm", wxTRANSLATE("MirrorConnect"), wxTRANSLATE("Mirror connect")},
+    {60120, "XPM/CopyConnect.xpm", wxTRANSLATE("CopyConnect"), wxTRANSLATE("Copy connect")},
 };
 
 const GroupButton SelectSet[] = {
-    {60131, "XPM/Offset.xpm", "MoveObject", "Move objects"},
-    {60132, "XPM/Mirror.xpm", "Mirror objects", "Mirror objects"},
-    {60133, "XPM/Rotate.xpm", "RotateObject", "Rotate objects"},
-    {60134, "XPM/Stretch.xpm", "StretchObject", "Stretch objects"},
-    {60135, "XPM/AdjustPiece.xpm", "HorzVert", "Make object to horz or vert"},
+    {60131, "XPM/Offset.xpm", wxTRANSLATE("MoveObject"), wxTRANSLATE("Move objects")},
+    {60132, "XPM/Mirror.xpm", wxTRANSLATE("Mirror objects"), wxTRANSLATE("Mirror objects")},
+    {60133, "XPM/Rotate.xpm", wxTRANSLATE("RotateObject"), wxTRANSLATE("Rotate objects")},
+    {60134, "XPM/Stretch.xpm", wxTRANSLATE("StretchObject"), wxTRANSLATE("Stretch objects")},
+    {60135, "XPM/AdjustPiece.xpm", wxTRANSLATE("HorzVert"), wxTRANSLATE("Make object to horz or vert")},
 };
 
 // A 16 x 16 tool picture: the file's, scaled when it differs, or a blank.

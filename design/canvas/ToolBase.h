@@ -78,7 +78,8 @@ protected:
     // The common behaviours that many tools share.
     // Esc resets.
     void EscResets(wxKeyEvent& event);
-    // Registers the tool's tip text as the canvas's context help.
+    // Registers the tool's tip as the canvas's context help: tip is the
+    // message id, translated here (mark the literal with wxTRANSLATE()).
     void SetHelpText(const wxString& tip);
 
     int m_toolId = -1;

@@ -31,7 +31,7 @@ void CToolCopy::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
     if (!canvas)
         return;
     SetToolCursor(wxS("Select.cur"));
-    SetHelpText(wxS("Copy tool tip"));
+    SetHelpText(wxTRANSLATE("Copy tool tip"));
 }
 
 void CToolCopy::OnLButtonDown(wxMouseEvent& event)

@@ -22,7 +22,7 @@ void CToolModifyParam::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
     if (!canvas)
         return;
     SetToolCursor(wxS("Select.cur"));
-    SetHelpText(wxS("Modify param tool tip"));
+    SetHelpText(wxTRANSLATE("Modify param tool tip"));
 }
 
 // The step-list button of the Param bar comes with the option bars.

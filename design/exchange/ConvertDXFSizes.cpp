@@ -30,6 +30,7 @@
 #include "garvel/garment/Garment.h"
 #include "garvel/garment/GarmentFile.h"
 #include "garvel/garment/Row.h"
+#include "platform/Translated.h"
 
 namespace {
 // Companion files larger than this are not looked into.
@@ -146,11 +147,6 @@ bool NamesTable(const wxString& path, const std::string& table)
             return true;
     }
     return false;
-}
-
-wxString Translated(const char* utf8)
-{
-    return wxGetTranslation(wxString::FromUTF8(utf8));
 }
 } // namespace
 

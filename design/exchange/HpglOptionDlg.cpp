@@ -127,18 +127,18 @@ void CHpglOptionDlg::CreateControls()
         row->Add(text, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
         return text;
     };
-    m_removeBoundleCheck = check(ID_REMOVEBOUNDLE, "RemoveBoundle", "RemoveBoundle");
-    m_sizesGridCheck = check(ID_SIZESGRID, "SizesGrid", "SizesGrid");
-    m_structureCheck = check(ID_STRUCTURE, "Structure", "Structure");
-    label("Device");
+    m_removeBoundleCheck = check(ID_REMOVEBOUNDLE, wxTRANSLATE("RemoveBoundle"), "RemoveBoundle");
+    m_sizesGridCheck = check(ID_SIZESGRID, wxTRANSLATE("SizesGrid"), "SizesGrid");
+    m_structureCheck = check(ID_STRUCTURE, wxTRANSLATE("Structure"), "Structure");
+    label(wxTRANSLATE("Device"));
     m_dpiText = field(ID_DPI, "1000", "DPI");
-    label("DPI");
-    label("MinClosed");
+    label(wxTRANSLATE("DPI"));
+    label(wxTRANSLATE("MinClosed"));
     m_minClosedText = field(ID_MINCLOSED, "0.07", "MinClosed");
-    label("CM");
-    label("MinArea");
+    label(wxTRANSLATE("CM"));
+    label(wxTRANSLATE("MinArea"));
     m_minAreaText = field(ID_MINAREA, "2.25", "MinArea");
-    label("CM^2");
+    label(wxTRANSLATE("CM^2"));
 
     m_previewPanel = new wxPanel(this, ID_PREVIEW, wxDefaultPosition, wxSize(-1, 350),
                                  wxBORDER_NONE | wxWANTS_CHARS, wxS("preview"));

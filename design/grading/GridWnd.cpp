@@ -12,6 +12,7 @@
 #include "garvel/garment/Column.h"
 #include "garvel/garment/Row.h"
 #include "platform/MessageBox.h"
+#include "platform/Translated.h"
 
 wxDEFINE_EVENT(GRID_ROW_REMOVED, wxCommandEvent);
 wxDEFINE_EVENT(GRID_SIZE_ADDED, wxCommandEvent);
@@ -443,7 +444,7 @@ void CGridWnd::CommitHeader(const wxString& text)
         return;
     else if (GetColumnIndex(text) >= 0)
     {
-        const wxString message = wxGetTranslation(wxS("你所输入的规格已经存在！"));
+        const wxString message = Translated("你所输入的规格已经存在！");
         // Nothing modal while the focus moves on.
         if (IsEndingOnFocusLoss())
             CallAfter([this, message] { ShowMessageBox(message, wxString(wxMessageBoxCaptionStr), wxOK | wxCENTRE, this); });

@@ -38,7 +38,7 @@ void CToolCopyYard::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
     if (!canvas)
         return;
     SetToolCursor(wxS("Select.cur"));
-    SetHelpText(_("Copy yard tool tip"));
+    SetHelpText(wxTRANSLATE("Copy yard tool tip"));
     if (!m_modeDialog)
         m_modeDialog = new CCopyYardDlg(canvas, ModeDialogId, _("Copy yard"), wxDefaultPosition, wxSize(400, 300),
                                         wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);

@@ -65,7 +65,7 @@ void CToolPointYard::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
     if (!canvas)
         return;
     SetToolCursor(wxS("Select.cur"));
-    SetHelpText(_("Point yard tool tip"));
+    SetHelpText(wxTRANSLATE("Point yard tool tip"));
     CGarment* garment = CDesignApp::GetOpenGarment();
     if (!m_working)
         m_working = new CYardManage(garment);

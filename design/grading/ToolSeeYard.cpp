@@ -40,7 +40,7 @@ void CToolSeeYard::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
     if (!canvas)
         return;
     SetToolCursor(wxS("Select.cur"));
-    SetHelpText(_("See yard tool tip"));
+    SetHelpText(wxTRANSLATE("See yard tool tip"));
     CActionList* history = History();
     CDataManage* store = history ? history->GetDM() : nullptr;
     if (!m_scratch && store)

@@ -48,8 +48,10 @@ wxEND_EVENT_TABLE()
 
 namespace {
 // The method list, in method order (method = index + 1).
-const char* const MethodNames[] = {"Normal",         "Horz parallel",  "Vert parallel", "Both parallel", "Between",
-                                   "Point distance", "Segment length", "Direct cross",  "Extend collide"};
+const char* const MethodNames[] = {
+    wxTRANSLATE("Normal"),         wxTRANSLATE("Horz parallel"), wxTRANSLATE("Vert parallel"),
+    wxTRANSLATE("Both parallel"),  wxTRANSLATE("Between"),       wxTRANSLATE("Point distance"),
+    wxTRANSLATE("Segment length"), wxTRANSLATE("Direct cross"),  wxTRANSLATE("Extend collide")};
 constexpr int MethodCount = int(sizeof(MethodNames) / sizeof(MethodNames[0]));
 
 // How a method index shows the two value rows: the first row's label (null:
@@ -61,13 +63,13 @@ struct MethodRows
     const char* vert;
     int focus;
 };
-const MethodRows MethodLayout[MethodCount] = {{"Horz direct", "Vert direct", 1},
-                                              {"Horz direct", nullptr, 1},
-                                              {nullptr, "Vert direct", 2},
+const MethodRows MethodLayout[MethodCount] = {{wxTRANSLATE("Horz direct"), wxTRANSLATE("Vert direct"), 1},
+                                              {wxTRANSLATE("Horz direct"), nullptr, 1},
+                                              {nullptr, wxTRANSLATE("Vert direct"), 2},
                                               {nullptr, nullptr, 0},
                                               {nullptr, nullptr, 0},
-                                              {"Point distance", nullptr, 1},
-                                              {"Segment length", "Apeak direct", 1},
+                                              {wxTRANSLATE("Point distance"), nullptr, 1},
+                                              {wxTRANSLATE("Segment length"), wxTRANSLATE("Apeak direct"), 1},
                                               {nullptr, nullptr, 0},
                                               {nullptr, nullptr, 0}};
 
@@ -167,10 +169,10 @@ void CYardDlg::CreateControls()
         int id;
         const char* text;
         wxColour colour;
-    } small[] = {{ID_MIRROR_HORZ, "Mirror horz", wxColour(255, 0, 0)},
-                 {ID_MIRROR_VERT, "Mirror vert", wxColour(0, 0, 255)},
-                 {ID_CLEAN_HORZ, "Clean horz", wxColour(255, 0, 0)},
-                 {ID_CLEAN_VERT, "Clean vert", wxColour(0, 0, 255)}};
+    } small[] = {{ID_MIRROR_HORZ, wxTRANSLATE("Mirror horz"), wxColour(255, 0, 0)},
+                 {ID_MIRROR_VERT, wxTRANSLATE("Mirror vert"), wxColour(0, 0, 255)},
+                 {ID_CLEAN_HORZ, wxTRANSLATE("Clean horz"), wxColour(255, 0, 0)},
+                 {ID_CLEAN_VERT, wxTRANSLATE("Clean vert"), wxColour(0, 0, 255)}};
     for (const auto& b : small)
     {
         wxButton* button = new wxButton(this, b.id, wxGetTranslation(b.text));
@@ -250,8 +252,8 @@ void CYardDlg::ShowMethod(int index)
         return;
     }
     const MethodRows& rows = MethodLayout[index];
-    m_horzLabel->SetLabel(wxGetTranslation(rows.horz ? rows.horz : "Horz direct"));
-    m_vertLabel->SetLabel(wxGetTranslation(rows.vert ? rows.vert : "Vert direct"));
+    m_horzLabel->SetLabel(wxGetTranslation(rows.horz ? rows.horz : wxTRANSLATE("Horz direct")));
+    m_vertLabel->SetLabel(wxGetTranslation(rows.vert ? rows.vert : wxTRANSLATE("Vert direct")));
     m_horzLabel->Show(rows.horz != nullptr);
     m_horzEdit->Show(rows.horz != nullptr);
     m_vertLabel->Show(rows.vert != nullptr);

@@ -22,6 +22,7 @@
 #include "garvel/garment/Garment.h"
 #include "garvel/garment/Grid.h"
 #include "garvel/history/ActionList.h"
+#include "platform/Translated.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CCutSlotDlg, wxDialog);
 
@@ -41,11 +42,6 @@ wxEND_EVENT_TABLE()
 
 namespace {
 const wxString kSection = wxS("CutSlot");
-
-wxString Translated(const char* utf8)
-{
-    return wxGetTranslation(wxString::FromUTF8(utf8));
-}
 
 // Puts the objects back from their saved records however the slot step
 // ends, a throw included.

@@ -25,6 +25,7 @@
 #include "garvel/foundation/Unit.h"
 #include "garvel/piece/Piece.h"
 #include "shell/ShellFrame.h"
+#include "platform/Translated.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CPieceInfoDlg, wxDialog);
 
@@ -192,7 +193,7 @@ void CPieceInfoDlg::CreateControls()
     line();
 
     r = row();
-    label(r, wxGetTranslation(wxString::FromUTF8("文字高度")));
+    label(r, Translated("文字高度"));
     CDesignApp* app = CDesignApp::Running();
     const UNIT unitOfGarment = app ? app->GetGarment().GetSizeGrid()->GetUnit() : UNIT_CM;
     m_textHeight = new wxTextCtrl(this, ID_TEXT_HEIGHT, Fixed(CUnit::CMTo(0.7f, unitOfGarment), 3), wxDefaultPosition,
@@ -200,10 +201,10 @@ void CPieceInfoDlg::CreateControls()
     InstallInchInputHook(m_textHeight);
     add(r, m_textHeight);
     label(r, unit);
-    label(r, wxGetTranslation(wxString::FromUTF8("文字角度")));
+    label(r, Translated("文字角度"));
     m_textAngle = new wxTextCtrl(this, ID_TEXT_ANGLE, wxS("0"), wxDefaultPosition, wxSize(40, -1));
     add(r, m_textAngle);
-    label(r, wxGetTranslation(wxString::FromUTF8("度")));
+    label(r, Translated("度"));
     line();
 
     r = row();

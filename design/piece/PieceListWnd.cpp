@@ -29,14 +29,14 @@ CPieceListWnd::CPieceListWnd(wxWindow* parent, wxWindowID id, const wxPoint& pos
         const wxString text = wxGetTranslation(wxString::FromAscii(label));
         m_menu->Append(command - MenuIdShift, text, text);
     };
-    item(ID_PIECE_PROPERTY, "Piece property");
+    item(ID_PIECE_PROPERTY, wxTRANSLATE("Piece property"));
     m_menu->AppendSeparator();
-    item(ID_WATER_SHRINKAGE, "Water shrinkage");
+    item(ID_WATER_SHRINKAGE, wxTRANSLATE("Water shrinkage"));
     m_menu->AppendSeparator();
-    item(ID_COPY_PIECE, "Copy piece");
-    item(ID_DELETE_PIECE, "Delete piece");
+    item(ID_COPY_PIECE, wxTRANSLATE("Copy piece"));
+    item(ID_DELETE_PIECE, wxTRANSLATE("Delete piece"));
     m_menu->AppendSeparator();
-    item(ID_DELETE_ALL, "Delete all piece");
+    item(ID_DELETE_ALL, wxTRANSLATE("Delete all piece"));
 
     Bind(wxEVT_PAINT, &CPieceListWnd::OnPaint, this);
     Bind(wxEVT_ERASE_BACKGROUND, &CPieceListWnd::OnEraseBackground, this);

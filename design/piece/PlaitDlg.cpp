@@ -216,9 +216,11 @@ void CPlaitDlg::CreateControls()
     m_lengthAText = graded(_("Length A"), ID_LENGTH_A, wxString::Format(wxS("%.2f"), m_lengthA), 50, ID_STEP_A,
                            ID_GRID_A);
     m_lengthBText = graded(_("Length B"), ID_LENGTH_B, wxS("0.00"), 50, ID_STEP_B, ID_GRID_B);
-    m_typeChoice = choice(_("PlaitType"), ID_TYPE, {"Pour plait", "Symmetry plait"});
-    m_countChoice = choice(_("PlaitNum"), ID_COUNT, {"Single", "Double", "Three"});
-    m_directionChoice = choice(_("PlaitDir"), ID_DIRECTION, {"ClockWise", "CounterClockWise"});
+    m_typeChoice = choice(_("PlaitType"), ID_TYPE, {wxTRANSLATE("Pour plait"), wxTRANSLATE("Symmetry plait")});
+    m_countChoice =
+        choice(_("PlaitNum"), ID_COUNT, {wxTRANSLATE("Single"), wxTRANSLATE("Double"), wxTRANSLATE("Three")});
+    m_directionChoice =
+        choice(_("PlaitDir"), ID_DIRECTION, {wxTRANSLATE("ClockWise"), wxTRANSLATE("CounterClockWise")});
     m_depthText = graded(_("PlaitDepth"), ID_DEPTH, wxS("0"), 60, ID_STEP_DEPTH, ID_GRID_DEPTH);
 
     top->Add(new wxButton(this, ID_SWAP_FIXUP, _("Swap Fixup")), 0, wxALIGN_LEFT | wxALL, 5);

@@ -21,7 +21,7 @@ void CToolAdjustGrain::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
     if (canvas)
     {
         SetToolCursor(wxS("Select.cur"));
-        SetHelpText(wxS("Adjust grain tool tip"));
+        SetHelpText(wxTRANSLATE("Adjust grain tool tip"));
     }
     m_reference = -1;
     m_pieceName.clear();

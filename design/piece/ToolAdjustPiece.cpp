@@ -27,7 +27,7 @@ void CToolAdjustPiece::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
     if (canvas)
     {
         SetToolCursor(wxS("Select.cur"));
-        SetHelpText(wxS("Adjust piece tool tip"));
+        SetHelpText(wxTRANSLATE("Adjust piece tool tip"));
     }
 }
 

@@ -16,7 +16,7 @@ void CToolCombinePiece::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
     if (canvas)
     {
         SetToolCursor(wxS("Select.cur"));
-        SetHelpText(wxS("Combine piece tool tip"));
+        SetHelpText(wxTRANSLATE("Combine piece tool tip"));
     }
 }
 

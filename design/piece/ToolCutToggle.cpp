@@ -105,5 +105,5 @@ void CToolCutToggle::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
     if (!canvas)
         return;
     SetToolCursor(wxS("SpecialCut.cur"));
-    SetHelpText(wxS("Special cut tool tip"));
+    SetHelpText(wxTRANSLATE("Special cut tool tip"));
 }

@@ -39,5 +39,5 @@ void CToolDartHill::OnLButtonUp(wxMouseEvent& event)
 
 void CToolDartHill::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
 {
-    SetupPair(id, canvas, optionBar, wxS("Dart hill tool tip"));
+    SetupPair(id, canvas, optionBar, wxTRANSLATE("Dart hill tool tip"));
 }

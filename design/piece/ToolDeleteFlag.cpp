@@ -16,7 +16,7 @@ void CToolDeleteFlag::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
     if (canvas)
     {
         SetToolCursor(wxS("Select.cur"));
-        SetHelpText(wxS("Delete flag tool tip"));
+        SetHelpText(wxTRANSLATE("Delete flag tool tip"));
     }
 }
 

@@ -225,7 +225,7 @@ void CToolExpandAvg::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
     if (canvas)
     {
         SetToolCursor(wxS("Select.cur"));
-        SetHelpText(wxS("Average expand tool tip"));
+        SetHelpText(wxTRANSLATE("Average expand tool tip"));
     }
     m_stage = 1;
 }

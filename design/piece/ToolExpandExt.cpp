@@ -126,7 +126,7 @@ void CToolExpandExt::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
     if (canvas)
     {
         SetToolCursor(wxS("Select.cur"));
-        SetHelpText(wxS("Extend expand tool tip"));
+        SetHelpText(wxTRANSLATE("Extend expand tool tip"));
     }
     m_stage = 1;
     m_sideB = -1;

@@ -201,7 +201,7 @@ void CToolFillPiece::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
     if (canvas)
     {
         SetToolCursor(wxS("Select.cur"));
-        SetHelpText(wxS("Fill piece tool tip"));
+        SetHelpText(wxTRANSLATE("Fill piece tool tip"));
     }
     s_popupPiece = nullptr;
     s_popupCanvas = nullptr;

@@ -43,7 +43,7 @@ void CToolFlag::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
     if (canvas)
     {
         SetToolCursor(wxS("Flag.cur"));
-        SetHelpText(wxS("Flag tool tip"));
+        SetHelpText(wxTRANSLATE("Flag tool tip"));
     }
 }
 

@@ -44,5 +44,5 @@ void CToolFrameDart::WritePayload(CMemFile& file, int outlineId, int centreId, c
 
 void CToolFrameDart::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
 {
-    SetupPair(id, canvas, optionBar, wxS("Frame dart tool tip"));
+    SetupPair(id, canvas, optionBar, wxTRANSLATE("Frame dart tool tip"));
 }

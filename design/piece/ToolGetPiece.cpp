@@ -85,5 +85,5 @@ void CToolGetPiece::Reset()
 void CToolGetPiece::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
 {
     CToolBase::Setup(id, canvas, optionBar);
-    SetupLook(_("Get piece tool tip"));
+    SetupLook(wxTRANSLATE("Get piece tool tip"));
 }

@@ -176,6 +176,6 @@ void CToolGetPiece2::Reset()
 void CToolGetPiece2::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
 {
     CToolBase::Setup(id, canvas, optionBar);
-    SetupLook(_("Get piece method-2 tool tip"));
+    SetupLook(wxTRANSLATE("Get piece method-2 tool tip"));
     m_stage = 0;
 }

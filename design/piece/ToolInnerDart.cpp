@@ -46,5 +46,5 @@ void CToolInnerDart::WritePayload(CMemFile& file, int centreId, int waistId, con
 
 void CToolInnerDart::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
 {
-    SetupPair(id, canvas, optionBar, wxS("Inner dart tool tip"));
+    SetupPair(id, canvas, optionBar, wxTRANSLATE("Inner dart tool tip"));
 }

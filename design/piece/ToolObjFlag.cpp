@@ -16,7 +16,7 @@ void CToolObjFlag::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
     if (canvas)
     {
         SetToolCursor(wxS("Flag.cur"));
-        SetHelpText(wxS("Object Flag tool tip"));
+        SetHelpText(wxTRANSLATE("Object Flag tool tip"));
     }
     m_first = -1;
 }

@@ -16,7 +16,7 @@ void CToolPieceInner::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
     if (canvas)
     {
         SetToolCursor(wxS("Select.cur"));
-        SetHelpText(wxS("Add/Remove inner line tool tip"));
+        SetHelpText(wxTRANSLATE("Add/Remove inner line tool tip"));
     }
     DropPiece();
 }

@@ -15,7 +15,7 @@ void CToolPieceLabel::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
     if (canvas)
     {
         SetToolCursor(wxS("LabelFlag.cur"));
-        SetHelpText(wxS("Label text tool tip"));
+        SetHelpText(wxTRANSLATE("Label text tool tip"));
     }
     m_label = nullptr;
 }

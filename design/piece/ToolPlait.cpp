@@ -166,7 +166,7 @@ void CToolPlait::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
     if (canvas)
     {
         SetToolCursor(wxS("Select.cur"));
-        SetHelpText(wxS("Plait tool tip"));
+        SetHelpText(wxTRANSLATE("Plait tool tip"));
     }
     m_piece = nullptr;
 }

@@ -132,5 +132,5 @@ void CToolSewCorner::Reset()
 
 void CToolSewCorner::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
 {
-    SetupSewTool(id, canvas, optionBar, wxS("Corner.cur"), wxS("Corner tool tip"));
+    SetupSewTool(id, canvas, optionBar, wxS("Corner.cur"), wxTRANSLATE("Corner tool tip"));
 }

@@ -187,5 +187,5 @@ void CToolSewEdge::Reset()
 
 void CToolSewEdge::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
 {
-    SetupSewTool(id, canvas, optionBar, wxS("Edge.cur"), wxS("Edge tool tip"));
+    SetupSewTool(id, canvas, optionBar, wxS("Edge.cur"), wxTRANSLATE("Edge tool tip"));
 }

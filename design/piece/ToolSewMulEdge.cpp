@@ -102,5 +102,5 @@ void CToolSewMulEdge::EditMulEdge(int id, bool fromStart)
 
 void CToolSewMulEdge::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
 {
-    SetupSewTool(id, canvas, optionBar, wxS("MulEdge.cur"), wxS("Free edge tool tip"));
+    SetupSewTool(id, canvas, optionBar, wxS("MulEdge.cur"), wxTRANSLATE("Free edge tool tip"));
 }

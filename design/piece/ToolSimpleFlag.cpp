@@ -47,7 +47,7 @@ void CToolSimpleFlag::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
     if (canvas)
     {
         SetToolCursor(wxS("Flag.cur"));
-        SetHelpText(wxS("Simple flag tool tip"));
+        SetHelpText(wxTRANSLATE("Simple flag tool tip"));
     }
     m_picked = nullptr;
 }

@@ -13,7 +13,7 @@ void CToolSplitPiece::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
     if (canvas)
     {
         SetToolCursor(wxS("CutPiece.cur"));
-        SetHelpText(wxS("Cut piece tool tip"));
+        SetHelpText(wxTRANSLATE("Cut piece tool tip"));
     }
     DropPiece();
 }

@@ -102,7 +102,7 @@ void CToolSutureSmooth::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
     if (canvas)
     {
         SetToolCursor(wxS("Suture.cur"));
-        SetHelpText(wxS("Suture and Smooth tool tip"));
+        SetHelpText(wxTRANSLATE("Suture and Smooth tool tip"));
     }
     m_state = PickSuture;
     m_pickedPoint = -1;
@@ -403,7 +403,7 @@ bool CToolSutureSmooth::CheckPairs()
     CDataManage* data = Data();
     if (m_sutures.GetCount() % 2 != 0)
     {
-        Tell(m_canvas, "You selected suture edges is not collectted!");
+        Tell(m_canvas, wxTRANSLATE("You selected suture edges is not collectted!"));
         Reset();
         return false;
     }
@@ -422,7 +422,7 @@ bool CToolSutureSmooth::CheckPairs()
             }
         if (!found)
         {
-            Tell(m_canvas, "The suture edges is not collectted to smooth edges!");
+            Tell(m_canvas, wxTRANSLATE("The suture edges is not collectted to smooth edges!"));
             Reset();
             return false;
         }

@@ -60,5 +60,5 @@ void CToolSwapPieceSewEdge::Setup(int id, CDesignWnd* canvas, wxToolBar* optionB
     if (!canvas)
         return;
     SetToolCursor(wxS("Select.cur"));
-    SetHelpText(wxS("Swap piece edge tool tip"));
+    SetHelpText(wxTRANSLATE("Swap piece edge tool tip"));
 }

@@ -60,5 +60,5 @@ void CToolTransDart::Reset()
 
 void CToolTransDart::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
 {
-    SetupDart(id, canvas, optionBar, wxS("Translate dart tool tip"));
+    SetupDart(id, canvas, optionBar, wxTRANSLATE("Translate dart tool tip"));
 }

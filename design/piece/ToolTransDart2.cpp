@@ -154,5 +154,5 @@ void CToolTransDart2::Reset()
 
 void CToolTransDart2::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
 {
-    SetupDart(id, canvas, optionBar, wxS("Translate dart 2 tool tip"));
+    SetupDart(id, canvas, optionBar, wxTRANSLATE("Translate dart 2 tool tip"));
 }

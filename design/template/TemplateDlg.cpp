@@ -23,6 +23,7 @@
 #include "garvel/garment/Grid.h"
 #include "garvel/history/ActionList.h"
 #include "garvel/piece/Piece.h"
+#include "platform/Translated.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CTemplateDlg, wxDialog);
 
@@ -49,12 +50,6 @@ wxEND_EVENT_TABLE()
 // clang-format on
 
 namespace {
-// The translation of a text the code holds in UTF-8.
-wxString Translated(const char* utf8)
-{
-    return wxGetTranslation(wxString::FromUTF8(utf8));
-}
-
 const wxString ZidParam = wxS("ZidParam");
 const wxString PieceInfo = wxS("PieceInfo");
 // Template names are kept joined with this character.

@@ -14,6 +14,7 @@
 #include "garvel/drawing/DataObj.h"
 #include "garvel/piece/Piece.h"
 #include "platform/MessageBox.h"
+#include "platform/Translated.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CToolZidGenerate, CToolPickLineBase);
 
@@ -40,7 +41,7 @@ void CToolZidGenerate::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
     if (!canvas)
         return;
     SetToolCursor(wxS("GenTemplate.cur"));
-    SetHelpText(wxS("Template generate tool tip"));
+    SetHelpText(wxTRANSLATE("Template generate tool tip"));
 }
 
 void CToolZidGenerate::ShowOptionBar()
@@ -71,7 +72,7 @@ void CToolZidGenerate::GenerateFromSelection(bool innerOnly)
         CDataObj* object = data->GetObject(id);
         if (object && data->IsPieceObj(object, nullptr))
         {
-            ShowMessageBox(wxGetTranslation(wxString::FromUTF8("框选生成模板不能引用裁片上的要素！")), _("Information"),
+            ShowMessageBox(Translated("框选生成模板不能引用裁片上的要素！"), _("Information"),
                            wxOK | wxICON_INFORMATION, m_canvas);
             Reset();
             return;

@@ -11,7 +11,7 @@ void CToolZidHole::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
     if (!canvas)
         return;
     SetToolCursor(wxS("Pen.cur"));
-    SetHelpText(wxS("Template hole tool tip"));
+    SetHelpText(wxTRANSLATE("Template hole tool tip"));
 }
 
 void CToolZidHole::ShowOptionBar()

@@ -35,7 +35,7 @@ void CToolZidParallel::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
     if (!canvas)
         return;
     SetToolCursor(wxS("CutSlot.cur"));
-    SetHelpText(wxS("Template parallel tool tip"));
+    SetHelpText(wxTRANSLATE("Template parallel tool tip"));
 }
 
 void CToolZidParallel::ShowOptionBar()

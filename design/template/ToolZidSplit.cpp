@@ -24,7 +24,7 @@ void CToolZidSplit::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
     if (!canvas)
         return;
     SetToolCursor(SplitCursor);
-    SetHelpText(wxS("Template split tool tip"));
+    SetHelpText(wxTRANSLATE("Template split tool tip"));
 }
 
 void CToolZidSplit::ShowOptionBar()

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <GL/gl.h>
+#include <wx/intl.h>
 
 #include "design/canvas/CatchPoint.h"
 #include "design/canvas/DesignWnd.h"
@@ -84,7 +85,7 @@ float TrackSnappedAngle(CToolBase& tool, int x1, int y1, int x2, int y2, AngleTe
         return snap.angle;
     DrawDirectionLine(canvas, ax, ay, ex, ey);
     const float below = 1 / canvas->GetZoom();
-    const wxString label = wxString::Format(wxS("%.2f"), snap.angle) + wxGetTranslation(wxS("Degree"));
+    const wxString label = wxString::Format(wxS("%.2f"), snap.angle) + _("Degree");
     if (text == AngleTextAt::Pointer)
         canvas->DrawText(px, py - below, label, false);
     else

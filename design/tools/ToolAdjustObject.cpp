@@ -9,7 +9,7 @@ wxIMPLEMENT_DYNAMIC_CLASS(CToolAdjustObject, CToolSelectBase);
 
 void CToolAdjustObject::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
 {
-    SetupTool(id, canvas, optionBar, wxS("Select.cur"), wxS("Make object HorzVert tool tip"));
+    SetupTool(id, canvas, optionBar, wxS("Select.cur"), wxTRANSLATE("Make object HorzVert tool tip"));
 }
 
 void CToolAdjustObject::ShowOptionBar()

@@ -28,7 +28,7 @@ void CToolAlikeObject::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
     if (canvas)
     {
         SetToolCursor(wxS("Alike.cur"));
-        SetHelpText(wxS("Alike tool tip"));
+        SetHelpText(wxTRANSLATE("Alike tool tip"));
     }
     m_stage = StagePickObject;
 }

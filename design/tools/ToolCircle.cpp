@@ -26,7 +26,7 @@ void CToolCircle::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
     if (canvas)
     {
         SetToolCursor(wxS("Pen.cur"));
-        SetHelpText(wxS("Circle tool tip"));
+        SetHelpText(wxTRANSLATE("Circle tool tip"));
     }
 }
 

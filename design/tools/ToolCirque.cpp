@@ -77,7 +77,7 @@ void CToolCirque::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
     if (canvas)
     {
         SetToolCursor(wxS("Pen.cur"));
-        SetHelpText(wxS("Cirque tool tip"));
+        SetHelpText(wxTRANSLATE("Cirque tool tip"));
     }
 }
 

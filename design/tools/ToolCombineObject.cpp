@@ -21,7 +21,7 @@ void CToolCombineObject::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
     if (canvas)
     {
         SetToolCursor(wxS("joinobjs.cur"));
-        SetHelpText(wxS("JoinObjs tool tip"));
+        SetHelpText(wxTRANSLATE("JoinObjs tool tip"));
     }
     m_pointStage = false;
 }

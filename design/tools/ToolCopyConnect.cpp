@@ -10,7 +10,7 @@ wxIMPLEMENT_DYNAMIC_CLASS(CToolCopyConnect, CToolConnectBase);
 
 void CToolCopyConnect::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
 {
-    SetupTool(id, canvas, optionBar, wxS("Copy connect tool tip"));
+    SetupTool(id, canvas, optionBar, wxTRANSLATE("Copy connect tool tip"));
     m_state = Choosing;
 }
 

@@ -49,7 +49,7 @@ void CToolDoubleDiv::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
     if (canvas)
     {
         SetToolCursor(wxS("Select.cur"));
-        SetHelpText(wxS("Double dividers tool tip"));
+        SetHelpText(wxTRANSLATE("Double dividers tool tip"));
     }
 }
 

@@ -13,7 +13,7 @@ void CToolLabel::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
     if (canvas)
     {
         SetToolCursor(wxS("LabelFlag.cur"));
-        SetHelpText(wxS("Draw text tool tip"));
+        SetHelpText(wxTRANSLATE("Draw text tool tip"));
     }
     m_label = nullptr;
 }

@@ -16,7 +16,7 @@ void CToolLineAlign::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
     if (!canvas)
         return;
     SetToolCursor(wxS("Select.cur"));
-    SetHelpText(wxS("Align with line tool tip"));
+    SetHelpText(wxTRANSLATE("Align with line tool tip"));
     ShowBaseWithAllSizes(canvas);
 }
 

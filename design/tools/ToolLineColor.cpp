@@ -19,7 +19,7 @@ void CToolLineColor::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
     if (!canvas)
         return;
     SetToolCursor(wxS("LineColor.cur"));
-    SetHelpText(wxS("Line color tool tip"));
+    SetHelpText(wxTRANSLATE("Line color tool tip"));
 }
 
 void CToolLineColor::OnRButtonDown(wxMouseEvent&)

@@ -25,7 +25,7 @@ void CToolLineType::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
     if (!canvas)
         return;
     SetToolCursor(wxS("LineType.cur"));
-    SetHelpText(wxS("Line type tool tip"));
+    SetHelpText(wxTRANSLATE("Line type tool tip"));
 }
 
 void CToolLineType::OnRButtonDown(wxMouseEvent&)

@@ -80,7 +80,7 @@ private:
 
 void CToolMeasure2PtDist::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
 {
-    SetupTool(id, canvas, optionBar, MeasureCursor, wxS("Measure two point distance tool tip"));
+    SetupTool(id, canvas, optionBar, MeasureCursor, wxTRANSLATE("Measure two point distance tool tip"));
 }
 
 bool CToolMeasure2PtDist::CatchFlagPoint(float x, float y, CPtGenMethod* out)

@@ -10,7 +10,7 @@ wxIMPLEMENT_DYNAMIC_CLASS(CToolMeasureAngle, CToolMeasureBase);
 
 void CToolMeasureAngle::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
 {
-    SetupTool(id, canvas, optionBar, wxS("Measure.cur"), wxS("Measure two object angle tool tip"));
+    SetupTool(id, canvas, optionBar, wxS("Measure.cur"), wxTRANSLATE("Measure two object angle tool tip"));
     m_first = m_second = -1;
 }
 

@@ -15,7 +15,7 @@ const wxString MeasureCursor = wxS("Measure.cur");
 
 void CToolMeasureApeak::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
 {
-    SetupTool(id, canvas, optionBar, MeasureCursor, wxS("Measure point to object distance tool tip"));
+    SetupTool(id, canvas, optionBar, MeasureCursor, wxTRANSLATE("Measure point to object distance tool tip"));
     m_object = -1;
 }
 

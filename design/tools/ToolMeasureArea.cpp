@@ -12,7 +12,7 @@ wxIMPLEMENT_DYNAMIC_CLASS(CToolMeasureArea, CToolMeasureBase);
 
 void CToolMeasureArea::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
 {
-    SetupTool(id, canvas, optionBar, wxS("Measure.cur"), wxS("Measure object area and perimeter tool tip"));
+    SetupTool(id, canvas, optionBar, wxS("Measure.cur"), wxTRANSLATE("Measure object area and perimeter tool tip"));
 }
 
 void CToolMeasureArea::OnLButtonDown(wxMouseEvent& event)

@@ -15,7 +15,7 @@ const wxString SubtractCursor = wxS("MeasureSub.cur");
 
 void CToolMeasureLength::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
 {
-    SetupTool(id, canvas, optionBar, AddCursor, wxS("Measure length tool tip"));
+    SetupTool(id, canvas, optionBar, AddCursor, wxTRANSLATE("Measure length tool tip"));
     m_add = true;
 }
 

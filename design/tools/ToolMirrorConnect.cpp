@@ -14,7 +14,7 @@ wxIMPLEMENT_DYNAMIC_CLASS(CToolMirrorConnect, CToolConnectBase);
 
 void CToolMirrorConnect::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
 {
-    SetupTool(id, canvas, optionBar, wxS("Mirror connect tool tip"));
+    SetupTool(id, canvas, optionBar, wxTRANSLATE("Mirror connect tool tip"));
     m_first = m_second = -1;
 }
 

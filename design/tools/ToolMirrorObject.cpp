@@ -16,7 +16,7 @@ const wxString MirrorCursor = wxS("sc_mirror.cur");
 
 void CToolMirrorObject::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
 {
-    SetupTool(id, canvas, optionBar, MirrorCursor, wxS("Mirror object tool tip"));
+    SetupTool(id, canvas, optionBar, MirrorCursor, wxTRANSLATE("Mirror object tool tip"));
     m_state = Selecting;
 }
 

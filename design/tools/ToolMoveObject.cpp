@@ -25,7 +25,7 @@ constexpr float BarbRadians = 0.2617994f;
 
 void CToolMoveObject::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
 {
-    SetupTool(id, canvas, optionBar, MoveCursor, wxS("Move object tool tip"));
+    SetupTool(id, canvas, optionBar, MoveCursor, wxTRANSLATE("Move object tool tip"));
     m_state = Selecting;
 }
 

@@ -95,7 +95,7 @@ void CToolPen::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
     if (canvas)
     {
         SetToolCursor(PenCursor);
-        SetHelpText(wxS("Pen tool tip"));
+        SetHelpText(wxTRANSLATE("Pen tool tip"));
     }
     m_draggedPoint = nullptr;
     m_editedObject = -1;

@@ -18,7 +18,7 @@ void CToolPointAlign::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
     if (!canvas)
         return;
     SetToolCursor(wxS("Select.cur"));
-    SetHelpText(wxS("Align with point tool tip"));
+    SetHelpText(wxTRANSLATE("Align with point tool tip"));
     ShowBaseWithAllSizes(canvas);
 }
 

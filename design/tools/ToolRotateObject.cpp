@@ -20,7 +20,7 @@ const wxString RotateCursor = wxS("sc_rotate.cur");
 
 void CToolRotateObject::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
 {
-    SetupTool(id, canvas, optionBar, RotateCursor, wxS("Rotate object tool tip"));
+    SetupTool(id, canvas, optionBar, RotateCursor, wxTRANSLATE("Rotate object tool tip"));
 }
 
 void CToolRotateObject::ShowOptionBar()

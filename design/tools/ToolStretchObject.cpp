@@ -16,7 +16,7 @@ wxIMPLEMENT_DYNAMIC_CLASS(CToolStretchObject, CToolSelectBase);
 
 void CToolStretchObject::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
 {
-    SetupTool(id, canvas, optionBar, wxS("Select.cur"), wxS("Stretch object tool tip"));
+    SetupTool(id, canvas, optionBar, wxS("Select.cur"), wxTRANSLATE("Stretch object tool tip"));
 }
 
 void CToolStretchObject::ShowOptionBar()

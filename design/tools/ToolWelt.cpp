@@ -59,7 +59,7 @@ void CToolWelt::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
     if (canvas)
     {
         SetToolCursor(wxS("parallel.cur"));
-        SetHelpText(wxS("Welt tool tip"));
+        SetHelpText(wxTRANSLATE("Welt tool tip"));
     }
     m_base = -1;
 }

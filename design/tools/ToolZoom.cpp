@@ -57,7 +57,7 @@ void CToolZoom::Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar)
     if (!canvas)
         return;
     SetToolCursor(wxS("Select.cur"));
-    SetHelpText(wxS("Zoom tool tip"));
+    SetHelpText(wxTRANSLATE("Zoom tool tip"));
 }
 
 void CToolZoom::Reset()

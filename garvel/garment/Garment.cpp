@@ -21,6 +21,7 @@
 #include "output/PlotterConfig.h"
 #include "platform/MessageBox.h"
 #include "platform/SafeFile.h"
+#include "platform/Translated.h"
 
 using namespace GarmentFile;
 
@@ -334,7 +335,7 @@ bool CGarment::Load(const wxString& path)
     }
     if (uint32_t(GetInt32(bytes.data() + VersionAt)) > uint32_t(Version))
     {
-        ShowInformation(wxGetTranslation(wxString::FromUTF8("无法打开高版本数据！")));
+        ShowInformation(Translated("无法打开高版本数据！"));
         return false;
     }
     bool read = false;

@@ -14,6 +14,7 @@
 #include "garvel/history/ActionList.h"
 #include "platform/DocFile.h"
 #include "platform/Gb18030.h"
+#include "platform/Translated.h"
 
 using namespace GarmentFile;
 
@@ -117,7 +118,7 @@ bool CGarment::LoadCad1_New(const wxString& path, const wxString& newPath)
     std::memcpy(head, bytes.data(), FlatHeaderSize);
     if (!IsFlatSignature(head))
     {
-        ShowInformation(wxGetTranslation(wxString::FromUTF8("非法文件！")));
+        ShowInformation(Translated("非法文件！"));
         return false;
     }
     BecomeImported();

@@ -285,7 +285,7 @@ wxString CActionList::GetRecordName(int i) const
 {
     const RECORD* record = GetRecord(i);
     const StepType* step = record ? GetStepType(record->type) : nullptr;
-    return wxGetTranslation(step ? step->name : "Unknown");
+    return wxGetTranslation(step ? step->name : wxTRANSLATE("Unknown"));
 }
 
 bool CActionList::IsRecordMode() const

@@ -10,6 +10,7 @@
 #include "garvel/marker/OneMark.h"
 #include "garvel/marker/PieceData.h"
 #include "garvel/marker/RecordCount.h"
+#include "platform/Translated.h"
 
 namespace {
 // What a marker's record takes at least: an empty cloth name, its numbers,
@@ -20,11 +21,6 @@ void AddOnce(wxArrayString* list, const wxString& item)
 {
     if (list->Index(item, true) == wxNOT_FOUND)
         list->Add(item);
-}
-
-wxString Translated(const char* utf8)
-{
-    return wxGetTranslation(wxString::FromUTF8(utf8));
 }
 } // namespace
 

@@ -18,7 +18,7 @@ const std::vector<std::pair<int, wxString>> g_typeNames = [] {
 
 wxString GetFlagTypeName(int code)
 {
-    wxString name = wxGetTranslation(wxS("Unknown"));
+    wxString name = _("Unknown");
     for (const auto& entry : g_typeNames)
         if (entry.first == code)
         {

@@ -22,6 +22,7 @@
 #include "garvel/piece/PointF.h"
 #include "output/StringPolys.h"
 #include "platform/MessageBox.h"
+#include "platform/Translated.h"
 
 namespace {
 constexpr float Tolerance = 0.00001f;
@@ -33,8 +34,7 @@ bool g_unknownReportPending = false;
 void ShowUnknownReport()
 {
     g_unknownReportPending = false;
-    ShowMessageBox(wxGetTranslation(wxString::FromUTF8("发现未知要素，自动修正数据！")), _("Information"),
-                   wxOK | wxICON_WARNING);
+    ShowMessageBox(Translated("发现未知要素，自动修正数据！"), _("Information"), wxOK | wxICON_WARNING);
 }
 
 // Drawing happens inside paint handlers and display-list building, where a

@@ -129,52 +129,57 @@ void CMainFrame::CreateControls()
 
     wxMenuBar* bar = new wxMenuBar;
     wxMenu* file = new wxMenu;
-    fill(file, {{ID_NEW, "&New\tCtrl+N", "Create new garment", "XPM/New.xpm"},
-                {ID_OPEN, "&Open\tCtrl+O", "Open exist garment", "XPM/open.xpm"},
+    fill(file, {{ID_NEW, wxTRANSLATE("&New\tCtrl+N"), wxTRANSLATE("Create new garment"), "XPM/New.xpm"},
+                {ID_OPEN, wxTRANSLATE("&Open\tCtrl+O"), wxTRANSLATE("Open exist garment"), "XPM/open.xpm"},
                 separator,
-                {ID_SAVE, "&Save\tCtrl+S", "Save current garment", "XPM/save.xpm"},
-                {ID_SAVE_AS, "Save &As", "Save current garment as other", "XPM/saveas.xpm"},
+                {ID_SAVE, wxTRANSLATE("&Save\tCtrl+S"), wxTRANSLATE("Save current garment"), "XPM/save.xpm"},
+                {ID_SAVE_AS, wxTRANSLATE("Save &As"), wxTRANSLATE("Save current garment as other"), "XPM/saveas.xpm"},
                 separator,
-                {ID_EXPORT_EXCEL, "Export Exce&l", "Export size grid and mark information to excel", nullptr},
-                {ID_EXPORT_TAC, "Export &Tac", "Export TAC file", nullptr},
-                {ID_EXPORT_NC, "导出NC文件", "导出NC文件", nullptr},
+                {ID_EXPORT_EXCEL, wxTRANSLATE("Export Exce&l"),
+                 wxTRANSLATE("Export size grid and mark information to excel"), nullptr},
+                {ID_EXPORT_TAC, wxTRANSLATE("Export &Tac"), wxTRANSLATE("Export TAC file"), nullptr},
+                {ID_EXPORT_NC, wxTRANSLATE("导出NC文件"), wxTRANSLATE("导出NC文件"), nullptr},
                 separator,
-                {ID_CLOSE, "&Close", "Close current garment", "XPM/close.xpm"},
+                {ID_CLOSE, wxTRANSLATE("&Close"), wxTRANSLATE("Close current garment"), "XPM/close.xpm"},
                 separator});
     file->Append(ID_RECENT_FILES, _("Recent Files"), new wxMenu, wxString());
-    fill(file, {separator, {ID_EXIT, "E&xit\tAlt+F4", "Exit the CAD system", "XPM/quit.xpm"}});
+    fill(file,
+         {separator, {ID_EXIT, wxTRANSLATE("E&xit\tAlt+F4"), wxTRANSLATE("Exit the CAD system"), "XPM/quit.xpm"}});
     bar->Append(file, _("&File"));
 
     wxMenu* edit = new wxMenu;
-    fill(edit, {{ID_UNDO, "&Undo\tCtrl+Z", "Undo current action", "XPM/undo.xpm"},
-                {ID_REDO, "&Redo\tCtrl+Y", "Redo current undo action", "XPM/redo.xpm"}});
+    fill(edit, {{ID_UNDO, wxTRANSLATE("&Undo\tCtrl+Z"), wxTRANSLATE("Undo current action"), "XPM/undo.xpm"},
+                {ID_REDO, wxTRANSLATE("&Redo\tCtrl+Y"), wxTRANSLATE("Redo current undo action"), "XPM/redo.xpm"}});
     bar->Append(edit, _("&Edit"));
 
     wxMenu* tools = new wxMenu;
-    fill(tools, {{ID_PRINT_MARK, "&Print mark\tCtrl+P", "Print current mark", "XPM/print.xpm"},
-                 {ID_CUT_DRAW_MARK, "Cut-Draw &mark", "Cut-Draw mark", "XPM/print.xpm"},
-                 {ID_CUT_MARK, "&Cut mark", "Output to cut machine", nullptr},
-                 {ID_LASER6535, "Laser&6535", "", nullptr},
-                 {ID_LASER_CUT_MARK, "&LaserCutMark", "Output to laser cut machine", nullptr}});
+    fill(tools,
+         {{ID_PRINT_MARK, wxTRANSLATE("&Print mark\tCtrl+P"), wxTRANSLATE("Print current mark"), "XPM/print.xpm"},
+          {ID_CUT_DRAW_MARK, wxTRANSLATE("Cut-Draw &mark"), wxTRANSLATE("Cut-Draw mark"), "XPM/print.xpm"},
+          {ID_CUT_MARK, wxTRANSLATE("&Cut mark"), wxTRANSLATE("Output to cut machine"), nullptr},
+          {ID_LASER6535, wxTRANSLATE("Laser&6535"), "", nullptr},
+          {ID_LASER_CUT_MARK, wxTRANSLATE("&LaserCutMark"), wxTRANSLATE("Output to laser cut machine"), nullptr}});
     bar->Append(tools, _("&Tools"));
 
     wxMenu* system = new wxMenu;
-    fill(system, {{ID_SETUP_PLOTTER, "Setup P&lotter", "Setup the plotter configure", nullptr},
-                  {ID_SETUP_CUT_DRAW, "Setup Cut-&Draw Machine", "Setup cut-draw machine", nullptr},
-                  {ID_SETUP_CUT, "Setup &Cut Machine", "Setup cut machine", nullptr},
-                  {ID_SETUP_LASER6535, "Setup Laser&6535 Machine", "", nullptr},
-                  {ID_SETUP_AURI_LASER, "Setup Auri-&Laser Machine", "Setup auri-laser machine", nullptr},
-                  {ID_SETUP_PRINT, "Setup P&rint", "Setup the print configure", nullptr},
-                  separator,
-                  {ID_BACK_COLOR, "BackColor", "Setup background color", nullptr},
-                  separator,
-                  {ID_AUTO_SAVE, "AutoSave", "Set auto save time", nullptr},
-                  separator,
-                  {ID_LANGUAGE, "Language...", "Select language", nullptr}});
+    fill(system,
+         {{ID_SETUP_PLOTTER, wxTRANSLATE("Setup P&lotter"), wxTRANSLATE("Setup the plotter configure"), nullptr},
+          {ID_SETUP_CUT_DRAW, wxTRANSLATE("Setup Cut-&Draw Machine"), wxTRANSLATE("Setup cut-draw machine"), nullptr},
+          {ID_SETUP_CUT, wxTRANSLATE("Setup &Cut Machine"), wxTRANSLATE("Setup cut machine"), nullptr},
+          {ID_SETUP_LASER6535, wxTRANSLATE("Setup Laser&6535 Machine"), "", nullptr},
+          {ID_SETUP_AURI_LASER, wxTRANSLATE("Setup Auri-&Laser Machine"), wxTRANSLATE("Setup auri-laser machine"),
+           nullptr},
+          {ID_SETUP_PRINT, wxTRANSLATE("Setup P&rint"), wxTRANSLATE("Setup the print configure"), nullptr},
+          separator,
+          {ID_BACK_COLOR, wxTRANSLATE("BackColor"), wxTRANSLATE("Setup background color"), nullptr},
+          separator,
+          {ID_AUTO_SAVE, wxTRANSLATE("AutoSave"), wxTRANSLATE("Set auto save time"), nullptr},
+          separator,
+          {ID_LANGUAGE, wxTRANSLATE("Language..."), wxTRANSLATE("Select language"), nullptr}});
     bar->Append(system, _("&System"));
 
     wxMenu* help = new wxMenu;
-    fill(help, {{ID_ABOUT, "&About", "About the vestra CAD system", nullptr}});
+    fill(help, {{ID_ABOUT, wxTRANSLATE("&About"), wxTRANSLATE("About the vestra CAD system"), nullptr}});
     bar->Append(help, _("&Help"));
     SetMenuBar(bar);
 
@@ -182,16 +187,17 @@ void CMainFrame::CreateControls()
     m_toolBar = new wxToolBar(this, ID_TOOL_BAR, wxDefaultPosition, wxDefaultSize, wxTB_FLAT | wxTB_HORIZONTAL);
     m_toolBar->SetToolBitmapSize(wxSize(20, 20));
     const wxItemKind N = wxITEM_NORMAL;
-    for (const Tool& t : {Tool{ID_NEW, "New", "XPM/New.xpm", "Create new garment", N},
-                          Tool{ID_OPEN, "Open", "XPM/open.xpm", "Open exist garment", N},
-                          Tool{ID_SAVE, "Save", "XPM/save.xpm", "Save current garment", N},
-                          Tool{0, nullptr, nullptr, nullptr, N},
-                          Tool{ID_UNDO, "Undo", "XPM/undo.xpm", "Undo current action", N},
-                          Tool{ID_REDO, "Redo", "XPM/redo.xpm", "Redo current undo action", N},
-                          Tool{0, nullptr, nullptr, nullptr, N},
-                          Tool{ID_CUT_MARK, "LaserCutMark", "XPM/print.xpm", "Output to cut machine", N},
-                          Tool{0, nullptr, nullptr, nullptr, N},
-                          Tool{ID_ZOOM_TOOL, "Zoom", "XPM/Find.xpm", "Zoom", wxITEM_RADIO}})
+    for (const Tool& t :
+         {Tool{ID_NEW, wxTRANSLATE("New"), "XPM/New.xpm", wxTRANSLATE("Create new garment"), N},
+          Tool{ID_OPEN, wxTRANSLATE("Open"), "XPM/open.xpm", wxTRANSLATE("Open exist garment"), N},
+          Tool{ID_SAVE, wxTRANSLATE("Save"), "XPM/save.xpm", wxTRANSLATE("Save current garment"), N},
+          Tool{0, nullptr, nullptr, nullptr, N},
+          Tool{ID_UNDO, wxTRANSLATE("Undo"), "XPM/undo.xpm", wxTRANSLATE("Undo current action"), N},
+          Tool{ID_REDO, wxTRANSLATE("Redo"), "XPM/redo.xpm", wxTRANSLATE("Redo current undo action"), N},
+          Tool{0, nullptr, nullptr, nullptr, N},
+          Tool{ID_CUT_MARK, wxTRANSLATE("LaserCutMark"), "XPM/print.xpm", wxTRANSLATE("Output to cut machine"), N},
+          Tool{0, nullptr, nullptr, nullptr, N},
+          Tool{ID_ZOOM_TOOL, wxTRANSLATE("Zoom"), "XPM/Find.xpm", wxTRANSLATE("Zoom"), wxITEM_RADIO}})
         AddTool(t);
     AddZoomBox(wxWANTS_CHARS);
     AddTurnButton(ID_TURN_VUROVI, _("Turn Vurovi"), _("Enter Vurovi System"));

@@ -31,6 +31,7 @@
 #include "platform/MessageBox.h"
 #include "shell/AboutDlg.h"
 #include "shell/FileDialogFolder.h"
+#include "platform/Translated.h"
 
 namespace {
 CMarkApp& App()
@@ -237,14 +238,12 @@ void CMainFrame::OnExportNC(wxCommandEvent&)
     COneMark* marker = CurrentMarker();
     if (!marker)
         return;
-    const wxString path = AskFile(this, wxGetTranslation(wxString::FromUTF8("请选择待保存的NC文件")),
-                                  ExportName(App().GetMarkDataManage().GetFile(), "nc"),
-                                  wxGetTranslation(wxString::FromUTF8("NC文件 (*.nc)|*.nc")),
-                                  wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    const wxString path =
+        AskFile(this, Translated("请选择待保存的NC文件"), ExportName(App().GetMarkDataManage().GetFile(), "nc"),
+                Translated("NC文件 (*.nc)|*.nc"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (path.empty())
         return;
-    CNcOutputDlg settings(this, CNcOutputDlg::ID, wxGetTranslation(wxString::FromUTF8("NC导出设置")),
-                          wxDefaultPosition, wxSize(400, 300),
+    CNcOutputDlg settings(this, CNcOutputDlg::ID, Translated("NC导出设置"), wxDefaultPosition, wxSize(400, 300),
                           wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
     if (settings.ShowModal() != wxID_OK)
         return;
@@ -278,7 +277,7 @@ bool CMainFrame::ExportExcel(const wxString& path)
         return false;
     excel.SetAuthor(wxS("Brevanta"));
     excel.LoadSheet(2);
-    excel.SetSheetName(wxGetTranslation(wxString::FromUTF8("排料信息")));
+    excel.SetSheetName(Translated("排料信息"));
     // The workbook is only read by people: it is in the user's language.
     static const char* const Headers[] = {wxTRANSLATE("款号"),   wxTRANSLATE("排料方案"), wxTRANSLATE("面料"),
                                           wxTRANSLATE("幅宽"),   wxTRANSLATE("总套数"),   wxTRANSLATE("配比"),

@@ -103,7 +103,8 @@ void CMarkApp::SetupLocale(bool fromConfig)
     const long numbers[] = {CLanguageNumber::English, CLanguageNumber::ChineseSimplified,
                             CLanguageNumber::ChineseTraditional, CLanguageNumber::Japanese};
     wxArrayString choices;
-    for (const char* name : {"English", "Chinese Simplified", "Chinese Traditional", "Japanese"})
+    for (const char* name : {wxTRANSLATE("English"), wxTRANSLATE("Chinese Simplified"),
+                             wxTRANSLATE("Chinese Traditional"), wxTRANSLATE("Japanese")})
         choices.Add(wxGetTranslation(name));
     wxSingleChoiceDialog dialog(nullptr, _("Please choose language:"), _("Language"), choices);
     dialog.SetSize(200, 150);

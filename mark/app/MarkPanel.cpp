@@ -163,38 +163,40 @@ bool CMarkPanel::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, con
 
 void CMarkPanel::CreateMenus()
 {
-    Fill(m_taskMenu, {{ID_CREATE_TASK, "Create task"}, {ID_DELETE_TASK, "Delete task"}, {0, nullptr},
-                      {ID_EDIT_TASK, "Set current task"}});
-    Fill(m_tableMenu, {{ID_CURRENT_TABLE, "Current table"}, {ID_GRID_SETUP, "Grid setup"}});
-    Fill(m_assistantMenu, {{ID_VIEW_OPTION, "View option"},
+    Fill(m_taskMenu, {{ID_CREATE_TASK, wxTRANSLATE("Create task")},
+                      {ID_DELETE_TASK, wxTRANSLATE("Delete task")},
+                      {0, nullptr},
+                      {ID_EDIT_TASK, wxTRANSLATE("Set current task")}});
+    Fill(m_tableMenu, {{ID_CURRENT_TABLE, wxTRANSLATE("Current table")}, {ID_GRID_SETUP, wxTRANSLATE("Grid setup")}});
+    Fill(m_assistantMenu, {{ID_VIEW_OPTION, wxTRANSLATE("View option")},
                            {0, nullptr},
-                           {ID_SCROLL_TO_END, "Scroll to end"},
+                           {ID_SCROLL_TO_END, wxTRANSLATE("Scroll to end")},
                            {0, nullptr},
-                           {ID_COPY_ALL, "Copy all"},
-                           {ID_ROTATE_180, "All rotate 180"},
-                           {ID_HORZ_MIRROR, "All horz mirror"},
-                           {ID_VERT_MIRROR, "All vert mirror"},
+                           {ID_COPY_ALL, wxTRANSLATE("Copy all")},
+                           {ID_ROTATE_180, wxTRANSLATE("All rotate 180")},
+                           {ID_HORZ_MIRROR, wxTRANSLATE("All horz mirror")},
+                           {ID_VERT_MIRROR, wxTRANSLATE("All vert mirror")},
                            {0, nullptr},
-                           {ID_CUT_PIECE, "Cut piece"},
+                           {ID_CUT_PIECE, wxTRANSLATE("Cut piece")},
                            {0, nullptr},
-                           {ID_TEXT_LABEL, "Text label"},
+                           {ID_TEXT_LABEL, wxTRANSLATE("Text label")},
                            {0, nullptr},
-                           {ID_EDGE_LINE, "Edge line"}});
+                           {ID_EDGE_LINE, wxTRANSLATE("Edge line")}});
     wxMenu* aptitude = new wxMenu;
-    Fill(*aptitude, {{ID_QUICK_MARK, "Quick mark"},
-                     {ID_PACK_MARK, "Pack mark"},
-                     {ID_COMPLETE_MARK, "Complete mark"},
+    Fill(*aptitude, {{ID_QUICK_MARK, wxTRANSLATE("Quick mark")},
+                     {ID_PACK_MARK, wxTRANSLATE("Pack mark")},
+                     {ID_COMPLETE_MARK, wxTRANSLATE("Complete mark")},
                      {0, nullptr},
-                     {ID_ONE_SET_MARK, "OneSet mark"},
+                     {ID_ONE_SET_MARK, wxTRANSLATE("OneSet mark")},
                      {0, nullptr},
-                     {ID_SOFTWARE_PATH, "Software path"}});
+                     {ID_SOFTWARE_PATH, wxTRANSLATE("Software path")}});
     m_aptitudeMenu.AppendSubMenu(aptitude, _("Aptitude mark"), wxEmptyString);
-    Fill(m_aptitudeMenu, {{0, nullptr}, {ID_AUTO_VERIFY, "Auto verify"}});
-    Fill(m_checkMenu, {{ID_CHECK_OVERLAP, "Check overlap"},
-                       {ID_CHECK_ROTATE, "Check rotate"},
-                       {ID_MEASURE, "Measure"},
+    Fill(m_aptitudeMenu, {{0, nullptr}, {ID_AUTO_VERIFY, wxTRANSLATE("Auto verify")}});
+    Fill(m_checkMenu, {{ID_CHECK_OVERLAP, wxTRANSLATE("Check overlap")},
+                       {ID_CHECK_ROTATE, wxTRANSLATE("Check rotate")},
+                       {ID_MEASURE, wxTRANSLATE("Measure")},
                        {0, nullptr},
-                       {ID_CLEAN_DIRTY, "Clean dirty piece"}});
+                       {ID_CLEAN_DIRTY, wxTRANSLATE("Clean dirty piece")}});
 }
 
 void CMarkPanel::CreateControls()
@@ -230,8 +232,8 @@ void CMarkPanel::CreateControls()
         column->Add(list, 1, wxEXPAND);
         return list;
     };
-    m_taskList = addList(ID_TASK_PANEL, 5, "Switch target", ID_TASK_LIST, 100);
-    m_tableList = addList(ID_TABLE_PANEL, 3, "Switch table", ID_TABLE_LIST, 60);
+    m_taskList = addList(ID_TASK_PANEL, 5, wxTRANSLATE("Switch target"), ID_TASK_LIST, 100);
+    m_tableList = addList(ID_TABLE_PANEL, 3, wxTRANSLATE("Switch table"), ID_TABLE_LIST, 60);
 
     // ---- lower: the tool bar, the canvas, the scroll bar and the figures
     wxPanel* lower = new wxPanel(splitter, ID_LOWER, wxDefaultPosition, wxDefaultSize, paneStyle);
@@ -260,8 +262,9 @@ void CMarkPanel::CreateControls()
 
     wxBoxSizer* figures = new wxBoxSizer(wxHORIZONTAL);
     lowerSizer->Add(figures, 0, wxEXPAND);
-    const char* const captions[FIGURE_COUNT] = {"Marked", "Leave", "Force", "Dirty",
-                                                "Width2", "Used width", "Length2", "Rate"};
+    const char* const captions[FIGURE_COUNT] = {
+        wxTRANSLATE("Marked"), wxTRANSLATE("Leave"),      wxTRANSLATE("Force"),   wxTRANSLATE("Dirty"),
+        wxTRANSLATE("Width2"), wxTRANSLATE("Used width"), wxTRANSLATE("Length2"), wxTRANSLATE("Rate")};
     for (int i = 0; i < FIGURE_COUNT; ++i)
     {
         wxStaticText* caption = new wxStaticText(lower, wxID_STATIC, wxGetTranslation(captions[i]),
@@ -299,26 +302,27 @@ void CMarkPanel::CreateToolBar(wxWindow* parent)
         wxItemKind kind;
     };
     const wxItemKind normal = wxITEM_NORMAL;
-    const Tool tools[] = {{ID_REFRESH, "Refresh", "Refresh garment data", normal},
-                          {0, nullptr, nullptr, normal},
-                          {ID_TASK_TOOL, "Zuro task", "Zuro task manage", normal},
-                          {ID_TABLE_TOOL, "Table setup", "Setup current table", normal},
-                          {0, nullptr, nullptr, normal},
-                          {ID_HAND_MARK, "Hand mark", "Hand mark", wxITEM_RADIO},
-                          {ID_RELAY, "Relay baton", "Relay baton", wxITEM_CHECK},
-                          {ID_RESET_PIECE, "Reset piece", "Reset piece", normal},
-                          {0, nullptr, nullptr, normal},
-                          {ID_MINIM_MOVE, "Minim move", "Minim move", wxITEM_RADIO},
-                          {0, nullptr, nullptr, normal},
-                          {ID_FIT_WIDTH, "Fit width", "Zoom mark table to fit width", normal},
-                          {ID_FIT_GLOBAL, "Fit global", "Zoom mark table to fit global", normal},
-                          {0, nullptr, nullptr, normal},
-                          {ID_ASSISTANT_TOOL, "Assistant", "Zuro assistant", normal},
-                          {ID_APTITUDE_TOOL, "Aptitude", "Aptitude tools", normal},
-                          {0, nullptr, nullptr, normal},
-                          {ID_CHECK_TOOL, "Check", "Check tools", normal},
-                          {0, nullptr, nullptr, normal},
-                          {ID_RECLAIM, "Reclaim", "Reclaim all piece", normal}};
+    const Tool tools[] = {
+        {ID_REFRESH, wxTRANSLATE("Refresh"), wxTRANSLATE("Refresh garment data"), normal},
+        {0, nullptr, nullptr, normal},
+        {ID_TASK_TOOL, wxTRANSLATE("Zuro task"), wxTRANSLATE("Zuro task manage"), normal},
+        {ID_TABLE_TOOL, wxTRANSLATE("Table setup"), wxTRANSLATE("Setup current table"), normal},
+        {0, nullptr, nullptr, normal},
+        {ID_HAND_MARK, wxTRANSLATE("Hand mark"), wxTRANSLATE("Hand mark"), wxITEM_RADIO},
+        {ID_RELAY, wxTRANSLATE("Relay baton"), wxTRANSLATE("Relay baton"), wxITEM_CHECK},
+        {ID_RESET_PIECE, wxTRANSLATE("Reset piece"), wxTRANSLATE("Reset piece"), normal},
+        {0, nullptr, nullptr, normal},
+        {ID_MINIM_MOVE, wxTRANSLATE("Minim move"), wxTRANSLATE("Minim move"), wxITEM_RADIO},
+        {0, nullptr, nullptr, normal},
+        {ID_FIT_WIDTH, wxTRANSLATE("Fit width"), wxTRANSLATE("Zoom mark table to fit width"), normal},
+        {ID_FIT_GLOBAL, wxTRANSLATE("Fit global"), wxTRANSLATE("Zoom mark table to fit global"), normal},
+        {0, nullptr, nullptr, normal},
+        {ID_ASSISTANT_TOOL, wxTRANSLATE("Assistant"), wxTRANSLATE("Zuro assistant"), normal},
+        {ID_APTITUDE_TOOL, wxTRANSLATE("Aptitude"), wxTRANSLATE("Aptitude tools"), normal},
+        {0, nullptr, nullptr, normal},
+        {ID_CHECK_TOOL, wxTRANSLATE("Check"), wxTRANSLATE("Check tools"), normal},
+        {0, nullptr, nullptr, normal},
+        {ID_RECLAIM, wxTRANSLATE("Reclaim"), wxTRANSLATE("Reclaim all piece"), normal}};
     for (const Tool& tool : tools)
     {
         if (tool.id == 0)

@@ -177,7 +177,8 @@ void CMarkTaskDlg::CreateControls()
     remove->SetToolTip(_("Remove selected garment"));
     buttons->Add(remove, 0, wxALIGN_CENTER_VERTICAL);
 
-    m_garments = MakeGrid(this, ID_GARMENTS, wxSize(350, 150), {"Garment File"}, 313, 30, wxGrid::wxGridSelectRows);
+    m_garments =
+        MakeGrid(this, ID_GARMENTS, wxSize(350, 150), {wxTRANSLATE("Garment File")}, 313, 30, wxGrid::wxGridSelectRows);
     m_garments->EnableEditing(false);
     left->Add(m_garments, 1, wxEXPAND | wxBOTTOM, 5);
 
@@ -188,14 +189,16 @@ void CMarkTaskDlg::CreateControls()
     nameRow->Add(m_name, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
     nameRow->Add(new wxButton(this, ID_REFRESH_SET, _("Refresh &Set")), 0, wxALIGN_CENTER_VERTICAL);
 
-    m_sizes = MakeGrid(this, ID_SIZES, wxSize(200, 150), {"Set", "Following", "Against"}, 38, 60,
+    m_sizes = MakeGrid(this, ID_SIZES, wxSize(200, 150),
+                       {wxTRANSLATE("Set"), wxTRANSLATE("Following"), wxTRANSLATE("Against")}, 38, 60,
                        wxGrid::wxGridSelectCells);
     m_sizes->SetCornerLabelValue(_("Size"));
     upper->Add(m_sizes, 1, wxEXPAND);
 
     m_markers = MakeGrid(this, ID_MARKERS, wxSize(200, 150),
-                         {"Table width", "Direct", "Piece count", "Marked count", "Use rate", "Use length"}, 75, 80,
-                         wxGrid::wxGridSelectRows);
+                         {wxTRANSLATE("Table width"), wxTRANSLATE("Direct"), wxTRANSLATE("Piece count"),
+                          wxTRANSLATE("Marked count"), wxTRANSLATE("Use rate"), wxTRANSLATE("Use length")},
+                         75, 80, wxGrid::wxGridSelectRows);
     m_markers->SetCornerLabelValue(_("Material"));
     m_markers->EnableEditing(false);
     top->Add(m_markers, 1, wxEXPAND | wxLEFT | wxRIGHT, 5);

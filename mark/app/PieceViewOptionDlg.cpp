@@ -22,8 +22,10 @@ wxEND_EVENT_TABLE()
 
 namespace {
 const char* const Labels[CPieceViewOptionDlg::FlagCount] = {
-    "Show sew",   "Show frame", "Show inner", "Fill piece",  "Show garment", "Show material",
-    "Show name",  "Show size",  "Show grain", "Show shrink", "Show SizeSN",  "Show SetIndex",
+    wxTRANSLATE("Show sew"),    wxTRANSLATE("Show frame"),   wxTRANSLATE("Show inner"),
+    wxTRANSLATE("Fill piece"),  wxTRANSLATE("Show garment"), wxTRANSLATE("Show material"),
+    wxTRANSLATE("Show name"),   wxTRANSLATE("Show size"),    wxTRANSLATE("Show grain"),
+    wxTRANSLATE("Show shrink"), wxTRANSLATE("Show SizeSN"),  wxTRANSLATE("Show SetIndex"),
 };
 } // namespace
 

@@ -110,10 +110,10 @@ void CTableSetupDlg::CreateControls()
                  wxEXPAND | wxALL, 5);
     };
 
-    m_width = field("Cloth width", ID_WIDTH, "1.45", "CM");
+    m_width = field(wxTRANSLATE("Cloth width"), ID_WIDTH, "1.45", wxTRANSLATE("CM"));
     line();
-    m_warpwise = field("Warpwise", ID_WARPWISE, "0", "%");
-    m_broadwise = field("Broadwise", ID_BROADWISE, "0", "%");
+    m_warpwise = field(wxTRANSLATE("Warpwise"), ID_WARPWISE, "0", "%");
+    m_broadwise = field(wxTRANSLATE("Broadwise"), ID_BROADWISE, "0", "%");
     wxBoxSizer* shrink = new wxBoxSizer(wxHORIZONTAL);
     top->Add(shrink, 0, wxEXPAND | wxALL, 5);
     m_materialShrink = new wxRadioButton(this, ID_MATERIAL_SHRINK, _("MaterialShrink"), wxDefaultPosition,
@@ -135,11 +135,11 @@ void CTableSetupDlg::CreateControls()
     directRow->Add(m_direct, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     line();
 
-    m_clothSpace = field("Cloth space", ID_CLOTH_SPACE, "0", "CM");
-    m_pieceSpace = field("Piece space", ID_PIECE_SPACE, "0", "CM");
+    m_clothSpace = field(wxTRANSLATE("Cloth space"), ID_CLOTH_SPACE, "0", wxTRANSLATE("CM"));
+    m_pieceSpace = field(wxTRANSLATE("Piece space"), ID_PIECE_SPACE, "0", wxTRANSLATE("CM"));
     line();
-    m_moveDelta = field("Move delta", ID_MOVE_DELTA, "1", "CM");
-    m_rotateDelta = field("Rotate delta", ID_ROTATE_DELTA, "1", "Degree");
+    m_moveDelta = field(wxTRANSLATE("Move delta"), ID_MOVE_DELTA, "1", wxTRANSLATE("CM"));
+    m_rotateDelta = field(wxTRANSLATE("Rotate delta"), ID_ROTATE_DELTA, "1", wxTRANSLATE("Degree"));
     line();
 
     wxBoxSizer* buttons = new wxBoxSizer(wxHORIZONTAL);

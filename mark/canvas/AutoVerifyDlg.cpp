@@ -34,14 +34,14 @@ struct Row
 };
 // The labels keep their blanks: they line the fields up in the old font.
 const Row Rows[8] = {
-    {"Current material width:    ", CAutoVerifyDlg::ID_WIDTH, "165.00", 60, false, "CM"},
-    {"Current material warpwise: ", CAutoVerifyDlg::ID_WARPWISE, "0", 60, false, "%"},
-    {"Current material broadwise:", CAutoVerifyDlg::ID_BROADWISE, "0", 60, false, "%"},
-    {"Estimate material use rate:", CAutoVerifyDlg::ID_USE_RATE, "80.00", 60, true, "%"},
-    {"Used size number:          ", CAutoVerifyDlg::ID_SIZES, "0", 60, false, nullptr},
-    {"Used piece number:         ", CAutoVerifyDlg::ID_PIECES, "0", 60, false, nullptr},
-    {"Estimate total mark length:", CAutoVerifyDlg::ID_TOTAL, "0.00", 70, false, "CM"},
-    {"Estimate one size length:  ", CAutoVerifyDlg::ID_PER_SIZE, "0.00", 70, false, "CM"},
+    {wxTRANSLATE("Current material width:    "), CAutoVerifyDlg::ID_WIDTH, "165.00", 60, false, wxTRANSLATE("CM")},
+    {wxTRANSLATE("Current material warpwise: "), CAutoVerifyDlg::ID_WARPWISE, "0", 60, false, "%"},
+    {wxTRANSLATE("Current material broadwise:"), CAutoVerifyDlg::ID_BROADWISE, "0", 60, false, "%"},
+    {wxTRANSLATE("Estimate material use rate:"), CAutoVerifyDlg::ID_USE_RATE, "80.00", 60, true, "%"},
+    {wxTRANSLATE("Used size number:          "), CAutoVerifyDlg::ID_SIZES, "0", 60, false, nullptr},
+    {wxTRANSLATE("Used piece number:         "), CAutoVerifyDlg::ID_PIECES, "0", 60, false, nullptr},
+    {wxTRANSLATE("Estimate total mark length:"), CAutoVerifyDlg::ID_TOTAL, "0.00", 70, false, wxTRANSLATE("CM")},
+    {wxTRANSLATE("Estimate one size length:  "), CAutoVerifyDlg::ID_PER_SIZE, "0.00", 70, false, wxTRANSLATE("CM")},
 };
 enum Field
 {

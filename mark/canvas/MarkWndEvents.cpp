@@ -46,13 +46,13 @@ struct Mode
 };
 
 const Mode kModes[] = {
-    {CMarkWnd::ID_HAND_MARK, "Select.cur", "Handmark tool tip"},
-    {CMarkWnd::ID_MINIM_MOVE, "Select.cur", "Minum move tool tip"},
-    {CMarkWnd::ID_ZOOM, "Select.cur", "Zoom tool tip"},
-    {CMarkWnd::ID_CUT_PIECE, "CutPiece.cur", "Split piece tool tip"},
-    {CMarkWnd::ID_TEXT_LABEL, "LabelFlag.cur", "Text label tool tip"},
-    {CMarkWnd::ID_EDGE_LINE, "EdgeLine.cur", "Edge line tool tip"},
-    {CMarkWnd::ID_MEASURE, "Measure.cur", "Measure tool tip"},
+    {CMarkWnd::ID_HAND_MARK, "Select.cur", wxTRANSLATE("Handmark tool tip")},
+    {CMarkWnd::ID_MINIM_MOVE, "Select.cur", wxTRANSLATE("Minum move tool tip")},
+    {CMarkWnd::ID_ZOOM, "Select.cur", wxTRANSLATE("Zoom tool tip")},
+    {CMarkWnd::ID_CUT_PIECE, "CutPiece.cur", wxTRANSLATE("Split piece tool tip")},
+    {CMarkWnd::ID_TEXT_LABEL, "LabelFlag.cur", wxTRANSLATE("Text label tool tip")},
+    {CMarkWnd::ID_EDGE_LINE, "EdgeLine.cur", wxTRANSLATE("Edge line tool tip")},
+    {CMarkWnd::ID_MEASURE, "Measure.cur", wxTRANSLATE("Measure tool tip")},
 };
 
 const Mode* FindMode(int id)

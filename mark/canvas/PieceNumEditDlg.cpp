@@ -48,12 +48,12 @@ void CPieceNumEditDlg::CreateControls()
         values->Add(label, 0, wxEXPAND | wxALIGN_CENTER_VERTICAL | wxALL, 5);
         return label;
     };
-    m_garment = value("Garment:");
-    m_pieceName = value("PieceName:");
-    m_material = value("Material:");
-    m_size = value("Size:");
-    m_leftPiece = value("LeftPiece:");
-    m_rightPiece = value("RightPiece:");
+    m_garment = value(wxTRANSLATE("Garment:"));
+    m_pieceName = value(wxTRANSLATE("PieceName:"));
+    m_material = value(wxTRANSLATE("Material:"));
+    m_size = value(wxTRANSLATE("Size:"));
+    m_leftPiece = value(wxTRANSLATE("LeftPiece:"));
+    m_rightPiece = value(wxTRANSLATE("RightPiece:"));
 
     wxStaticBoxSizer* edit = new wxStaticBoxSizer(wxVERTICAL, this, _("Edit"));
     top->Add(edit, 0, wxEXPAND | wxALL, 5);
@@ -67,8 +67,8 @@ void CPieceNumEditDlg::CreateControls()
         row->Add(control, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
         return control;
     };
-    m_leftSpin = spin("Set left piece ", ID_LEFT_SPIN);
-    m_rightSpin = spin("Set right piece", ID_RIGHT_SPIN);
+    m_leftSpin = spin(wxTRANSLATE("Set left piece "), ID_LEFT_SPIN);
+    m_rightSpin = spin(wxTRANSLATE("Set right piece"), ID_RIGHT_SPIN);
     m_allSizes = new wxCheckBox(this, ID_ALL_SIZES, _("Apply to all sizes"));
     edit->Add(m_allSizes, 0, wxALL, 5);
     m_allPieces = new wxCheckBox(this, ID_ALL_PIECES, _("Apply to all pieces"));

@@ -19,7 +19,8 @@ wxEND_EVENT_TABLE()
 namespace {
 // Shallower contacts count as touching.
 constexpr float LeastDepth = 0.01f;
-const CPieceCheckDlg::Column Columns[3] = {{"PieceA", 65}, {"PieceB", 65}, {"Overlap", 75}};
+const CPieceCheckDlg::Column Columns[3] = {
+    {wxTRANSLATE("PieceA"), 65}, {wxTRANSLATE("PieceB"), 65}, {wxTRANSLATE("Overlap"), 75}};
 
 wxString PieceName(const CPieceData* piece)
 {

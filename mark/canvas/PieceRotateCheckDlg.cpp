@@ -21,7 +21,8 @@ namespace {
 // Smaller deviations are a multiple of 45 degrees.
 constexpr double LeastDeviation = 0.001;
 constexpr double Millionths = 1000000.0;
-const CPieceCheckDlg::Column Columns[3] = {{"Piece", 80}, {"Size", 55}, {"Angle1", 65}};
+const CPieceCheckDlg::Column Columns[3] = {
+    {wxTRANSLATE("Piece"), 80}, {wxTRANSLATE("Size"), 55}, {wxTRANSLATE("Angle1"), 65}};
 } // namespace
 
 CPieceRotateCheckDlg::CPieceRotateCheckDlg(wxWindow* parent, int id, const wxString& title, const wxPoint& position,

@@ -10,6 +10,7 @@
 #include "output/PolylineFArray.h"
 #include "output/PolylineI.h"
 #include "output/StringPolys.h"
+#include "platform/Translated.h"
 
 namespace {
 constexpr int PrintPen = -1000;
@@ -82,7 +83,7 @@ int CMarkPrintLayout::PageCount(int extent, int page)
 CPolylineIArray CMarkPrintLayout::PageLabel(int number, int count, const Measure& m, int bottom)
 {
     CPolylineFArray outlines;
-    GetStringPolys(0, 0, wxString::Format(wxGetTranslation(wxS("第%d页/共%d页")), number, count), outlines,
+    GetStringPolys(0, 0, wxString::Format(Translated("第%d页/共%d页"), number, count), outlines,
                    float(m.ppiY * 0.27559054), 0, false, 17);
     CPolylineIArray label;
     for (unsigned i = 0; i < outlines.GetCount(); ++i)

@@ -19,6 +19,7 @@
 #include "output/PlotList.h"
 #include "output/PolylineIArray.h"
 #include "platform/MessageBox.h"
+#include "platform/Translated.h"
 
 namespace {
 using Measure = CMarkPrintLayout::Measure;
@@ -50,7 +51,7 @@ bool PrintOne(CPlotMarkDlg& dialog, const wxPrintData& data, const PLOTFILE& ent
     const int resolution = dialog.GetDeviceConfig().m_nResolution;
     if (resolution <= 0 || !Build(dialog, entry, 1.0f, probe))
         return false;
-    const wxString title = wxString::Format(wxGetTranslation(wxS("排料单：%s")), CPiece::ShownMaterial(entry.GetName()));
+    const wxString title = wxString::Format(Translated("排料单：%s"), CPiece::ShownMaterial(entry.GetName()));
     CMarkPrintout printout(title, copies,
                            [resolution, layout](const Measure& given, CMarkPrintLayout& out) {
                                Measure m = given;

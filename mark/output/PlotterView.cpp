@@ -20,6 +20,7 @@
 #include "output/GlCanvas.h"
 #include "output/PolylineFArray.h"
 #include "output/StringPolys.h"
+#include "platform/Translated.h"
 
 // The toolkit's header includes the library's without the prototypes of
 // its later versions; the library exports this one (OpenGL 1.4).
@@ -660,9 +661,8 @@ void CPlotterView::Click(int x, int y)
         if (n < 0)
             return;
         const long count = long(m_pieces->GetCount());
-        const long answer = wxGetNumberFromUser(wxGetTranslation(wxString::FromUTF8("请输入切割顺序")),
-                                                wxGetTranslation(wxString::FromUTF8("序号")),
-                                                wxGetTranslation(wxString::FromUTF8("调整切割顺序")), n + 1, 1, count, this);
+        const long answer = wxGetNumberFromUser(Translated("请输入切割顺序"), Translated("序号"),
+                                                Translated("调整切割顺序"), n + 1, 1, count, this);
         if (answer < 1 || answer == n + 1)
             return;
         CPieceData* piece = (*m_pieces)[size_t(n)];

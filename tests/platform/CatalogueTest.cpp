@@ -1,5 +1,8 @@
+#include <algorithm>
 #include <fstream>
 #include <memory>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -143,4 +146,36 @@ TEST(Catalogues, EnglishGivesPlainWordsForTheOddTexts)
         EXPECT_NE(*plain, wxString::FromUTF8(odd));
         EXPECT_FALSE(plain->empty());
     }
+}
+
+// The first test is only as whole as the list xgettext makes: it finds a
+// literal written straight into a translating call or marked with
+// wxTRANSLATE() where it stands, never one wrapped in a conversion first. No
+// source of the programs hands the catalogue a literal so.
+TEST(Catalogues, NoLiteralReachesTheCatalogueUnseenByTheExtraction)
+{
+    std::ifstream list(CATALOGUE_SOURCES);
+    ASSERT_TRUE(list) << CATALOGUE_SOURCES;
+    static const std::regex hidden("\\b(wxGetTranslation|_|Translated|Text)\\(\\s*"
+                                   "(wxS|wxT|wxString|wxString::From\\w+|wxASCII_STR)\\(\\s*\"");
+    std::string path, found;
+    size_t files = 0;
+    while (std::getline(list, path))
+    {
+        if (path.empty())
+            continue;
+        std::ifstream in(path);
+        ASSERT_TRUE(in) << path;
+        std::ostringstream text;
+        text << in.rdbuf();
+        const std::string code = text.str();
+        for (std::sregex_iterator it(code.begin(), code.end(), hidden), end; it != end; ++it)
+        {
+            const size_t line = 1 + size_t(std::count(code.begin(), code.begin() + it->position(), '\n'));
+            found += "\n  " + path + ":" + std::to_string(line) + ": " + it->str();
+        }
+        ++files;
+    }
+    EXPECT_GT(files, 500u);
+    EXPECT_EQ(found, "");
 }

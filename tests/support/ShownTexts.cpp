@@ -215,7 +215,7 @@ std::string NotInChinese(const std::vector<wxString>& texts)
     // file patterns and the paths of the user's files.
     static const std::regex kept(
         "Pattara|Vestra|Vurovi|Zuro|Layrun\\.exe|Laser ?6535|Auri|Excel|HP-?GL|HPGL|DM/PL|XON/XOFF|RTS/CTS|"
-        "\\b(DXF|Dxf|GMT|Gmt|PLT|Plt|TAC|Tac|CAD|USB|COM|NC|A4|CD|HiPo|dpi|lpi|mm|cm|Ctrl|Alt|Shift)\\b|"
+        "\\b(DXF|Dxf|GMT|Gmt|PLT|Plt|TAC|Tac|CAD|USB|COM|NC|A4|CD|HiPo|DPI|dpi|lpi|mm|cm|Ctrl|Alt|Shift)\\b|"
         "\\(&[A-Za-z0-9]\\)|&|\t.*$|/[^ ]*|\\*\\.[a-z0-9]+|\\b[A-Za-z]\\b|\\b[dD][xXyY]\\b");
     static const std::regex word("[A-Za-z]{2,}");
     // The toolkit's own buttons speak the toolkit's catalogue, which the

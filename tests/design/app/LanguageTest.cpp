@@ -204,8 +204,7 @@ protected:
         // A DXF piece whose file names no material, made through Import Dxf
         // and its dialog, then a piece of a plot's outlines, through Import
         // Plt and the plot dialog; each closes the garment open before. (The
-        // plot dialog's own options are not read: they are not in the
-        // catalogue yet.)
+        // plot dialog's own texts are read by a test of their own.)
         {
             MessageBoxRecorder closing(wxYES);
             DxfFixture f;
@@ -409,4 +408,61 @@ TEST_F(WeltLanguageTest, AnEnglishUserReadsAWeltInEnglish)
     EXPECT_GE(std::count(shown.begin(), shown.end(), wxString(wxS("Lining material"))), 3);
     EXPECT_NE(std::find_if(shown.begin(), shown.end(), [](const wxString& t) { return t.StartsWith(wxS("Welt-1")); }),
               shown.end());
+}
+
+// The plot dialog of Import Plt, read once the extraction has ended, speaks
+// the user's Chinese in each of the two: its tools, its options with their
+// units, its button and its title.
+TEST_F(LanguageTest, ThePlotDialogSpeaksEachChinese)
+{
+    if (!getenv("DISPLAY"))
+        GTEST_SKIP() << "the main frame needs a display";
+    dir.Write("plate.plt", HpglPlots::Hpgl({HpglPlots::Square(0, 0, 1000)}));
+    const struct
+    {
+        const char* locale;
+        std::vector<const char*> labels; // some of the options' labels
+    } cases[] = {{"zh_CN.UTF-8", {"去除边框", "结构线", "最小闭合", "最小面积", "平方厘米", "导入 HPGL 文件"}},
+                 {"zh_TW.UTF-8", {"去除邊框", "結構線", "最小閉合", "最小面積", "平方釐米", "匯入 HPGL 檔案"}}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.locale);
+        ASSERT_NO_FATAL_FAILURE(Start(c.locale));
+        std::vector<wxString> dialog;
+        {
+            MessageBoxRecorder boxes(wxOK);
+            DialogScript script;
+            for (const std::string& file : {std::string("plate.plt"), std::string("plate-") + c.locale + ".zid"})
+                script.Then([this, file](wxDialog* d) {
+                    auto* files = dynamic_cast<wxFileDialog*>(d);
+                    ASSERT_NE(files, nullptr);
+                    files->SetPath(dir.WxFile(file));
+                    Run(10, [files, file, this] { return files->GetPath() == dir.WxFile(file); });
+                    files->EndModal(wxID_OK);
+                });
+            script.Then([&dialog](wxDialog* d) {
+                auto* plot = dynamic_cast<CHpglOptionDlg*>(d);
+                ASSERT_NE(plot, nullptr);
+                wxTheApp->ProcessPendingEvents();
+                Run(30, [plot] { return !plot->IsExtracting(); });
+                Run(0.1);
+                dialog = ShownTexts(plot);
+                plot->Close();
+            });
+            Command(CMainFrame::ID_IMPORT_PLT);
+            EXPECT_EQ(script.Left(), 0u);
+            EXPECT_TRUE(boxes.Shown().empty());
+        }
+        EXPECT_GE(dialog.size(), 14u);
+        EXPECT_EQ(NotInChinese(dialog), "");
+        for (const char* label : c.labels)
+            EXPECT_NE(std::find(dialog.begin(), dialog.end(), wxString::FromUTF8(label)), dialog.end()) << label;
+        // The next language starts as a new user of it would, with the
+        // environment of before Start (the fixture's own four variables).
+        EndApp();
+        std::filesystem::remove_all(dir.File("Language"));
+        std::filesystem::remove_all(dir.File("config"));
+        std::filesystem::create_directories(dir.File("config"));
+        m_env.resize(4);
+    }
 }
