@@ -263,9 +263,7 @@ protected:
         shown.erase(std::remove(shown.begin(), shown.end(), wxString(wxS("Shell fabric"))), shown.end());
     }
 
-    // What shows of the one piece of the garment just imported to the path:
-    // the texts the canvas draws on it, the panel with its material choice,
-    // and the piece dialog with the material it gives the piece.
+    // What shows of the one piece of the garment just imported to the path.
     void ReadImported(const wxString& path)
     {
         ASSERT_TRUE(m_app->GetGarment().IsValid());
@@ -273,7 +271,14 @@ protected:
         CDataManage* store = frame->GetCanvas()->GetDM();
         ASSERT_NE(store, nullptr);
         ASSERT_EQ(store->GetPieces().size(), 1u);
-        CPiece* piece = store->GetPieces().begin()->second;
+        ReadPiece(store->GetPieces().begin()->second);
+    }
+
+    // What shows of a piece of the open garment: the texts the canvas draws
+    // on it, the panel with its material choice, and the piece dialog with
+    // its title and the material it gives the piece.
+    void ReadPiece(CPiece* piece)
+    {
         frame->GetToolPanel()->UpdatePieceList();
         frame->GetCanvas()->Render(true);
         Run(0.2);
@@ -284,6 +289,7 @@ protected:
         shown.insert(shown.end(), drawn.begin(), drawn.end());
         CPieceInfoDlg dialog(frame, CPieceInfoDlg::ID_PIECEINFODLG, _("Piece information"));
         dialog.SetPiece(piece);
+        shown.push_back(dialog.GetTitle());
         auto* material = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(CPieceInfoDlg::ID_MATERIAL));
         ASSERT_NE(material, nullptr);
         shown.push_back(material->GetValue());
@@ -327,8 +333,7 @@ TEST_F(LanguageTest, AChineseUserReadsChinese)
 
 namespace {
 // A welt made by its step in a new garment, and read where the user reads a
-// piece's material: the texts the canvas draws on it, the piece panel with
-// its material choice, and the piece dialog.
+// piece's material.
 class WeltLanguageTest : public LanguageTest
 {
 protected:
@@ -378,21 +383,7 @@ protected:
         ASSERT_EQ(store->GetPieces().size(), 1u);
         CPiece* piece = store->GetPieces().begin()->second;
         EXPECT_EQ(piece->GetMaterial(), wxString::FromUTF8("里料"));
-
-        frame->GetToolPanel()->UpdatePieceList();
-        frame->GetCanvas()->Render(true);
-        Run(0.2);
-        const std::vector<wxString> panel = ShownTexts(frame->GetToolPanel());
-        shown.insert(shown.end(), panel.begin(), panel.end());
-        const std::vector<wxString> drawn = piece->GetDrawnTexts();
-        EXPECT_GE(drawn.size(), 2u);
-        shown.insert(shown.end(), drawn.begin(), drawn.end());
-        CPieceInfoDlg dialog(frame, CPieceInfoDlg::ID_PIECEINFODLG, _("Piece information"));
-        dialog.SetPiece(piece);
-        shown.push_back(dialog.GetTitle());
-        auto* material = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(CPieceInfoDlg::ID_MATERIAL));
-        ASSERT_NE(material, nullptr);
-        shown.push_back(material->GetValue());
+        ReadPiece(piece);
     }
 };
 } // namespace
