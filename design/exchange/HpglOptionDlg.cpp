@@ -12,6 +12,7 @@
 #include <wx/toolbar.h>
 #include <wx/toplevel.h>
 
+#include "platform/Translated.h"
 #include "shell/AppDialog.h"
 #include "design/exchange/HpglExtraction.h"
 #include "garvel/foundation/Setting.h"
@@ -46,11 +47,6 @@ const long CHpglOptionDlg::Style =
 
 namespace {
 const wxString Section = wxS("HpglOption");
-
-wxString Text(const char* utf8)
-{
-    return wxGetTranslation(wxString::FromUTF8(utf8));
-}
 } // namespace
 
 CHpglOptionDlg::CHpglOptionDlg() = default;
@@ -99,10 +95,10 @@ void CHpglOptionDlg::CreateControls()
 
     m_toolBar = new wxToolBar(this, ID_TOOLBAR, wxDefaultPosition, wxDefaultSize,
                               wxTB_FLAT | wxTB_HORIZONTAL | wxTB_TEXT | wxTB_NOICONS, wxS("toolbar"));
-    m_toolBar->AddTool(ID_LEECH, Text("Leech"), wxNullBitmap, wxEmptyString, wxITEM_NORMAL);
-    m_toolBar->AddRadioTool(ID_ZOOM, Text("Zoom"), wxNullBitmap);
-    m_toolBar->AddRadioTool(ID_PEN, Text("Pen"), wxNullBitmap);
-    m_toolBar->AddRadioTool(ID_MAKEPIECE, Text("MakePiece"), wxNullBitmap);
+    m_toolBar->AddTool(ID_LEECH, Translated("Leech"), wxNullBitmap, wxEmptyString, wxITEM_NORMAL);
+    m_toolBar->AddRadioTool(ID_ZOOM, Translated("Zoom"), wxNullBitmap);
+    m_toolBar->AddRadioTool(ID_PEN, Translated("Pen"), wxNullBitmap);
+    m_toolBar->AddRadioTool(ID_MAKEPIECE, Translated("MakePiece"), wxNullBitmap);
     m_toolBar->Realize();
     top->Add(m_toolBar, 0, wxEXPAND);
 
@@ -112,13 +108,13 @@ void CHpglOptionDlg::CreateControls()
     wxBoxSizer* row = new wxBoxSizer(wxHORIZONTAL);
     options->SetSizer(row);
     auto check = [&](int id, const char* label, const char* name) {
-        wxCheckBox* box = new wxCheckBox(options, id, Text(label), wxDefaultPosition, wxDefaultSize, 0,
+        wxCheckBox* box = new wxCheckBox(options, id, Translated(label), wxDefaultPosition, wxDefaultSize, 0,
                                          wxDefaultValidator, wxString::FromUTF8(name));
         row->Add(box, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
         return box;
     };
     auto label = [&](const char* text) {
-        row->Add(new wxStaticText(options, wxID_STATIC, Text(text)), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+        row->Add(new wxStaticText(options, wxID_STATIC, Translated(text)), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     };
     auto field = [&](int id, const char* value, const char* name) {
         wxTextCtrl* text = new wxTextCtrl(options, id, wxString::FromUTF8(value), wxDefaultPosition,
@@ -164,7 +160,7 @@ void CHpglOptionDlg::CreateControls()
     m_gauge = new wxGauge(this, ID_GAUGE, 100, wxDefaultPosition, wxSize(-1, 20), wxGA_HORIZONTAL,
                           wxDefaultValidator, wxS("gauge"));
     bottom->Add(m_gauge, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    bottom->Add(new wxButton(this, ID_CANCEL, Text("Cancel"), wxDefaultPosition, wxDefaultSize, 0,
+    bottom->Add(new wxButton(this, ID_CANCEL, Translated("Cancel"), wxDefaultPosition, wxDefaultSize, 0,
                              wxDefaultValidator, wxS("Cancel")),
                 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
 }

@@ -15,6 +15,7 @@
 #include "garvel/marker/PieceDataManage.h"
 #include "output/PlotterConfig.h"
 #include "platform/MessageBox.h"
+#include "platform/Translated.h"
 
 namespace {
 // A release this close to the press point (in x or in y) is a click.
@@ -26,11 +27,6 @@ const double PickPixels = 15;
 const double WheelStep = 0.001;
 const double SmallestScale = 0.0001;
 const uint32_t DeletingColor = 255;
-
-wxString Text(const char* utf8)
-{
-    return wxGetTranslation(wxString::FromUTF8(utf8));
-}
 
 bool SameEnd(const CPolylineI& a, const CPolylineI& b)
 {
@@ -249,7 +245,7 @@ void CHpglOptionDlg::PickForPiece(bool click, const wxPoint& release)
             return;
         if (!m_selection.empty() && !SameEnd(*m_selection.back(), *p))
         {
-            ShowMessageBox(Text("操作不正确，您选择的线必须与前一条选择的线首尾相连！"), Text("提示信息"),
+            ShowMessageBox(Translated("操作不正确，您选择的线必须与前一条选择的线首尾相连！"), Translated("提示信息"),
                            wxOK | wxICON_INFORMATION, this);
             return;
         }
@@ -284,8 +280,7 @@ void CHpglOptionDlg::DeletePieceAt(const wxPoint& pixel)
     piece->SetColor(DeletingColor);
     DrawPreview();
     m_previewPanel->Update();
-    if (ShowMessageBox(Text("Be sure to delete this piece ?"), Text("Information"), wxYES_NO | wxICON_QUESTION,
-                       this) == wxYES)
+    if (ShowMessageBox(_("Be sure to delete this piece ?"), _("Information"), wxYES_NO | wxICON_QUESTION, this) == wxYES)
         m_target->DeletePiece(piece);
     else
         piece->SetColor(colour);
@@ -294,8 +289,7 @@ void CHpglOptionDlg::DeletePieceAt(const wxPoint& pixel)
 
 void CHpglOptionDlg::AskDeleteAllPieces()
 {
-    if (ShowMessageBox(Text("Be sure to delete all pieces ?"), Text("Information"), wxYES_NO | wxICON_QUESTION,
-                       this) != wxYES)
+    if (ShowMessageBox(_("Be sure to delete all pieces ?"), _("Information"), wxYES_NO | wxICON_QUESTION, this) != wxYES)
         return;
     m_target->Destroy();
     DrawPreview();

@@ -30,6 +30,7 @@
 #include "output/PolylineFArray.h"
 #include "output/PolylineI.h"
 #include "output/PolylineIArray.h"
+#include "platform/Translated.h"
 #include "shell/AppFont.h"
 #include "shell/IconResource.h"
 
@@ -60,11 +61,6 @@ wxBEGIN_EVENT_TABLE(CCutMarkDlg, wxDialog)
 wxEND_EVENT_TABLE()
 
 namespace {
-wxString Text(const char* utf8)
-{
-    return wxGetTranslation(wxString::FromUTF8(utf8));
-}
-
 const LASERCONFIG* LaserConfig(int kind)
 {
     return kind == 1 ? GetLaser6535Config(false) : GetAuriLaserConfig(false);
@@ -169,11 +165,11 @@ void CCutMarkDlg::CreateControls()
     wxToolBar* tools =
         new wxToolBar(this, ID_TOOLBAR, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL | wxTB_FLAT | wxTB_TEXT |
                                                                               wxTB_NOICONS | wxTB_NODIVIDER);
-    tools->AddCheckTool(ID_PATHEDIT, Text("路径编辑"), wxNullBitmap);
-    tools->AddCheckTool(ID_ZOOMPAN, Text("缩放平移"), wxNullBitmap);
-    tools->AddCheckTool(ID_SETORDER, Text("设置顺序"), wxNullBitmap);
-    tools->AddCheckTool(ID_SWAPORDER, Text("交换顺序"), wxNullBitmap);
-    tools->AddCheckTool(ID_SETSTART, Text("设置起点及方向"), wxNullBitmap);
+    tools->AddCheckTool(ID_PATHEDIT, Translated("路径编辑"), wxNullBitmap);
+    tools->AddCheckTool(ID_ZOOMPAN, Translated("缩放平移"), wxNullBitmap);
+    tools->AddCheckTool(ID_SETORDER, Translated("设置顺序"), wxNullBitmap);
+    tools->AddCheckTool(ID_SWAPORDER, Translated("交换顺序"), wxNullBitmap);
+    tools->AddCheckTool(ID_SETSTART, Translated("设置起点及方向"), wxNullBitmap);
     tools->Realize();
     inner->Add(tools, 0, wxEXPAND | wxALL, 5);
 

@@ -31,19 +31,15 @@
 #include "output/PolylineFArray.h"
 #include "output/PolylineI.h"
 #include "output/PolylineIArray.h"
+#include "output/SpoolWriter.h"
 #include "platform/MessageBox.h"
+#include "platform/Translated.h"
 #include "platform/UserTempFolder.h"
 #include "shell/FileDialogFolder.h"
 #include "shell/ShellFrame.h"
-#include "output/SpoolWriter.h"
 #include "shell/net/PlotCommands.h"
 
 namespace {
-wxString Text(const char* utf8)
-{
-    return wxGetTranslation(wxString::FromUTF8(utf8));
-}
-
 const LASERCONFIG* LaserConfig(int kind)
 {
     return kind == 1 ? GetLaser6535Config(false) : GetAuriLaserConfig(false);
@@ -297,7 +293,7 @@ int CCutMarkDlg::CutThread(CCutMarkDlg* dlg)
                 dlg->m_cancel = true;
                 break;
             }
-            dlg->AskOnGui(Text("如果您已经准备好了切割机，请点击“确定”按钮以切割当前页。"), Text("提示信息"),
+            dlg->AskOnGui(Translated("如果您已经准备好了切割机，请点击“确定”按钮以切割当前页。"), Translated("提示信息"),
                           wxOK | wxICON_INFORMATION);
             wxString reason;
             const bool played = !dlg->m_closing && PlotterFileWithConfig(path, &dlg->m_cancel, &CutProgress,
@@ -308,10 +304,10 @@ int CCutMarkDlg::CutThread(CCutMarkDlg* dlg)
             {
                 // Why the machine did not cut, on the next line; a cancelled
                 // page has no reason.
-                wxString failed = Text("切割输出失败！");
+                wxString failed = Translated("切割输出失败！");
                 if (!reason.empty())
                     failed << wxS("\n") << reason;
-                dlg->AskOnGui(failed, Text("提示信息"), wxOK | wxICON_INFORMATION);
+                dlg->AskOnGui(failed, Translated("提示信息"), wxOK | wxICON_INFORMATION);
                 dlg->m_cancel = true;
                 break;
             }
@@ -342,7 +338,7 @@ int CCutMarkDlg::LaserThread(CCutMarkDlg* dlg)
     }
     else
     {
-        dlg->AskOnGui(Text("未知设备类型！"), _("Information"), info);
+        dlg->AskOnGui(Translated("未知设备类型！"), _("Information"), info);
     }
     if (opened)
     {
@@ -613,10 +609,12 @@ void CCutMarkDlg::OnWriteFile(wxCommandEvent&)
                 m_progress->Layout();
                 const wxString file = files.GetPath(shown, n);
                 ++n;
-                // Each page is written under a hidden name beside its own.
-                const wxString temp = CSpoolWriter::PathFits(file) ? files.Stage(file) : wxString();
+                // Each page is written under a hidden name beside its own,
+                // the longer name and so the one that must fit.
+                const wxString temp = files.Stage(file);
                 CPlotter plotter;
-                bool written = !temp.empty() && plotter.Open(config, temp, hpgl, dmpl, false);
+                bool written = !temp.empty() && CSpoolWriter::PathFits(temp);
+                written = written && plotter.Open(config, temp, hpgl, dmpl, false);
                 written = written && plotter.Begin();
                 written = written && page.Draw(&plotter);
                 written = written && plotter.End();

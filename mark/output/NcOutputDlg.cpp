@@ -10,6 +10,7 @@
 #include <wx/valgen.h>
 #include <wx/valtext.h>
 
+#include "platform/Translated.h"
 #include "shell/AppDialog.h"
 #include "garvel/foundation/Setting.h"
 #include "platform/MessageBox.h"
@@ -21,11 +22,6 @@ wxBEGIN_EVENT_TABLE(CNcOutputDlg, wxDialog)
 wxEND_EVENT_TABLE()
 
 namespace {
-wxString Text(const char* utf8)
-{
-    return wxGetTranslation(wxString::FromUTF8(utf8));
-}
-
 // The numeric filter of the toolkit, telling a refused text through our
 // message box rather than the toolkit's own.
 class CNumericValidator : public wxTextValidator
@@ -74,26 +70,26 @@ void CNcOutputDlg::CreateControls()
 
     wxBoxSizer* values = new wxBoxSizer(wxHORIZONTAL);
     top->Add(values, 0, wxEXPAND | wxALL, 5);
-    values->Add(new wxStaticText(this, wxID_STATIC, Text("抬刀高度")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    values->Add(new wxStaticText(this, wxID_STATIC, Translated("抬刀高度")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     wxTextCtrl* lift = new wxTextCtrl(this, ID_LIFT, wxEmptyString, wxDefaultPosition, wxSize(60, -1), 0,
                                       CNumericValidator(&m_lift), wxS("lift"));
     values->Add(lift, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    values->Add(new wxStaticText(this, wxID_STATIC, Text("毫米")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    values->Add(new wxStaticText(this, wxID_STATIC, Text("刻刀直径")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    values->Add(new wxStaticText(this, wxID_STATIC, Translated("毫米")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    values->Add(new wxStaticText(this, wxID_STATIC, Translated("刻刀直径")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     wxTextCtrl* diameter = new wxTextCtrl(this, ID_DIAMETER, wxEmptyString, wxDefaultPosition, wxSize(60, -1), 0,
                                           CNumericValidator(&m_diameter), wxS("diameter"));
     values->Add(diameter, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    values->Add(new wxStaticText(this, wxID_STATIC, Text("毫米")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    values->Add(new wxStaticText(this, wxID_STATIC, Translated("毫米")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
 
     wxBoxSizer* knife = new wxBoxSizer(wxHORIZONTAL);
     top->Add(knife, 0, wxEXPAND | wxALL, 5);
-    const wxString kinds[] = {Text("铣刀"), Text("刻刀")};
-    m_knifeTypeBox = new wxRadioBox(this, ID_KNIFE_TYPE, Text("选择当前刀"), wxDefaultPosition, wxDefaultSize, 2,
+    const wxString kinds[] = {Translated("铣刀"), Translated("刻刀")};
+    m_knifeTypeBox = new wxRadioBox(this, ID_KNIFE_TYPE, Translated("选择当前刀"), wxDefaultPosition, wxDefaultSize, 2,
                                     kinds, 1, wxRA_SPECIFY_ROWS, wxGenericValidator(&m_knifeType), wxS("knife"));
     m_knifeTypeBox->SetForegroundColour(*wxBLUE);
     knife->Add(m_knifeTypeBox, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     wxStaticText* note = new wxStaticText(this, wxID_STATIC,
-                                          Text("注意：将按当前排料单的幅宽和自动分页\n长度进行分床导出，"
+                                          Translated("注意：将按当前排料单的幅宽和自动分页\n长度进行分床导出，"
                                                "如果没有设置分页长\n度，则只当一床导出！"));
     note->SetForegroundColour(*wxRED);
     knife->Add(note, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
@@ -102,8 +98,8 @@ void CNcOutputDlg::CreateControls()
 
     wxBoxSizer* buttons = new wxBoxSizer(wxHORIZONTAL);
     top->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_OK, Text("确定(&O)")), 0, wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_CANCEL, Text("取消(&C)")), 0, wxALL, 5);
+    buttons->Add(new wxButton(this, wxID_OK, Translated("确定(&O)")), 0, wxALL, 5);
+    buttons->Add(new wxButton(this, wxID_CANCEL, Translated("取消(&C)")), 0, wxALL, 5);
 
     m_knifeTypeBox->SetSelection(0);
     m_lift = CSetting::GetIniString(wxS("Output"), wxS("Z-UP"), wxS("10.0"));

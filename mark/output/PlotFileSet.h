@@ -41,7 +41,8 @@ public:
     // Gives every file written its own name, replacing the file of that
     // name, then deletes the files of earlier (FindExisting's answer) not
     // written again. False when a file could not take its name: the files
-    // not yet published are deleted and no earlier file is.
+    // not yet published are deleted and no earlier file is (those published
+    // before it then stand among the earlier set's).
     bool Publish(const wxArrayString& earlier);
     // Deletes the files written and not published.
     void Discard();

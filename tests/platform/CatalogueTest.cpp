@@ -156,7 +156,7 @@ TEST(Catalogues, NoLiteralReachesTheCatalogueUnseenByTheExtraction)
 {
     std::ifstream list(CATALOGUE_SOURCES);
     ASSERT_TRUE(list) << CATALOGUE_SOURCES;
-    static const std::regex hidden("\\b(wxGetTranslation|_|Translated|Text)\\(\\s*"
+    static const std::regex hidden("\\b(wxGetTranslation|_|Translated)\\(\\s*"
                                    "(wxS|wxT|wxString|wxString::From\\w+|wxASCII_STR)\\(\\s*\"");
     std::string path, found;
     size_t files = 0;
