@@ -63,6 +63,18 @@ protected:
         Run(0.1);
     }
 
+    // Answers a file dialog with the file of that name in the test's folder.
+    DialogScript::Action ChooseFile(const std::string& file)
+    {
+        return [this, file](wxDialog* d) {
+            auto* files = dynamic_cast<wxFileDialog*>(d);
+            ASSERT_NE(files, nullptr);
+            files->SetPath(dir.WxFile(file));
+            Run(10, [files, file, this] { return files->GetPath() == dir.WxFile(file); });
+            files->EndModal(wxID_OK);
+        };
+    }
+
     // Walks what the desktop shows of the garment type the start
     // registered, the window, its menus, tool bars and the tool bar's
     // overflow menu, and the dialogs of the system menu, of a new garment,
@@ -98,13 +110,7 @@ protected:
         MessageBoxRecorder boxes(wxOK);
         {
             DialogScript script;
-            script.Then([this](wxDialog* d) {
-                auto* files = dynamic_cast<wxFileDialog*>(d);
-                ASSERT_NE(files, nullptr);
-                files->SetPath(dir.WxFile("coat.zid"));
-                Run(10, [files, this] { return files->GetPath() == dir.WxFile("coat.zid"); });
-                files->EndModal(wxID_OK);
-            });
+            script.Then(ChooseFile("coat.zid"));
             script.Then([&add](wxDialog* d) {
                 add(ShownTexts(d));
                 d->EndModal(wxID_OK);
@@ -232,13 +238,7 @@ protected:
             {
                 DialogScript script;
                 for (const char* file : {"plate.plt", "plate.zid"})
-                    script.Then([this, file](wxDialog* d) {
-                        auto* files = dynamic_cast<wxFileDialog*>(d);
-                        ASSERT_NE(files, nullptr);
-                        files->SetPath(dir.WxFile(file));
-                        Run(10, [files, file, this] { return files->GetPath() == dir.WxFile(file); });
-                        files->EndModal(wxID_OK);
-                    });
+                    script.Then(ChooseFile(file));
                 script.Then([](wxDialog* d) {
                     auto* plot = dynamic_cast<CHpglOptionDlg*>(d);
                     ASSERT_NE(plot, nullptr);
@@ -342,13 +342,7 @@ protected:
         MessageBoxRecorder boxes(wxOK);
         {
             DialogScript script;
-            script.Then([this](wxDialog* d) {
-                auto* files = dynamic_cast<wxFileDialog*>(d);
-                ASSERT_NE(files, nullptr);
-                files->SetPath(dir.WxFile("pocket.zid"));
-                Run(10, [files, this] { return files->GetPath() == dir.WxFile("pocket.zid"); });
-                files->EndModal(wxID_OK);
-            });
+            script.Then(ChooseFile("pocket.zid"));
             script.Then([](wxDialog* d) { d->EndModal(wxID_OK); });
             Command(CMainFrame::ID_NEW);
             EXPECT_EQ(script.Left(), 0u);
@@ -424,13 +418,7 @@ TEST_F(LanguageTest, ThePlotDialogSpeaksEachChinese)
             MessageBoxRecorder boxes(wxOK);
             DialogScript script;
             for (const std::string& file : {std::string("plate.plt"), std::string("plate-") + c.locale + ".zid"})
-                script.Then([this, file](wxDialog* d) {
-                    auto* files = dynamic_cast<wxFileDialog*>(d);
-                    ASSERT_NE(files, nullptr);
-                    files->SetPath(dir.WxFile(file));
-                    Run(10, [files, file, this] { return files->GetPath() == dir.WxFile(file); });
-                    files->EndModal(wxID_OK);
-                });
+                script.Then(ChooseFile(file));
             script.Then([&dialog](wxDialog* d) {
                 auto* plot = dynamic_cast<CHpglOptionDlg*>(d);
                 ASSERT_NE(plot, nullptr);
