@@ -1,6 +1,7 @@
 // The rule and size files beside a DXF file as the import reads them:
-// whatever the bytes, the size lists, the rule table and the rows of the
-// size table are read without a crash and every rule gives its steps.
+// whatever the bytes and the code page, the size lists, the rule table and
+// the rows of the size table are read without a crash and every rule gives
+// its steps.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -42,10 +43,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             Check(converter.GetRuleDelta(int(rule), column, dx, dy, 1, 2), "a rule without its steps");
     }
 
-    CGrid table;
-    CConvertDXF::ReadSizeFileSizes(text, sizes, sample);
-    CConvertDXF::RebuildSizeTable(&table, sizes, sample);
-    CConvertDXF::ReadSizeFileRows(text, &table);
-    Check(sizes.empty() || !table.GetPrimary(false).empty(), "sizes without a base size");
+    // Guessed, and in the code pages a DXF may declare for its companions.
+    for (const char* codePage : {"", "ANSI_936", "ANSI_932", "ANSI_1252", CConvertDXF::Utf8})
+    {
+        CConvertDXF::ReadRuleFileSizes(text, sizes, sample, codePage);
+        CGrid table;
+        CConvertDXF::ReadSizeFileSizes(text, sizes, sample, codePage);
+        CConvertDXF::RebuildSizeTable(&table, sizes, sample);
+        CConvertDXF::ReadSizeFileRows(text, &table, codePage);
+        Check(sizes.empty() || !table.GetPrimary(false).empty(), "sizes without a base size");
+    }
     return 0;
 }
