@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include <wx/stdpaths.h>
 
 #include "shell/FileDialogFolder.h"
+#include "tests/support/BuiltPictures.h"
 #include "tests/support/EventLoop.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
@@ -111,6 +113,19 @@ protected:
         wxFileConfig config(U(m_appName), wxS("Brevanta"));
         config.Write(wxS("/Language"), value);
         config.Flush();
+    }
+
+    // The texts as an English user reads them, for the rest of the case:
+    // the catalogues the build made lie beside the program (a link in the
+    // program folder, through which nothing is written) and the user's
+    // locale is English. Called before the program starts.
+    void AsEnglishUser()
+    {
+        std::filesystem::create_directory_symlink(BuiltFolder() + "/Language", dir.File("Language"));
+        m_env.emplace_back(new ScopedEnv("LC_ALL", nullptr));
+        m_env.emplace_back(new ScopedEnv("LC_MESSAGES", nullptr));
+        m_env.emplace_back(new ScopedEnv("LANGUAGE", nullptr));
+        m_env.emplace_back(new ScopedEnv("LANG", "en_US.UTF-8"));
     }
 
     // What the program's configuration file holds.

@@ -48,6 +48,8 @@ protected:
         if (!getenv("DISPLAY"))
             GTEST_SKIP() << "the main window needs a display";
         LinkBuiltPictures(dir);
+        // The window as an English user sees it, for its picture.
+        AsEnglishUser();
         CSupportFiles::Forget();
         // A garment with the outline of a front, for the picture of the
         // window.

@@ -6,7 +6,6 @@
 // Zuro's walk lays (WalkGarment). Each step checks that it did what the
 // guide says; with SCREENSHOTS set, each also leaves the guide's picture of
 // it (scripts/screenshots).
-#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -38,7 +37,6 @@
 #include "tests/design/tools/ToolFixture.h"
 #include "tests/garvel/history/WalkGarment.h"
 #include "tests/support/BuiltPictures.h"
-#include "tests/support/ScopedEnv.h"
 #include "tests/support/Screenshot.h"
 
 namespace {
@@ -51,11 +49,7 @@ protected:
     WalkThroughTest()
     {
         builtPictures = true;
-        std::filesystem::create_directory_symlink(BuiltFolder() + "/Language", dir.File("Language"));
-        m_env.emplace_back(new ScopedEnv("LC_ALL", nullptr));
-        m_env.emplace_back(new ScopedEnv("LC_MESSAGES", nullptr));
-        m_env.emplace_back(new ScopedEnv("LANGUAGE", nullptr));
-        m_env.emplace_back(new ScopedEnv("LANG", "en_US.UTF-8"));
+        AsEnglishUser();
     }
 
     // A view that holds the model from (-55, -10) to (70, 70), where the

@@ -28,6 +28,8 @@ TEST_F(MarkPicturesTest, NothingThePictureLoadersAskForIsMissingAndNoButtonIsBla
     if (!getenv("DISPLAY"))
         GTEST_SKIP() << "the main window needs a display";
     LinkBuiltPictures(dir);
+    // The window as an English user sees it, for its picture.
+    AsEnglishUser();
     CSupportFiles::Forget();
     const wxString shirt = SaveShirt();
     const wxString path = MakeProject("shirt.tmk", [&](CMarkDataManage& project) {

@@ -33,7 +33,6 @@
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/NoServerAddress.h"
-#include "tests/support/ScopedEnv.h"
 #include "tests/support/Screenshot.h"
 
 namespace {
@@ -94,11 +93,7 @@ TEST_F(MarkWalkThroughTest, FromTheHandedOverGarmentToAPlottedMarker)
     // The pictures the build rendered and the English texts, as beside the
     // program for an English user.
     LinkBuiltPictures(dir);
-    std::filesystem::create_directory_symlink(BuiltFolder() + "/Language", dir.File("Language"));
-    m_env.emplace_back(new ScopedEnv("LC_ALL", nullptr));
-    m_env.emplace_back(new ScopedEnv("LC_MESSAGES", nullptr));
-    m_env.emplace_back(new ScopedEnv("LANGUAGE", nullptr));
-    m_env.emplace_back(new ScopedEnv("LANG", "en_US.UTF-8"));
+    AsEnglishUser();
     m_frame = Start();
     ASSERT_NE(m_frame, nullptr);
     m_frame->SetSize(wxRect(0, 0, 1280, 800));
