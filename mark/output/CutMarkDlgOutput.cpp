@@ -3,6 +3,7 @@
 #include <chrono>
 #include <future>
 #include <memory>
+#include <vector>
 
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
@@ -19,6 +20,7 @@
 #include "garvel/piece/Piece.h"
 #include "mark/output/CutMarkDlg.h"
 #include "mark/output/CutPolylines.h"
+#include "mark/output/MaterialFileName.h"
 #include "mark/output/PlotFileSet.h"
 #include "mark/output/PlotterView.h"
 #include "output/AuriLaser.h"
@@ -547,18 +549,6 @@ void CCutMarkDlg::OnWriteFile(wxCommandEvent&)
         return;
     const wxFileName split(chosen);
     BuildPageList(m_pages);
-    CPlotFileSet files(split.GetPath(), split.GetName(), split.GetExt());
-    for (const PLOTFILE& record : m_pages)
-        files.AddMaterial(CPiece::ShownMaterial(record.GetName()));
-    const wxArrayString earlier = files.FindExisting();
-    if (!earlier.empty() && !AskReplaceFiles(earlier))
-    {
-        m_pages.Empty();
-        return;
-    }
-    m_gauge->SetValue(0);
-    m_progress->Show();
-    Layout();
 
     PLOTTERCONFIG config;
     MakeCutterConfig(config);
@@ -568,8 +558,6 @@ void CCutMarkDlg::OnWriteFile(wxCommandEvent&)
         config.m_nDrawPen = 1;
         config.m_nCutPen = 2;
     }
-    wxString hpgl, dmpl;
-    MakePlotCommands(hpgl, dmpl);
     PageSizes size;
     if (m_kind <= 0)
         size = CutterPageSizes(config);
@@ -584,30 +572,68 @@ void CCutMarkDlg::OnWriteFile(wxCommandEvent&)
         size.lc = size.ld / r * 2.54;
         size.wc = size.wd / r * 2.54;
     }
-    int total = 0;
+    // The lines of every chosen page, record by record, found before
+    // anything is asked: a run whose pages hold none writes nothing and
+    // leaves an earlier set alone.
+    std::vector<CPolylineIArray> lines;
+    bool anyLines = false;
+    {
+        wxBusyCursor busy;
+        for (const PLOTFILE& record : m_pages)
+            for (int i = record.m_nFirstBlock; i <= record.m_nLastBlock; ++i)
+            {
+                lines.emplace_back();
+                CutterPageLines(record.GetName(), i, size, config, lines.back());
+                anyLines = anyLines || lines.back().GetCount() > 0;
+            }
+    }
+    if (!anyLines)
+    {
+        m_pages.Empty();
+        ShowMessageBox(_("None of the chosen pages holds lines: no plot file was written."), _("Information"),
+                       wxOK | wxICON_INFORMATION, this);
+        return;
+    }
+
+    // The materials as the file names show them, no two alike.
+    wxArrayString shown;
     for (const PLOTFILE& record : m_pages)
-        total += record.m_nLastBlock - record.m_nFirstBlock + 1;
-    m_gauge->SetRange(total > 0 ? total : 1);
+        shown.Add(CPiece::ShownMaterial(record.GetName()));
+    const wxArrayString texts = CMaterialFileName::Texts(shown);
+    CPlotFileSet files(split.GetPath(), split.GetName(), split.GetExt());
+    for (const wxString& text : texts)
+        files.AddMaterial(text);
+    const wxArrayString earlier = files.FindExisting();
+    if (!earlier.empty() && !AskReplaceFiles(earlier))
+    {
+        m_pages.Empty();
+        return;
+    }
+    m_gauge->SetValue(0);
+    m_progress->Show();
+    Layout();
+
+    wxString hpgl, dmpl;
+    MakePlotCommands(hpgl, dmpl);
+    m_gauge->SetRange(lines.empty() ? 1 : int(lines.size()));
     m_gauge->SetValue(0);
     const int knife = RoundToInt(config.m_nResolution * config.m_fKnifeExtend * 0.03937008);
     bool failed = false;
+    size_t p = 0;
     for (size_t r = 0; r < m_pages.GetCount() && !failed; ++r)
     {
         const PLOTFILE record = m_pages[r];
-        const wxString material = record.GetName();
-        const wxString shown = CPiece::ShownMaterial(material);
         int n = 1;
         for (int i = record.m_nFirstBlock; i <= record.m_nLastBlock && !failed; ++i)
         {
-            CPolylineIArray page;
-            CutterPageLines(material, i, size, config, page);
+            CPolylineIArray& page = lines[p++];
             if (page.GetCount() > 0)
             {
                 page.ExtendKnife(config.m_nCutPen, knife);
-                m_status->SetLabel(wxString::Format(wxS("%s:[%d-%d]"), shown, i + 1, record.m_nLastBlock + 1));
+                m_status->SetLabel(wxString::Format(wxS("%s:[%d-%d]"), shown[r], i + 1, record.m_nLastBlock + 1));
                 m_progress->GetSizer()->Fit(m_progress);
                 m_progress->Layout();
-                const wxString file = files.GetPath(shown, n);
+                const wxString file = files.GetPath(texts[r], n);
                 ++n;
                 // Each page is written under a hidden name beside its own,
                 // the longer name and so the one that must fit.
@@ -628,11 +654,22 @@ void CCutMarkDlg::OnWriteFile(wxCommandEvent&)
                     failed = true;
                 }
             }
+            page.Destroy();
             m_gauge->SetValue(m_gauge->GetValue() + 1);
         }
     }
-    if (!failed && !files.Publish(earlier))
-        OpenFileError();
+    wxString notNamed, reason;
+    if (!failed && !files.Publish(earlier, notNamed, reason))
+    {
+        // The set could not take its names: it is taken back whole.
+        wxString where = notNamed;
+        if (!reason.empty())
+            where << wxS("\n") << reason;
+        ShowMessageBox(wxString::Format(_("The plot files could not be written; the earlier files of this name are "
+                                          "left as they were:\n%s"),
+                                        where),
+                       _("Information"), wxOK | wxICON_INFORMATION, this);
+    }
     m_pages.Empty();
     m_progress->Hide();
     Layout();

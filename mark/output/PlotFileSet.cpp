@@ -11,6 +11,7 @@
 
 #include <wx/dir.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 
 namespace {
 // Whether the text is a number as "%d" writes one from 1 up.
@@ -30,8 +31,38 @@ bool SyncFile(const wxString& path)
     const int fd = open(path.utf8_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    const bool ok = fsync(fd) == 0;
-    return close(fd) == 0 && ok;
+    if (fsync(fd) != 0)
+    {
+        const int error = errno;
+        close(fd);
+        errno = error;
+        return false;
+    }
+    return close(fd) == 0;
+}
+
+// Makes an empty hidden file beside the path, ".<name>~" or ".<name>~<k>",
+// that no one else has: its path, or empty (errno saying why) when none can
+// be made.
+wxString MakeHidden(const wxString& path)
+{
+    const wxFileName target(path);
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        wxString hidden = wxS(".") + target.GetFullName() + wxS("~");
+        if (attempt > 0)
+            hidden << attempt;
+        const wxString made = wxFileName(target.GetPath(), hidden).GetFullPath();
+        const int fd = open(made.utf8_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0)
+        {
+            close(fd);
+            return made;
+        }
+        if (errno != EEXIST)
+            return wxString();
+    }
+    return wxString();
 }
 } // namespace
 
@@ -91,50 +122,96 @@ wxString CPlotFileSet::GetPath(const wxString& material, int n) const
 
 wxString CPlotFileSet::Stage(const wxString& path)
 {
-    const wxFileName target(path);
-    for (int attempt = 0; attempt < 100; ++attempt)
-    {
-        wxString hidden = wxS(".") + target.GetFullName() + wxS("~");
-        if (attempt > 0)
-            hidden << attempt;
-        const wxString temp = wxFileName(target.GetPath(), hidden).GetFullPath();
-        const int fd = open(temp.utf8_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0)
-        {
-            close(fd);
-            m_staged.push_back({temp, path});
-            return temp;
-        }
-        if (errno != EEXIST)
-            break;
-    }
-    return wxString();
+    const wxString temp = MakeHidden(path);
+    if (!temp.empty())
+        m_staged.push_back({temp, path});
+    return temp;
 }
 
-bool CPlotFileSet::Publish(const wxArrayString& earlier)
+bool CPlotFileSet::Publish(const wxArrayString& earlier, wxString& failed, wxString& reason)
 {
-    for (const Staged& s : m_staged)
-        if (!SyncFile(s.temp))
-        {
-            Discard();
-            return false;
-        }
-    std::set<wxString> written;
-    while (!m_staged.empty())
+    failed.clear();
+    reason.clear();
+    // Each file's earlier namesake is kept under a hidden name of its own
+    // until the whole set has taken its names (empty: none to keep).
+    std::vector<wxString> kept(m_staged.size());
+    const auto fail = [&](const wxString& path, int error) {
+        failed = path;
+        if (error != 0)
+            reason = wxSysErrorMsgStr(error);
+        for (const wxString& k : kept)
+            if (!k.empty())
+                unlink(k.utf8_str());
+        Discard();
+        return false;
+    };
+
+    // Every name is checked and every hidden name made before the first file
+    // takes its name.
+    for (size_t i = 0; i < m_staged.size(); ++i)
     {
-        const Staged s = m_staged.front();
-        // A file shared through its group keeps its permissions.
+        const Staged& s = m_staged[i];
+        if (!SyncFile(s.temp))
+            return fail(s.path, errno);
         struct stat old;
-        if (stat(s.path.utf8_str(), &old) == 0)
-            chmod(s.temp.utf8_str(), old.st_mode & 07777);
+        if (lstat(s.path.utf8_str(), &old) != 0)
+        {
+            if (errno != ENOENT)
+                return fail(s.path, errno);
+            continue;
+        }
+        if (S_ISDIR(old.st_mode))
+            return fail(s.path, EISDIR);
+        kept[i] = MakeHidden(s.path);
+        if (kept[i].empty())
+            return fail(s.path, errno);
+        // A file shared through its group keeps its permissions.
+        struct stat file;
+        if (stat(s.path.utf8_str(), &file) == 0 && S_ISREG(file.st_mode))
+            chmod(s.temp.utf8_str(), file.st_mode & 07777);
+    }
+
+    size_t named = 0;
+    for (; named < m_staged.size(); ++named)
+    {
+        const Staged& s = m_staged[named];
+        const wxString& k = kept[named];
+        if (!k.empty() && rename(s.path.utf8_str(), k.utf8_str()) != 0)
+            break;
         if (rename(s.temp.utf8_str(), s.path.utf8_str()) != 0)
         {
-            Discard();
-            return false;
+            const int error = errno;
+            // The earlier file gets its name back; only if it cannot does
+            // it stay under the hidden name, whole.
+            if (!k.empty() && rename(k.utf8_str(), s.path.utf8_str()) != 0)
+                kept[named].clear();
+            errno = error;
+            break;
         }
-        m_staged.erase(m_staged.begin());
-        written.insert(s.path);
     }
+    if (named < m_staged.size())
+    {
+        const int error = errno;
+        // The files named so far are taken back, the last first.
+        for (size_t i = named; i-- > 0;)
+        {
+            const Staged& s = m_staged[i];
+            if (kept[i].empty())
+                unlink(s.path.utf8_str());
+            else if (rename(kept[i].utf8_str(), s.path.utf8_str()) != 0)
+                kept[i].clear();
+        }
+        return fail(m_staged[named].path, error);
+    }
+
+    std::set<wxString> written;
+    for (size_t i = 0; i < m_staged.size(); ++i)
+    {
+        written.insert(m_staged[i].path);
+        if (!kept[i].empty())
+            unlink(kept[i].utf8_str());
+    }
+    m_staged.clear();
     for (const wxString& path : earlier)
         if (written.count(path) == 0)
             unlink(path.utf8_str());

@@ -6,14 +6,19 @@
 #include <wx/string.h>
 
 // The plot files that one "Write file" of the cut dialog writes into a
-// folder: "<name>-<material>-<n>.<ext>", n counted from 1 for each material.
+// folder: "<name>-<material>-<n>.<ext>", n counted from 1 for each material,
+// the material as the file names show it (CMaterialFileName).
 //
 // A new set replaces an earlier one whole. Its files are written under
-// hidden names beside the earlier ones and take their own names only once
-// all of them are written; then the files of the earlier set that were not
-// written again are deleted, so that no page of an earlier, longer run is
-// left beside the new set. Until then the earlier set is as it was, and a
-// set not published is deleted.
+// hidden names beside the earlier ones. Before any of them takes its own
+// name every name is checked (a folder in its place fails the set) and each
+// earlier file that is to be replaced gets a hidden name to be kept under;
+// then the earlier file moves aside and the new one takes its name, file by
+// file. Once all have taken their names the kept earlier files and the files
+// of the earlier set that were not written again are deleted, so that no
+// page of an earlier, longer run is left beside the new set. A set that fails
+// on the way is taken back: the new files are deleted and each earlier file
+// gets its own name back, so that the earlier set is as it was.
 class CPlotFileSet
 {
 public:
@@ -40,10 +45,11 @@ public:
     wxString Stage(const wxString& path);
     // Gives every file written its own name, replacing the file of that
     // name, then deletes the files of earlier (FindExisting's answer) not
-    // written again. False when a file could not take its name: the files
-    // not yet published are deleted and no earlier file is (those published
-    // before it then stand among the earlier set's).
-    bool Publish(const wxArrayString& earlier);
+    // written again. False when the set could not be published whole: then
+    // no file of the set is left and every earlier file is as it was, and
+    // failed is the path of the file that could not take its name, reason
+    // why (the system's words, empty when not known).
+    bool Publish(const wxArrayString& earlier, wxString& failed, wxString& reason);
     // Deletes the files written and not published.
     void Discard();
 

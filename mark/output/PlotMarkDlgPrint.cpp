@@ -13,6 +13,7 @@
 #include "mark/output/MarkPrintLayout.h"
 #include "mark/output/MarkPrinter.h"
 #include "mark/output/MarkPrintout.h"
+#include "mark/output/MaterialFileName.h"
 #include "mark/output/MyPrintDialog.h"
 #include "mark/output/PlotMarkDlg.h"
 #include "output/PlotFile.h"
@@ -81,19 +82,15 @@ bool LayoutFitted(CPlotMarkDlg& dialog, const PLOTFILE& entry, float cm, bool al
 }
 
 // With several documents for one file, each gets a file of its own named
-// after its marker, so that none replaces another.
-wxPrintData DocumentData(const wxPrintData& data, const PLOTFILE& entry, size_t documents)
+// after its marker (its text of CMaterialFileName::Texts), so that none
+// replaces another.
+wxPrintData DocumentData(const wxPrintData& data, const wxString& marker, size_t documents)
 {
     wxPrintData own(data);
     if (documents < 2 || !CMarkPrinter::IsToFile(data))
         return own;
-    wxString name = CPiece::ShownMaterial(entry.GetName());
-    const wxString forbidden = wxFileName::GetForbiddenChars() + wxS("/\\");
-    for (wxString::iterator it = name.begin(); it != name.end(); ++it)
-        if (forbidden.Find(*it) != wxNOT_FOUND || *it < 32)
-            *it = '_';
     wxFileName file(data.GetFilename());
-    file.SetName(file.GetName() + wxS("-") + name);
+    file.SetName(file.GetName() + wxS("-") + marker);
     own.SetFilename(file.GetFullPath());
     return own;
 }
@@ -120,10 +117,15 @@ void CPlotMarkDlg::OnA4Print(wxCommandEvent&)
     const int copies = data.GetNoCopies();
     wxPlotList list;
     BuildPlotList(list);
-    wxString written;
+    wxArrayString shown;
     for (const PLOTFILE& entry : list)
+        shown.Add(CPiece::ShownMaterial(entry.GetName()));
+    const wxArrayString names = CMaterialFileName::Texts(shown);
+    wxString written;
+    for (size_t k = 0; k < list.GetCount(); ++k)
     {
-        const wxPrintData own = DocumentData(data, entry, list.GetCount());
+        const PLOTFILE& entry = list[k];
+        const wxPrintData own = DocumentData(data, names[k], list.GetCount());
         bool printed = false;
         switch (mode)
         {

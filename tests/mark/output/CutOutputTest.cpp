@@ -104,6 +104,18 @@ protected:
         return m;
     }
 
+    // "Red": pages 1 and 3 hold a piece, page 2 none.
+    void RedWithAGap()
+    {
+        COneMark* red = Marker(wxS("Red"), 90);
+        pieces.emplace_back();
+        CPieceData& p = pieces.back();
+        SewnRectangle(p, "Q", 40, 30);
+        red->AddTargetPiece(&p, false, 100);
+        CCurMarkPieces list = NewInHand(p, 270, 20);
+        red->AddMarkInfo(list);
+    }
+
     // Pieces of 40 x 30 cm with their far edges at each length on "Cloth".
     void Pieces(const std::vector<float>& ends)
     {
@@ -432,6 +444,117 @@ TEST_F(CutOutputTest, WriteFileThatFailsLeavesTheEarlierSetAsItWas)
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[1], wxS("Open file error!"));
     EXPECT_EQ(JobFiles(), earlier);
+    EXPECT_FALSE(d.GetProgress()->IsShown());
+}
+
+// A material whose name a file name cannot hold is written under a text
+// that it can ("T/C" as "T_C"), and found by that text again as the earlier
+// set. Two materials whose names give the same text both get files of their
+// own: the one named so keeps the plain text, the other gets "(2)", the
+// same each time, so the next Write file finds the set again.
+TEST_F(CutOutputTest, WriteFileNamesAMaterialWithATextAFileNameCanHold)
+{
+    Marker(wxS("T/C"), 90);
+    Marker(wxS("T_C"), 70);
+    CCutMarkDlg d(nullptr, 0);
+    Select(d, wxS("T_C"), 1, 1);
+    d.GetGrid()->SetCellValue(RowOf(d, wxS("T/C")), 1, wxS("0"));
+    d.Show();
+    Run(0.2);
+    MessageBoxRecorder boxes(wxYES);
+    // "T_C" alone, for comparison.
+    WriteFile(d, "plain.plt");
+    const std::string plain = dir.Read("plain-T_C-1.plt");
+    ASSERT_FALSE(plain.empty());
+
+    d.GetGrid()->SetCellValue(RowOf(d, wxS("T_C")), 1, wxS("0"));
+    Select(d, wxS("T/C"), 1, 1);
+    WriteFile(d, "job.plt");
+    EXPECT_TRUE(boxes.Shown().empty());
+    const std::map<std::string, std::string> slash = JobFiles();
+    ASSERT_EQ(slash.size(), 1u);
+    ASSERT_EQ(slash.count("job-T_C-1.plt"), 1u);
+    const std::string tc = slash.at("job-T_C-1.plt");
+    EXPECT_FALSE(tc.empty());
+    EXPECT_NE(tc, plain);
+
+    // Again: the set is found, asked about once and replaced.
+    dir.Write("job-T_C-1.plt", "earlier");
+    WriteFile(d, "job.plt");
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_NE(boxes.Shown()[0].text.Find(wxS("job-T_C-1.plt")), wxNOT_FOUND);
+    EXPECT_EQ(JobFiles(), slash);
+
+    // Both materials: neither writes over the other, and the same choice
+    // gives the same names again.
+    Select(d, wxS("T_C"), 1, 1);
+    const std::map<std::string, std::string> both = {{"job-T_C-1.plt", plain}, {"job-T_C(2)-1.plt", tc}};
+    for (int run = 0; run < 2; ++run)
+    {
+        SCOPED_TRACE(run);
+        boxes.Clear();
+        WriteFile(d, "job.plt");
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_NE(boxes.Shown()[0].text.Find(wxS("job-T_C-1.plt")), wxNOT_FOUND);
+        EXPECT_EQ(boxes.Shown()[0].text.Find(wxS("job-T_C(2)-1.plt")) != wxNOT_FOUND, run == 1);
+        EXPECT_EQ(JobFiles(), both);
+    }
+}
+
+// Chosen pages that hold no lines write nothing: nothing is asked, an
+// earlier set stays as it was, and the user is told.
+TEST_F(CutOutputTest, WriteFileOfEmptyPagesKeepsTheEarlierSetAndSaysSo)
+{
+    RedWithAGap();
+    CCutMarkDlg d(nullptr, 0);
+    Select(d, wxS("Red"), 1, 3);
+    d.Show();
+    Run(0.2);
+    MessageBoxRecorder boxes(wxYES);
+    WriteFile(d, "job.plt");
+    ASSERT_TRUE(boxes.Shown().empty());
+    for (const char* page : {"job-Red-1.plt", "job-Red-2.plt"})
+        dir.Write(page, std::string("earlier ") + page);
+    const std::map<std::string, std::string> earlier = JobFiles();
+    ASSERT_EQ(earlier.size(), 2u);
+
+    Select(d, wxS("Red"), 2, 2);
+    WriteFile(d, "job.plt");
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    const MessageBoxRecorder::Box told = boxes.Shown()[0];
+    EXPECT_EQ(told.text, wxS("None of the chosen pages holds lines: no plot file was written."));
+    EXPECT_EQ(told.caption, wxS("Information"));
+    EXPECT_EQ(told.style & (wxYES_NO | wxCANCEL), 0);
+    EXPECT_EQ(JobFiles(), earlier);
+    EXPECT_FALSE(d.GetProgress()->IsShown());
+}
+
+// A set that cannot take its names (a folder named like one of its files)
+// is taken back: every earlier file as it was, no hidden file left, and the
+// message names the file in the way.
+TEST_F(CutOutputTest, WriteFileThatCannotTakeItsNamesLeavesTheEarlierSetAsItWas)
+{
+    Pieces({90, 190});
+    RedWithAGap();
+    CCutMarkDlg d(nullptr, 0);
+    Select(d, wxS("Cloth"), 1, 2);
+    Select(d, wxS("Red"), 1, 3);
+    ASSERT_LT(RowOf(d, wxS("Cloth")), RowOf(d, wxS("Red")));
+    d.Show();
+    Run(0.2);
+    for (const char* page : {"job-Cloth-1.plt", "job-Red-1.plt", "job-Red-2.plt"})
+        dir.Write(page, std::string("earlier ") + page);
+    fs::create_directory(dir.File("job-Cloth-2.plt"));
+    dir.Write("job-Cloth-2.plt/inside", "user");
+    const std::map<std::string, std::string> earlier = JobFiles();
+
+    MessageBoxRecorder boxes(wxYES);
+    WriteFile(d, "job.plt");
+    const std::vector<wxString> texts = boxes.Texts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_NE(texts[1].Find(dir.WxFile("job-Cloth-2.plt")), wxNOT_FOUND) << texts[1];
+    EXPECT_EQ(JobFiles(), earlier);
+    EXPECT_EQ(dir.Read("job-Cloth-2.plt/inside"), "user");
     EXPECT_FALSE(d.GetProgress()->IsShown());
 }
 

@@ -256,6 +256,27 @@ TEST_F(MarkPrintTest, FitPaperAndFitLengthPrintOnePagePerCopyAndOneDocumentPerMa
     }
 }
 
+// The markers' file names hold what a file name can: "T/C" is written as
+// "T_C", and as "T_C(2)" beside a marker named "T_C", so that neither
+// replaces the other.
+TEST_F(MarkPrintTest, EachMarkersFileHasANameOfItsOwnThatAFileNameCanHold)
+{
+    AddMarker("T/C", 8);
+    AddMarker("T_C", 12);
+    auto d = OpenBare();
+    Choose(*d, "Cloth", false);
+    Choose(*d, "T/C", true);
+    Choose(*d, "T_C", true);
+    Answer a;
+    a.file = dir.WxFile("mix.pdf");
+    PrintWith(*d, a);
+    EXPECT_EQ(PdfInfo(Pdf("mix-T_C(2).pdf"), "Title"), "排料单：T/C");
+    EXPECT_EQ(PdfInfo(Pdf("mix-T_C.pdf"), "Title"), "排料单：T_C");
+    ASSERT_EQ(m_told.size(), 1u);
+    EXPECT_EQ(m_told[0].text, "The marker was printed into:\n" + dir.WxFile("mix-T_C(2).pdf") + "\n" +
+                                  dir.WxFile("mix-T_C.pdf"));
+}
+
 // A row turned by 90 degrees prints its marker turned: 75 x 20 cm stands
 // upright on the page.
 TEST_F(MarkPrintTest, ATurnedRowPrintsItsMarkerTurned)

@@ -1,0 +1,62 @@
+// The text that stands for a material in a file name, alone and among the
+// materials of one output.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "mark/output/MaterialFileName.h"
+
+namespace {
+wxArrayString Strings(const std::vector<const char*>& texts)
+{
+    wxArrayString out;
+    for (const char* t : texts)
+        out.Add(wxString::FromUTF8(t));
+    return out;
+}
+} // namespace
+
+TEST(MaterialFileNameTest, CharactersAFileNameCannotHoldBecomeUnderscores)
+{
+    const struct
+    {
+        const char* material;
+        const char* text;
+    } cases[] = {
+        {"Cloth", "Cloth"},
+        {"面料 65% (blue) #2.a", "面料 65% (blue) #2.a"},
+        {"T/C", "T_C"},
+        {"T\\C", "T_C"},
+        {"a:b*c?d\"e<f>g|h", "a_b_c_d_e_f_g_h"},
+        {"tab\there\nDEL\x7f", "tab_here_DEL_"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CMaterialFileName::Text(wxString::FromUTF8(c.material)), wxString::FromUTF8(c.text)) << c.material;
+}
+
+// Materials whose texts clash get distinct ones, the plain text to the one
+// named so, and the same whatever their order.
+TEST(MaterialFileNameTest, MaterialsOfOneOutputGetTextsNoTwoAlike)
+{
+    const struct
+    {
+        std::vector<const char*> materials, texts;
+    } cases[] = {
+        {{"T/C", "Cloth"}, {"T_C", "Cloth"}},
+        {{"T/C", "T_C"}, {"T_C(2)", "T_C"}},
+        {{"T_C", "T/C"}, {"T_C", "T_C(2)"}},
+        // Without a plain one, the first by name keeps the text.
+        {{"T\\C", "T/C"}, {"T_C(2)", "T_C"}},
+        // A number is passed over where another material has that text.
+        {{"T/C", "T_C(2)", "T_C"}, {"T_C(3)", "T_C(2)", "T_C"}},
+        {{"T\\C", "T_C", "T/C"}, {"T_C(3)", "T_C", "T_C(2)"}},
+        {{"A", "A"}, {"A", "A(2)"}},
+    };
+    for (const auto& c : cases)
+    {
+        const wxArrayString materials = Strings(c.materials);
+        EXPECT_EQ(CMaterialFileName::Texts(materials), Strings(c.texts)) << wxJoin(materials, ' ');
+    }
+}
