@@ -10,7 +10,6 @@
 
 #include <wx/bmpbuttn.h>
 #include <wx/busyinfo.h>
-#include <wx/clipbrd.h>
 #include <wx/combobox.h>
 #include <wx/cshelp.h>
 #include <wx/eventfilter.h>
@@ -22,6 +21,7 @@
 #include <wx/toolbar.h>
 
 #include "design/app/DesignApp.h"
+#include "design/canvas/ClipboardWatch.h"
 #include "design/canvas/DesignPanel.h"
 #include "design/canvas/DesignWnd.h"
 #include "design/canvas/ToolManage.h"
@@ -46,8 +46,6 @@ constexpr long KeyMetaR = 0xffe8;
 constexpr long KeyAltL = 0xffe9;
 constexpr long KeyAltR = 0xffea;
 constexpr long KeyLevel3Shift = 0xfe03;
-
-const wxChar PasteFormat[] = wxS("Vestra_CAD_Data");
 
 bool GarmentOpen()
 {
@@ -134,6 +132,7 @@ CMainFrame::CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, c
     BindCommands();
     FitToDisplay();
     m_keyFilter = new CHeldKeysFilter(this);
+    m_clipboardWatch = std::make_unique<CClipboardWatch>();
     StartPlots();
     // The window can be found by Zuro (by its title) from now on.
     RegisterHandOver([this](const wxString& path) { OnHandOverPath(path); });
@@ -594,18 +593,11 @@ void CMainFrame::OnUpdateCopy(wxUpdateUIEvent& event)
     event.Enable(enable);
 }
 
+// The clipboard's last answer: asking it here would wait in a nested event
+// loop, in which this handler may run again.
 void CMainFrame::OnUpdatePaste(wxUpdateUIEvent& event)
 {
-    if (!GarmentOpen())
-    {
-        event.Enable(false);
-        return;
-    }
-    wxLogNull quiet;
-    if (!wxTheClipboard->Open())
-        return;
-    event.Enable(wxTheClipboard->IsSupported(wxDataFormat(PasteFormat)));
-    wxTheClipboard->Close();
+    event.Enable(GarmentOpen() && m_clipboardWatch && m_clipboardWatch->HoldsBlock());
 }
 
 void CMainFrame::OnUpdateEncrypt(wxUpdateUIEvent& event)

@@ -9,6 +9,7 @@
 #include "shell/ShellFrame.h"
 
 class CAccComboBox;
+class CClipboardWatch;
 class CDesignPanel;
 class CDesignWnd;
 class wxBitmapButton;
@@ -244,6 +245,8 @@ private:
 
     HeldKeys m_held;
     wxEventFilter* m_keyFilter = nullptr;
+    // Whether the clipboard holds objects to paste, asked without waiting.
+    std::unique_ptr<CClipboardWatch> m_clipboardWatch;
 
     void LayoutPlotStatus() override;
 

@@ -11,6 +11,7 @@
 #include <wx/dataobj.h>
 #include <wx/log.h>
 
+#include "design/canvas/ClipboardWatch.h"
 #include "garvel/drawing/Circle.h"
 #include "garvel/drawing/CutSlot.h"
 #include "garvel/drawing/DataManage.h"
@@ -70,6 +71,15 @@ private:
     const char* m_data;
     size_t m_left;
 };
+
+// Opens the clipboard unless it is open already: then a copy or a paste
+// waits on it further up (the toolkit waits for the clipboard's owner in a
+// nested event loop), and a second opening is refused here, before the
+// toolkit's assertion.
+bool OpenClipboard()
+{
+    return !wxTheClipboard->IsOpened() && wxTheClipboard->Open();
+}
 
 int32_t IndexOf(const wxArrayInt& points, const CPointF* pt)
 {
@@ -246,13 +256,15 @@ bool CheckBlock(const char* data, size_t size, bool* missing)
 bool Put(const CMemFile& block)
 {
     wxLogNull quiet;
-    if (!wxTheClipboard->Open())
+    if (!OpenClipboard())
         return false;
     wxCustomDataObject* object = new wxCustomDataObject(wxDataFormat(FormatName()));
     object->SetData(size_t(block.GetLength()), block.GetData());
     const bool put = wxTheClipboard->SetData(object);
     wxTheClipboard->Flush();
     wxTheClipboard->Close();
+    if (put)
+        CClipboardWatch::AskAll();
     return put;
 }
 
@@ -260,7 +272,7 @@ bool Take(std::string& bytes)
 {
     bytes.clear();
     wxLogNull quiet;
-    if (!wxTheClipboard->Open())
+    if (!OpenClipboard())
         return false;
     const wxDataFormat format(FormatName());
     wxCustomDataObject object(format);

@@ -47,10 +47,11 @@ bool CheckBlock(const char* data, size_t size, bool* missing = nullptr);
 float GradeValue(const wxString& text);
 
 // The block as the only data of the clipboard, flushed so that a clipboard
-// manager may keep it after the program ends. False when the clipboard
-// could not be opened or did not take it.
+// manager may keep it after the program ends; the clipboard watches ask
+// again. False when the clipboard could not be opened (also while a copy or
+// paste has it open) or did not take it.
 bool Put(const CMemFile& block);
 // The clipboard's block of this format; false when the clipboard cannot be
-// opened or holds none.
+// opened (also while a copy or paste has it open) or holds none.
 bool Take(std::string& bytes);
 } // namespace ToolClipboard

@@ -206,6 +206,12 @@ TEST_F(MainFrameCommandsTest, APastedGarmentIsSavedClosedOpenedAndSavedAgainUnch
     }
     ASSERT_TRUE(Garment().IsValid());
     Offer(TwoLinesBlock());
+    // Paste is enabled once the clipboard has answered that it holds the
+    // block.
+    Run(10, [&] {
+        frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        return frame->GetMenuBar()->IsEnabled(CMainFrame::ID_PASTE);
+    });
     // Ctrl+V and Ctrl+S as the keyboard gives them, the canvas focused.
     Keyboard keys;
     frame->Raise();
