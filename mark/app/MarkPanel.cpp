@@ -519,7 +519,8 @@ void CMarkPanel::EditTaskCopy(const std::function<bool(CMarkTaskDlg&)>& edit)
     copy.CopyTarget(*task);
     {
         CMarkTaskDlg dialog(this, CMarkTaskDlg::ID, _("Marker task"));
-        dialog.SetMarkData(&copy);
+        // The copy holds no placements: the figures are the task's own.
+        dialog.SetMarkData(&copy, task);
         if (edit(dialog))
             ApplyEditedTask(copy);
     }

@@ -141,6 +141,7 @@ void CMarkTaskDlg::Init()
     m_pagePanel = nullptr;
     m_pageLength = nullptr;
     m_task = nullptr;
+    m_laid = nullptr;
     m_modified = false;
 }
 
@@ -241,9 +242,10 @@ wxString CMarkTaskDlg::GetTaskName() const
 
 // ---------------------------------------------------------------- filling
 
-void CMarkTaskDlg::SetMarkData(CMarkData* task)
+void CMarkTaskDlg::SetMarkData(CMarkData* task, const CMarkData* laid)
 {
     m_task = task;
+    m_laid = laid;
     EmptyGrid(m_garments);
     EmptyGrid(m_sizes);
     EmptyGrid(m_markers);
@@ -261,21 +263,28 @@ void CMarkTaskDlg::SetMarkData(CMarkData* task)
         m_garments->SetCellValue(m_garments->GetNumberRows() - 1, 0, garment);
     }
 
-    CMarkData* current = wxGetApp().GetMarkDataManage().GetMarkData();
     wxArrayString names;
     task->GetMarksName(&names);
     for (const wxString& name : names)
-        AddMarkerRow(name, task->GetMark(name), current ? current->GetMark(name) : nullptr);
+        AddMarkerRow(name);
     m_garments->ClearSelection();
 }
 
-void CMarkTaskDlg::AddMarkerRow(const wxString& name, COneMark* mark, COneMark* counts)
+COneMark* CMarkTaskDlg::CountsOf(const wxString& name) const
+{
+    const CMarkData* counts = m_laid ? m_laid : m_task;
+    return counts ? counts->GetMark(name) : nullptr;
+}
+
+void CMarkTaskDlg::AddMarkerRow(const wxString& name)
 {
     m_markers->AppendRows(1);
     const int row = m_markers->GetNumberRows() - 1;
     m_markers->SetRowLabelValue(row, CPiece::ShownMaterial(name));
+    COneMark* mark = m_task ? m_task->GetMark(name) : nullptr;
     if (!mark)
         return;
+    COneMark* counts = CountsOf(name);
     const wxString cm = _("CM");
     m_markers->SetCellValue(row, 0, wxString::Format(wxS("%.2f%s"), mark->GetWidth() * 100, cm));
     m_markers->SetCellValue(row, 1, mark->GetDirectAsString());
@@ -311,9 +320,8 @@ void CMarkTaskDlg::UpdateMarks()
     }
     for (const wxString& material : materials)
     {
-        COneMark* mark = m_task->AddMark(material);
-        m_task->DistributeMark(mark);
-        AddMarkerRow(material, mark, mark);
+        m_task->DistributeMark(m_task->AddMark(material));
+        AddMarkerRow(material);
     }
 }
 
@@ -559,7 +567,7 @@ void CMarkTaskDlg::OnRemove(wxCommandEvent&)
             m_task->DeleteTable(m_garments->GetCellValue(row, 0));
     }
     RefreshSet();
-    SetMarkData(m_task);
+    SetMarkData(m_task, m_laid);
 }
 
 void CMarkTaskDlg::OnUpdateRemove(wxUpdateUIEvent& event)
