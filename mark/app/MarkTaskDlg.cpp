@@ -7,6 +7,7 @@
 #include <wx/busyinfo.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/dcclient.h>
 #include <wx/filename.h>
 #include <wx/grid.h>
 #include <wx/panel.h>
@@ -143,6 +144,8 @@ void CMarkTaskDlg::Init()
     m_task = nullptr;
     m_laid = nullptr;
     m_modified = false;
+    m_labelWidth = 0;
+    m_markersWidth = 0;
 }
 
 bool CMarkTaskDlg::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
@@ -202,6 +205,8 @@ void CMarkTaskDlg::CreateControls()
                          75, 80, wxGrid::wxGridSelectRows);
     m_markers->SetCornerLabelValue(_("Material"));
     m_markers->EnableEditing(false);
+    m_labelWidth = m_markers->GetRowLabelSize();
+    m_markersWidth = m_markers->GetMinSize().x;
     top->Add(m_markers, 1, wxEXPAND | wxLEFT | wxRIGHT, 5);
 
     top->Add(new wxStaticLine(this, wxID_STATIC), 0, wxEXPAND | wxALL, 5);
@@ -250,7 +255,10 @@ void CMarkTaskDlg::SetMarkData(CMarkData* task, const CMarkData* laid)
     EmptyGrid(m_sizes);
     EmptyGrid(m_markers);
     if (!task)
+    {
+        FitMaterialLabels();
         return;
+    }
     m_name->ChangeValue(task->GetTaskName());
     m_autoPage->SetValue(task->IsAutoPage());
     m_pageLength->ChangeValue(wxString::Format(wxS("%.2f"), task->GetPageLength() * 100));
@@ -267,7 +275,35 @@ void CMarkTaskDlg::SetMarkData(CMarkData* task, const CMarkData* laid)
     task->GetMarksName(&names);
     for (const wxString& name : names)
         AddMarkerRow(name);
+    FitMaterialLabels();
     m_garments->ClearSelection();
+}
+
+void CMarkTaskDlg::FitMaterialLabels()
+{
+    // The room the label renderer keeps about the text, as for the
+    // captions.
+    const int margin = 8;
+    wxClientDC dc(m_markers->GetGridRowLabelWindow());
+    dc.SetFont(m_markers->GetLabelFont());
+    int width = m_labelWidth;
+    for (int r = 0; r < m_markers->GetNumberRows(); ++r)
+        width = std::max(width, dc.GetTextExtent(m_markers->GetRowLabelValue(r)).x + margin);
+    if (width == m_markers->GetRowLabelSize())
+        return;
+    m_markers->SetRowLabelSize(width);
+    m_markers->SetMinSize(wxSize(m_markersWidth + width - m_labelWidth, m_markers->GetMinSize().y));
+    // The dialog grows to hold the grid; it never shrinks here.
+    const wxSize fit = GetSizer()->ComputeFittingClientSize(this);
+    SetMinClientSize(fit);
+    const wxSize now = GetClientSize();
+    if (now.x < fit.x || now.y < fit.y)
+    {
+        SetClientSize(wxSize(std::max(now.x, fit.x), std::max(now.y, fit.y)));
+        if (!IsShown())
+            Centre(wxBOTH);
+    }
+    Layout();
 }
 
 COneMark* CMarkTaskDlg::CountsOf(const wxString& name) const
@@ -323,6 +359,7 @@ void CMarkTaskDlg::UpdateMarks()
         m_task->DistributeMark(m_task->AddMark(material));
         AddMarkerRow(material);
     }
+    FitMaterialLabels();
 }
 
 // ---------------------------------------------------------------- garments

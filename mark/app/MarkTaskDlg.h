@@ -116,6 +116,10 @@ private:
     // The marker whose figures the row of the name shows: laid's of that
     // name, or the task's own without laid; null: none.
     COneMark* CountsOf(const wxString& name) const;
+    // Widens the markers grid's row labels to the longest material (never
+    // below the width they are made with), and the grid and the dialog by
+    // as much, so that every column stays in sight.
+    void FitMaterialLabels();
     // The garment of the first selected garment-list row; empty when none.
     wxString SelectedGarment() const;
     // The notice "Please wait, loading data..." shown or taken away.
@@ -136,4 +140,7 @@ private:
     // Set counts changed since the task's pieces were last rebuilt.
     bool m_modified;
     std::unique_ptr<wxBusyInfo> m_busy;
+    // The markers grid's row-label width and least width as made.
+    int m_labelWidth;
+    int m_markersWidth;
 };
