@@ -45,10 +45,12 @@ wxBEGIN_EVENT_TABLE(CMarkGrid, wxWindow)
 wxEND_EVENT_TABLE()
 
 namespace {
-// Where the column headers end and the cells begin, and likewise the row
-// headers: the strips share this pixel column and row with the cells.
-constexpr int CellsX = CMarkGrid::CornerWidth - 1;
+// Where the column headers end and the cells begin: the strip shares this
+// pixel row with the cells.
 constexpr int CellsY = CMarkGrid::CornerHeight - 1;
+
+// The room kept on either side of a header's text.
+constexpr int HeaderPadding = 4;
 
 // The pens of the outlines, by garment in the order met.
 const wxPen* PreviewPen(int colour)
@@ -143,8 +145,19 @@ void CMarkGrid::SetMarkData(CMarkData* task)
         for (const wxString& size : sizes)
             AddRow(size, RowHeight);
     }
+    UpdateHeaderWidth();
     UpdateScrollbars();
     DrawGrid(nullptr);
+}
+
+void CMarkGrid::UpdateHeaderWidth()
+{
+    int text = GetTextExtent(GetCornerText()).x;
+    std::vector<wxString> files, pieces;
+    ColumnNames(&files, &pieces);
+    for (int r = 0; r < GetRowCount(); ++r)
+        text = std::max(text, GetTextExtent(RowHeaderText(r, files)).x);
+    m_headerWidth = std::max(int(CornerWidth), text + 2 * HeaderPadding);
 }
 
 // ---------------------------------------------------------------- scrolling
@@ -152,7 +165,7 @@ void CMarkGrid::SetMarkData(CMarkData* task)
 int CMarkGrid::ScrollPage(bool horizontal) const
 {
     const wxSize client = GetClientSize();
-    const int page = horizontal ? (client.x - CellsX) / ColumnWidth : (client.y - CellsY) / RowHeight;
+    const int page = horizontal ? (client.x - CellsX()) / ColumnWidth : (client.y - CellsY) / RowHeight;
     return std::max(page, 0);
 }
 
@@ -263,7 +276,7 @@ std::vector<CMarkGrid::Span> CMarkGrid::Walk(int count, int start, int edge, int
 
 std::vector<CMarkGrid::Span> CMarkGrid::VisibleColumns(int limit) const
 {
-    return Walk(GetColumnCount(), CellsX - ColumnWidth * m_scroll[0], CellsX, limit,
+    return Walk(GetColumnCount(), CellsX() - ColumnWidth * m_scroll[0], CellsX(), limit,
                 [this](int c) { return GetColumn(c)->GetWidth(); });
 }
 
@@ -360,16 +373,16 @@ void CMarkGrid::DrawGrid(wxDC* target)
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
 
     if (m_task)
-        dc.DrawLabel(GetCornerText(), wxRect(0, 0, CornerWidth, CornerHeight), wxALIGN_CENTER);
+        dc.DrawLabel(GetCornerText(), wxRect(0, 0, m_headerWidth, CornerHeight), wxALIGN_CENTER);
 
     std::vector<wxString> files, pieces;
     ColumnNames(&files, &pieces);
-    const std::vector<Span> columns = VisibleColumns(client.x + CellsX - 1);
+    const std::vector<Span> columns = VisibleColumns(client.x + CellsX() - 1);
     const std::vector<Span> rows = VisibleRows(client.y + CellsY - 1);
 
     // Column headers: the piece outlines, one pen per garment in the order
     // met among the columns in view.
-    dc.SetClippingRegion(wxRect(CellsX, 0, client.x, CornerHeight));
+    dc.SetClippingRegion(wxRect(CellsX(), 0, client.x, CornerHeight));
     dc.SetPen(*wxWHITE_PEN);
     std::vector<wxString> met;
     for (const Span& c : columns)
@@ -386,9 +399,9 @@ void CMarkGrid::DrawGrid(wxDC* target)
     dc.DestroyClippingRegion();
 
     // Row headers.
-    dc.SetClippingRegion(wxRect(0, CellsY, CornerWidth, client.y));
+    dc.SetClippingRegion(wxRect(0, CellsY, m_headerWidth, client.y));
     for (const Span& r : rows)
-        dc.DrawLabel(RowHeaderText(r.index, files), wxRect(0, r.start, CornerWidth, r.length + 1), wxALIGN_CENTER);
+        dc.DrawLabel(RowHeaderText(r.index, files), wxRect(0, r.start, m_headerWidth, r.length + 1), wxALIGN_CENTER);
     dc.DestroyClippingRegion();
 
     // Cells: the two halves, the selected one filled. The pieces in view
@@ -419,7 +432,7 @@ void CMarkGrid::DrawGrid(wxDC* target)
             }
         }
     }
-    dc.SetClippingRegion(wxRect(CellsX, CellsY, client.x, client.y));
+    dc.SetClippingRegion(wxRect(CellsX(), CellsY, client.x, client.y));
     dc.SetBrush(*wxGREY_BRUSH);
     dc.SetPen(*wxTRANSPARENT_PEN);
     for (size_t vr = 0; vr < rows.size(); ++vr)
@@ -492,9 +505,9 @@ CPieceData* CMarkGrid::HitTestCell(int x, int y, bool force)
     if (!GetHandle() || !m_task || !m_task->GetCurMark())
         return nullptr;
     const wxSize client = GetClientSize();
-    const int cellsRight = client.x + CellsX - 1;
+    const int cellsRight = client.x + CellsX() - 1;
     const int cellsBottom = client.y + CellsY - 1;
-    if (x < CellsX || x > cellsRight || y < CellsY || y > cellsBottom)
+    if (x < CellsX() || x > cellsRight || y < CellsY || y > cellsBottom)
         return nullptr;
     for (const Span& r : VisibleRows(cellsBottom))
     {
@@ -527,18 +540,18 @@ bool CMarkGrid::HitTestHeader(int x, int y, int* row, int* column)
     if (!GetHandle() || !m_task || !m_task->GetCurMark())
         return false;
     const wxSize client = GetClientSize();
-    if (x >= 0 && x <= CellsX && y >= CellsY && y <= client.y + CellsY - 1)
+    if (x >= 0 && x <= CellsX() && y >= CellsY && y <= client.y + CellsY - 1)
     {
         for (const Span& r : VisibleRows(client.y - 1))
         {
-            if (wxRect(0, r.start, CornerWidth, r.length + 1).Contains(x, y))
+            if (wxRect(0, r.start, m_headerWidth, r.length + 1).Contains(x, y))
             {
                 *row = r.index;
                 return true;
             }
         }
     }
-    else if (x >= CellsX && x <= client.x + CellsX - 1 && y >= 0 && y <= CellsY)
+    else if (x >= CellsX() && x <= client.x + CellsX() - 1 && y >= 0 && y <= CellsY)
     {
         for (const Span& c : VisibleColumns(client.x - 1))
         {
@@ -653,7 +666,7 @@ void CMarkGrid::QuickMarkRect(int x1, int y1, int x2, int y2)
     CPieceNumArray list;
     for (const Span& r : VisibleRows(client.y + CellsY - 1))
     {
-        for (const Span& c : VisibleColumns(client.x + CellsX - 1))
+        for (const Span& c : VisibleColumns(client.x + CellsX() - 1))
         {
             wxString file, piece;
             SplitColumnName(GetColumn(c.index)->GetName(), &file, &piece);

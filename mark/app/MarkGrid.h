@@ -29,8 +29,9 @@ class wxDC;
 // its own: it reads and changes the task's pieces, targets and pieces in
 // hand. The task is borrowed.
 //
-// Geometry in client pixels, whatever the font: a corner of 71 x 61, then
-// columns 60 wide and rows 20 high, neighbours sharing one pixel; the
+// Geometry in client pixels: a corner 61 high and at least 71 wide (wider
+// where the marker's name or a row's header needs it, in the grid's font),
+// then columns 60 wide and rows 20 high, neighbours sharing one pixel; the
 // scroll bars step one column or one row.
 class CMarkGrid : public wxWindow, public CGrid
 {
@@ -42,7 +43,8 @@ public:
     {
         ColumnWidth = 60,
         RowHeight = 20,
-        // The corner; the headers' strips overlap the cells by one pixel.
+        // The corner (its least width); the headers' strips overlap the
+        // cells by one pixel.
         CornerWidth = 71,
         CornerHeight = 61,
         // A release farther than this from the press draws a band.
@@ -101,6 +103,9 @@ public:
     CMarkPanel* GetMarkPanel() const;
 
     // ---- what the grid shows
+    // The width of the corner and the row headers: CornerWidth, or what the
+    // longest of their texts needs. The cells begin at its last pixel.
+    int GetHeaderWidth() const { return m_headerWidth; }
     // The corner: the current marker's name, or "None"; empty without task.
     wxString GetCornerText() const;
     // "[sets] size": the distinct set counts of the columns' garments.
@@ -140,6 +145,13 @@ private:
     // with something remaining, one instance each, into the list.
     void AddRemainingOnes(CPieceNumArray& list, int row, int column);
     void CopyToScreen(wxDC& dc);
+    // Widens the corner and the row headers to their texts (never below
+    // CornerWidth).
+    void UpdateHeaderWidth();
+    // Where the column headers end and the cells begin, and likewise the
+    // row headers: the strips share this pixel column and row with the
+    // cells.
+    int CellsX() const { return m_headerWidth - 1; }
     // The page of a scroll bar at the present client size.
     int ScrollPage(bool horizontal) const;
     // A column or row in view: its index, where it starts and its width
@@ -161,6 +173,7 @@ private:
     wxString RowHeaderText(int row, const std::vector<wxString>& files) const;
 
     CMarkData* m_task = nullptr;
+    int m_headerWidth = CornerWidth;
     int m_selRow = -1;
     int m_selColumn = -1;
     bool m_selLeft = true;

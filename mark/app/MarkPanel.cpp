@@ -1,5 +1,6 @@
 #include "mark/app/MarkPanel.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <functional>
@@ -124,6 +125,30 @@ const std::pair<FlagGetter, FlagSetter> ViewFlags[CPieceViewOptionDlg::FlagCount
 // theme's own (16) the bar is wider than a screen 1280 pixels wide.
 const int ToolLabelPadding = 8;
 
+// The widths the task and table lists are made with, and keep while their
+// entries fit.
+const int TaskListWidth = 100;
+const int TableListWidth = 60;
+
+// The room a list needs on either side of an entry's text: the 4 pixels the
+// toolkit's list keeps, and 2 to spare.
+const int ListTextPadding = 6;
+
+// Makes the list as wide as its longest entry needs, never narrower than
+// least; whether its width changed.
+bool FitListWidth(wxListBox* list, int least)
+{
+    int width = least;
+    for (unsigned i = 0; i < list->GetCount(); ++i)
+        width = std::max(width, list->GetTextExtent(list->GetString(i)).x + 2 * ListTextPadding);
+    const wxSize min = list->GetMinSize();
+    if (min.x == width)
+        return false;
+    list->SetMinSize(wxSize(width, min.y));
+    list->InvalidateBestSize();
+    return true;
+}
+
 // The style of the set-up dialogs the panel opens.
 const long SetupDialogStyle = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX;
 
@@ -232,8 +257,8 @@ void CMarkPanel::CreateControls()
         column->Add(list, 1, wxEXPAND);
         return list;
     };
-    m_taskList = addList(ID_TASK_PANEL, 5, wxTRANSLATE("Switch target"), ID_TASK_LIST, 100);
-    m_tableList = addList(ID_TABLE_PANEL, 3, wxTRANSLATE("Switch table"), ID_TABLE_LIST, 60);
+    m_taskList = addList(ID_TASK_PANEL, 5, wxTRANSLATE("Switch target"), ID_TASK_LIST, TaskListWidth);
+    m_tableList = addList(ID_TABLE_PANEL, 3, wxTRANSLATE("Switch table"), ID_TABLE_LIST, TableListWidth);
 
     // ---- lower: the tool bar, the canvas, the scroll bar and the figures
     wxPanel* lower = new wxPanel(splitter, ID_LOWER, wxDefaultPosition, wxDefaultSize, paneStyle);
@@ -358,6 +383,7 @@ void CMarkPanel::OnMarkLoaded()
             mark->SaveUndo();
     }
 
+    FitLists();
     UpdateMarkInfo();
     m_canvas->EndTool();
     m_grid->SetMarkData(task);
@@ -372,9 +398,18 @@ void CMarkPanel::OnMarkClosed()
 {
     m_taskList->Clear();
     m_tableList->Clear();
+    FitLists();
     m_canvas->EndTool();
     m_canvas->ResetView();
     m_grid->SetMarkData(nullptr);
+}
+
+void CMarkPanel::FitLists()
+{
+    const bool task = FitListWidth(m_taskList, TaskListWidth);
+    const bool table = FitListWidth(m_tableList, TableListWidth);
+    if (task || table)
+        m_grid->GetParent()->Layout();
 }
 
 void CMarkPanel::ListMarkers(CMarkData* task, const wxString& current)
@@ -519,7 +554,8 @@ void CMarkPanel::EditTaskCopy(const std::function<bool(CMarkTaskDlg&)>& edit)
     copy.CopyTarget(*task);
     {
         CMarkTaskDlg dialog(this, CMarkTaskDlg::ID, _("Marker task"));
-        dialog.SetMarkData(&copy);
+        // The copy holds no placements: the figures are the task's own.
+        dialog.SetMarkData(&copy, task);
         if (edit(dialog))
             ApplyEditedTask(copy);
     }
@@ -535,6 +571,7 @@ void CMarkPanel::ApplyEditedTask(CMarkData& copy)
     m_tableList->Clear();
     task->UpdateTarget(&Project(), copy, true);
     ListMarkers(task, selected);
+    FitLists();
     UpdateMarkInfo();
     m_grid->SetMarkData(task);
     m_canvas->Render(false);

@@ -184,6 +184,9 @@ private:
     void ListMarkers(CMarkData* task, const wxString& current);
     // Reloads the canvas after a change of the current task.
     void TaskChanged();
+    // Widens the task and table lists to their longest entries (never
+    // below the width they are made with), and the grid gives way.
+    void FitLists();
 
     CMarkGrid* m_grid = nullptr;
     wxListBox* m_taskList = nullptr;

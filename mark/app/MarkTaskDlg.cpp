@@ -7,6 +7,7 @@
 #include <wx/busyinfo.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/dcclient.h>
 #include <wx/filename.h>
 #include <wx/grid.h>
 #include <wx/panel.h>
@@ -141,7 +142,10 @@ void CMarkTaskDlg::Init()
     m_pagePanel = nullptr;
     m_pageLength = nullptr;
     m_task = nullptr;
+    m_laid = nullptr;
     m_modified = false;
+    m_labelWidth = 0;
+    m_markersWidth = 0;
 }
 
 bool CMarkTaskDlg::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
@@ -201,6 +205,8 @@ void CMarkTaskDlg::CreateControls()
                          75, 80, wxGrid::wxGridSelectRows);
     m_markers->SetCornerLabelValue(_("Material"));
     m_markers->EnableEditing(false);
+    m_labelWidth = m_markers->GetRowLabelSize();
+    m_markersWidth = m_markers->GetMinSize().x;
     top->Add(m_markers, 1, wxEXPAND | wxLEFT | wxRIGHT, 5);
 
     top->Add(new wxStaticLine(this, wxID_STATIC), 0, wxEXPAND | wxALL, 5);
@@ -241,14 +247,18 @@ wxString CMarkTaskDlg::GetTaskName() const
 
 // ---------------------------------------------------------------- filling
 
-void CMarkTaskDlg::SetMarkData(CMarkData* task)
+void CMarkTaskDlg::SetMarkData(CMarkData* task, const CMarkData* laid)
 {
     m_task = task;
+    m_laid = laid;
     EmptyGrid(m_garments);
     EmptyGrid(m_sizes);
     EmptyGrid(m_markers);
     if (!task)
+    {
+        FitMaterialLabels();
         return;
+    }
     m_name->ChangeValue(task->GetTaskName());
     m_autoPage->SetValue(task->IsAutoPage());
     m_pageLength->ChangeValue(wxString::Format(wxS("%.2f"), task->GetPageLength() * 100));
@@ -261,21 +271,56 @@ void CMarkTaskDlg::SetMarkData(CMarkData* task)
         m_garments->SetCellValue(m_garments->GetNumberRows() - 1, 0, garment);
     }
 
-    CMarkData* current = wxGetApp().GetMarkDataManage().GetMarkData();
     wxArrayString names;
     task->GetMarksName(&names);
     for (const wxString& name : names)
-        AddMarkerRow(name, task->GetMark(name), current ? current->GetMark(name) : nullptr);
+        AddMarkerRow(name);
+    FitMaterialLabels();
     m_garments->ClearSelection();
 }
 
-void CMarkTaskDlg::AddMarkerRow(const wxString& name, COneMark* mark, COneMark* counts)
+void CMarkTaskDlg::FitMaterialLabels()
+{
+    // The room the label renderer keeps about the text, as for the
+    // captions.
+    const int margin = 8;
+    wxClientDC dc(m_markers->GetGridRowLabelWindow());
+    dc.SetFont(m_markers->GetLabelFont());
+    int width = m_labelWidth;
+    for (int r = 0; r < m_markers->GetNumberRows(); ++r)
+        width = std::max(width, dc.GetTextExtent(m_markers->GetRowLabelValue(r)).x + margin);
+    if (width == m_markers->GetRowLabelSize())
+        return;
+    m_markers->SetRowLabelSize(width);
+    m_markers->SetMinSize(wxSize(m_markersWidth + width - m_labelWidth, m_markers->GetMinSize().y));
+    // The dialog grows to hold the grid; it never shrinks here.
+    const wxSize fit = GetSizer()->ComputeFittingClientSize(this);
+    SetMinClientSize(fit);
+    const wxSize now = GetClientSize();
+    if (now.x < fit.x || now.y < fit.y)
+    {
+        SetClientSize(wxSize(std::max(now.x, fit.x), std::max(now.y, fit.y)));
+        if (!IsShown())
+            Centre(wxBOTH);
+    }
+    Layout();
+}
+
+COneMark* CMarkTaskDlg::CountsOf(const wxString& name) const
+{
+    const CMarkData* counts = m_laid ? m_laid : m_task;
+    return counts ? counts->GetMark(name) : nullptr;
+}
+
+void CMarkTaskDlg::AddMarkerRow(const wxString& name)
 {
     m_markers->AppendRows(1);
     const int row = m_markers->GetNumberRows() - 1;
     m_markers->SetRowLabelValue(row, CPiece::ShownMaterial(name));
+    COneMark* mark = m_task ? m_task->GetMark(name) : nullptr;
     if (!mark)
         return;
+    COneMark* counts = CountsOf(name);
     const wxString cm = _("CM");
     m_markers->SetCellValue(row, 0, wxString::Format(wxS("%.2f%s"), mark->GetWidth() * 100, cm));
     m_markers->SetCellValue(row, 1, mark->GetDirectAsString());
@@ -311,10 +356,10 @@ void CMarkTaskDlg::UpdateMarks()
     }
     for (const wxString& material : materials)
     {
-        COneMark* mark = m_task->AddMark(material);
-        m_task->DistributeMark(mark);
-        AddMarkerRow(material, mark, mark);
+        m_task->DistributeMark(m_task->AddMark(material));
+        AddMarkerRow(material);
     }
+    FitMaterialLabels();
 }
 
 // ---------------------------------------------------------------- garments
@@ -559,7 +604,7 @@ void CMarkTaskDlg::OnRemove(wxCommandEvent&)
             m_task->DeleteTable(m_garments->GetCellValue(row, 0));
     }
     RefreshSet();
-    SetMarkData(m_task);
+    SetMarkData(m_task, m_laid);
 }
 
 void CMarkTaskDlg::OnUpdateRemove(wxUpdateUIEvent& event)

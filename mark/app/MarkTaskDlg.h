@@ -61,8 +61,11 @@ public:
                 long style);
     void CreateControls();
 
-    // Shows the task (not owned), which the dialog then edits.
-    void SetMarkData(CMarkData* task);
+    // Shows the task (not owned), which the dialog then edits. The markers
+    // grid's marked count, use rate and use length are those of laid's
+    // marker of the same name (the task being edited as a working copy
+    // holds no placements), or with null laid the task's own.
+    void SetMarkData(CMarkData* task, const CMarkData* laid = nullptr);
     CMarkData* GetMarkData() const { return m_task; }
     // What the task-name field holds.
     wxString GetTaskName() const;
@@ -107,10 +110,16 @@ private:
     void ShowGarmentSizes(int row);
     // Rebuilds the task's pieces from its rows, then its markers.
     void RefreshSet();
-    // Appends a markers-grid row for the marker; the last three figures
-    // come from counts (the marker itself, or the project's one of that
-    // name; null: none).
-    void AddMarkerRow(const wxString& name, COneMark* mark, COneMark* counts);
+    // Appends a markers-grid row for the task's marker of the name; the
+    // last three figures come from CountsOf(name).
+    void AddMarkerRow(const wxString& name);
+    // The marker whose figures the row of the name shows: laid's of that
+    // name, or the task's own without laid; null: none.
+    COneMark* CountsOf(const wxString& name) const;
+    // Widens the markers grid's row labels to the longest material (never
+    // below the width they are made with), and the grid and the dialog by
+    // as much, so that every column stays in sight.
+    void FitMaterialLabels();
     // The garment of the first selected garment-list row; empty when none.
     wxString SelectedGarment() const;
     // The notice "Please wait, loading data..." shown or taken away.
@@ -125,7 +134,13 @@ private:
     wxPanel* m_pagePanel;
     wxTextCtrl* m_pageLength;
     CMarkData* m_task;
+    // The task whose markers, as laid, give the markers grid's figures; null:
+    // the edited task's own.
+    const CMarkData* m_laid;
     // Set counts changed since the task's pieces were last rebuilt.
     bool m_modified;
     std::unique_ptr<wxBusyInfo> m_busy;
+    // The markers grid's row-label width and least width as made.
+    int m_labelWidth;
+    int m_markersWidth;
 };

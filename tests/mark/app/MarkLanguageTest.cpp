@@ -1,11 +1,14 @@
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/dcclient.h>
 #include <wx/dialog.h>
 #include <wx/filename.h>
 #include <wx/toolbar.h>
@@ -19,6 +22,7 @@
 #include "mark/output/CutMarkDlg.h"
 #include "mark/output/MyPrintDialog.h"
 #include "mark/output/PlotMarkDlg.h"
+#include "tests/design/canvas/ScreenPixels.h"
 #include "tests/mark/app/MarkPanelFixture.h"
 #include "tests/mark/output/PrintToFile.h"
 #include "tests/support/MessageBoxRecorder.h"
@@ -36,6 +40,68 @@ const char* const Typed[] = {"Shell fabric", "Zuro project", "shirt"};
 bool IsTemplate(const COneMark* mark)
 {
     return mark && mark->GetCloth() == CPiece::TemplateMaterial();
+}
+
+// The entries of the list that it does not show whole: an entry's row on
+// the screen must hold, between the list's edges, ink (what differs from the
+// row's background) as wide as the entry's text.
+std::vector<std::string> CutEntries(wxListBox* list)
+{
+    std::vector<std::string> cut;
+    const int width = list->GetClientSize().x;
+    for (unsigned i = 0; i < list->GetCount(); ++i)
+    {
+        const std::string entry = list->GetString(i).utf8_string();
+        list->EnsureVisible(int(i));
+        MarkAppTest::Run(0.2);
+        int top = -1, bottom = -1;
+        for (int y = 0; y < list->GetClientSize().y; ++y)
+        {
+            if (list->HitTest(wxPoint(8, y)) != int(i))
+                continue;
+            if (top < 0)
+                top = y;
+            bottom = y;
+        }
+        if (top < 0)
+        {
+            cut.push_back(entry + " (not in sight)");
+            continue;
+        }
+        const wxPoint at = list->ClientToScreen(wxPoint(0, top));
+        const int height = bottom - top + 1;
+        const std::vector<std::array<int, 3>> shown = ScreenPixels(at.x, at.y, width, height);
+        // The background: the colour most of the row has.
+        std::map<std::array<int, 3>, int> counts;
+        for (const auto& c : shown)
+            ++counts[c];
+        const std::array<int, 3> background =
+            std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                return a.second < b.second;
+            })->first;
+        // The outermost columns may hold the list's frame or focus line.
+        int left = -1, right = -1;
+        for (int x = 2; x < width - 2; ++x)
+        {
+            for (int y = 0; y < height; ++y)
+            {
+                const auto& c = shown[size_t(y * width + x)];
+                if (std::abs(c[0] - background[0]) + std::abs(c[1] - background[1]) + std::abs(c[2] - background[2]) >
+                    90)
+                {
+                    if (left < 0)
+                        left = x;
+                    right = x;
+                    break;
+                }
+            }
+        }
+        const int text = list->GetTextExtent(list->GetString(i)).x;
+        // A glyph's ink lies a pixel or so inside its advance on either side.
+        if (left < 0 || right - left + 1 < text - 4 || right >= width - 3)
+            cut.push_back(entry);
+    }
+    return cut;
 }
 
 // Zuro as a user of the locale first starts it, with the catalogues it ships
@@ -160,7 +226,7 @@ protected:
                 d->EndModal(wxID_CANCEL);
             }});
             wxUIActionSimulator user;
-            user.MouseMove(grid->ClientToScreen(wxPoint(CMarkGrid::CornerWidth + c * CMarkGrid::ColumnWidth + 15,
+            user.MouseMove(grid->ClientToScreen(wxPoint(grid->GetHeaderWidth() + c * CMarkGrid::ColumnWidth + 15,
                                                         CMarkGrid::CornerHeight + CMarkGrid::RowHeight / 2)));
             Run(0.05);
             user.MouseClick(wxMOUSE_BTN_RIGHT);
@@ -367,6 +433,81 @@ TEST_F(MarkLanguageTest, TheMarkingBarShowsEveryToolAt1280InEachLanguage)
         EXPECT_EQ(places.size(), 13u);
         for (const ToolPlace& p : places)
             EXPECT_TRUE(p.onBar) << p.id;
+        EndInLocale();
+    }
+}
+
+// Every material shows whole where it stands, the welt's ("Lining material"
+// in English) the longest: in "Switch table" (and every task in "Switch
+// target"), in the piece list's first column, which its corner and row
+// headers hold before the first piece's column begins, and in the task
+// dialog's row labels, with every column of that grid still in sight.
+TEST_F(MarkLanguageTest, EveryMaterialShowsWholeWhereItStands)
+{
+    if (!getenv("DISPLAY"))
+        GTEST_SKIP() << "the main frame needs a display";
+    for (const char* locale : {"en_US.UTF-8", "zh_CN.UTF-8"})
+    {
+        SCOPED_TRACE(locale);
+        CMainFrame* frame = StartIn(locale);
+        ASSERT_NE(frame, nullptr);
+        Run(0.3);
+        CMarkPanel* panel = frame->GetMarkPanel();
+        const wxString welt = CPiece::ShownMaterial(CPiece::WeltMaterial());
+        wxListBox* tables = panel->GetTableList();
+        ASSERT_NE(tables->FindString(welt, true), wxNOT_FOUND);
+        for (wxListBox* list : {panel->GetTaskList(), tables})
+        {
+            EXPECT_EQ(CutEntries(list), std::vector<std::string>());
+            // The list keeps 4 pixels on either side of the text.
+            for (unsigned i = 0; i < list->GetCount(); ++i)
+                EXPECT_GE(list->GetClientSize().x, list->GetTextExtent(list->GetString(i)).x + 8)
+                    << list->GetString(i);
+        }
+
+        // The welt's marker chosen: the grid's corner names it.
+        ClickItem(tables, welt.utf8_string());
+        CMarkGrid* grid = panel->GetMarkGrid();
+        ASSERT_EQ(grid->GetCornerText(), welt);
+        Run(0.2);
+        int first = -1;
+        for (int x = 0; x < grid->GetClientSize().x && first < 0; ++x)
+        {
+            int row, column;
+            if (grid->HitTestHeader(x, CMarkGrid::CornerHeight / 2, &row, &column) && column == 0)
+                first = x;
+        }
+        ASSERT_GT(first, 0) << "no first column";
+        EXPECT_EQ(first, grid->GetHeaderWidth() - 1);
+        std::vector<wxString> headers{grid->GetCornerText()};
+        for (int r = 0; r < grid->GetRowCount(); ++r)
+            headers.push_back(grid->GetRowHeaderText(r));
+        // Centred in the strip that ends where the first column begins.
+        for (const wxString& header : headers)
+            EXPECT_LE(grid->GetTextExtent(header).x + 2, first) << header;
+
+        DialogAnswers<CMarkTaskDlg> edit({[&](CMarkTaskDlg* d) {
+            wxGrid* markers = d->GetMarkersGrid();
+            wxClientDC dc(markers->GetGridRowLabelWindow());
+            dc.SetFont(markers->GetLabelFont());
+            bool weltShown = false;
+            EXPECT_GE(markers->GetRowLabelSize(), 80);
+            for (int r = 0; r < markers->GetNumberRows(); ++r)
+            {
+                const wxString label = markers->GetRowLabelValue(r);
+                weltShown = weltShown || label == welt;
+                // The label renderer keeps 2 pixels on either side.
+                EXPECT_GE(markers->GetRowLabelSize(), dc.GetTextExtent(label).x + 4) << label;
+            }
+            EXPECT_TRUE(weltShown);
+            int right = markers->GetRowLabelSize();
+            for (int c = 0; c < markers->GetNumberCols(); ++c)
+                right += markers->GetColSize(c);
+            EXPECT_LE(right, markers->GetClientSize().x);
+            ClickToEnd(d->FindWindow(wxID_CANCEL));
+        }});
+        PanelCommand(panel, CMarkPanel::ID_EDIT_TASK);
+        EXPECT_TRUE(edit.AllAnswered());
         EndInLocale();
     }
 }

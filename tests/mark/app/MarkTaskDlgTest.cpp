@@ -2,6 +2,7 @@
 // file dialog, set counts typed into the sizes grid, the material grouping
 // and the page length, with the task and the saved project read back.
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -225,6 +226,98 @@ TEST_F(MarkTaskDlgTest, TheGroupingGivesOneMarkerPerMaterialOrOneForAll)
     EXPECT_TRUE(Task()->IsMaterialGroup());
     EXPECT_EQ(Task()->GetTableCount(), 1);
     EXPECT_EQ(Items(panel->GetTableList()), (std::vector<std::string>{Shell, Lining}));
+}
+
+// "Marked count", "Use rate" and "Use length" are the figures of the
+// project's markers as laid, by name: when the dialog opens on the current
+// task and after every rebuild of its rows, although it works on a copy that
+// holds no placements. A task being created shows its own figures (nothing
+// laid), never those of the current task's markers of the same names.
+TEST_F(MarkTaskDlgTest, TheCountsAreThoseOfTheMarkersAsLaidAlsoAfterTheRowsAreRebuilt)
+{
+    const wxString shirt = SaveGarment("shirt.zid", {"M"}, {{"Front", Shell}, {"Pocket", Lining}});
+    CMarkPanel* panel = Open(MakeProject("plan.tmk", [&](CMarkDataManage& p) {
+        CMarkData* task = p.GetMarkData();
+        Plan(p, task, shirt, {{"M", 3}});
+        COneMark* shell = task->GetMark(wxString::FromUTF8(Shell));
+        PlaceEndingAt(task, shell, "Front", "M", 120);
+        PlaceEndingAt(task, shell, "Front", "M", 250);
+        PlaceEndingAt(task, task->GetMark(wxString::FromUTF8(Lining)), "Pocket", "M", 70);
+    }));
+    ASSERT_NE(panel, nullptr);
+
+    // By material: the marked count, the use rate and the use length.
+    using Rows = std::map<std::string, std::vector<std::string>>;
+    auto shown = [](CMarkTaskDlg* d) {
+        Rows rows;
+        wxGrid* g = d->GetMarkersGrid();
+        for (int r = 0; r < g->GetNumberRows(); ++r)
+        {
+            std::vector<std::string>& cells = rows[std::string(g->GetRowLabelValue(r).utf8_str())];
+            for (int c = 3; c < 6; ++c)
+                cells.push_back(std::string(g->GetCellValue(r, c).utf8_str()));
+        }
+        return rows;
+    };
+    Rows laid;
+    for (int m = 0; m < Task()->GetMarkCount(); ++m)
+    {
+        COneMark* mark = Task()->GetMark(m);
+        laid[std::string(mark->GetCloth().utf8_str())] = {
+            std::to_string(mark->GetMarkPieceCount()),
+            std::string(wxString::Format("%.2f%%", mark->GetUseRate() * 100).utf8_str()),
+            std::string(wxString::Format("%.2fCM", mark->GetMarkLength() * 100).utf8_str())};
+    }
+    ASSERT_EQ(laid.size(), 2u);
+    EXPECT_EQ(laid[Shell][0], "2");
+    EXPECT_EQ(laid[Shell][2], "250.00CM");
+    EXPECT_EQ(laid[Lining][0], "1");
+    EXPECT_NE(laid[Lining][1], "0.00%");
+    const std::vector<std::string> figures = Figures(panel);
+
+    {
+        DialogAnswers<CMarkTaskDlg> answers({[&](CMarkTaskDlg* d) {
+            EXPECT_EQ(shown(d), laid) << "as the dialog opens";
+            Click(d->FindWindow(CMarkTaskDlg::ID_REFRESH_SET));
+            EXPECT_EQ(shown(d), laid) << "after Refresh Set";
+            Click(d->FindWindow(CMarkTaskDlg::ID_REFRESH));
+            EXPECT_EQ(shown(d), laid) << "after Refresh";
+            // One marker for all, which the project does not have.
+            Click(d->FindWindow(CMarkTaskDlg::ID_DISTRIBUTE));
+            EXPECT_EQ(shown(d), (Rows{{"All Material", {"0", "0.00", "0.00"}}}));
+            Click(d->FindWindow(CMarkTaskDlg::ID_DISTRIBUTE));
+            EXPECT_EQ(shown(d), laid) << "grouped by material again";
+            ClickToEnd(d->FindWindow(wxID_CANCEL));
+        }});
+        PanelCommand(panel, CMarkPanel::ID_EDIT_TASK);
+        ASSERT_TRUE(answers.AllAnswered());
+    }
+    // Cancelled: the markers keep what is laid on them.
+    for (int m = 0; m < Task()->GetMarkCount(); ++m)
+    {
+        COneMark* mark = Task()->GetMark(m);
+        EXPECT_EQ(std::to_string(mark->GetMarkPieceCount()), laid[std::string(mark->GetCloth().utf8_str())][0]);
+    }
+    EXPECT_EQ(Figures(panel), figures);
+
+    // A new task of the same garment under a name in use: the dialog comes
+    // back on it, still with its own figures.
+    const Rows none{{Shell, {"0", "0.00%", "0.00CM"}}, {Lining, {"0", "0.00%", "0.00CM"}}};
+    MessageBoxRecorder boxes(wxYES);
+    DialogAnswers<CMarkTaskDlg> create({[&](CMarkTaskDlg* d) {
+                                            EXPECT_TRUE(AddGarment(d, shirt));
+                                            EXPECT_EQ(shown(d), none);
+                                            TypeInto(d->FindWindow(CMarkTaskDlg::ID_TASK_NAME), "Zuro project");
+                                            ClickToEnd(d->FindWindow(wxID_OK));
+                                        },
+                                        [&](CMarkTaskDlg* d) {
+                                            EXPECT_EQ(shown(d), none);
+                                            ClickToEnd(d->FindWindow(wxID_CANCEL));
+                                        }});
+    PanelCommand(panel, CMarkPanel::ID_CREATE_TASK);
+    EXPECT_TRUE(create.AllAnswered());
+    EXPECT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(Items(panel->GetTaskList()), std::vector<std::string>{"Zuro project"});
 }
 
 // The page length is typed in centimetres, as an expression if need be,
