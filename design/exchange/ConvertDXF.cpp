@@ -346,7 +346,14 @@ void CConvertDXF::ReadText(const dimeEntity* entity, CAPiece* piece, Reading& re
         float x, y;
         int rule;
         if (ReadRuleText(entity, x, y, rule))
+        {
             Mark(reading.current, x, y, &EDGEPOINT::rule, NoRule, rule);
+            // A notch at the text's place takes its rule too: the graded
+            // export numbers its cutter marks so.
+            for (const std::unique_ptr<CAEdge>& notch : piece->notches)
+                if (notch->points[0].x == x && notch->points[0].y == y && notch->points[0].rule == NoRule)
+                    notch->points[0].rule = rule;
+        }
         reading.marked = true;
     }
     else if (IsCategoryText(text))

@@ -84,8 +84,9 @@ public:
     };
 
     // One line of a piece as read: its points in order. A notch is an edge
-    // of one point; a drill hole an edge of two points of kind KindHole, the
-    // centre and then the radius in both coordinates.
+    // of one point, with the rule of a rule text at its place; a drill hole
+    // an edge of two points of kind KindHole, the centre and then the radius
+    // in both coordinates.
     class CAEdge
     {
     public:
@@ -282,8 +283,10 @@ public:
     // table holds the base size): free-hand mode, marked as made from DXF,
     // the sizes and rules of the file, one store per size, a piece per
     // block, every size regenerated from the base size when the file has
-    // grade rules, and with autoSort the pieces laid out in a grid. False,
-    // with nothing changed, when no file is loaded.
+    // grade rules, and with autoSort the pieces laid out in a grid. A notch
+    // of the base size whose rule the table holds gets a grading rule (see
+    // GradeNotches); other notches stand at the same share of their object
+    // in every size. False, with nothing changed, when no file is loaded.
     bool ImportToGarment(CGarment* garment, bool autoSort, bool smooth, bool autoJoin, bool autoDecrease);
     // One piece read from the file into the store of its size (or the shown
     // size's): its edges cut at corners (with autoJoin nearly straight
@@ -291,8 +294,17 @@ public:
     // lines, splines (only through their points unless smooth) and drill
     // holes; its notches as cutter marks; the piece with grain line and
     // labels when it has an outline; grading rules for the points of the
-    // base size that carry a rule of the rule table.
+    // base size that carry a rule of the rule table, and its notches of
+    // such a rule kept for GradeNotches.
     void BuildPiece(CAPiece* piece, CGarment* garment, bool smooth, bool autoJoin, bool autoDecrease);
+    // The grading rules of the notches BuildPiece kept: every size but the
+    // base is made from the base size by the rules so far; in each, the
+    // notch's cutter mark is put on its object at the point nearest to the
+    // notch's place in the file plus the rule's step for the size, and the
+    // mark's rule (a length along the object from its start, as the
+    // garment grades marks) is read off those places. Sizes for which the
+    // rule has no step keep the mark at its share of the object.
+    void GradeNotches(CGarment* garment);
     // The object within 1.0 of (x, y) nearest to it (the first on equal
     // distances); null when none is.
     static CDataObj* FindObjectAt(float x, float y, const std::vector<CDataObj*>& objects);
@@ -377,6 +389,16 @@ private:
     std::string m_codePage;
     std::unique_ptr<dimeModel> m_model;
     CGrid m_ruleTable;
+    // A notch of the base size that carries a rule of the rule table: its
+    // cutter mark's index among the size's flags, its rule and its place as
+    // the file gives it.
+    struct NotchRule
+    {
+        int flag;
+        int rule;
+        float x, y;
+    };
+    std::vector<NotchRule> m_notchRules;
 };
 
 // The first point of the list within tolerance of (x, y) in both x and y;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <utility>
 
 #include <wx/app.h>
 #include <wx/busyinfo.h>
@@ -253,13 +254,19 @@ bool CConvertDXF::ImportToGarment(CGarment* garment, bool autoSort, bool smooth,
 
     CAPieceArray pieces;
     ReadPieces(pieces, garment);
+    m_notchRules.clear();
     for (auto& piece : pieces)
     {
         BuildPiece(piece.get(), garment, smooth, autoJoin, autoDecrease);
         piece.reset();
     }
     if (m_ruleTable.GetRowCount() > 0)
+    {
+        if (!m_notchRules.empty())
+            GradeNotches(garment);
         history->RefreshAllData();
+    }
+    m_notchRules.clear();
     m_ruleTable.Free();
     if (autoSort)
         AutoSort(garment);
@@ -360,7 +367,9 @@ void CConvertDXF::BuildPiece(CAPiece* piece, CGarment* garment, bool smooth, boo
         }
     }
 
-    // Notches as cutter marks on the nearest object.
+    // Notches as cutter marks on the nearest object; those of the base size
+    // with a rule of the rule table are kept for their grading rules.
+    const bool baseSize = store->GetSize() == history->GetBaseSize() && history->GetYM();
     const int firstFlag = store->GetFlags().GetCount();
     for (const auto& notch : piece->notches)
     {
@@ -379,6 +388,9 @@ void CConvertDXF::BuildPiece(CAPiece* piece, CGarment* garment, bool smooth, boo
         flag->SetEdge(obj->GetID());
         flag->SetEdgeDir(1);
         store->GetFlags().AddFlag(flag);
+        float dx = 0, dy = 0;
+        if (baseSize && p.rule != NoRule && GetRuleDelta(p.rule, 0, dx, dy, p.x, p.y))
+            m_notchRules.push_back({store->GetFlags().GetFlagIndex(flag), p.rule, p.x, p.y});
     }
 
     if (!frame.IsEmpty())
@@ -413,11 +425,53 @@ void CConvertDXF::BuildPiece(CAPiece* piece, CGarment* garment, bool smooth, boo
     OrientCutFlags(store, firstFlag);
 
     // Grading rules for the points of the base size.
-    if (store->GetSize() != history->GetBaseSize() || !history->GetYM())
+    if (!baseSize)
         return;
     for (const auto& entry : rules)
         if (CPointF* pt = store->GetPoint(entry.first))
             MakeYard(*this, garment, history->GetYM(), pt, entry.second, history->GetBaseSize());
+}
+
+void CConvertDXF::GradeNotches(CGarment* garment)
+{
+    CActionList* history = garment ? garment->GetActionList() : nullptr;
+    CYardManage* yards = history ? history->GetYM() : nullptr;
+    CDataManage* base = history ? history->GetDM(history->GetBaseSize()) : nullptr;
+    if (!yards || !base)
+        return;
+    // The sizes as the rules so far make them: the edges the marks go on.
+    CGrid* sizes = garment->GetSizeGrid();
+    std::vector<std::pair<int, CDataManage*>> others;
+    for (int i = 0; i + 1 < sizes->GetColumnCount(); ++i)
+    {
+        CDataManage* store = history->GetDM(sizes->GetColumn(i)->GetName());
+        if (!store || store == base)
+            continue;
+        store->CopyData(base);
+        others.emplace_back(i, store);
+    }
+    yards->DoYard();
+
+    for (const NotchRule& notch : m_notchRules)
+    {
+        CFlagBase* flag = base->GetFlags().GetFlag(notch.flag);
+        if (!flag || !flag->IsCutter())
+            continue;
+        for (const auto& size : others)
+        {
+            CFlagBase* sized = size.second->GetFlags().GetFlag(notch.flag);
+            CDataObj* edge = sized && sized->IsCutter() ? size.second->GetObject(sized->GetEdge()) : nullptr;
+            float dx = 0, dy = 0;
+            if (!edge || !GetRuleDelta(notch.rule, size.first + 1, dx, dy, notch.x, notch.y))
+                continue;
+            float x = notch.x + dx, y = notch.y + dy, t = 0;
+            edge->GetNearestPt(x, y, t);
+            CCutFlag* mark = static_cast<CCutFlag*>(sized);
+            mark->SetScale(false);
+            mark->SetPos(edge->GetLength() * std::min(std::max(t, 0.0f), 1.0f));
+        }
+        yards->GenYard(flag);
+    }
 }
 
 // ---------------------------------------------------------------- edges

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <iterator>
 #include <map>
@@ -919,6 +920,171 @@ sys.stdout.buffer.write(("\n".join(lines) + "\n").encode("utf-8"))
     CConvertDXF converter;
     ASSERT_TRUE(converter.LoadFile(dir.WxFile("coat.dxf")));
     EXPECT_EQ(converter.GetCodePage(), "ANSI_936");
+}
+
+// ---------------------------------------------------------------- graded notches
+// A Front in sizes S, M (the base), L and XL, 20 wide, 30 high in M and 1
+// higher a size, so that its right side grows 1 a size. Two cut marks: one
+// on the right side 20 above the foot that moves up 1 a size, as the side
+// grows; one on the left side 12 above the foot in every size.
+class ConvertDXFNotchGradingTest : public ::testing::Test
+{
+protected:
+    struct Size
+    {
+        const char* name;
+        int step;
+    };
+    static constexpr Size Sizes[] = {{"S", -1}, {"M", 0}, {"L", 1}, {"XL", 2}};
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(written.New(dir.WxFile("coat.zid")));
+        written.UseActList(false);
+        written.GetSizeGrid()->InsertColumn(3, wxS("XL"), 60);
+        written.ChangeSizeGrid();
+        for (const Size& size : Sizes)
+        {
+            CDataManage* store = written.GetActionList()->GetDM(size.name);
+            ASSERT_NE(store, nullptr) << size.name;
+            const float height = 30.0f + float(size.step);
+            const float at[4][2] = {{0, 0}, {20, 0}, {20, height}, {0, height}};
+            CPointF* corners[4];
+            for (int i = 0; i < 4; ++i)
+            {
+                corners[i] = store->GetPM()->NewPoint();
+                corners[i]->x(at[i][0]);
+                corners[i]->y(at[i][1]);
+            }
+            CPiece* piece = store->AddPiece("Front");
+            piece->SetMaterial("Cloth");
+            std::vector<int> sides;
+            for (int i = 0; i < 4; ++i)
+            {
+                CDataObj* side = store->AddLine(corners[i], corners[(i + 1) % 4]);
+                piece->AddObject(CPiece::FRAME, side);
+                sides.push_back(side->GetID());
+            }
+            // Right side upwards from the foot; left side downwards to it.
+            AddMark(store, sides[1], 20.0f + float(size.step));
+            AddMark(store, sides[3], height - 12.0f);
+        }
+    }
+
+    static void AddMark(CDataManage* store, int edge, float distance)
+    {
+        CCutFlag* flag = new CCutFlag(store);
+        flag->SetSingle(true);
+        flag->SetScale(false);
+        flag->SetPos(distance);
+        flag->SetEdge(edge);
+        flag->SetEdgeDir(1);
+        store->GetFlags().AddFlag(flag);
+    }
+
+    // The graded export's file without the rule number of the mark at (x, y).
+    void DropRuleNumber(const std::string& x, const std::string& y)
+    {
+        const std::string bytes = dir.Read("coat.dxf");
+        std::string out;
+        const std::vector<std::string> lines = Lines(bytes);
+        size_t dropped = 0;
+        for (size_t i = 0; i + 1 < lines.size(); i += 2)
+        {
+            // An entity runs from its "  0" group to the next one.
+            size_t end = i + 2;
+            while (end + 1 < lines.size() && lines[end] != "  0")
+                end += 2;
+            std::string entity;
+            for (size_t j = i; j < end; ++j)
+                entity += lines[j] + "\r\n";
+            const bool number = lines[i + 1] == "TEXT" && entity.find("  8\r\n4\r\n") != std::string::npos &&
+                                entity.find(" 10\r\n" + x + "\r\n 20\r\n" + y + "\r\n") != std::string::npos;
+            if (number)
+                ++dropped;
+            else
+                out += entity;
+            i = end - 2;
+        }
+        ASSERT_EQ(dropped, 1u);
+        dir.Write("coat.dxf", out);
+    }
+
+    TempDir dir;
+    CGarment written, read;
+};
+
+constexpr ConvertDXFNotchGradingTest::Size ConvertDXFNotchGradingTest::Sizes[];
+
+// Through Export Dxf 2 and Import Dxf, a mark with its rule stands in every
+// size at its base place plus the rule's step for the size, on the size's
+// edge, and keeps that place when the sizes are graded again; a mark whose
+// number was taken out stays at the same share of its edge in every size.
+TEST_F(ConvertDXFNotchGradingTest, AMarkWithItsRuleStandsWhereTheRulePutsItInEverySize)
+{
+    ASSERT_TRUE(CConvertDXF().ExportGraded(dir.WxFile("coat.dxf"), &written));
+    ASSERT_NO_FATAL_FAILURE(DropRuleNumber("0.0000", "12.0000"));
+    ASSERT_TRUE(read.New(dir.WxFile("back.zid")));
+    CGrid* grid = read.GetSizeGrid();
+    ASSERT_TRUE(grid->SetPrimary(false, wxS("S")));
+    grid->RemoveColumn(wxS("M"));
+    grid->RemoveColumn(wxS("L"));
+    grid->SetUnit(UNIT_CM);
+    {
+        CConvertDXF converter;
+        ASSERT_TRUE(converter.LoadFile(dir.WxFile("coat.dxf")));
+        ASSERT_TRUE(converter.ImportToGarment(&read, false, false, false, false));
+    }
+    ASSERT_EQ(grid->GetPrimary(false), wxS("M"));
+    CActionList* history = read.GetActionList();
+
+    const struct
+    {
+        const char* what;
+        float baseX, baseY;
+        // The place in the size of that step from the base.
+        float (*at)(int step);
+    } cases[] = {
+        {"with its rule", 20, 20, [](int step) { return 20.0f + float(step); }},
+        {"without a rule", 0, 12, [](int step) { return 12.0f * (30.0f + float(step)) / 30.0f; }},
+    };
+    for (const char* stage : {"imported", "graded again"})
+    {
+        if (std::string(stage) == "graded again")
+            history->RefreshAllData();
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(std::string(stage) + ", " + c.what);
+            // The mark, found by its place in the base size.
+            CDataManage* base = history->GetDM(wxS("M"));
+            ASSERT_NE(base, nullptr);
+            int index = -1;
+            for (int k = 0; k < base->GetFlags().GetCount(); ++k)
+            {
+                CFlagBase* flag = base->GetFlags().GetFlag(k);
+                float x = 0, y = 0;
+                if (flag && flag->IsCutter() && flag->GetPos(x, y, false) && std::fabs(x - c.baseX) < 0.01f &&
+                    std::fabs(y - c.baseY) < 0.01f)
+                    index = k;
+            }
+            ASSERT_GE(index, 0);
+            for (const Size& size : Sizes)
+            {
+                SCOPED_TRACE(size.name);
+                CDataManage* store = history->GetDM(size.name);
+                ASSERT_NE(store, nullptr);
+                CFlagBase* flag = store->GetFlags().GetFlag(index);
+                ASSERT_TRUE(flag && flag->IsCutter());
+                const CPiece* front = store->GetPiece("Front");
+                ASSERT_NE(front, nullptr);
+                EXPECT_TRUE(front->IsFrameObj(flag->GetEdge()));
+                float x = 0, y = 0;
+                ASSERT_TRUE(flag->GetPos(x, y, false));
+                EXPECT_NEAR(x, c.baseX, 0.01f);
+                EXPECT_NEAR(y, c.at(size.step), 0.01f);
+            }
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothExports, ConvertDXFRoundTripTest,

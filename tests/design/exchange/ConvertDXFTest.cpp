@@ -148,6 +148,30 @@ TEST_F(ConvertDXFTest, MarksGoToTheEdgesSinceTheLastMarks)
     EXPECT_EQ(Notches(piece), std::vector<std::string>{"20,20"});
 }
 
+// A rule text at a notch's place gives the notch its rule (the first one
+// there); one beside it gives none.
+TEST_F(ConvertDXFTest, ARuleTextAtANotchGivesItsRule)
+{
+    DxfFixture f;
+    f.BeginBlock("P");
+    f.Polyline("1", Square, true);
+    f.Point("4", 10, 5);
+    f.Text("# 3", 10, 5, "4");
+    f.Text("# 8", 10, 5, "4");
+    f.Point("4", 0, 5);
+    f.Text("# 4", 0, 5.5, "4");
+    f.EndBlock();
+    const Pieces pieces = Read(f.Dxf());
+    ASSERT_EQ(pieces.size(), 1u);
+    std::vector<std::string> notches;
+    for (const auto& n : pieces[0]->notches)
+    {
+        const CConvertDXF::EDGEPOINT& p = n->points[0];
+        notches.push_back(wxString::Format("%g,%g %d", p.x, p.y, p.rule).ToStdString());
+    }
+    EXPECT_EQ(notches, (std::vector<std::string>{"10,5 3", "0,5 -1"}));
+}
+
 TEST_F(ConvertDXFTest, ClosedPolylinesAndChainedOutlines)
 {
     // Repeating its first vertex with the flag set: stored as read.
