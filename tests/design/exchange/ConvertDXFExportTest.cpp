@@ -731,6 +731,21 @@ void PrintTo(const ExportMember& e, std::ostream* out)
     *out << e.name;
 }
 
+// The DXF file imported into a new garment of the one size "S" in
+// centimetres, as the Import Dxf command makes it.
+void ImportIntoNewGarment(const wxString& dxf, const wxString& zid, CGarment& read)
+{
+    ASSERT_TRUE(read.New(zid));
+    CGrid* grid = read.GetSizeGrid();
+    ASSERT_TRUE(grid->SetPrimary(false, wxS("S")));
+    grid->RemoveColumn(wxS("M"));
+    grid->RemoveColumn(wxS("L"));
+    grid->SetUnit(UNIT_CM);
+    CConvertDXF converter;
+    ASSERT_TRUE(converter.LoadFile(dxf));
+    ASSERT_TRUE(converter.ImportToGarment(&read, false, false, false, false));
+}
+
 class ConvertDXFRoundTripTest : public ::testing::TestWithParam<ExportMember>
 {
 protected:
@@ -776,20 +791,11 @@ protected:
             piece->AddObject(CPiece::FRAME, store->AddLine(corners[i], corners[(i + 1) % 4]));
     }
 
-    // The file written by the export, imported into a new garment of the
-    // one size "S" in centimetres, as the Import Dxf command makes it.
+    // The file written by the export, imported into a new garment.
     void ExportAndImport()
     {
         ASSERT_TRUE((CConvertDXF().*GetParam().write)(dir.WxFile("coat.dxf"), &written));
-        ASSERT_TRUE(read.New(dir.WxFile("back.zid")));
-        CGrid* grid = read.GetSizeGrid();
-        ASSERT_TRUE(grid->SetPrimary(false, wxS("S")));
-        grid->RemoveColumn(wxS("M"));
-        grid->RemoveColumn(wxS("L"));
-        grid->SetUnit(UNIT_CM);
-        CConvertDXF converter;
-        ASSERT_TRUE(converter.LoadFile(dir.WxFile("coat.dxf")));
-        ASSERT_TRUE(converter.ImportToGarment(&read, false, false, false, false));
+        ImportIntoNewGarment(dir.WxFile("coat.dxf"), dir.WxFile("back.zid"), read);
     }
 
     TempDir dir;
@@ -1024,17 +1030,8 @@ TEST_F(ConvertDXFNotchGradingTest, AMarkWithItsRuleStandsWhereTheRulePutsItInEve
 {
     ASSERT_TRUE(CConvertDXF().ExportGraded(dir.WxFile("coat.dxf"), &written));
     ASSERT_NO_FATAL_FAILURE(DropRuleNumber("0.0000", "12.0000"));
-    ASSERT_TRUE(read.New(dir.WxFile("back.zid")));
+    ASSERT_NO_FATAL_FAILURE(ImportIntoNewGarment(dir.WxFile("coat.dxf"), dir.WxFile("back.zid"), read));
     CGrid* grid = read.GetSizeGrid();
-    ASSERT_TRUE(grid->SetPrimary(false, wxS("S")));
-    grid->RemoveColumn(wxS("M"));
-    grid->RemoveColumn(wxS("L"));
-    grid->SetUnit(UNIT_CM);
-    {
-        CConvertDXF converter;
-        ASSERT_TRUE(converter.LoadFile(dir.WxFile("coat.dxf")));
-        ASSERT_TRUE(converter.ImportToGarment(&read, false, false, false, false));
-    }
     ASSERT_EQ(grid->GetPrimary(false), wxS("M"));
     CActionList* history = read.GetActionList();
 

@@ -293,16 +293,7 @@ TEST_F(CutOutputTest, CutterConfigurationComesFromTheModel)
 
 TEST_F(CutOutputTest, WriteFileSkipsEmptyPages)
 {
-    // "Red": pages 1 and 3 hold a piece, page 2 none.
-    COneMark* red = Marker(wxS("Red"), 90);
-    {
-        pieces.emplace_back();
-        CPieceData& p = pieces.back();
-        SewnRectangle(p, "Q", 40, 30);
-        red->AddTargetPiece(&p, false, 100);
-        CCurMarkPieces list = NewInHand(p, 270, 20);
-        red->AddMarkInfo(list);
-    }
+    RedWithAGap();
     CCutMarkDlg d(nullptr, 0);
     Select(d, wxS("Red"), 1, 3);
     ASSERT_EQ(Cell(d, RowOf(d, wxS("Red")), 2), wxS("3"));
