@@ -439,7 +439,8 @@ void CConvertDXF::GradeNotches(CGarment* garment)
     CDataManage* base = history ? history->GetDM(history->GetBaseSize()) : nullptr;
     if (!yards || !base)
         return;
-    // The sizes as the rules so far make them: the edges the marks go on.
+    // The sizes as the rules so far make them: the edges the marks go on
+    // (as RefreshAllData makes them, without an undo step of their own).
     CGrid* sizes = garment->GetSizeGrid();
     std::vector<std::pair<int, CDataManage*>> others;
     for (int i = 0; i + 1 < sizes->GetColumnCount(); ++i)

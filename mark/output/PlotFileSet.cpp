@@ -41,18 +41,24 @@ bool SyncFile(const wxString& path)
     return close(fd) == 0;
 }
 
-// Makes an empty hidden file beside the path, ".<name>~" or ".<name>~<k>",
-// that no one else has: its path, or empty (errno saying why) when none can
-// be made.
+// A hidden name beside the path, ".<name>~" or ".<name>~<k>" for the k-th
+// attempt.
+wxString HiddenName(const wxFileName& target, int attempt)
+{
+    wxString hidden = wxS(".") + target.GetFullName() + wxS("~");
+    if (attempt > 0)
+        hidden << attempt;
+    return wxFileName(target.GetPath(), hidden).GetFullPath();
+}
+
+// Makes an empty hidden file beside the path that no one else has: its
+// path, or empty (errno saying why) when none can be made.
 wxString MakeHidden(const wxString& path)
 {
     const wxFileName target(path);
     for (int attempt = 0; attempt < 100; ++attempt)
     {
-        wxString hidden = wxS(".") + target.GetFullName() + wxS("~");
-        if (attempt > 0)
-            hidden << attempt;
-        const wxString made = wxFileName(target.GetPath(), hidden).GetFullPath();
+        const wxString made = HiddenName(target, attempt);
         const int fd = open(made.utf8_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0)
         {
@@ -63,6 +69,30 @@ wxString MakeHidden(const wxString& path)
             return wxString();
     }
     return wxString();
+}
+
+// The hidden name under which the file at the path is kept while a new file
+// takes the path: a second link to it where the file system has links
+// (linked), so that the path names a whole file at every moment; elsewhere
+// (a memory stick's file system) an empty file that the earlier one is moved
+// over before the new one takes the path. Empty (errno saying why) when
+// neither can be made.
+wxString KeepAside(const wxString& path, bool& linked)
+{
+    const wxFileName target(path);
+    linked = false;
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        const wxString kept = HiddenName(target, attempt);
+        if (link(path.utf8_str(), kept.utf8_str()) == 0)
+        {
+            linked = true;
+            return kept;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    return MakeHidden(path);
 }
 } // namespace
 
@@ -133,8 +163,10 @@ bool CPlotFileSet::Publish(const wxArrayString& earlier, wxString& failed, wxStr
     failed.clear();
     reason.clear();
     // Each file's earlier namesake is kept under a hidden name of its own
-    // until the whole set has taken its names (empty: none to keep).
+    // until the whole set has taken its names (empty: none to keep), as a
+    // second link to it or, where there are no links, moved there.
     std::vector<wxString> kept(m_staged.size());
+    std::vector<char> linked(m_staged.size(), 0);
     const auto fail = [&](const wxString& path, int error) {
         failed = path;
         if (error != 0)
@@ -162,7 +194,9 @@ bool CPlotFileSet::Publish(const wxArrayString& earlier, wxString& failed, wxStr
         }
         if (S_ISDIR(old.st_mode))
             return fail(s.path, EISDIR);
-        kept[i] = MakeHidden(s.path);
+        bool link = false;
+        kept[i] = KeepAside(s.path, link);
+        linked[i] = link;
         if (kept[i].empty())
             return fail(s.path, errno);
         // A file shared through its group keeps its permissions.
@@ -176,14 +210,15 @@ bool CPlotFileSet::Publish(const wxArrayString& earlier, wxString& failed, wxStr
     {
         const Staged& s = m_staged[named];
         const wxString& k = kept[named];
-        if (!k.empty() && rename(s.path.utf8_str(), k.utf8_str()) != 0)
+        const bool moved = !k.empty() && !linked[named];
+        if (moved && rename(s.path.utf8_str(), k.utf8_str()) != 0)
             break;
         if (rename(s.temp.utf8_str(), s.path.utf8_str()) != 0)
         {
             const int error = errno;
-            // The earlier file gets its name back; only if it cannot does
-            // it stay under the hidden name, whole.
-            if (!k.empty() && rename(k.utf8_str(), s.path.utf8_str()) != 0)
+            // A file moved aside gets its name back; only if it cannot does
+            // it stay under the hidden name, whole. A linked one never left.
+            if (moved && rename(k.utf8_str(), s.path.utf8_str()) != 0)
                 kept[named].clear();
             errno = error;
             break;

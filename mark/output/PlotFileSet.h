@@ -12,13 +12,16 @@
 // A new set replaces an earlier one whole. Its files are written under
 // hidden names beside the earlier ones. Before any of them takes its own
 // name every name is checked (a folder in its place fails the set) and each
-// earlier file that is to be replaced gets a hidden name to be kept under;
-// then the earlier file moves aside and the new one takes its name, file by
-// file. Once all have taken their names the kept earlier files and the files
-// of the earlier set that were not written again are deleted, so that no
-// page of an earlier, longer run is left beside the new set. A set that fails
-// on the way is taken back: the new files are deleted and each earlier file
-// gets its own name back, so that the earlier set is as it was.
+// earlier file that is to be replaced is kept under a hidden name too (a
+// second link to it; where the file system has no links, it moves there just
+// before the new file takes its name); then the new files take their names,
+// file by file. Once all have taken their names the kept earlier files and
+// the files of the earlier set that were not written again are deleted, so
+// that no page of an earlier, longer run is left beside the new set. A set
+// that fails on the way is taken back: the new files are deleted and each
+// earlier file gets its own name back, so that the earlier set is as it was
+// (an earlier file that cannot get its name back stays, whole, under its
+// hidden name).
 class CPlotFileSet
 {
 public:
@@ -46,7 +49,8 @@ public:
     // Gives every file written its own name, replacing the file of that
     // name, then deletes the files of earlier (FindExisting's answer) not
     // written again. False when the set could not be published whole: then
-    // no file of the set is left and every earlier file is as it was, and
+    // no file of the set is left and every earlier file is as it was (see
+    // above for the one that cannot get its name back), and
     // failed is the path of the file that could not take its name, reason
     // why (the system's words, empty when not known).
     bool Publish(const wxArrayString& earlier, wxString& failed, wxString& reason);
