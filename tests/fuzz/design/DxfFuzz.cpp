@@ -61,12 +61,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // The import run on those sizes (the companion files aside, which may
     // ask the user): every piece built with the options of the input's
-    // first byte, rule 1 and 2 graded, then laid out.
+    // first byte, rule 1 and 2 graded, the notches of those rules graded in
+    // every size, then laid out. Without sizes of its own the file is read
+    // in S, the base, and M, so that a notch has another size to go to.
     CGrid* grid = garment.GetSizeGrid();
     if (grid->GetColumnCount() < 2)
     {
         grid->Free();
         grid->AddColumn(wxS("S"), 60);
+        grid->AddColumn(wxS("M"), 60);
         grid->AddColumn(wxS("..."), 60);
         grid->SetPrimary(false, wxS("S"));
     }
@@ -78,6 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint8_t options = size ? data[0] : 0;
     for (auto& piece : pieces)
         converter.BuildPiece(piece.get(), &garment, options & 1, options & 2, options & 4);
+    converter.GradeNotches(&garment);
     CConvertDXF::AutoSort(&garment);
     for (const auto& entry : history->GetSizeData())
     {
