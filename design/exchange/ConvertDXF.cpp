@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <limits>
+#include <unordered_map>
 #include <unordered_set>
 
 #include <dime/Input.h>
@@ -110,6 +113,16 @@ struct CConvertDXF::Reading
     // whatever the layer-5 lines that gave the same edge.
     std::vector<const CAEdge*> layer5;
     std::unordered_set<const CAEdge*> others;
+    // The rule texts, in order, each with its place and how far from it,
+    // in x and y, the place it was written for may lie; and that reach of
+    // the notches given by POINTs.
+    struct RulePlace
+    {
+        float x, y, reachX, reachY;
+        int rule;
+    };
+    std::vector<RulePlace> rules;
+    std::unordered_map<const CAEdge*, std::pair<float, float>> notchReach;
 
     void Join(CAEdge* edge)
     {
@@ -167,13 +180,18 @@ CConvertDXF::CAEdge* CConvertDXF::CAPiece::FindEdge(const std::vector<EDGEPOINT>
     return nullptr;
 }
 
-void CConvertDXF::CAPiece::AddNotch(float x, float y)
+CConvertDXF::CAEdge* CConvertDXF::CAPiece::AddNotch(float x, float y, int rule)
 {
     for (const std::unique_ptr<CAEdge>& notch : notches)
         if (notch->points[0].x == x && notch->points[0].y == y)
-            return;
+        {
+            if (notch->points[0].rule == NoRule)
+                notch->points[0].rule = rule;
+            return notch.get();
+        }
     notches.push_back(std::make_unique<CAEdge>());
-    notches.back()->AddPoint(x, y, KindNone, NoRule);
+    notches.back()->AddPoint(x, y, KindNone, rule);
+    return notches.back().get();
 }
 
 // ---------------------------------------------------------------- loading
@@ -266,6 +284,7 @@ int CConvertDXF::ReadPieces(CAPieceArray& pieces, CGarment* garment)
         reading.unit = UnitOf(garment);
         for (int i = 0; i < entities->getNumEntities(); ++i)
             ReadEntity(entities->getEntity(i), piece.get(), reading);
+        GiveNotchesRules(piece.get(), reading);
         for (std::unique_ptr<CAEdge>& edge : piece->outline)
             piece->inner.push_back(std::move(edge));
         piece->outline.clear();
@@ -282,6 +301,7 @@ std::unique_ptr<CConvertDXF::CAPiece> CConvertDXF::ReadBlock(dimeBlock* block, C
     for (int i = 0; block && i < block->getNumEntities(); ++i)
         ReadEntity(block->getEntity(i), piece.get(), reading);
     DropGrainCopies(piece.get(), reading);
+    GiveNotchesRules(piece.get(), reading);
     if (piece->material.empty())
         piece->material = reading.category;
     FinishBlock(piece.get(), block && block->getName() ? DecodeText(block->getName(), m_codePage) : wxString());
@@ -311,7 +331,12 @@ void CConvertDXF::ReadEntity(dimeEntity* entity, CAPiece* piece, Reading& readin
         const dimeVec3f& at = static_cast<dimePoint*>(entity)->getCoords();
         const int layer = GetLayerNumber(entity);
         if (layer == 4)
-            piece->AddNotch(at.x, at.y);
+        {
+            std::pair<float, float> reach;
+            GetPlaceReach(entity, reach.first, reach.second);
+            const CAEdge* notch = piece->AddNotch(at.x, at.y);
+            reading.notchReach.emplace(notch, reach);
+        }
         else if (layer == 2 || layer == 3)
         {
             Mark(reading.current, at.x, at.y, &EDGEPOINT::kind, KindNone, layer == 2 ? KindCorner : KindCurve);
@@ -348,11 +373,12 @@ void CConvertDXF::ReadText(const dimeEntity* entity, CAPiece* piece, Reading& re
         if (ReadRuleText(entity, x, y, rule))
         {
             Mark(reading.current, x, y, &EDGEPOINT::rule, NoRule, rule);
-            // A notch at the text's place takes its rule too: the graded
-            // export numbers its cutter marks so.
-            for (const std::unique_ptr<CAEdge>& notch : piece->notches)
-                if (notch->points[0].x == x && notch->points[0].y == y && notch->points[0].rule == NoRule)
-                    notch->points[0].rule = rule;
+            // Notches take their rules once the block is read (the graded
+            // export numbers its cutter marks so, and other writers put the
+            // number before the mark or round its place).
+            Reading::RulePlace place{x, y, 0, 0, rule};
+            GetPlaceReach(entity, place.reachX, place.reachY);
+            reading.rules.push_back(place);
         }
         reading.marked = true;
     }
@@ -368,6 +394,69 @@ void CConvertDXF::ReadText(const dimeEntity* entity, CAPiece* piece, Reading& re
         ReadQuantity(GetTextValue(text), piece->unmirrored, piece->mirrored);
     else if (IsCommentText(text))
         ReadComment(entity, piece);
+}
+
+void CConvertDXF::GiveNotchesRules(CAPiece* piece, const Reading& reading)
+{
+    if (reading.rules.empty() || piece->notches.empty())
+        return;
+    // What the floats of two places written alike may differ by.
+    auto slack = [](double a, double b) {
+        return 4 * double(FLT_EPSILON) * std::max({std::fabs(a), std::fabs(b), 1.0});
+    };
+    // Every point of the piece a rule text may stand at.
+    std::vector<std::pair<double, double>> places;
+    for (const CAEdgeArray* list : {&piece->outline, &piece->inner})
+        for (const std::unique_ptr<CAEdge>& edge : *list)
+            for (size_t i = 0; i < edge->points.size(); ++i)
+                // A drill hole's second point holds its radius.
+                if (edge->points[i].kind != KindHole || i == 0)
+                    places.emplace_back(edge->points[i].x, edge->points[i].y);
+    for (const std::unique_ptr<CAEdge>& notch : piece->notches)
+        places.emplace_back(notch->points[0].x, notch->points[0].y);
+    // How near each text lies to the nearest of them, measured for the
+    // texts that reach a notch only.
+    std::vector<double> nearest(reading.rules.size(), -1.0);
+    auto nearestTo = [&](size_t i) {
+        if (nearest[i] < 0)
+        {
+            const Reading::RulePlace& text = reading.rules[i];
+            double d = std::numeric_limits<double>::infinity();
+            for (const std::pair<double, double>& p : places)
+                d = std::min(d, std::hypot(p.first - text.x, p.second - text.y));
+            nearest[i] = d;
+        }
+        return nearest[i];
+    };
+    for (const std::unique_ptr<CAEdge>& notch : piece->notches)
+    {
+        EDGEPOINT& p = notch->points[0];
+        if (p.rule != NoRule)
+            continue;
+        std::pair<float, float> reach(0.0f, 0.0f);
+        const auto known = reading.notchReach.find(notch.get());
+        if (known != reading.notchReach.end())
+            reach = known->second;
+        int best = -1;
+        double bestDistance = 0;
+        for (size_t i = 0; i < reading.rules.size(); ++i)
+        {
+            const Reading::RulePlace& text = reading.rules[i];
+            if (std::fabs(double(p.x) - text.x) > std::max(reach.first, text.reachX) + slack(p.x, text.x) ||
+                std::fabs(double(p.y) - text.y) > std::max(reach.second, text.reachY) + slack(p.y, text.y))
+                continue;
+            const double d = std::hypot(double(p.x) - text.x, double(p.y) - text.y);
+            if (d > nearestTo(i) + slack(std::max(std::fabs(p.x), std::fabs(p.y)), 0))
+                continue;
+            if (best < 0 || d < bestDistance)
+            {
+                best = int(i);
+                bestDistance = d;
+            }
+        }
+        if (best >= 0)
+            p.rule = reading.rules[size_t(best)].rule;
+    }
 }
 
 void CConvertDXF::DropGrainCopies(CAPiece* piece, const Reading& reading)

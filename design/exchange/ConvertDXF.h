@@ -111,8 +111,9 @@ public:
         // The outline or inner edge (outline edges first) whose points have
         // exactly these coordinates, in this order; null when there is none.
         CAEdge* FindEdge(const std::vector<EDGEPOINT>& points) const;
-        // A notch point at exactly these coordinates, unless there is one.
-        void AddNotch(float x, float y);
+        // A notch point at exactly these coordinates with that rule, unless
+        // there is one, which then takes the rule if it has none; the notch.
+        CAEdge* AddNotch(float x, float y, int rule = NoRule);
 
         wxString name;
         wxString material;
@@ -370,6 +371,16 @@ private:
     void ReadEntity(dimeEntity* entity, CAPiece* piece, Reading& reading);
     CAEdge* ReadPointEntity(dimeEntity* entity, CAPiece* piece, UNIT unit);
     void ReadText(const dimeEntity* entity, CAPiece* piece, Reading& reading) const;
+    // Gives each notch without a rule the rule of the rule text nearest to
+    // it, whatever their order in the block, among those whose place is
+    // that of the notch within the decimals either is written with and
+    // which lie no nearer to any other point of the piece (edge point or
+    // notch); the first such text on equal distances.
+    static void GiveNotchesRules(CAPiece* piece, const Reading& reading);
+    // How far from the place an entity gives (groups 10 and 20) the place
+    // it was written for may lie, in x and in y: half a unit of the last
+    // decimal it was written with.
+    static void GetPlaceReach(const dimeEntity* entity, float& x, float& y);
     // Drops the copies of the grain line that a block holds on layer 5 as
     // inner edges (the exports write the grain line there a second time),
     // unless another entity of the block gave the same edge.

@@ -6,6 +6,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -215,10 +216,11 @@ CConvertDXF::CAEdge* CConvertDXF::ReadPolylineEntity(dimeEntity* entity, CAPiece
             int values[4] = {0, 0, 0, 0};
             const int n = DxfRead::ScanInts(record, values, 4);
             p.kind = values[1] == 1 ? KindCorner : KindCurve;
-            if (values[2] > 0)
-                piece->AddNotch(p.x, p.y);
             if (n == 4)
                 p.rule = std::abs(values[3]);
+            // The notch carries the vertex's rule.
+            if (values[2] > 0)
+                piece->AddNotch(p.x, p.y, p.rule);
         }
         points.push_back(p);
     }
@@ -348,6 +350,18 @@ bool CConvertDXF::ReadRuleText(const dimeEntity* entity, float& x, float& y, int
     y = FloatOf(entity, 20);
     rule = std::abs(ReadInteger(text.Mid(1).utf8_str()));
     return true;
+}
+
+void CConvertDXF::GetPlaceReach(const dimeEntity* entity, float& x, float& y)
+{
+    int decimals[2] = {CDimeCopy::MaxDecimals, CDimeCopy::MaxDecimals};
+    if (const char* record = StringOf(entity, CDimeCopy::PlaceGroup))
+        DxfRead::ScanInts(record, decimals, 2);
+    auto half = [](int d) {
+        return float(0.5 * std::pow(10.0, -double(std::min(std::max(d, 0), CDimeCopy::MaxDecimals))));
+    };
+    x = half(decimals[0]);
+    y = half(decimals[1]);
 }
 
 void CConvertDXF::ReadComment(const dimeEntity* entity, CAPiece* piece) const

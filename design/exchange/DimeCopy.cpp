@@ -209,14 +209,60 @@ bool PutSpline(Writer& out, const std::vector<Pair>& pairs, size_t from, size_t 
     return out.PutCount(74, fits.size()) && PutPoints(out, fits, 11);
 }
 
+// The decimals a number is written with: the digits after its point less
+// its exponent, within 0 and MaxDecimals.
+int DecimalsOf(std::string_view number)
+{
+    number = Trim(number);
+    if (number.empty())
+        return CDimeCopy::MaxDecimals;
+    int decimals = 0;
+    size_t i = 0;
+    while (i < number.size() && number[i] != '.' && number[i] != 'e' && number[i] != 'E')
+        ++i;
+    if (i < number.size() && number[i] == '.')
+        for (++i; i < number.size() && number[i] >= '0' && number[i] <= '9'; ++i)
+            ++decimals;
+    if (i < number.size() && (number[i] == 'e' || number[i] == 'E'))
+    {
+        int exponent = 0;
+        bool negative = false;
+        ++i;
+        if (i < number.size() && (number[i] == '+' || number[i] == '-'))
+            negative = number[i++] == '-';
+        for (; i < number.size() && number[i] >= '0' && number[i] <= '9' && exponent < 1000; ++i)
+            exponent = exponent * 10 + (number[i] - '0');
+        decimals += negative ? exponent : -exponent;
+    }
+    return decimals < 0 ? 0 : decimals > CDimeCopy::MaxDecimals ? CDimeCopy::MaxDecimals : decimals;
+}
+
+// The entities whose place the import compares with that of a rule text.
+bool HasPlace(std::string_view name)
+{
+    return Is(name, "POINT") || Is(name, "VERTEX") || Is(name, "TEXT") || Is(name, "MTEXT");
+}
+
 bool PutEntity(Writer& out, const std::vector<Pair>& pairs, size_t from, size_t to)
 {
     if (Is(pairs[from].value, "SPLINE"))
         return PutSpline(out, pairs, from, to);
+    const bool place = HasPlace(pairs[from].value);
+    std::string_view x, y;
     for (size_t i = from; i < to; ++i)
-        if (!out.Put(pairs[i].code, pairs[i].value))
+    {
+        const Pair& p = pairs[i];
+        if (place && p.code == CDimeCopy::PlaceGroup)
+            continue;
+        if (p.code == 10 && x.empty())
+            x = p.value;
+        else if (p.code == 20 && y.empty())
+            y = p.value;
+        if (!out.Put(p.code, p.value))
             return false;
-    return true;
+    }
+    return !place ||
+           out.Put(CDimeCopy::PlaceGroup, std::to_string(DecimalsOf(x)) + "," + std::to_string(DecimalsOf(y)));
 }
 
 size_t NextEntity(const std::vector<Pair>& pairs, size_t i)

@@ -18,7 +18,12 @@
 // - a SPLINE's knot, control point and fit point counts are those it holds,
 //   written before them, each fit point with its x, y and z (an 11 starts a
 //   point; a missing y or z is 0);
-// - a text longer than MaxText bytes is cut there.
+// - a text longer than MaxText bytes is cut there;
+// - a POINT, VERTEX, TEXT or MTEXT gets group PlaceGroup, the decimals its
+//   x and y (groups 10 and 20) are written with, as "x,y" (1.25 has 2,
+//   1.2E+01 has 0, a number with more than MaxDecimals, or none, has
+//   MaxDecimals); the
+//   file's own groups PlaceGroup there are dropped.
 // A binary DXF file has no copy, nor has a file whose lines are not pairs
 // of a group code and a value, with a number longer than MaxNumber
 // characters, a count beyond what DIME holds, a block inside a block, or
@@ -29,6 +34,8 @@ class CDimeCopy
 {
 public:
     static constexpr int CommentGroup = 309;
+    static constexpr int PlaceGroup = 308;
+    static constexpr int MaxDecimals = 9;
     static constexpr size_t MaxText = 4000;
     static constexpr size_t MaxNumber = 200;
 

@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
@@ -106,7 +107,8 @@ protected:
     void Offer(const std::string& bytes)
     {
         dir.Write("offer.bin", bytes);
-        bool done = false;
+        // Set by the worker, read by this thread.
+        std::atomic<bool> done{false};
         std::thread worker([&] {
             const std::string cmd = "xclip -selection clipboard -t Vestra_CAD_Data -i '" + dir.File("offer.bin") +
                                     "' >/dev/null 2>&1";
@@ -114,7 +116,7 @@ protected:
                 ADD_FAILURE() << "xclip failed";
             done = true;
         });
-        Run(10, [&] { return done; });
+        Run(10, [&] { return done.load(); });
         worker.join();
         Run(0.1);
     }
@@ -208,10 +210,12 @@ TEST_F(MainFrameCommandsTest, APastedGarmentIsSavedClosedOpenedAndSavedAgainUnch
     Offer(TwoLinesBlock());
     // Paste is enabled once the clipboard has answered that it holds the
     // block.
-    Run(10, [&] {
+    auto pasteEnabled = [&] {
         frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
         return frame->GetMenuBar()->IsEnabled(CMainFrame::ID_PASTE);
-    });
+    };
+    Run(10, pasteEnabled);
+    ASSERT_TRUE(pasteEnabled());
     // Ctrl+V and Ctrl+S as the keyboard gives them, the canvas focused.
     Keyboard keys;
     frame->Raise();

@@ -239,7 +239,8 @@ protected:
     void Offer(const std::string& bytes, const char* format)
     {
         dir.Write("offer.bin", bytes);
-        bool done = false;
+        // Set by the worker, read by this thread.
+        std::atomic<bool> done{false};
         std::thread worker([&] {
             const std::string cmd = "xclip -selection clipboard -t " + std::string(format) + " -i '" +
                                     dir.File("offer.bin") + "' >/dev/null 2>&1";
@@ -247,7 +248,7 @@ protected:
                 ADD_FAILURE() << "xclip failed";
             done = true;
         });
-        Run(10, [&] { return done; });
+        Run(10, [&] { return done.load(); });
         worker.join();
     }
     static bool HaveXclip() { return system("command -v xclip >/dev/null 2>&1") == 0; }

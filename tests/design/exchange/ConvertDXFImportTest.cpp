@@ -3,6 +3,7 @@
 // then saved and opened again through the document itself.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -474,6 +475,159 @@ TEST_F(ConvertDXFImportTest, AGradedImportSavedAndOpenedAgain)
     CYardMethod* reopened = opened.GetActionList()->GetYM()->FromIndex(0);
     EXPECT_EQ(reopened->GetX(), wxS("1.000"));
     EXPECT_EQ(reopened->GetGrid()->GetAsFloat(2, 1), 2.0f);
+}
+
+// ---------------------------------------------------------------- notches and their rules
+// A Front 20 wide and 30 high in M (sizes S, M, L), 1 higher a size: its
+// top corners carry rule 2. Rule 1 moves a notch 1 up a size. A notch with
+// rule 1 stands 1 higher in L and 1 lower in S than in M; one without
+// stays at its share of its side (at 20 of 30 in M, 20.667 of 31 in L).
+class ConvertDXFNotchRuleTest : public ConvertDXFImportTest
+{
+protected:
+    static constexpr const char* RuleFile = "GRADE RULE TABLE: coat\nSIZE LIST: S M L\nSAMPLE SIZE: M\n"
+                                            "RULE: DELTA 1 0,-1 0,0 0,1\nRULE: DELTA 2 0,-1 0,0 0,1\nEND\n";
+
+    // Imports the Front with the entities the marks add after its outline
+    // (the outline given, else the rectangle).
+    void ImportFront(const std::function<void(DxfFixture&)>& marks, std::vector<Vertex> outline = {})
+    {
+        if (outline.empty())
+            outline = {{0, 0, "0,1"}, {20, 0, "0,1"}, {20, 30, "0,1,0,2"}, {0, 30, "0,1,0,2"}};
+        DxfFixture f;
+        f.BeginBlock("FRONT");
+        f.Polyline("1", outline, true);
+        marks(f);
+        f.Text("Size: M");
+        f.EndBlock();
+        f.Entities();
+        f.Text("Sample Size: M");
+        f.Text("GRADE RULE TABLE: coat");
+        dir.Write("coat.rul", RuleFile);
+        ASSERT_TRUE(Import(f));
+        ASSERT_EQ(garment.GetActionList()->GetBaseSize(), wxS("M"));
+    }
+
+    // The cutter mark nearest (20, y) in M, within 0.05, stands in S and in L
+    // where rule 1 puts it (1 lower and 1 higher), or else at its share of
+    // the side; within 0.05, a tenth of what tells them apart.
+    void ExpectGraded(float y, bool byRule)
+    {
+        CDataManage* base = Store(wxS("M"));
+        ASSERT_NE(base, nullptr);
+        int index = -1;
+        float baseY = 0;
+        for (int k = 0; k < base->GetFlags().GetCount(); ++k)
+        {
+            CFlagBase* flag = base->GetFlags().GetFlag(k);
+            float fx = 0, fy = 0;
+            if (flag->IsCutter() && flag->GetPos(fx, fy, false) && std::fabs(fx - 20) < 0.05f &&
+                std::fabs(fy - y) < 0.05f && (index < 0 || std::fabs(fy - y) < std::fabs(baseY - y)))
+            {
+                index = k;
+                baseY = fy;
+            }
+        }
+        ASSERT_GE(index, 0) << "no mark at that place in M";
+        for (const auto& size : {std::make_pair("S", -1), std::make_pair("L", 1)})
+        {
+            SCOPED_TRACE(size.first);
+            CDataManage* store = Store(size.first);
+            ASSERT_NE(store, nullptr);
+            CFlagBase* flag = store->GetFlags().GetFlag(index);
+            ASSERT_TRUE(flag && flag->IsCutter());
+            float fx = 0, fy = 0;
+            ASSERT_TRUE(flag->GetPos(fx, fy, false));
+            EXPECT_NEAR(fx, 20, 0.01f);
+            EXPECT_NEAR(fy, byRule ? baseY + float(size.second) : baseY * (30 + float(size.second)) / 30, 0.05f);
+        }
+    }
+};
+
+// A rule text gives its rule to the notch at its place, before or after
+// it, its place written with other decimals than the notch's; not to a
+// notch beyond those decimals, nor to one while another point of the piece
+// lies nearer the text.
+TEST_F(ConvertDXFNotchRuleTest, ARuleTextGradesTheNotchAtItsPlaceWhateverTheOrder)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void(DxfFixture&)> marks;
+        // The notches: their place on the right side in M, and whether rule
+        // 1 grades them.
+        std::vector<std::pair<float, bool>> notches;
+    } cases[] = {
+        {"the number after its notch",
+         [](DxfFixture& f) {
+             f.Point("4", 20, 20);
+             f.Text("# 1", 20, 20, "4");
+         },
+         {{20.0f, true}}},
+        {"the number before its notch",
+         [](DxfFixture& f) {
+             f.Text("# 1", 20, 20, "4");
+             f.Point("4", 20, 20);
+         },
+         {{20.0f, true}}},
+        {"the number's place with fewer decimals",
+         [](DxfFixture& f) {
+             f.WrittenText("# 1", "20.00", "20.33", "4");
+             f.WrittenPoint("4", "20.0000", "20.3333");
+         },
+         {{20.3333f, true}}},
+        {"the notch's place with fewer decimals",
+         [](DxfFixture& f) {
+             f.WrittenPoint("4", "20", "20.67");
+             f.WrittenText("# 1", "20.0000", "20.6667", "4");
+         },
+         {{20.67f, true}}},
+        {"a notch beyond the number's decimals",
+         [](DxfFixture& f) {
+             f.WrittenText("# 1", "20.00", "20.00", "4");
+             f.WrittenPoint("4", "20.0000", "20.0200");
+         },
+         {{20.02f, false}}},
+        {"two notches within its decimals: the nearer",
+         [](DxfFixture& f) {
+             f.WrittenText("# 1", "20.00", "20.00", "4");
+             f.WrittenPoint("4", "20.0000", "20.0040");
+             f.WrittenPoint("4", "20.0000", "19.9990");
+         },
+         {{20.004f, false}, {19.999f, true}}},
+        {"an inner line's end at the number's place",
+         [](DxfFixture& f) {
+             f.WrittenPoint("4", "20.0000", "20.0040");
+             f.Polyline("8", {{10, 20, ""}, {20, 20, ""}}, false);
+             f.WrittenText("# 1", "20.00", "20.00", "4");
+         },
+         {{20.004f, false}}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        ASSERT_NO_FATAL_FAILURE(ImportFront(c.marks));
+        for (const auto& notch : c.notches)
+        {
+            SCOPED_TRACE(notch.first);
+            ExpectGraded(notch.first, notch.second);
+        }
+    }
+}
+
+// A notch flagged in a vertex record carries the vertex's rule: here a
+// curve point of the right side, which rule 1 moves 1 up a size (a corner
+// would end a line there, on which the notch's share is the same place).
+TEST_F(ConvertDXFNotchRuleTest, AVertexRecordNotchCarriesTheVertexsRule)
+{
+    ASSERT_NO_FATAL_FAILURE(ImportFront([](DxfFixture&) {},
+                                        {{0, 0, "0,1"},
+                                         {20, 0, "0,1"},
+                                         {20, 20, "0,0,1,1"},
+                                         {20, 30, "0,1,0,2"},
+                                         {0, 30, "0,1,0,2"}}));
+    ExpectGraded(20, true);
 }
 
 TEST_F(ConvertDXFImportTest, BuildPieceIsSafeOnDegenerateInput)

@@ -68,6 +68,24 @@ public:
         Number(10, x);
         Number(20, y);
     }
+    // A POINT and a TEXT whose place is written as given, such as "20.33".
+    void WrittenPoint(const std::string& layer, const std::string& x, const std::string& y)
+    {
+        Group(0, "POINT");
+        Group(8, layer);
+        Group(10, x);
+        Group(20, y);
+    }
+    void WrittenText(const std::string& text, const std::string& x, const std::string& y,
+                     const std::string& layer = "1")
+    {
+        Group(0, "TEXT");
+        Group(8, layer);
+        Group(10, x);
+        Group(20, y);
+        Number(40, 1);
+        Group(1, text);
+    }
     void Line(const std::string& layer, double x1, double y1, double x2, double y2)
     {
         Group(0, "LINE");
