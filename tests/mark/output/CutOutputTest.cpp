@@ -639,7 +639,9 @@ TEST_F(CutOutputTest, WriteFileSaysWhatASetThatGoesWrongLeaves)
          {"job-Cloth-2.plt"},
          {"job-Cloth-2.plt"},
          {},
-         {{"job-Cloth-1.plt", "earlier"}, {".job-Cloth-2.plt~1", "earlier job-Cloth-2.plt"}, {"job-Cloth-3.plt", "earlier"}},
+         {{"job-Cloth-1.plt", "earlier"},
+          {".job-Cloth-2.plt~1", "earlier job-Cloth-2.plt"},
+          {"job-Cloth-3.plt", "earlier"}},
          wxS("The plot files could not be written:\n") + path("job-Cloth-2.plt") + wxS("\n") + io + exceptText +
              path("job-Cloth-2.plt") + wxS(" is not as it was: the earlier file is kept as ") +
              path(".job-Cloth-2.plt~1")},
