@@ -18,6 +18,7 @@
 #include "output/FloatArray.h"
 #include "output/PolylineFBase.h"
 
+class CFileSet;
 class CMarkData;
 class CMemFile;
 class CPieceData;
@@ -136,9 +137,14 @@ public:
     bool ExportTAC(const wxString& path, bool holeForm);
     // The NC cut files, one a page (path, then path-1, path-2 ... before the
     // extension): lift in mm, knife diameter in mm, knife type 0 with Z
-    // moves. False when a page file cannot be written; the export stops
-    // there.
-    bool ExportNC(const wxString& path, float lift, float knife, int knifeType);
+    // moves. The pages are written as one set (CFileSet) that replaces the
+    // earlier one whole: when a file of the path is there, the earlier pages
+    // of that name not written again are deleted. False when the set cannot
+    // be written whole; the earlier files then stay as they were. A marker
+    // with nothing laid writes and deletes nothing. set, when given, is the
+    // set written, so that the caller can tell what it left
+    // (CFileSet::GetPublished, GetFailed, Leftovers).
+    bool ExportNC(const wxString& path, float lift, float knife, int knifeType, CFileSet* set = nullptr);
     // Edge lines, table grid and every instance (placed or parked) but those
     // in hand whose box meets the view, into the current OpenGL context.
     void Draw(float x1, float y1, float x2, float y2);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <wx/filefn.h>
+
 #include "garvel/drawing/PolylineOffset.h"
 #include "garvel/foundation/MathOp.h"
 #include "garvel/marker/MarkData.h"
@@ -13,7 +15,7 @@
 #include "garvel/marker/PieceData.h"
 #include "garvel/marker/PieceDataArray.h"
 #include "output/PolylineFArray.h"
-#include "platform/SafeFile.h"
+#include "platform/FileSet.h"
 
 namespace {
 constexpr double Tiny = 0.00001;
@@ -378,9 +380,29 @@ wxString PagePath(const wxString& path, long page)
         return path + tail;
     return path.Left(size_t(dot)) + tail + path.Mid(size_t(dot));
 }
+
+// The pages of an earlier export to the path: the path and its numbered
+// pages, named as PagePath names them. None when the path holds no file.
+wxArrayString EarlierPages(const wxString& path)
+{
+    wxArrayString pages;
+    if (!wxFileExists(path))
+        return pages;
+    const int slash = path.Find('/', true);
+    const wxString folder = slash == wxNOT_FOUND ? wxString() : path.Left(size_t(slash));
+    const wxString name = slash == wxNOT_FOUND ? path : path.Mid(size_t(slash) + 1);
+    const int dot = name.Find('.', true);
+    const wxString stem = dot == wxNOT_FOUND ? name : name.Left(size_t(dot));
+    const wxString ext = dot == wxNOT_FOUND ? wxString() : name.Mid(size_t(dot));
+    pages.Add(path);
+    for (const wxString& page : CFileSet::Numbered(folder, stem + wxS("-"), ext))
+        pages.Add(page);
+    return pages;
+}
+
 } // namespace
 
-bool COneMark::ExportNC(const wxString& path, float lift, float knife, int knifeType)
+bool COneMark::ExportNC(const wxString& path, float lift, float knife, int knifeType, CFileSet* given)
 {
     const CMarkData defaults;
     const CMarkData& task = m_markData ? *m_markData : defaults;
@@ -413,6 +435,8 @@ bool COneMark::ExportNC(const wxString& path, float lift, float knife, int knife
         left.push_back({&pieces[k], at});
         lastPage = std::max(lastPage, at);
     }
+    CFileSet own;
+    CFileSet& set = given ? *given : own;
     if (left.empty())
         return true;
 
@@ -428,11 +452,13 @@ bool COneMark::ExportNC(const wxString& path, float lift, float knife, int knife
             Block(f, *item.piece, task, radius);
         }
         f.Close();
+        // Each page is written under a hidden name beside its own; the set
+        // takes its names only once every page is whole.
         const wxString name = PagePath(path, k);
-        if (!CSafeFile::Replace(name, f.Text().data(), f.Text().size()))
+        if (!set.Write(name, f.Text().data(), f.Text().size()))
             return false;
     }
-    return true;
+    return set.Publish(EarlierPages(path));
 }
 
 float COneMark::NcPageLength() const

@@ -4,6 +4,7 @@
 
 #include "garvel/marker/OneMark.h"
 #include "mark/app/MainFrame.h"
+#include "platform/FileSet.h"
 #include "platform/MessageBox.h"
 
 namespace {
@@ -32,5 +33,18 @@ bool ExportMarkerNC(COneMark* marker, const wxString& path, const wxString& lift
 {
     if (!marker)
         return false;
-    return Told(marker->ExportNC(path, Number(lift), Number(diameter), knifeType), path, parent);
+    CFileSet files;
+    const bool written = marker->ExportNC(path, Number(lift), Number(diameter), knifeType, &files);
+    wxString told = files.Message(
+        _("The NC files could not be written; the earlier files of this name are left as they were:\n%s"),
+        _("The NC files could not be written:\n%s\nThe earlier files of this name are left as they were, "
+          "except:\n%s"),
+        _("The NC files were written, but:\n%s"));
+    if (!written && told.empty())
+        told = wxString::Format(_("The file \"%s\" could not be written!"), path);
+    if (written && files.GetPublished().empty())
+        told = _("The marker has no piece laid: no NC file was written.");
+    if (!told.empty())
+        ShowMessageBox(told, _("Information"), wxOK | (written ? wxICON_INFORMATION : wxICON_ERROR), parent);
+    return written;
 }

@@ -12,6 +12,9 @@ class wxWindow;
 bool ExportMarkerTAC(COneMark* marker, const wxString& path, wxWindow* parent);
 // The marker as NC files, with the knife lift and knife diameter as typed
 // in the NC settings (read as the C library reads a number; what is no
-// number gives 0) and the knife type.
+// number gives 0) and the knife type. The pages are written as one set:
+// one that cannot be written whole is told, naming the file and why, and
+// leaves the earlier files as they were (or says which are not); a marker
+// with nothing laid writes nothing and says so.
 bool ExportMarkerNC(COneMark* marker, const wxString& path, const wxString& lift, const wxString& diameter,
                     int knifeType, wxWindow* parent);

@@ -595,11 +595,15 @@ void CCutMarkDlg::OnWriteFile(wxCommandEvent&)
         return;
     }
 
-    // The materials as the file names show them, no two alike.
-    wxArrayString shown;
+    // The materials as the file names show them, no two alike among all
+    // the materials of the task, so that each keeps its file name whichever
+    // are ticked.
+    wxArrayString shown, task;
     for (const PLOTFILE& record : m_pages)
         shown.Add(CPiece::ShownMaterial(record.GetName()));
-    const wxArrayString texts = CMaterialFileName::Texts(shown);
+    for (const wxString& material : m_rowMaterials)
+        task.Add(CPiece::ShownMaterial(material));
+    const wxArrayString texts = CMaterialFileName::Texts(shown, task);
     CPlotFileSet files(split.GetPath(), split.GetName(), split.GetExt());
     for (const wxString& text : texts)
         files.AddMaterial(text);
@@ -658,17 +662,18 @@ void CCutMarkDlg::OnWriteFile(wxCommandEvent&)
             m_gauge->SetValue(m_gauge->GetValue() + 1);
         }
     }
-    wxString notNamed, reason;
-    if (!failed && !files.Publish(earlier, notNamed, reason))
+    if (!failed)
     {
-        // The set could not take its names: it is taken back whole.
-        wxString where = notNamed;
-        if (!reason.empty())
-            where << wxS("\n") << reason;
-        ShowMessageBox(wxString::Format(_("The plot files could not be written; the earlier files of this name are "
-                                          "left as they were:\n%s"),
-                                        where),
-                       _("Information"), wxOK | wxICON_INFORMATION, this);
+        // A set that cannot take its names is taken back whole; what could
+        // not be taken back, or not deleted, is said.
+        files.Publish(earlier);
+        const wxString told = files.Message(
+            _("The plot files could not be written; the earlier files of this name are left as they were:\n%s"),
+            _("The plot files could not be written:\n%s\nThe earlier files of this name are left as they were, "
+              "except:\n%s"),
+            _("The plot files were written, but:\n%s"));
+        if (!told.empty())
+            ShowMessageBox(told, _("Information"), wxOK | wxICON_INFORMATION, this);
     }
     m_pages.Empty();
     m_progress->Hide();

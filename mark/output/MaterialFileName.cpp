@@ -27,22 +27,25 @@ wxArrayString CMaterialFileName::Texts(const wxArrayString& materials)
     std::iota(order.begin(), order.end(), size_t(0));
     std::stable_sort(order.begin(), order.end(),
                      [&materials](size_t a, size_t b) { return materials[a] < materials[b]; });
+    // Texts that differ in letter case only are one name on many file
+    // systems: they are grouped, and a number is taken, by the text in
+    // small letters.
     std::map<wxString, std::vector<size_t>> byText;
     for (size_t i : order)
-        byText[Text(materials[i])].push_back(i);
+        byText[Text(materials[i]).Lower()].push_back(i);
 
     std::vector<wxString> texts(materials.size());
     std::set<wxString> taken;
     std::vector<size_t> others;
     for (const auto& group : byText)
     {
-        const wxString& text = group.first;
         const std::vector<size_t>& members = group.second;
-        auto plain = std::find_if(members.begin(), members.end(), [&](size_t i) { return materials[i] == text; });
+        auto plain = std::find_if(members.begin(), members.end(),
+                                  [&](size_t i) { return materials[i] == Text(materials[i]); });
         if (plain == members.end())
             plain = members.begin();
-        texts[*plain] = text;
-        taken.insert(text);
+        texts[*plain] = Text(materials[*plain]);
+        taken.insert(group.first);
         for (size_t i : members)
             if (i != *plain)
                 others.push_back(i);
@@ -53,7 +56,7 @@ wxArrayString CMaterialFileName::Texts(const wxArrayString& materials)
         for (int n = 2;; ++n)
         {
             const wxString numbered = wxString::Format(wxS("%s(%d)"), text, n);
-            if (taken.insert(numbered).second)
+            if (taken.insert(numbered.Lower()).second)
             {
                 texts[i] = numbered;
                 break;
@@ -63,5 +66,18 @@ wxArrayString CMaterialFileName::Texts(const wxArrayString& materials)
     wxArrayString out;
     for (const wxString& text : texts)
         out.Add(text);
+    return out;
+}
+
+wxArrayString CMaterialFileName::Texts(const wxArrayString& materials, const wxArrayString& task)
+{
+    wxArrayString all(task);
+    for (const wxString& material : materials)
+        if (all.Index(material) == wxNOT_FOUND)
+            all.Add(material);
+    const wxArrayString texts = Texts(all);
+    wxArrayString out;
+    for (const wxString& material : materials)
+        out.Add(texts[size_t(all.Index(material))]);
     return out;
 }

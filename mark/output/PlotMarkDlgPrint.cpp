@@ -9,7 +9,9 @@
 #include <wx/filename.h>
 
 #include "garvel/foundation/Setting.h"
+#include "garvel/marker/MarkData.h"
 #include "garvel/piece/Piece.h"
+#include "mark/app/MarkApp.h"
 #include "mark/output/MarkPrintLayout.h"
 #include "mark/output/MarkPrinter.h"
 #include "mark/output/MarkPrintout.h"
@@ -81,6 +83,20 @@ bool LayoutFitted(CPlotMarkDlg& dialog, const PLOTFILE& entry, float cm, bool al
     return along ? out.FitLength(m, built.plot, built.table, scale) : out.FitWidth(m, built.plot, built.table, scale);
 }
 
+// The markers of the current task as the user reads them: the file names
+// of the markers printed are decided over all of them, so that a marker
+// keeps its file name whichever are ticked.
+wxArrayString TaskMarkers()
+{
+    wxArrayString names, shown;
+    CMarkApp* app = dynamic_cast<CMarkApp*>(wxTheApp);
+    if (CMarkData* task = app ? app->GetMarkDataManage().GetMarkData() : nullptr)
+        task->GetMarksName(&names);
+    for (const wxString& name : names)
+        shown.Add(CPiece::ShownMaterial(name));
+    return shown;
+}
+
 // With several documents for one file, each gets a file of its own named
 // after its marker (its text of CMaterialFileName::Texts), so that none
 // replaces another.
@@ -120,7 +136,7 @@ void CPlotMarkDlg::OnA4Print(wxCommandEvent&)
     wxArrayString shown;
     for (const PLOTFILE& entry : list)
         shown.Add(CPiece::ShownMaterial(entry.GetName()));
-    const wxArrayString names = CMaterialFileName::Texts(shown);
+    const wxArrayString names = CMaterialFileName::Texts(shown, TaskMarkers());
     wxString written;
     for (size_t k = 0; k < list.GetCount(); ++k)
     {

@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,7 +12,9 @@
 #include <wx/translation.h>
 
 #include "tests/garvel/marker/PlacedMark.h"
+#include "platform/FileSet.h"
 #include "tests/support/CommaLocale.h"
+#include "tests/support/FileSetRefusals.h"
 #include "tests/support/MessageCatalogue.h"
 #include "tests/support/PolylineHelpers.h"
 #include "tests/support/TempDir.h"
@@ -223,6 +227,70 @@ TEST_F(Nc, PagesGoToFilesOfTheirOwn)
     // Without a file extension the page number ends the name.
     Export(5, 0, 0, "plain");
     EXPECT_NE(dir.Read("plain-3"), "");
+}
+
+// The pages are written as one set: one that cannot be written whole
+// leaves every earlier page as it was and no hidden file; one that can
+// replaces the earlier pages of the name, those of an earlier, longer export
+// deleted. Numbered pages without the file of the name itself are none of
+// an earlier export's and stay.
+TEST_F(Nc, PagesAreWrittenAsOneSet)
+{
+    m.task.EnableAutoPage(true);
+    m.task.SetPageLength(1.0f);
+    CPieceData& p = m.Piece("P", 30, 4);
+    m.Place(p, 40, 10);
+    m.Place(p, 135, 10);
+    m.Place(p, 240, 10);
+    m.mark.GetMarkLength();
+    const auto files = [&] {
+        std::map<std::string, std::string> found;
+        for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+            found[e.path().filename().string()] = dir.Read(e.path().filename().string());
+        return found;
+    };
+    const std::vector<std::string> earlier = {"cut.nc", "cut-1.nc", "cut-2.nc", "cut-3.nc"};
+    const auto writeEarlier = [&] {
+        for (const auto& f : files())
+            std::filesystem::remove(dir.File(f.first));
+        for (const std::string& name : earlier)
+            dir.Write(name, "earlier " + name);
+        dir.Write("cut-01.nc", "user");
+        return files();
+    };
+
+    for (const char* failing : {"cut.nc", "cut-1.nc", "cut-2.nc"})
+        for (bool noLinks : {false, true})
+        {
+            SCOPED_TRACE(std::string(failing) + (noLinks ? " without links" : ""));
+            const std::map<std::string, std::string> before = writeEarlier();
+            FileSetRefusals refusals;
+            refusals.noLinks = noLinks;
+            refusals.cannotTakeName = {failing};
+            CFileSet set;
+            EXPECT_FALSE(m.mark.ExportNC(dir.WxFile("cut.nc"), 5, 0, 0, &set));
+            EXPECT_EQ(files(), before);
+            EXPECT_EQ(set.GetFailed(), dir.WxFile(failing));
+            EXPECT_EQ(set.Leftovers(), wxString());
+        }
+
+    writeEarlier();
+    CFileSet set;
+    EXPECT_TRUE(m.mark.ExportNC(dir.WxFile("cut.nc"), 5, 0, 0, &set));
+    EXPECT_EQ(set.GetPublished().size(), 3u);
+    std::map<std::string, std::string> after = files();
+    EXPECT_EQ(after.count("cut-3.nc"), 0u);
+    EXPECT_EQ(after.count("cut-01.nc"), 1u);
+    EXPECT_EQ(after.size(), 4u);
+    for (const char* name : {"cut.nc", "cut-1.nc", "cut-2.nc"})
+        EXPECT_NE(after[name].rfind("N0 ", 0), std::string::npos) << name;
+
+    // Without the file of the name, the numbered pages beyond the new set
+    // are left.
+    std::filesystem::remove(dir.File("cut.nc"));
+    dir.Write("cut-3.nc", "user's");
+    EXPECT_TRUE(m.mark.ExportNC(dir.WxFile("cut.nc"), 5, 0, 0));
+    EXPECT_EQ(dir.Read("cut-3.nc"), "user's");
 }
 
 TEST_F(Nc, SeamLineIsCutAndTheFrameDrawnWhenAsked)

@@ -577,12 +577,20 @@ TEST_F(MarkProjectTest, ExportNCAsksForTheKnifeSettingsAndKeepsThem)
         return seen;
     };
 
-    Seen first = exportWith([](wxDialog* d) {
-        EnterText(d, wxS("lift"), wxS("12.5"));
-        EnterText(d, wxS("diameter"), wxS("3"));
-        dynamic_cast<wxRadioBox*>(ControlNamed(d, wxS("knife")))->SetSelection(1);
-        PressButton(d, wxID_OK);
-    });
+    Seen first;
+    {
+        // The task's marker has nothing laid: nothing is written, and the
+        // user is told.
+        MessageBoxRecorder told;
+        first = exportWith([](wxDialog* d) {
+            EnterText(d, wxS("lift"), wxS("12.5"));
+            EnterText(d, wxS("diameter"), wxS("3"));
+            dynamic_cast<wxRadioBox*>(ControlNamed(d, wxS("knife")))->SetSelection(1);
+            PressButton(d, wxID_OK);
+        });
+        EXPECT_EQ(told.Texts(), std::vector<wxString>{wxS("The marker has no piece laid: no NC file was written.")});
+        EXPECT_FALSE(wxFileExists(dir.WxFile("cut.nc")));
+    }
     ASSERT_TRUE(first.shown);
     EXPECT_EQ(first.id, 10029);
     EXPECT_EQ(first.caption, U("NC导出设置"));

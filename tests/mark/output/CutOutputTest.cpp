@@ -36,6 +36,7 @@
 #include "tests/mark/output/CutOrderFixture.h"
 #include "tests/mark/output/GridEditing.h"
 #include "tests/shell/net/ChannelKit.h"
+#include "tests/support/FileSetRefusals.h"
 #include "tests/support/MachinePortLock.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/NoSerialPorts.h"
@@ -440,9 +441,10 @@ TEST_F(CutOutputTest, WriteFileThatFailsLeavesTheEarlierSetAsItWas)
 
 // A material whose name a file name cannot hold is written under a text
 // that it can ("T/C" as "T_C"), and found by that text again as the earlier
-// set. Two materials whose names give the same text both get files of their
-// own: the one named so keeps the plain text, the other gets "(2)", the
-// same each time, so the next Write file finds the set again.
+// set. Two materials of the task whose names give the same text both get
+// files of their own: the one named so keeps the plain text, the other gets
+// "(2)", the same in every run whichever of them are ticked, so that the
+// next Write file finds the set again and never takes the other's.
 TEST_F(CutOutputTest, WriteFileNamesAMaterialWithATextAFileNameCanHold)
 {
     Marker(wxS("T/C"), 90);
@@ -464,22 +466,39 @@ TEST_F(CutOutputTest, WriteFileNamesAMaterialWithATextAFileNameCanHold)
     EXPECT_TRUE(boxes.Shown().empty());
     const std::map<std::string, std::string> slash = JobFiles();
     ASSERT_EQ(slash.size(), 1u);
-    ASSERT_EQ(slash.count("job-T_C-1.plt"), 1u);
-    const std::string tc = slash.at("job-T_C-1.plt");
+    // "T_C" is a material of the task: "T/C" gets "(2)" even without it.
+    ASSERT_EQ(slash.count("job-T_C(2)-1.plt"), 1u);
+    const std::string tc = slash.at("job-T_C(2)-1.plt");
     EXPECT_FALSE(tc.empty());
     EXPECT_NE(tc, plain);
 
     // Again: the set is found, asked about once and replaced.
-    dir.Write("job-T_C-1.plt", "earlier");
+    dir.Write("job-T_C(2)-1.plt", "earlier");
     WriteFile(d, "job.plt");
     ASSERT_EQ(boxes.Shown().size(), 1u);
-    EXPECT_NE(boxes.Shown()[0].text.Find(wxS("job-T_C-1.plt")), wxNOT_FOUND);
+    EXPECT_NE(boxes.Shown()[0].text.Find(wxS("job-T_C(2)-1.plt")), wxNOT_FOUND);
     EXPECT_EQ(JobFiles(), slash);
+
+    // "T_C" alone into the same folder: its own file, "T/C"'s untouched and
+    // nothing asked; then "T/C" alone again leaves "T_C"'s file alone.
+    const std::map<std::string, std::string> both = {{"job-T_C-1.plt", plain}, {"job-T_C(2)-1.plt", tc}};
+    boxes.Clear();
+    d.GetGrid()->SetCellValue(RowOf(d, wxS("T/C")), 1, wxS("0"));
+    Select(d, wxS("T_C"), 1, 1);
+    WriteFile(d, "job.plt");
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(JobFiles(), both);
+    d.GetGrid()->SetCellValue(RowOf(d, wxS("T_C")), 1, wxS("0"));
+    Select(d, wxS("T/C"), 1, 1);
+    dir.Write("job-T_C(2)-1.plt", "earlier");
+    WriteFile(d, "job.plt");
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text.Find(wxS("job-T_C-1.plt")), wxNOT_FOUND);
+    EXPECT_EQ(JobFiles(), both);
 
     // Both materials: neither writes over the other, and the same choice
     // gives the same names again.
     Select(d, wxS("T_C"), 1, 1);
-    const std::map<std::string, std::string> both = {{"job-T_C-1.plt", plain}, {"job-T_C(2)-1.plt", tc}};
     for (int run = 0; run < 2; ++run)
     {
         SCOPED_TRACE(run);
@@ -487,7 +506,7 @@ TEST_F(CutOutputTest, WriteFileNamesAMaterialWithATextAFileNameCanHold)
         WriteFile(d, "job.plt");
         ASSERT_EQ(boxes.Shown().size(), 1u);
         EXPECT_NE(boxes.Shown()[0].text.Find(wxS("job-T_C-1.plt")), wxNOT_FOUND);
-        EXPECT_EQ(boxes.Shown()[0].text.Find(wxS("job-T_C(2)-1.plt")) != wxNOT_FOUND, run == 1);
+        EXPECT_NE(boxes.Shown()[0].text.Find(wxS("job-T_C(2)-1.plt")), wxNOT_FOUND);
         EXPECT_EQ(JobFiles(), both);
     }
 }
@@ -547,6 +566,169 @@ TEST_F(CutOutputTest, WriteFileThatCannotTakeItsNamesLeavesTheEarlierSetAsItWas)
     EXPECT_EQ(JobFiles(), earlier);
     EXPECT_EQ(dir.Read("job-Cloth-2.plt/inside"), "user");
     EXPECT_FALSE(d.GetProgress()->IsShown());
+}
+
+// The ways a set can go wrong once its pages are written, through the set's
+// calls on names: the earlier set is left as it was where it can be, and
+// where it cannot the message says which file is not as it was and where the
+// earlier one is kept, or which earlier file could not be deleted.
+TEST_F(CutOutputTest, WriteFileSaysWhatASetThatGoesWrongLeaves)
+{
+    Pieces({90, 190, 290});
+    CCutMarkDlg d(nullptr, 0);
+    Select(d, wxS("Cloth"), 1, 3);
+    d.Show();
+    Run(0.2);
+    MessageBoxRecorder boxes(wxYES);
+    WriteFile(d, "job.plt");
+    ASSERT_TRUE(boxes.Shown().empty());
+    // The pages of a run, each the same in every run.
+    const std::map<std::string, std::string> fresh = JobFiles();
+    const std::vector<std::string> pages = {"job-Cloth-1.plt", "job-Cloth-2.plt", "job-Cloth-3.plt"};
+    ASSERT_EQ(fresh.size(), pages.size());
+    const auto earlierOf = [](const std::string& page) { return "earlier " + page; };
+    const auto path = [&](const std::string& name) { return dir.WxFile(name); };
+    const wxString failedText = wxS("The plot files could not be written; the earlier files of this name are left "
+                                    "as they were:\n");
+    const wxString exceptText = wxS("\nThe earlier files of this name are left as they were, except:\n");
+    const wxString io = wxSysErrorMsgStr(EIO);
+
+    const struct Case
+    {
+        const char* what;
+        int stop;
+        bool noLinks;
+        std::set<std::string> cannotTakeName, cannotGetBack, cannotDelete;
+        // Each name left and what it holds: "earlier", "new" (the page of
+        // the run), the earlier file of another name ("earlier <name>").
+        std::map<std::string, std::string> left;
+        wxString message;
+    } cases[] = {
+        {"page 2 of 3 fails",
+         3,
+         false,
+         {"job-Cloth-2.plt"},
+         {},
+         {},
+         {{"job-Cloth-1.plt", "earlier"}, {"job-Cloth-2.plt", "earlier"}, {"job-Cloth-3.plt", "earlier"}},
+         failedText + path("job-Cloth-2.plt") + wxS("\n") + io},
+        {"no second links, page 3 of 3 fails",
+         3,
+         true,
+         {"job-Cloth-3.plt"},
+         {},
+         {},
+         {{"job-Cloth-1.plt", "earlier"}, {"job-Cloth-2.plt", "earlier"}, {"job-Cloth-3.plt", "earlier"}},
+         failedText + path("job-Cloth-3.plt") + wxS("\n") + io},
+        {"page 3 fails and page 1 cannot get its earlier file back",
+         3,
+         false,
+         {"job-Cloth-3.plt"},
+         {"job-Cloth-1.plt"},
+         {},
+         {{"job-Cloth-1.plt", "new"},
+          {".job-Cloth-1.plt~1", "earlier job-Cloth-1.plt"},
+          {"job-Cloth-2.plt", "earlier"},
+          {"job-Cloth-3.plt", "earlier"}},
+         wxS("The plot files could not be written:\n") + path("job-Cloth-3.plt") + wxS("\n") + io + exceptText +
+             path("job-Cloth-1.plt") + wxS(" is not as it was: the earlier file is kept as ") +
+             path(".job-Cloth-1.plt~1")},
+        {"no second links, page 2 fails and cannot get its earlier file back",
+         3,
+         true,
+         {"job-Cloth-2.plt"},
+         {"job-Cloth-2.plt"},
+         {},
+         {{"job-Cloth-1.plt", "earlier"},
+          {".job-Cloth-2.plt~1", "earlier job-Cloth-2.plt"},
+          {"job-Cloth-3.plt", "earlier"}},
+         wxS("The plot files could not be written:\n") + path("job-Cloth-2.plt") + wxS("\n") + io + exceptText +
+             path("job-Cloth-2.plt") + wxS(" is not as it was: the earlier file is kept as ") +
+             path(".job-Cloth-2.plt~1")},
+        {"a run of two pages, page 3 of the earlier set cannot be deleted",
+         2,
+         false,
+         {},
+         {},
+         {"job-Cloth-3.plt"},
+         {{"job-Cloth-1.plt", "new"}, {"job-Cloth-2.plt", "new"}, {"job-Cloth-3.plt", "earlier"}},
+         wxS("The plot files were written, but:\n") + path("job-Cloth-3.plt") + wxS(" could not be deleted")},
+        {"no second links, a run of two pages, page 3 cannot be deleted",
+         2,
+         true,
+         {},
+         {},
+         {"job-Cloth-3.plt"},
+         {{"job-Cloth-1.plt", "new"}, {"job-Cloth-2.plt", "new"}, {"job-Cloth-3.plt", "earlier"}},
+         wxS("The plot files were written, but:\n") + path("job-Cloth-3.plt") + wxS(" could not be deleted")},
+        {"a run of two pages, the hidden copy of page 1 cannot be deleted",
+         2,
+         false,
+         {},
+         {},
+         {".job-Cloth-1.plt~1"},
+         {{"job-Cloth-1.plt", "new"}, {".job-Cloth-1.plt~1", "earlier job-Cloth-1.plt"}, {"job-Cloth-2.plt", "new"}},
+         wxS("The plot files were written, but:\n") + path(".job-Cloth-1.plt~1") + wxS(" could not be deleted")},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        for (const auto& file : JobFiles())
+            fs::remove(dir.File(file.first));
+        for (const std::string& page : pages)
+            dir.Write(page, earlierOf(page));
+        Select(d, wxS("Cloth"), 1, c.stop);
+        boxes.Clear();
+        {
+            FileSetRefusals refusals;
+            refusals.noLinks = c.noLinks;
+            refusals.cannotTakeName = c.cannotTakeName;
+            refusals.cannotGetBack = c.cannotGetBack;
+            refusals.cannotDelete = c.cannotDelete;
+            WriteFile(d, "job.plt");
+        }
+        std::map<std::string, std::string> expected;
+        for (const auto& l : c.left)
+            expected[l.first] = l.second == "earlier" ? earlierOf(l.first)
+                                : l.second == "new"   ? fresh.at(l.first)
+                                                      : l.second;
+        EXPECT_EQ(JobFiles(), expected);
+        const std::vector<wxString> texts = boxes.Texts();
+        ASSERT_EQ(texts.size(), 2u);
+        EXPECT_EQ(texts[1], c.message);
+        EXPECT_FALSE(d.GetProgress()->IsShown());
+    }
+}
+
+// Materials whose names differ in letter case only ("Cloth" and "cloth")
+// would share one file on a memory stick or a share: the second by name gets
+// "(2)", and the files of either are those of that material alone.
+TEST_F(CutOutputTest, WriteFileKeepsMaterialsApartThatDifferInLetterCaseOnly)
+{
+    Pieces({70});
+    Marker(wxS("cloth"), 190);
+    CCutMarkDlg d(nullptr, 0);
+    Select(d, wxS("Cloth"), 1, 1);
+    d.Show();
+    Run(0.2);
+    MessageBoxRecorder boxes(wxYES);
+    WriteFile(d, "big.plt");
+    d.GetGrid()->SetCellValue(RowOf(d, wxS("Cloth")), 1, wxS("0"));
+    Select(d, wxS("cloth"), 1, 2);
+    WriteFile(d, "small.plt");
+    EXPECT_TRUE(boxes.Shown().empty());
+    // "cloth" has lines on its second page only.
+    const std::string big = dir.Read("big-Cloth-1.plt");
+    const std::string small = dir.Read("small-cloth(2)-1.plt");
+    ASSERT_FALSE(big.empty());
+    ASSERT_FALSE(small.empty());
+    EXPECT_NE(big, small);
+
+    Select(d, wxS("Cloth"), 1, 1);
+    WriteFile(d, "job.plt");
+    EXPECT_TRUE(boxes.Shown().empty());
+    const std::map<std::string, std::string> both = {{"job-Cloth-1.plt", big}, {"job-cloth(2)-1.plt", small}};
+    EXPECT_EQ(JobFiles(), both);
 }
 
 TEST_F(CutOutputTest, DirectCutPlaysThePagesInOrderAndLeavesNoSpoolFile)

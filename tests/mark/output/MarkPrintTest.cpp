@@ -277,6 +277,29 @@ TEST_F(MarkPrintTest, EachMarkersFileHasANameOfItsOwnThatAFileNameCanHold)
                                   dir.WxFile("mix-T_C.pdf"));
 }
 
+// A marker keeps its file name whichever markers of the task are ticked,
+// and names that differ in letter case only (one name on a memory stick or
+// a share) are told apart: "cloth" beside "Cloth" is "cloth(2)", "T/C"
+// beside "T_C" is "T_C(2)", though "Cloth" and "T_C" are not printed.
+TEST_F(MarkPrintTest, AMarkersFileNameIsDecidedOverTheTaskWithoutRegardToCase)
+{
+    AddMarker("cloth", 8);
+    AddMarker("T/C", 8);
+    AddMarker("T_C", 12);
+    auto d = OpenBare();
+    Choose(*d, "Cloth", false);
+    Choose(*d, "T_C", false);
+    Choose(*d, "cloth", true);
+    Choose(*d, "T/C", true);
+    Answer a;
+    a.file = dir.WxFile("mix.pdf");
+    PrintWith(*d, a);
+    EXPECT_EQ(PdfInfo(Pdf("mix-cloth(2).pdf"), "Title"), "排料单：cloth");
+    EXPECT_EQ(PdfInfo(Pdf("mix-T_C(2).pdf"), "Title"), "排料单：T/C");
+    EXPECT_FALSE(wxFileExists(dir.WxFile("mix-cloth.pdf")));
+    EXPECT_FALSE(wxFileExists(dir.WxFile("mix-T_C.pdf")));
+}
+
 // A row turned by 90 degrees prints its marker turned: 75 x 20 cm stands
 // upright on the page.
 TEST_F(MarkPrintTest, ATurnedRowPrintsItsMarkerTurned)

@@ -53,10 +53,42 @@ TEST(MaterialFileNameTest, MaterialsOfOneOutputGetTextsNoTwoAlike)
         {{"T/C", "T_C(2)", "T_C"}, {"T_C(3)", "T_C(2)", "T_C"}},
         {{"T\\C", "T_C", "T/C"}, {"T_C(3)", "T_C", "T_C(2)"}},
         {{"A", "A"}, {"A", "A(2)"}},
+        // Texts that differ in letter case only are one name on a memory
+        // stick or a share; names without a clash keep their letters.
+        {{"cloth", "Cloth"}, {"cloth(2)", "Cloth"}},
+        {{"Lining material", "lining material", "Red"}, {"Lining material", "lining material(2)", "Red"}},
+        {{"T/c", "t_C"}, {"T_c(2)", "t_C"}},
+        {{"a", "A(2)", "A"}, {"a(3)", "A(2)", "A"}},
+        {{"CLOTH", "Blue"}, {"CLOTH", "Blue"}},
     };
     for (const auto& c : cases)
     {
         const wxArrayString materials = Strings(c.materials);
         EXPECT_EQ(CMaterialFileName::Texts(materials), Strings(c.texts)) << wxJoin(materials, ' ');
+    }
+}
+
+// A material keeps its text whichever materials of its task are in the
+// run: the numbers are decided over all of them.
+TEST(MaterialFileNameTest, MaterialsOfARunKeepTheirTextsAmongTheTask)
+{
+    const std::vector<const char*> task = {"T_C", "T/C", "cloth", "Cloth", "Red"};
+    const struct
+    {
+        std::vector<const char*> run, texts;
+    } cases[] = {
+        {{"T/C"}, {"T_C(2)"}},
+        {{"T_C"}, {"T_C"}},
+        {{"T/C", "T_C"}, {"T_C(2)", "T_C"}},
+        {{"cloth"}, {"cloth(2)"}},
+        {{"Red", "Cloth"}, {"Red", "Cloth"}},
+        // One not among the task's is decided with them.
+        {{"red", "T/C"}, {"red(2)", "T_C(2)"}},
+        {{}, {}},
+    };
+    for (const auto& c : cases)
+    {
+        const wxArrayString run = Strings(c.run);
+        EXPECT_EQ(CMaterialFileName::Texts(run, Strings(task)), Strings(c.texts)) << wxJoin(run, ' ');
     }
 }

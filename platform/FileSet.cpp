@@ -1,0 +1,347 @@
+#include "platform/FileSet.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <memory>
+#include <tuple>
+
+#include <wx/dir.h>
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+
+namespace {
+// The calls a test put in place of the system's; none for the system's.
+std::unique_ptr<CFileSet::Calls>& TestCalls()
+{
+    static std::unique_ptr<CFileSet::Calls> calls;
+    return calls;
+}
+
+int LinkName(const wxString& from, const wxString& to)
+{
+    const auto& calls = TestCalls();
+    return calls && calls->link ? calls->link(from.utf8_str(), to.utf8_str()) : link(from.utf8_str(), to.utf8_str());
+}
+
+int RenameName(const wxString& from, const wxString& to)
+{
+    const auto& calls = TestCalls();
+    return calls && calls->rename ? calls->rename(from.utf8_str(), to.utf8_str())
+                                  : rename(from.utf8_str(), to.utf8_str());
+}
+
+int UnlinkName(const wxString& path)
+{
+    const auto& calls = TestCalls();
+    return calls && calls->unlink ? calls->unlink(path.utf8_str()) : unlink(path.utf8_str());
+}
+
+// Whether the text is a number as "%d" writes one from 1 up.
+bool IsCount(const wxString& text)
+{
+    if (text.empty() || text[0] == '0')
+        return false;
+    for (wxUniChar c : text)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+// Makes the data of the file reach the disk before it takes a name.
+bool SyncFile(const wxString& path)
+{
+    const int fd = open(path.utf8_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    if (fsync(fd) != 0)
+    {
+        const int error = errno;
+        close(fd);
+        errno = error;
+        return false;
+    }
+    return close(fd) == 0;
+}
+
+// A hidden name beside the path, ".<name>~" or ".<name>~<k>" for the k-th
+// attempt.
+wxString HiddenName(const wxFileName& target, int attempt)
+{
+    wxString hidden = wxS(".") + target.GetFullName() + wxS("~");
+    if (attempt > 0)
+        hidden << attempt;
+    return wxFileName(target.GetPath(), hidden).GetFullPath();
+}
+
+// Makes an empty hidden file beside the path that no one else has: its
+// path, or empty (errno saying why) when none can be made.
+wxString MakeHidden(const wxString& path)
+{
+    const wxFileName target(path);
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        const wxString made = HiddenName(target, attempt);
+        const int fd = open(made.utf8_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0)
+        {
+            close(fd);
+            return made;
+        }
+        if (errno != EEXIST)
+            return wxString();
+    }
+    return wxString();
+}
+
+// The hidden name under which the file at the path is kept while a new file
+// takes the path: a second link to it where one can be made (linked), so
+// that the path names a whole file at every moment; elsewhere (a memory
+// stick's file system, a colleague's file in a shared folder) an empty file
+// that the earlier one is moved over before the new one takes the path.
+// Empty (errno saying why) when neither can be made.
+wxString KeepAside(const wxString& path, bool& linked)
+{
+    const wxFileName target(path);
+    linked = false;
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        const wxString kept = HiddenName(target, attempt);
+        if (LinkName(path, kept) == 0)
+        {
+            linked = true;
+            return kept;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    return MakeHidden(path);
+}
+} // namespace
+
+void CFileSet::SetCalls(const Calls* calls)
+{
+    TestCalls().reset(calls ? new Calls(*calls) : nullptr);
+}
+
+wxArrayString CFileSet::Numbered(const wxString& folder, const wxString& prefix, const wxString& suffix)
+{
+    // (length of the number, number, path): numbers of any length in their
+    // order.
+    std::vector<std::tuple<size_t, wxString, wxString>> found;
+    wxDir dir;
+    const wxString where = folder.empty() ? wxString(wxS(".")) : folder;
+    if (wxDir::Exists(where) && dir.Open(where))
+    {
+        wxString file;
+        for (bool more = dir.GetFirst(&file, wxString(), wxDIR_FILES | wxDIR_HIDDEN); more; more = dir.GetNext(&file))
+        {
+            if (file.length() <= prefix.length() + suffix.length() || !file.StartsWith(prefix) ||
+                !file.EndsWith(suffix))
+                continue;
+            const wxString number = file.Mid(prefix.length(), file.length() - prefix.length() - suffix.length());
+            if (IsCount(number))
+                found.emplace_back(number.length(), number, wxFileName(folder, file).GetFullPath());
+        }
+    }
+    std::sort(found.begin(), found.end());
+    wxArrayString paths;
+    for (const auto& f : found)
+        paths.Add(std::get<2>(f));
+    return paths;
+}
+
+CFileSet::~CFileSet()
+{
+    Discard();
+}
+
+wxString CFileSet::Stage(const wxString& path)
+{
+    const wxString temp = MakeHidden(path);
+    if (!temp.empty())
+        m_staged.push_back({temp, path});
+    return temp;
+}
+
+bool CFileSet::Write(const wxString& path, const void* data, size_t size)
+{
+    m_failed.clear();
+    m_reason.clear();
+    const wxString temp = Stage(path);
+    const int fd = temp.empty() ? -1 : open(temp.utf8_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    int error = fd < 0 ? errno : 0;
+    const char* bytes = static_cast<const char*>(data);
+    for (size_t done = 0; error == 0 && done < size;)
+    {
+        const ssize_t n = write(fd, bytes + done, size - done);
+        if (n > 0)
+            done += size_t(n);
+        else if (n == 0)
+            error = ENOSPC;
+        else if (errno != EINTR)
+            error = errno;
+    }
+    if (fd >= 0 && close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0)
+        return true;
+    m_failed = path;
+    m_reason = wxSysErrorMsgStr(error);
+    Discard();
+    return false;
+}
+
+void CFileSet::Remove(const wxString& path)
+{
+    if (UnlinkName(path) != 0 && errno != ENOENT)
+        m_notDeleted.Add(path);
+}
+
+void CFileSet::Restore(wxString& kept, const wxString& path)
+{
+    if (RenameName(kept, path) != 0)
+        m_notBack.push_back({path, kept});
+    kept.clear();
+}
+
+bool CFileSet::Publish(const wxArrayString& earlier, wxString& failed, wxString& reason)
+{
+    const bool published = Publish(earlier);
+    failed = m_failed;
+    reason = m_reason;
+    return published;
+}
+
+bool CFileSet::Publish(const wxArrayString& earlier)
+{
+    m_failed.clear();
+    m_reason.clear();
+    m_published.clear();
+    m_notDeleted.clear();
+    m_notBack.clear();
+    // Each file's earlier namesake is kept under a hidden name of its own
+    // until the whole set has taken its names (empty: none to keep, or no
+    // longer there), as a second link to it or, where there is none, moved
+    // there.
+    std::vector<wxString> kept(m_staged.size());
+    std::vector<char> linked(m_staged.size(), 0);
+    const auto fail = [&](const wxString& path, int error) {
+        m_failed = path;
+        if (error != 0)
+            m_reason = wxSysErrorMsgStr(error);
+        for (const wxString& k : kept)
+            if (!k.empty())
+                Remove(k);
+        Discard();
+        return false;
+    };
+
+    // Every name is checked and every hidden name made before the first file
+    // takes its name.
+    for (size_t i = 0; i < m_staged.size(); ++i)
+    {
+        const Staged& s = m_staged[i];
+        if (!SyncFile(s.temp))
+            return fail(s.path, errno);
+        struct stat old;
+        if (lstat(s.path.utf8_str(), &old) != 0)
+        {
+            if (errno != ENOENT)
+                return fail(s.path, errno);
+            continue;
+        }
+        if (S_ISDIR(old.st_mode))
+            return fail(s.path, EISDIR);
+        bool link = false;
+        kept[i] = KeepAside(s.path, link);
+        linked[i] = link;
+        if (kept[i].empty())
+            return fail(s.path, errno);
+        // A file shared through its group keeps its permissions.
+        struct stat file;
+        if (stat(s.path.utf8_str(), &file) == 0 && S_ISREG(file.st_mode))
+            chmod(s.temp.utf8_str(), file.st_mode & 07777);
+    }
+
+    size_t named = 0;
+    for (; named < m_staged.size(); ++named)
+    {
+        const Staged& s = m_staged[named];
+        wxString& k = kept[named];
+        const bool moved = !k.empty() && !linked[named];
+        if (moved && RenameName(s.path, k) != 0)
+            break;
+        if (RenameName(s.temp, s.path) != 0)
+        {
+            const int error = errno;
+            // A file moved aside gets its name back (or stays, whole, under
+            // the hidden name). A linked one never left.
+            if (moved)
+                Restore(k, s.path);
+            errno = error;
+            break;
+        }
+    }
+    if (named < m_staged.size())
+    {
+        const int error = errno;
+        // The files named so far are taken back, the last first.
+        for (size_t i = named; i-- > 0;)
+        {
+            const Staged& s = m_staged[i];
+            if (!kept[i].empty())
+                Restore(kept[i], s.path);
+            else if (UnlinkName(s.path) != 0 && errno != ENOENT)
+                m_notBack.push_back({s.path, wxString()});
+        }
+        return fail(m_staged[named].path, error);
+    }
+
+    for (size_t i = 0; i < m_staged.size(); ++i)
+    {
+        m_published.Add(m_staged[i].path);
+        if (!kept[i].empty())
+            Remove(kept[i]);
+    }
+    m_staged.clear();
+    for (const wxString& path : earlier)
+        if (m_published.Index(path) == wxNOT_FOUND)
+            Remove(path);
+    return true;
+}
+
+void CFileSet::Discard()
+{
+    for (const Staged& s : m_staged)
+        Remove(s.temp);
+    m_staged.clear();
+}
+
+wxString CFileSet::Leftovers() const
+{
+    wxArrayString lines;
+    for (const NotBack& n : m_notBack)
+        lines.Add(n.kept.empty()
+                      ? wxString::Format(_("%s holds a file of the new set"), n.path)
+                      : wxString::Format(_("%s is not as it was: the earlier file is kept as %s"), n.path, n.kept));
+    for (const wxString& path : m_notDeleted)
+        lines.Add(wxString::Format(_("%s could not be deleted"), path));
+    return wxJoin(lines, '\n', 0);
+}
+
+wxString CFileSet::Message(const wxString& failed, const wxString& failedExcept, const wxString& written) const
+{
+    const wxString leftovers = Leftovers();
+    wxString where = m_failed;
+    if (!m_reason.empty())
+        where << wxS("\n") << m_reason;
+    if (!m_failed.empty())
+        return leftovers.empty() ? wxString::Format(failed, where) : wxString::Format(failedExcept, where, leftovers);
+    return leftovers.empty() ? wxString() : wxString::Format(written, leftovers);
+}
