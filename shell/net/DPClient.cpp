@@ -241,19 +241,17 @@ int CDPClient::GetDigitalBufSize()
     return LeadingInt(Request(wxS("GetDigitalBufSize")));
 }
 
-bool EnsureServerClient()
+namespace {
+// Connects the shared client (under the lock) the way given; a client that
+// cannot be connected is deleted, so the next call starts afresh.
+bool ConnectServerClient(bool (CDPClient::*connect)(int port))
 {
-    std::lock_guard<std::recursive_mutex> lock(g_clientLock);
-    if (g_connecting)
-        return false;
-    if (!g_serverClient)
-        g_serverClient = new CDPClient;
     bool connected;
     {
         g_connecting = true;
         wxON_BLOCK_EXIT_SET(g_connecting, false);
         const int port = g_commandPort.load();
-        connected = g_serverClient->Connect(port > 0 ? port : CommandPort);
+        connected = (g_serverClient->*connect)(port > 0 ? port : CommandPort);
     }
     if (connected)
         return true;
@@ -262,29 +260,26 @@ bool EnsureServerClient()
     return false;
 }
 
-namespace {
 // After a request the shared client's server left unanswered: asks the
-// user (on the GUI thread) and connects anew; a client that cannot be
-// connected is deleted, as EnsureServerClient does.
+// user (on the GUI thread) and connects anew.
 bool ReconnectServerClient()
 {
     std::lock_guard<std::recursive_mutex> lock(g_clientLock);
     if (g_connecting || !g_serverClient)
         return false;
-    bool connected;
-    {
-        g_connecting = true;
-        wxON_BLOCK_EXIT_SET(g_connecting, false);
-        const int port = g_commandPort.load();
-        connected = g_serverClient->Reconnect(port > 0 ? port : CommandPort);
-    }
-    if (connected)
-        return true;
-    delete g_serverClient;
-    g_serverClient = nullptr;
-    return false;
+    return ConnectServerClient(&CDPClient::Reconnect);
 }
 } // namespace
+
+bool EnsureServerClient()
+{
+    std::lock_guard<std::recursive_mutex> lock(g_clientLock);
+    if (g_connecting)
+        return false;
+    if (!g_serverClient)
+        g_serverClient = new CDPClient;
+    return ConnectServerClient(&CDPClient::Connect);
+}
 
 void SetServerCommandPort(int port)
 {
