@@ -1,10 +1,15 @@
 #include "server/FileServer.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cstring>
+
 #include <wx/app.h>
+#include <wx/intl.h>
 #include <wx/socket.h>
 #include <wx/window.h>
 
@@ -20,13 +25,55 @@ enum
 };
 
 const wxChar QueueFolderName[] = wxS("TmpPlotFiles");
+const wxChar ReceiveFolderName[] = wxS("Temp");
 
 constexpr size_t PacketsPerRead = 32;
 // A file is written in blocks of this size, not packet by packet.
 constexpr size_t WriteBuffer = 64 * 1024;
 
+// The failures tests ask for, by step.
+std::atomic<int> g_failNext[CFileServer::STORE_MOVE + 1];
+
+// Whether the step is to fail now, as on a full disk.
+bool Fails(CFileServer::StoreStep step)
+{
+    int left = g_failNext[step].load();
+    while (left > 0 && !g_failNext[step].compare_exchange_weak(left, left - 1))
+    {
+    }
+    if (left <= 0)
+        return false;
+    errno = ENOSPC;
+    return true;
+}
+
+wxString SystemError(int error)
+{
+    return wxString::FromUTF8(strerror(error));
+}
+
+// Why a file of the job could not be written.
+wxString WriteFailure(const std::string& path, int error)
+{
+    return wxString::Format(_("Cannot write %s: %s"), wxString::FromUTF8(path), SystemError(error));
+}
+
+wxString FolderFailure(const wxString& folder)
+{
+    return wxString::Format(_("The folder %s cannot be made."), folder);
+}
+
+// Where a private folder of that name lies, or would.
+wxString PrivateFolderPath(const wxString& name)
+{
+    const wxString base = CUserTempFolder::Get();
+    return base.empty() ? name : base + wxS("/") + name;
+}
+
 FILE* CreateFile(const std::string& path)
 {
+    if (Fails(CFileServer::STORE_CREATE))
+        return nullptr;
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0)
         return nullptr;
@@ -67,7 +114,7 @@ CFileServer::~CFileServer()
 
 wxString CFileServer::GetReceiveFolder()
 {
-    return CUserTempFolder::SubFolder(wxS("Temp"));
+    return CUserTempFolder::SubFolder(ReceiveFolderName);
 }
 
 wxString CFileServer::GetQueueFolder()
@@ -79,6 +126,29 @@ wxString CFileServer::GetQueueFolderPath()
 {
     const wxString base = CUserTempFolder::Get();
     return base.empty() ? wxString() : base + wxS("/") + QueueFolderName;
+}
+
+void CFileServer::FailNext(StoreStep step, int n)
+{
+    g_failNext[step] = n > 0 ? n : 0;
+}
+
+void CFileServer::Connected(wxSocketBase* socket)
+{
+    wxIPV4address peer;
+    m_peers[socket] = socket->GetPeer(peer) ? peer.IPAddress() : wxString(wxS("?"));
+}
+
+wxString CFileServer::PeerOf(wxSocketBase* socket) const
+{
+    const auto found = m_peers.find(socket);
+    return found == m_peers.end() ? wxString(wxS("?")) : found->second;
+}
+
+void CFileServer::Failed(const std::string& job, const wxString& peer, const wxString& reason) const
+{
+    if (m_storeFailure)
+        m_storeFailure(wxString::FromUTF8(job), peer, reason);
 }
 
 bool CFileServer::StorePacket(wxSocketBase* from, const FILEPACKET& packet)
@@ -97,31 +167,55 @@ bool CFileServer::StorePacket(wxSocketBase* from, const FILEPACKET& packet)
                 return false;
         const wxString folder = GetReceiveFolder();
         if (folder.empty())
+        {
+            Failed(name, PeerOf(from), FolderFailure(PrivateFolderPath(ReceiveFolderName)));
             return false;
+        }
         const std::string path = folder.utf8_string() + "/" + name;
         FILE* file = CreateFile(path);
         if (!file)
+        {
+            Failed(name, PeerOf(from), WriteFailure(path, errno));
             return false;
+        }
         transfer = m_transfers.emplace(from, Transfer{name, path, file}).first;
     }
-    if (fwrite(packet.data, 1, size_t(packet.length), transfer->second.file) != size_t(packet.length))
+    if (Fails(STORE_WRITE) ||
+        fwrite(packet.data, 1, size_t(packet.length), transfer->second.file) != size_t(packet.length))
+    {
+        // The connection is closed and the part received deleted.
+        Failed(name, PeerOf(from), WriteFailure(transfer->second.path, errno));
         return false;
+    }
     if (packet.remaining > 0)
         return true;
     Transfer done = transfer->second;
     m_transfers.erase(transfer);
-    Complete(done);
+    Complete(done, PeerOf(from));
     return true;
 }
 
-void CFileServer::Complete(Transfer& transfer)
+void CFileServer::Complete(Transfer& transfer, const wxString& peer)
 {
-    const int closed = fclose(transfer.file);
-    const wxString queue = GetQueueFolder();
-    if (closed != 0 || queue.empty() ||
-        rename(transfer.path.c_str(), (queue.utf8_string() + "/" + transfer.name).c_str()) != 0)
+    wxString reason;
+    // The last of the file reaches the disk here: a full disk may show now.
+    const bool failClose = Fails(STORE_CLOSE);
+    if (fclose(transfer.file) != 0 || failClose)
+        reason = WriteFailure(transfer.path, errno);
+    else
+    {
+        const wxString queue = GetQueueFolder();
+        if (queue.empty())
+            reason = FolderFailure(PrivateFolderPath(QueueFolderName));
+        else if (Fails(STORE_MOVE) ||
+                 rename(transfer.path.c_str(), (queue.utf8_string() + "/" + transfer.name).c_str()) != 0)
+            reason = wxString::Format(_("Cannot move %s into %s: %s"), wxString::FromUTF8(transfer.path), queue,
+                                      SystemError(errno));
+    }
+    if (!reason.empty())
     {
         unlink(transfer.path.c_str());
+        Failed(transfer.name, peer, reason);
         return;
     }
     AnnounceArrival();
@@ -152,6 +246,7 @@ void CFileServer::Lost(wxSocketBase* socket)
 void CFileServer::Closing(wxSocketBase* socket)
 {
     DropTransfer(socket);
+    m_peers.erase(socket);
 }
 
 bool CFileServer::ReadPackets(wxSocketBase* socket)
@@ -186,5 +281,6 @@ void CFileServer::Close(wxSocketBase* socket)
 {
     Forget(socket);
     DropTransfer(socket);
+    m_peers.erase(socket);
     socket->Destroy();
 }

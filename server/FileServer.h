@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -49,6 +50,24 @@ public:
     // partial file.
     void DropTransfer(wxSocketBase* from);
 
+    // Told of a job that could not be stored: its name, the address of the
+    // peer that sent it ("?" when unknown) and the reason, translated. Runs
+    // on the GUI thread, within the socket's event; an empty one tells no
+    // one.
+    using StoreFailure = std::function<void(const wxString& job, const wxString& peer, const wxString& reason)>;
+    void SetStoreFailure(StoreFailure handler) { m_storeFailure = std::move(handler); }
+
+    // For tests: the next n times this step is taken for a job, it fails as
+    // on a full disk; 0 ends the failures.
+    enum StoreStep
+    {
+        STORE_CREATE,
+        STORE_WRITE,
+        STORE_CLOSE,
+        STORE_MOVE,
+    };
+    static void FailNext(StoreStep step, int n);
+
     // Where files grow ("Temp") and where complete ones wait for the print
     // thread ("TmpPlotFiles"), in the user's private temporary folder; made
     // when missing. Empty when they cannot be had.
@@ -66,6 +85,8 @@ private:
         FILE* file;
     };
     bool Admit(wxSocketBase*) override { return true; }
+    // Notes the peer's address, for what is said of its jobs.
+    void Connected(wxSocketBase* socket) override;
     void Input(wxSocketBase* socket) override;
     // What came whole before the end is kept; a trailing part packet is
     // not, nor is a file that did not arrive whole.
@@ -76,8 +97,13 @@ private:
     // when a packet was refused.
     bool ReadPackets(wxSocketBase* socket);
     void Close(wxSocketBase* socket);
-    void Complete(Transfer& transfer);
+    void Complete(Transfer& transfer, const wxString& peer);
+    // Tells the handler that the job could not be stored.
+    void Failed(const std::string& job, const wxString& peer, const wxString& reason) const;
+    wxString PeerOf(wxSocketBase* socket) const;
 
     std::map<wxSocketBase*, Transfer> m_transfers;
+    std::map<wxSocketBase*, wxString> m_peers;
+    StoreFailure m_storeFailure;
     std::vector<char> m_readBuffer;
 };

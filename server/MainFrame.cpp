@@ -9,6 +9,7 @@
 #include <cctype>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <future>
 #include <memory>
@@ -16,6 +17,7 @@
 
 #include <wx/artprov.h>
 #include <wx/button.h>
+#include <wx/datetime.h>
 #include <wx/gauge.h>
 #include <wx/icon.h>
 #include <wx/intl.h>
@@ -115,6 +117,7 @@ CMainFrame::~CMainFrame()
     JoinPrintThread();
     m_commandServer.SetConnectCallback(nullptr, nullptr);
     m_commandServer.SetDisconnectCallback(nullptr, nullptr);
+    m_fileServer.SetStoreFailure(nullptr);
     delete m_timer;
 }
 
@@ -137,6 +140,9 @@ void CMainFrame::Init()
 
     m_commandServer.SetConnectCallback(UpdateClientCount, this);
     m_commandServer.SetDisconnectCallback(UpdateClientCount, this);
+    m_fileServer.SetStoreFailure([this](const wxString& job, const wxString& peer, const wxString& reason) {
+        ReportLostJob(job, peer, reason);
+    });
 }
 
 bool CMainFrame::Create(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& position,
@@ -247,6 +253,20 @@ void CMainFrame::OnStart(wxCommandEvent&)
     m_commandServer.Start(command);
     m_fileServer.Start(file);
     m_clientCount->SetValue(wxS("0"));
+}
+
+void CMainFrame::ReportLostJob(const wxString& job, const wxString& peer, const wxString& reason)
+{
+    const wxString text =
+        wxString::Format(_("The job %s from %s could not be stored and is lost; send it again."), job, peer) +
+        wxS("\n") + reason;
+    wxString line = text;
+    line.Replace(wxS("\n"), wxS(" "));
+    fprintf(stderr, "%s Pattara Server: %s\n", wxDateTime::Now().FormatISOCombined(' ').utf8_str().data(),
+            line.utf8_str().data());
+    fflush(stderr);
+    // Not from within the socket's event: the message waits for the user.
+    CallAfter([this, text] { ShowMessageBox(text, _("Information"), wxOK | wxICON_WARNING, this); });
 }
 
 void CMainFrame::OnStop(wxCommandEvent&)

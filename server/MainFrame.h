@@ -39,6 +39,11 @@ class wxTextCtrl;
 // Cancel ends the current job at its next step and drops the jobs that were
 // waiting when the user confirmed; a job that arrives later is played.
 //
+// A job the file channel could not store is lost (its sender no longer has
+// it): the window says which job, from which peer and why, in a message of
+// its own for each job, and writes the same on a line of the log (standard
+// error).
+//
 // The print thread asks its questions through the GUI thread and waits for
 // the answer; it shares with the GUI its running mark, the cancel flag and
 // the progress, each atomic. The progress reaches the screen through a
@@ -139,6 +144,8 @@ private:
     int Ask(const char* text, long style, const wxString& detail = wxString());
     void StartPrintThread();
     void JoinPrintThread();
+    // Tells the user, and the log, of a job the file channel lost.
+    void ReportLostJob(const wxString& job, const wxString& peer, const wxString& reason);
 
     wxTextCtrl* m_clientCount;
     wxPanel* m_panel;

@@ -7,16 +7,21 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
 
 namespace {
 using Clock = std::chrono::steady_clock;
 
+std::atomic<CClientSocket::WaitHook> g_waitHook{nullptr};
+
 // Waits for the events on the socket until the deadline; the events that
 // came (with POLLERR, POLLHUP), 0 when the time ran out.
 short WaitFor(int fd, short events, Clock::time_point deadline)
 {
+    if (const CClientSocket::WaitHook hook = g_waitHook.load())
+        hook();
     for (;;)
     {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
@@ -36,6 +41,11 @@ Clock::time_point After(int seconds)
     return Clock::now() + std::chrono::seconds(seconds);
 }
 } // namespace
+
+void CClientSocket::SetWaitHook(WaitHook hook)
+{
+    g_waitHook.store(hook);
+}
 
 CClientSocket::~CClientSocket()
 {

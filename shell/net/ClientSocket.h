@@ -37,6 +37,11 @@ public:
     // arrives for timeoutSeconds. The count read.
     size_t Read(void* bytes, size_t size, int timeoutSeconds);
 
+    // For tests: called on the waiting thread each time a socket starts to
+    // wait for its peer (connecting, reading or writing); null for none.
+    using WaitHook = void (*)();
+    static void SetWaitHook(WaitHook hook);
+
 private:
     int m_fd = -1;
 };

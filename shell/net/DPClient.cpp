@@ -2,9 +2,12 @@
 
 #include <atomic>
 #include <climits>
+#include <memory>
 #include <mutex>
 
+#include <wx/app.h>
 #include <wx/intl.h>
+#include <wx/utils.h>
 #include <wx/scopeguard.h>
 #include <wx/textdlg.h>
 #include <wx/thread.h>
@@ -48,6 +51,8 @@ int LeadingInt(const wxString& reply)
     return value > INT_MAX ? 0 : int(value);
 }
 
+bool ReconnectServerClient();
+
 // What the free getters ask of the shared client. Within an action whose
 // connect has failed, nothing is tried again.
 template <class Result>
@@ -60,12 +65,27 @@ Result AskServer(Result (CDPClient::*getter)(), Result none)
     // decides, not this.
     if (g_connecting)
         return none;
+    // The user sees that the program waits for the server.
+    std::unique_ptr<wxBusyCursor> busy;
+    if (wxThread::IsMain() && wxTheApp && wxTheApp->IsGUI())
+        busy.reset(new wxBusyCursor);
     if (!EnsureServerClient())
     {
         CServerAction::GiveUp();
         return none;
     }
-    return (g_serverClient->*getter)();
+    for (;;)
+    {
+        const Result result = (g_serverClient->*getter)();
+        if (g_serverClient->Answered())
+            return result;
+        // Nothing answered in time: as unreachable as a refused connect.
+        if (!ReconnectServerClient())
+        {
+            CServerAction::GiveUp();
+            return none;
+        }
+    }
 }
 } // namespace
 
@@ -81,22 +101,34 @@ bool CDPClient::Connect(int port)
     if (IsConnected())
         return true;
     Disconnect();
-    wxString address = CSetting::GetServerAddress();
-    bool failed = false;
+    return ConnectTo(port, CSetting::GetServerAddress(), false);
+}
+
+bool CDPClient::Reconnect(int port)
+{
+    const wxString tried = m_address;
+    Disconnect();
+    return ConnectTo(port, tried, true);
+}
+
+bool CDPClient::ConnectTo(int port, wxString address, bool failed)
+{
     for (;;)
     {
-        if (!address.empty())
+        if (failed || address.empty())
         {
-            if (m_socket.Connect(address, port, m_timeout))
-            {
-                CSetting::SetServerAddress(address);
-                return true;
-            }
-            failed = true;
+            address = AskAddress(address, failed);
+            if (address.empty())
+                return false;
         }
-        address = AskAddress(address, failed);
-        if (address.empty())
-            return false;
+        if (m_socket.Connect(address, port, m_timeout))
+        {
+            // Kept once a server answers here.
+            m_address = address;
+            m_confirmed = false;
+            return true;
+        }
+        failed = true;
     }
 }
 
@@ -105,6 +137,8 @@ wxString CDPClient::AskAddress(const wxString& address, bool failed)
     // Only the GUI thread may show a dialog; elsewhere the answer is No.
     if (!wxThread::IsMain())
         return wxString();
+    // The user answers with the ordinary pointer.
+    wxBusyCursorSuspender answering;
     if (failed && ShowMessageBox(wxString::Format(_("Cannot reach the server at %s.\nWill you reconnect?"), address),
                                  _("Information"), wxYES_NO | wxICON_QUESTION) != wxYES)
         return wxString();
@@ -124,15 +158,29 @@ bool CDPClient::IsConnected() const
 wxString CDPClient::Request(const wxString& command)
 {
     std::lock_guard<std::mutex> lock(g_requestLock);
+    m_answered = false;
     if (!IsConnected())
         return wxString();
     try
     {
         const wxScopedCharBuffer request = Base64Encode(command).ToAscii();
-        const auto read = [this](void* bytes, size_t size) { return m_socket.Read(bytes, size, m_timeout); };
+        // The first read is the reply's count: once it has come, the peer
+        // has answered as a server does.
+        size_t reads = 0;
+        const auto read = [this, &reads](void* bytes, size_t size) {
+            const size_t got = m_socket.Read(bytes, size, m_timeout);
+            if (reads++ == 0 && got == size)
+                m_answered = true;
+            return got;
+        };
         wxString text;
         if (!m_socket.Write(request.data(), request.length(), m_timeout) || !ReadServerReply(read, text))
             m_socket.Close();
+        if (m_answered && !m_confirmed)
+        {
+            m_confirmed = true;
+            CSetting::SetServerAddress(m_address);
+        }
         return text;
     }
     catch (...)
@@ -193,6 +241,36 @@ int CDPClient::GetDigitalBufSize()
     return LeadingInt(Request(wxS("GetDigitalBufSize")));
 }
 
+namespace {
+// Connects the shared client (under the lock) the way given; a client that
+// cannot be connected is deleted, so the next call starts afresh.
+bool ConnectServerClient(bool (CDPClient::*connect)(int port))
+{
+    bool connected;
+    {
+        g_connecting = true;
+        wxON_BLOCK_EXIT_SET(g_connecting, false);
+        const int port = g_commandPort.load();
+        connected = (g_serverClient->*connect)(port > 0 ? port : CommandPort);
+    }
+    if (connected)
+        return true;
+    delete g_serverClient;
+    g_serverClient = nullptr;
+    return false;
+}
+
+// After a request the shared client's server left unanswered: asks the
+// user (on the GUI thread) and connects anew.
+bool ReconnectServerClient()
+{
+    std::lock_guard<std::recursive_mutex> lock(g_clientLock);
+    if (g_connecting || !g_serverClient)
+        return false;
+    return ConnectServerClient(&CDPClient::Reconnect);
+}
+} // namespace
+
 bool EnsureServerClient()
 {
     std::lock_guard<std::recursive_mutex> lock(g_clientLock);
@@ -200,18 +278,7 @@ bool EnsureServerClient()
         return false;
     if (!g_serverClient)
         g_serverClient = new CDPClient;
-    bool connected;
-    {
-        g_connecting = true;
-        wxON_BLOCK_EXIT_SET(g_connecting, false);
-        const int port = g_commandPort.load();
-        connected = g_serverClient->Connect(port > 0 ? port : CommandPort);
-    }
-    if (connected)
-        return true;
-    delete g_serverClient;
-    g_serverClient = nullptr;
-    return false;
+    return ConnectServerClient(&CDPClient::Connect);
 }
 
 void SetServerCommandPort(int port)

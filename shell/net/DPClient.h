@@ -26,13 +26,20 @@ public:
     CDPClient& operator=(const CDPClient&) = delete;
 
     // Connects to the server address of the settings ([Server] Address) at
-    // the port; true when connected (at once when already). A working
-    // address is written back to the settings. On the GUI thread the user
-    // is asked: for an address when none is set ("Input server address"),
-    // and after a failed attempt whether to try again, naming the address
-    // tried (Yes leading to the address prompt). On any other thread no
-    // dialog is shown: a failed or unaddressed connect is false.
+    // the port; true when connected (at once when already). On the GUI
+    // thread the user is asked: for an address when none is set ("Input
+    // server address"), and after a failed attempt whether to try again,
+    // naming the address tried (Yes leading to the address prompt). On any
+    // other thread no dialog is shown: a failed or unaddressed connect is
+    // false. The address is written back to the settings only once a
+    // server has answered a request on the connection: a host that takes
+    // connections is not yet a print server.
     bool Connect(int port);
+    // After a request left unanswered: the server counts as unreachable.
+    // Asks, as after a failed connect, whether to try again (naming the
+    // address that did not answer) and connects to the address given; false
+    // after No, without an address or off the GUI thread.
+    bool Reconnect(int port);
     // Closes the connection; false when there was none.
     bool Disconnect();
     // Connected, and the server has not closed the connection since.
@@ -44,6 +51,9 @@ public:
     // that nothing left of it is read as the next reply. Exchanges from
     // several threads take turns.
     wxString Request(const wxString& command);
+    // Whether the last exchange had an answer: a reply's count arrived in
+    // time (whatever it counted).
+    bool Answered() const { return m_answered; }
 
     // The server's plotter command texts; NoAnswer when not connected or the
     // server gives no text.
@@ -65,8 +75,15 @@ private:
     // Asks the user what Connect asks after a failed attempt or without an
     // address: the address to try next, empty for none.
     static wxString AskAddress(const wxString& address, bool failed);
+    // Connects to the address, first asking for another when it failed or
+    // is empty, until one connects or the user gives none.
+    bool ConnectTo(int port, wxString address, bool failed);
 
     CClientSocket m_socket;
+    // The address connected to, and whether a server has answered there.
+    wxString m_address;
+    bool m_confirmed = false;
+    bool m_answered = false;
     // Seconds that connecting and each wait of an exchange may take.
     const int m_timeout = 5;
 };
@@ -85,9 +102,13 @@ void SetServerCommandPort(int port);
 
 // The server's texts and number through the shared client: each connects it
 // first when needed, and gives the empty text (0) when it cannot be
-// connected, otherwise what the client's getter of the same name gives.
-// Within a CServerAction whose connect failed they give those at once,
-// without trying again. Any thread may call them; they take turns.
+// connected, otherwise what the client's getter of the same name gives. A
+// request left unanswered in its time counts as a server that cannot be
+// reached: on the GUI thread the user is asked whether to try again
+// (CDPClient::Reconnect). Within a CServerAction whose connect failed they
+// give those at once, without trying again. On the GUI thread the busy
+// cursor shows while they wait for the server (not while the user is
+// asked). Any thread may call them; they take turns.
 wxString GetHPGLBegin();
 wxString GetHPGLEnd();
 wxString GetHPGLMoveTo();

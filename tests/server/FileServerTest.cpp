@@ -221,6 +221,81 @@ TEST_F(FileServerTest, NoArrivalIsAnnouncedWhenTheQueueCannotTakeIt)
     EXPECT_EQ(dir.Read("garmentcad/TmpPlotFiles"), "in the way");
 }
 
+// A job that cannot be stored is gone: its sender has let go of it. It is
+// not announced, nothing of it is left, and the channel tells which job, from
+// which peer, and why, once; the next job is stored as if nothing had been.
+TEST_F(FileServerTest, AJobThatCannotBeStoredIsToldWithItsPeerAndWhy)
+{
+    struct Told
+    {
+        std::string job, peer, reason;
+        bool operator==(const Told& o) const { return job == o.job && peer == o.peer && reason == o.reason; }
+    };
+    std::vector<Told> told;
+    server.SetStoreFailure([&](const wxString& job, const wxString& peer, const wxString& reason) {
+        told.push_back({job.utf8_string(), peer.utf8_string(), reason.utf8_string()});
+    });
+    const std::string receiving = dir.File("garmentcad/Temp");
+    const std::string queue = dir.File("garmentcad/TmpPlotFiles");
+    const std::string full = "No space left on device";
+    const struct
+    {
+        const char* what;
+        CFileServer::StoreStep step; // failed through the seam, unless something is in the way
+        const char* inTheWay;        // a plain file where this folder should be
+        std::string reason;
+    } cases[] = {
+        {"created", CFileServer::STORE_CREATE, nullptr, "Cannot write " + receiving + "/" + Name + ": " + full},
+        {"written", CFileServer::STORE_WRITE, nullptr, "Cannot write " + receiving + "/" + Name + ": " + full},
+        {"closed", CFileServer::STORE_CLOSE, nullptr, "Cannot write " + receiving + "/" + Name + ": " + full},
+        {"moved", CFileServer::STORE_MOVE, nullptr,
+         "Cannot move " + receiving + "/" + Name + " into " + queue + ": " + full},
+        {"no receiving folder", CFileServer::STORE_CREATE, "garmentcad/Temp",
+         "The folder " + receiving + " cannot be made."},
+        {"no queue folder", CFileServer::STORE_CREATE, "garmentcad/TmpPlotFiles",
+         "The folder " + queue + " cannot be made."},
+    };
+    int machine = 10;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        told.clear();
+        std::filesystem::remove_all(dir.File("garmentcad"));
+        ASSERT_EQ(mkdir(dir.File("garmentcad").c_str(), 0700), 0);
+        if (c.inTheWay)
+            dir.Write(c.inTheWay, "in the way");
+        else
+            CFileServer::FailNext(c.step, 1);
+        const std::string peer = "127.0.0." + std::to_string(++machine);
+        TcpClient client;
+        ASSERT_TRUE(client.Connect(port, peer.c_str()));
+        // A broken packet after the file tells when the server is through.
+        ASSERT_TRUE(client.Send(FileBytes(Name, PatternBytes(3000, 13)) + PacketBytes("..", 0, 0, "")));
+        ASSERT_TRUE(PumpUntil([&] { return client.IsClosedByPeer(); }));
+        PumpFor(20);
+        EXPECT_EQ(told, (std::vector<Told>{{Name, peer, c.reason}}));
+        EXPECT_EQ(arrivals, 0);
+        EXPECT_FALSE(Exists(ReceivePath(Name)));
+        EXPECT_FALSE(Exists(QueuePath(Name)));
+        if (c.inTheWay)
+        {
+            EXPECT_EQ(dir.Read(c.inTheWay), "in the way");
+            unlink(dir.File(c.inTheWay).c_str());
+        }
+        EXPECT_TRUE(NothingLeft());
+
+        // The next job is stored, and nothing more is told.
+        TcpClient next;
+        ASSERT_TRUE(next.Connect(port, peer.c_str()));
+        ASSERT_TRUE(next.Send(FileBytes(Name, PatternBytes(2000, 14))));
+        ASSERT_TRUE(PumpUntil([&] { return arrivals == 1; }));
+        EXPECT_EQ(Queued(Name), PatternBytes(2000, 14));
+        EXPECT_EQ(told.size(), 1u);
+        arrivals = 0;
+    }
+    CFileServer::FailNext(CFileServer::STORE_CREATE, 0);
+}
+
 TEST_F(FileServerTest, HundredClientsAtOnce)
 {
     constexpr int Clients = 100;

@@ -1,5 +1,8 @@
 // The server window: the service, the print queue and its thread, the
 // progress shown, closing and minimising.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -374,6 +377,65 @@ TEST_F(ServerWindowTest, AJobThatCannotBePlayedIsReportedWithItsReason)
         // Every job's turn is over, played or not.
         EXPECT_FALSE(Exists(QueueFolder()));
     }
+}
+
+// What the program writes on standard error while it lives.
+class StandardError
+{
+public:
+    explicit StandardError(const std::string& path) : m_path(path)
+    {
+        fflush(stderr);
+        m_saved = dup(2);
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        dup2(fd, 2);
+        close(fd);
+    }
+    ~StandardError()
+    {
+        fflush(stderr);
+        dup2(m_saved, 2);
+        close(m_saved);
+    }
+    StandardError(const StandardError&) = delete;
+    StandardError& operator=(const StandardError&) = delete;
+
+private:
+    std::string m_path;
+    int m_saved;
+};
+
+// A job the file channel cannot store is lost on both machines (its sender
+// has let it go): the window says which job, from which peer and why, and
+// so does the log.
+TEST_F(ServerWindowTest, AJobThatCannotBeStoredIsToldWithItsPeerAndWhy)
+{
+    OpenWindow();
+    // Something that is not a folder stands where the queue should be.
+    dir.Write("garmentcad/TmpPlotFiles", "in the way");
+    const std::string job = "1b4e28ba-2fa1-11d2-883f-0016d3cca427.ccf";
+    Prompts prompts;
+    {
+        StandardError log(dir.File("stderr.log"));
+        TcpClient client;
+        ASSERT_TRUE(client.Connect(window->GetFilePort(), "127.0.0.9"));
+        ASSERT_TRUE(client.Send(FileBytes(job, SpoolFile(100))));
+        ASSERT_TRUE(PumpUntil([&] { return !prompts.shown.empty(); }));
+        PumpFor(50);
+    }
+    const std::string text = "The job " + job +
+                             " from 127.0.0.9 could not be stored and is lost; send it again.\nThe folder " +
+                             QueueFolder() + " cannot be made.";
+    EXPECT_EQ(prompts.Texts(), std::vector<std::string>{text});
+    EXPECT_EQ(prompts.shown[0].caption, "Information");
+    EXPECT_EQ(prompts.shown[0].style, wxOK | wxICON_WARNING);
+    EXPECT_EQ(prompts.shown[0].parent, window.get());
+    std::string line = text;
+    line.replace(line.find('\n'), 1, " ");
+    const std::string logged = dir.Read("stderr.log");
+    EXPECT_EQ(CountOf(logged, " Pattara Server: " + line + "\n"), 1u) << logged;
+    EXPECT_FALSE(window->IsPrinting());
+    EXPECT_EQ(dir.Read("garmentcad/TmpPlotFiles"), "in the way");
 }
 
 TEST_F(ServerWindowTest, CancelDropsTheWaitingJobsAndTheNextArrivalStartsANewRun)

@@ -3,15 +3,18 @@
 // own port, in ClientFixedPortTest), and the connect with its dialogs.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <climits>
 #include <future>
 #include <string>
 #include <vector>
 
 #include <wx/base64.h>
+#include <wx/utils.h>
 
 #include "garvel/foundation/Setting.h"
 #include "output/Plotter.h"
+#include "shell/net/ClientSocket.h"
 #include "shell/net/DPClient.h"
 #include "shell/net/PlotCommands.h"
 #include "shell/net/ServerAction.h"
@@ -194,7 +197,7 @@ TEST_F(DPClientTest, UnconnectedItSendsNothing)
 TEST_F(DPClientTest, AFailedConnectAsksWhetherToTryAnotherAddress)
 {
     // Nothing answers on 127.0.0.2 at the server's port.
-    FakeServer server;
+    FakeServer server({Reply("IN;")});
     SetAddress("127.0.0.2");
     MessageBoxRecorder boxes;
     boxes.Answer(wxYES);
@@ -206,9 +209,11 @@ TEST_F(DPClientTest, AFailedConnectAsksWhetherToTryAnotherAddress)
     EXPECT_EQ(seen.title, "Input server address");
     EXPECT_TRUE(seen.labels.Contains("Input address in below")) << seen.labels;
     EXPECT_EQ(seen.offered, "127.0.0.2");
-    // The address that worked is kept.
-    EXPECT_EQ(CSetting::GetServerAddress(), "127.0.0.1");
     EXPECT_TRUE(client.IsConnected());
+    // The address that worked is kept once the server has answered there.
+    EXPECT_EQ(CSetting::GetServerAddress(), "127.0.0.2");
+    EXPECT_EQ(client.GetHPGLBegin(), "IN;");
+    EXPECT_EQ(CSetting::GetServerAddress(), "127.0.0.1");
 }
 
 TEST_F(DPClientTest, NoToTheQuestionEndsTheConnect)
@@ -224,7 +229,7 @@ TEST_F(DPClientTest, NoToTheQuestionEndsTheConnect)
 
 TEST_F(DPClientTest, WithoutAnAddressOneIsAskedForAtOnce)
 {
-    FakeServer server;
+    FakeServer server({Reply("IN;")});
     MessageBoxRecorder boxes;
     AddressPrompt seen;
     {
@@ -241,6 +246,7 @@ TEST_F(DPClientTest, WithoutAnAddressOneIsAskedForAtOnce)
     CDPClient client;
     EXPECT_TRUE(client.Connect(server.Port()));
     EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(client.GetHPGLBegin(), "IN;");
     EXPECT_EQ(CSetting::GetServerAddress(), "127.0.0.1");
 }
 
@@ -374,4 +380,97 @@ TEST_F(DPClientTest, AnActionOnAnotherThreadGivesUpAlone)
     CServerAction action;
     EXPECT_EQ(GetHPGLBegin(), "");
     ExpectReconnectQuestions(boxes, 1, "127.0.0.1");
+}
+
+// A host that takes the connection but never answers as a print server
+// does (a wrong host, a server that hangs) is as unreachable as one that
+// refuses: its address is not kept, the user is asked whether to try again
+// (Yes asks for the address anew), and the rest of the action waits no
+// more. Every wait of the GUI thread for it shows the busy cursor.
+namespace {
+std::atomic<int> g_guiWaits{0};
+std::atomic<int> g_idleWaits{0};
+
+void CountGuiWait()
+{
+    if (!wxThread::IsMain())
+        return;
+    ++g_guiWaits;
+    if (!wxIsBusy())
+        ++g_idleWaits;
+}
+
+// Takes connections on that address and port (they wait in its queue) and
+// never reads or answers.
+class SilentListener
+{
+public:
+    SilentListener(const char* address, int port) : m_fd(peers::BoundSocket(address, port)) { listen(m_fd, 8); }
+    ~SilentListener() { close(m_fd); }
+    SilentListener(const SilentListener&) = delete;
+    SilentListener& operator=(const SilentListener&) = delete;
+    int Port() const { return peers::PortOf(m_fd); }
+
+private:
+    int m_fd;
+};
+} // namespace
+
+TEST_F(DPClientTest, AHostThatNeverAnswersIsNotKeptAndIsAskedAbout)
+{
+    std::vector<std::string> replies;
+    for (int i = 0; i < 8; ++i)
+        replies.push_back(Reply("T" + std::to_string(i)));
+    FakeServer server(replies);
+    SetServerCommandPort(server.Port());
+    // The silent host is 127.0.0.2, at the port the server answers on at
+    // 127.0.0.1.
+    SilentListener silent("127.0.0.2", server.Port());
+    ASSERT_EQ(silent.Port(), server.Port());
+    const wxString own = CPlotter::MakeCommand(wxString(), wxString(), wxString(), wxString(), wxS("SP"));
+    const wxString served = CPlotter::MakeCommand(wxS("T0"), wxS("T1"), wxS("T2"), wxS("T3"), wxS("SP"));
+    const struct
+    {
+        const char* what;
+        const char* kept;     // the address in the settings before
+        const char* typed;    // what the user types into the address prompt
+        int answer;           // to the question
+        std::vector<wxString> offered; // by each prompt
+        wxString hpgl;
+        const char* keptAfter;
+    } cases[] = {
+        {"an address typed in, then No", "", "127.0.0.2", wxNO, {""}, own, ""},
+        {"a kept address, then Yes and one that answers", "127.0.0.2", "127.0.0.1", wxYES, {"127.0.0.2"}, served,
+         "127.0.0.1"},
+    };
+    CClientSocket::SetWaitHook(CountGuiWait);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ReleaseServerClient();
+        SetAddress(c.kept);
+        g_guiWaits = 0;
+        g_idleWaits = 0;
+        MessageBoxRecorder boxes(c.answer);
+        std::vector<wxString> offered;
+        ModalDialogDriver user([&](wxDialog* dialog) {
+            auto* prompt = dynamic_cast<wxTextEntryDialog*>(dialog);
+            ASSERT_NE(prompt, nullptr);
+            offered.push_back(prompt->GetValue());
+            prompt->SetValue(c.typed);
+            PressButton(prompt, wxID_OK);
+        });
+        wxString hpgl, dmpl;
+        MakePlotCommands(hpgl, dmpl);
+        EXPECT_EQ(hpgl, c.hpgl);
+        ExpectReconnectQuestions(boxes, 1, "127.0.0.2");
+        EXPECT_EQ(offered, c.offered);
+        EXPECT_EQ(CSetting::GetServerAddress(), c.keptAfter);
+        EXPECT_GT(g_guiWaits.load(), 0);
+        EXPECT_EQ(g_idleWaits.load(), 0);
+        EXPECT_FALSE(wxIsBusy());
+    }
+    CClientSocket::SetWaitHook(nullptr);
+    // Only the host that answered was asked.
+    EXPECT_EQ(server.Requests().size(), 8u);
 }
