@@ -135,10 +135,16 @@ const int TableListWidth = 60;
 const int ListTextPadding = 6;
 
 // Makes the list as wide as its longest entry needs, never narrower than
-// least; whether its width changed.
+// least nor than the header above it (its column's caption, with the same
+// room on either side as an entry), so that the column, as wide as the
+// list, never cuts its header; whether its width changed.
 bool FitListWidth(wxListBox* list, int least)
 {
     int width = least;
+    for (const wxWindow* sibling : list->GetParent()->GetChildren())
+        if (const auto* header = dynamic_cast<const wxStaticText*>(sibling))
+            width = std::max({width, header->GetBestSize().x,
+                              header->GetTextExtent(header->GetLabel()).x + 2 * ListTextPadding});
     for (unsigned i = 0; i < list->GetCount(); ++i)
         width = std::max(width, list->GetTextExtent(list->GetString(i)).x + 2 * ListTextPadding);
     const wxSize min = list->GetMinSize();

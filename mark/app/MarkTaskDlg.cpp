@@ -325,18 +325,11 @@ void CMarkTaskDlg::AddMarkerRow(const wxString& name)
     m_markers->SetCellValue(row, 0, wxString::Format(wxS("%.2f%s"), mark->GetWidth() * 100, cm));
     m_markers->SetCellValue(row, 1, mark->GetDirectAsString());
     m_markers->SetCellValue(row, 2, Count(mark->GetDistPieceCount()));
-    if (counts)
-    {
-        m_markers->SetCellValue(row, 3, Count(counts->GetMarkPieceCount()));
-        m_markers->SetCellValue(row, 4, wxString::Format(wxS("%.2f%%"), counts->GetUseRate() * 100));
-        m_markers->SetCellValue(row, 5, wxString::Format(wxS("%.2f%s"), counts->GetMarkLength() * 100, cm));
-    }
-    else
-    {
-        m_markers->SetCellValue(row, 3, wxS("0"));
-        m_markers->SetCellValue(row, 4, wxS("0.00"));
-        m_markers->SetCellValue(row, 5, wxS("0.00"));
-    }
+    // A name the project has no marker of has nothing laid: its figures are
+    // zero, written in the same form as every other row's.
+    m_markers->SetCellValue(row, 3, Count(counts ? counts->GetMarkPieceCount() : 0));
+    m_markers->SetCellValue(row, 4, wxString::Format(wxS("%.2f%%"), counts ? counts->GetUseRate() * 100 : 0.0));
+    m_markers->SetCellValue(row, 5, wxString::Format(wxS("%.2f%s"), counts ? counts->GetMarkLength() * 100 : 0.0, cm));
 }
 
 void CMarkTaskDlg::UpdateMarks()

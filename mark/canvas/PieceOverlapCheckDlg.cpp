@@ -1,5 +1,6 @@
 #include "mark/canvas/PieceOverlapCheckDlg.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <wx/busyinfo.h>
@@ -25,6 +26,26 @@ const CPieceCheckDlg::Column Columns[3] = {
 wxString PieceName(const CPieceData* piece)
 {
     return piece ? piece->GetName() : _("ClothSide");
+}
+
+// How far (cm) the outline lies beyond the cloth's left, lower or upper
+// edge, and its point farthest beyond. The engine's depth against the
+// cloth's contour is how far the piece would have to move to leave the
+// cloth wholly, not how far it crosses the edge. The cloth's right end
+// lies past every placed piece.
+float BeyondCloth(const CContour& outline, float width, _PointF& farthest)
+{
+    float beyond = 0;
+    for (const _PointF& v : outline.vertices)
+    {
+        const float over = std::max({-v.x, -v.y, v.y - width});
+        if (over > beyond)
+        {
+            beyond = over;
+            farthest = v;
+        }
+    }
+    return beyond;
 }
 } // namespace
 
@@ -101,6 +122,14 @@ void CPieceOverlapCheckDlg::FindOverlaps(COneMark* marker, std::vector<OVERLAPPA
             pair.ay = onA.y;
             pair.bx = onB.x;
             pair.by = onB.y;
+            if (!pair.pieceA && (idA < 0 || idB < 0))
+            {
+                // The cloth's edge and a piece: the piece is B.
+                _PointF far(pair.bx, pair.by);
+                pair.depth = BeyondCloth(idA < 0 ? *hit.contourB : *hit.contourA, marker->GetWidth() * 100, far);
+                pair.bx = far.x;
+                pair.by = far.y;
+            }
             AddOverlap(pairs, pair);
         }
     }

@@ -450,7 +450,9 @@ void CCutMarkDlg::OnCellLeftClick(wxGridEvent& event)
 {
     const int row = event.GetRow();
     ShowMaterial(GetRowMaterial(row));
-    event.Skip();
+    // One click ticks or unticks a row.
+    if (!TickOnClick(m_grid, event))
+        event.Skip();
 }
 
 void CCutMarkDlg::OnCellChange(wxGridEvent& event)

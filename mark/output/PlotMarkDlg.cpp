@@ -60,6 +60,7 @@ wxBEGIN_EVENT_TABLE(CPlotMarkDlg, wxDialog)
     EVT_CHOICE(ID_DEVICE, CPlotMarkDlg::OnDeviceChoice)
     EVT_GRID_CELL_CHANGED(CPlotMarkDlg::OnGridCellChange)
     EVT_GRID_SELECT_CELL(CPlotMarkDlg::OnGridSelectCell)
+    EVT_GRID_CELL_LEFT_CLICK(CPlotMarkDlg::OnGridCellLeftClick)
     EVT_BUTTON(ID_OFFLINE, CPlotMarkDlg::OnOfflinePrint)
     EVT_BUTTON(ID_WRITE_FILE, CPlotMarkDlg::OnWriteFile)
     EVT_BUTTON(ID_NET, CPlotMarkDlg::OnNetPrint)
@@ -440,6 +441,13 @@ void CPlotMarkDlg::OnGridSelectCell(wxGridEvent& event)
 {
     RefreshPreview(event.GetRow());
     event.Skip();
+}
+
+// One click ticks or unticks "Yes/No plot", "Rotate 90" and "Vert mirror".
+void CPlotMarkDlg::OnGridCellLeftClick(wxGridEvent& event)
+{
+    if (!TickOnClick(m_grid, event))
+        event.Skip();
 }
 
 void CPlotMarkDlg::OnWidthKillFocus(wxFocusEvent& event)

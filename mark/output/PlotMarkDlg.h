@@ -178,6 +178,7 @@ private:
     void OnDeviceChoice(wxCommandEvent& event);
     void OnGridCellChange(wxGridEvent& event);
     void OnGridSelectCell(wxGridEvent& event);
+    void OnGridCellLeftClick(wxGridEvent& event);
     void OnWidthKillFocus(wxFocusEvent& event);
     void OnSetup(wxCommandEvent& event);
     void OnQuit(wxCommandEvent& event);

@@ -70,32 +70,8 @@ std::vector<std::string> CutEntries(wxListBox* list)
         }
         const wxPoint at = list->ClientToScreen(wxPoint(0, top));
         const int height = bottom - top + 1;
-        const std::vector<std::array<int, 3>> shown = ScreenPixels(at.x, at.y, width, height);
-        // The background: the colour most of the row has.
-        std::map<std::array<int, 3>, int> counts;
-        for (const auto& c : shown)
-            ++counts[c];
-        const std::array<int, 3> background =
-            std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
-                return a.second < b.second;
-            })->first;
         // The outermost columns may hold the list's frame or focus line.
-        int left = -1, right = -1;
-        for (int x = 2; x < width - 2; ++x)
-        {
-            for (int y = 0; y < height; ++y)
-            {
-                const auto& c = shown[size_t(y * width + x)];
-                if (std::abs(c[0] - background[0]) + std::abs(c[1] - background[1]) + std::abs(c[2] - background[2]) >
-                    90)
-                {
-                    if (left < 0)
-                        left = x;
-                    right = x;
-                    break;
-                }
-            }
-        }
+        const auto [left, right] = InkColumns(ScreenPixels(at.x, at.y, width, height), width, 2, width - 2);
         const int text = list->GetTextExtent(list->GetString(i)).x;
         // A glyph's ink lies a pixel or so inside its advance on either side.
         if (left < 0 || right - left + 1 < text - 4 || right >= width - 3)

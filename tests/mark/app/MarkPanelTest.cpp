@@ -10,6 +10,7 @@
 #include <wx/menu.h>
 #include <wx/scrolbar.h>
 #include <wx/splitter.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
@@ -19,6 +20,7 @@
 #include "mark/app/TableGridDlg.h"
 #include "mark/app/TableSetupDlg.h"
 #include "mark/canvas/MarkWnd.h"
+#include "tests/design/canvas/ScreenPixels.h"
 #include "tests/mark/app/MarkPanelFixture.h"
 #include "tests/support/DialogTitles.h"
 #include "tests/support/MessageBoxRecorder.h"
@@ -252,6 +254,53 @@ TEST_F(MarkPanelWindowTest, OpeningListsTheTasksAndMakesTheFirstMarkerCurrentInH
     EXPECT_EQ(panel->GetMarkWnd()->GetZoom(), 1);
     EXPECT_EQ(panel->GetMarkWnd()->GetPanX(), 0);
     EXPECT_EQ(panel->GetMarkWnd()->GetPanY(), 0);
+}
+
+// With short materials the table list stays narrow, yet the headers of
+// both lists show whole in a window 1280 pixels wide: a list's column
+// is never narrower than its header.
+TEST_F(MarkPanelWindowTest, TheListHeadersShowWholeBesideShortEntries)
+{
+    const wxString shirt = SaveGarment("shirt.zid", {"M"}, {{"Front", "T/C"}, {"Back", "T_C"}});
+    CMarkPanel* panel = Open(MakeProject("shirt.tmk", [&](CMarkDataManage& project) {
+        CMarkData* task = project.GetMarkData();
+        Plan(project, task, shirt, {{"M", 1}});
+    }));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(Items(panel->GetTableList()), (std::vector<std::string>{"T_C", "T/C"}));
+    m_frame->SetSize(wxSize(1280, 1024));
+    Run(5, [&] { return m_frame->GetSize().x == 1280; });
+    m_frame->SendSizeEvent();
+    Run(0.3);
+    for (int id : {CMarkPanel::ID_TASK_PANEL, CMarkPanel::ID_TABLE_PANEL})
+    {
+        wxWindow* column = panel->FindWindow(id);
+        ASSERT_NE(column, nullptr) << id;
+        wxStaticText* header = nullptr;
+        for (wxWindow* child : column->GetChildren())
+            if (auto* label = dynamic_cast<wxStaticText*>(child))
+                header = label;
+        ASSERT_NE(header, nullptr) << id;
+        const int text = header->GetTextExtent(header->GetLabel()).x;
+        SCOPED_TRACE(std::string(header->GetLabel().utf8_str()));
+        EXPECT_GE(header->GetSize().x, text);
+        EXPECT_LE(header->GetPosition().x + text, column->GetClientSize().x);
+        // The list below, and so the column, as wide as the header with
+        // room on either side, as the list keeps it about an entry.
+        wxWindow* list = panel->FindWindow(id == CMarkPanel::ID_TASK_PANEL ? CMarkPanel::ID_TASK_LIST
+                                                                            : CMarkPanel::ID_TABLE_LIST);
+        ASSERT_NE(list, nullptr);
+        EXPECT_GE(list->GetSize().x, text + 8);
+        // On the screen: the header's ink, as wide as its text, ends inside
+        // the column and inside the window.
+        const int width = column->GetClientSize().x, height = header->GetSize().y;
+        const wxPoint at = column->ClientToScreen(wxPoint(0, header->GetPosition().y));
+        const auto [left, right] = InkColumns(ScreenPixels(at.x, at.y, width, height), width, 0, width);
+        EXPECT_GE(left, 0);
+        EXPECT_GE(right - left + 1, text - 4);
+        EXPECT_LT(right, width - 2);
+        EXPECT_LE(at.x + width, m_frame->GetScreenPosition().x + m_frame->GetSize().x);
+    }
 }
 
 TEST_F(MarkPanelWindowTest, TheFiguresAndTheScrollBarFollowTheCurrentMarker)

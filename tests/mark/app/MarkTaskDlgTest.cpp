@@ -233,6 +233,7 @@ TEST_F(MarkTaskDlgTest, TheGroupingGivesOneMarkerPerMaterialOrOneForAll)
 // task and after every rebuild of its rows, although it works on a copy that
 // holds no placements. A task being created shows its own figures (nothing
 // laid), never those of the current task's markers of the same names.
+// Nothing laid reads alike in every row, with or without such a marker.
 TEST_F(MarkTaskDlgTest, TheCountsAreThoseOfTheMarkersAsLaidAlsoAfterTheRowsAreRebuilt)
 {
     const wxString shirt = SaveGarment("shirt.zid", {"M"}, {{"Front", Shell}, {"Pocket", Lining}});
@@ -284,7 +285,7 @@ TEST_F(MarkTaskDlgTest, TheCountsAreThoseOfTheMarkersAsLaidAlsoAfterTheRowsAreRe
             EXPECT_EQ(shown(d), laid) << "after Refresh";
             // One marker for all, which the project does not have.
             Click(d->FindWindow(CMarkTaskDlg::ID_DISTRIBUTE));
-            EXPECT_EQ(shown(d), (Rows{{"All Material", {"0", "0.00", "0.00"}}}));
+            EXPECT_EQ(shown(d), (Rows{{"All Material", {"0", "0.00%", "0.00CM"}}}));
             Click(d->FindWindow(CMarkTaskDlg::ID_DISTRIBUTE));
             EXPECT_EQ(shown(d), laid) << "grouped by material again";
             ClickToEnd(d->FindWindow(wxID_CANCEL));

@@ -75,8 +75,12 @@ TEST(MarkCheckOverlap, ListsOverlapsAndPiecesOverTheClothEdgeOnly)
         {"touching", 20, 50, 30, 50, 10, false, {}},
         {"apart", 20, 50, 40, 50, 10, false, {}},
         {"inside", 20, 50, 20, 50, 4, false, {{"A", "B", ""}}},
-        {"over the lower edge", 20, 50, 40, 4, 10, false, {{"ClothSide", "B", ""}}},
-        {"over the upper edge", 20, 50, 40, 97, 10, false, {{"ClothSide", "B", ""}}},
+        // Against the cloth's edge, how far the piece lies beyond it.
+        {"1 cm over the lower edge", 20, 50, 40, 4, 10, false, {{"ClothSide", "B", "10.00 MM"}}},
+        {"2 cm over the upper edge", 20, 50, 40, 97, 10, false, {{"ClothSide", "B", "20.00 MM"}}},
+        {"2 mm over the upper edge", 20, 50, 40, 95.2f, 10, false, {{"ClothSide", "B", "2.00 MM"}}},
+        {"3 cm over the left edge", 50, 50, 2, 50, 10, false, {{"ClothSide", "B", "30.00 MM"}}},
+        {"over the lower left corner, 3 cm the farther", 50, 50, 2, 4, 10, false, {{"ClothSide", "B", "30.00 MM"}}},
         {"parked beyond the end", 20, 50, 200, 50, 10, true, {}},
     };
     for (const Case& c : cases)

@@ -35,6 +35,7 @@
 #include "platform/UserTempFolder.h"
 #include "tests/mark/output/CutOrderFixture.h"
 #include "tests/mark/output/GridEditing.h"
+#include "tests/mark/output/XInput.h"
 #include "tests/shell/net/ChannelKit.h"
 #include "tests/support/FileSetRefusals.h"
 #include "tests/support/MachinePortLock.h"
@@ -247,6 +248,38 @@ TEST_F(CutOutputTest, TheCutTickTurnsThroughItsEditor)
     Tick(d.GetGrid(), cloth, 1);
     EXPECT_EQ(Cell(d, cloth, 1), wxS("0"));
     Tick(d.GetGrid(), cloth, 1);
+    EXPECT_EQ(Cell(d, cloth, 1), wxS("1"));
+}
+
+// One click of the pointer on the cut tick of a row that is not selected
+// turns it, and the tick stays drawn; the next click turns it back.
+TEST_F(CutOutputTest, OneClickTurnsTheCutTickOfARowNotSelected)
+{
+    Pieces({250});
+    Marker(wxS("Red"), 90);
+    task->SetCurMark(mark);
+    CCutMarkDlg d(nullptr, 0);
+    d.Show();
+    Run(0.2);
+    wxGrid* grid = d.GetGrid();
+    XInput input;
+    ASSERT_TRUE(input.IsOpen());
+    const int cloth = RowOf(d, wxS("Cloth")), red = RowOf(d, wxS("Red"));
+    ASSERT_GE(red, 0);
+    grid->SetGridCursor(red, 0);
+    ASSERT_EQ(Cell(d, cloth, 1), wxS("1"));
+
+    PointerClick(input, grid, cloth, 1);
+    EXPECT_EQ(Cell(d, cloth, 1), wxS("0"));
+    EXPECT_EQ(grid->GetGridCursorRow(), cloth);
+    EXPECT_EQ(d.GetPreview()->GetMarkName(), wxS("Cloth"));
+    // The cell shows its tick box, not an editor over it.
+    EXPECT_FALSE(grid->IsCellEditControlShown());
+    PointerClick(input, grid, cloth, 1);
+    EXPECT_EQ(Cell(d, cloth, 1), wxS("1"));
+    EXPECT_FALSE(grid->IsCellEditControlShown());
+    PointerClick(input, grid, red, 1);
+    EXPECT_EQ(Cell(d, red, 1), wxS("1"));
     EXPECT_EQ(Cell(d, cloth, 1), wxS("1"));
 }
 

@@ -5,6 +5,9 @@
 #include <wx/grid.h>
 #include <wx/textctrl.h>
 
+#include "tests/mark/output/XInput.h"
+#include "tests/support/EventLoop.h"
+
 // Cells of the output dialogs' grids edited through their editors, as the
 // user edits them; the grid must be on screen.
 
@@ -41,4 +44,25 @@ inline void Tick(wxGrid* grid, int row, int col)
     editor->DecRef();
     grid->SaveEditControlValue();
     grid->HideCellEditControl();
+}
+
+// Where on the screen the middle of a cell of the grid lies, for the real
+// pointer.
+inline wxPoint CellOnScreen(wxGrid* grid, int row, int col)
+{
+    const wxRect cell = grid->CellToRect(row, col);
+    const wxPoint middle = grid->CalcScrolledPosition(cell.GetPosition()) + wxPoint(cell.width / 2, cell.height / 2);
+    return grid->GetGridWindow()->ClientToScreen(middle);
+}
+
+// One click of the real pointer's left button on the middle of a cell,
+// with the toolkit taking the events it makes.
+inline void PointerClick(XInput& input, wxGrid* grid, int row, int col)
+{
+    const wxPoint at = CellOnScreen(grid, row, col);
+    input.MoveTo(at.x, at.y);
+    RunEventLoop(0.1);
+    input.Button(1, true);
+    input.Button(1, false);
+    RunEventLoop(0.3);
 }

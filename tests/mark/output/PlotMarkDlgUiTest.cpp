@@ -439,6 +439,42 @@ TEST_F(PlotMarkUiTest, ThePreviewShowsTheSelectedRowAsItIsTurned)
     EXPECT_EQ(Points(preview->GetBlockLines()), Data(*d, "Cloth", false, true));
 }
 
+// One click of the pointer on a tick cell of a row that is not selected
+// selects the row and turns the tick; the next click on it turns it back.
+TEST_F(PlotMarkUiTest, OneClickTurnsATickOfARowNotSelected)
+{
+    AddMarker("Second", 28);
+    auto d = Show();
+    wxGrid* g = d->GetGrid();
+    CPlotterView* preview = d->GetPreview();
+    XInput input;
+    ASSERT_TRUE(input.IsOpen());
+    g->SetGridCursor(0, CPlotMarkDlg::COL_MATERIAL);
+    const wxString plot = g->GetCellValue(1, CPlotMarkDlg::COL_PLOT);
+    const wxString other = plot == "1" ? "0" : "1";
+    ASSERT_EQ(g->GetCellValue(1, CPlotMarkDlg::COL_ROTATE), "0");
+
+    PointerClick(input, g, 1, CPlotMarkDlg::COL_PLOT);
+    EXPECT_EQ(g->GetCellValue(1, CPlotMarkDlg::COL_PLOT), other);
+    EXPECT_EQ(g->GetGridCursorRow(), 1);
+    EXPECT_EQ(preview->GetMarkName(), "Second");
+    PointerClick(input, g, 1, CPlotMarkDlg::COL_PLOT);
+    EXPECT_EQ(g->GetCellValue(1, CPlotMarkDlg::COL_PLOT), plot);
+
+    // "Rotate 90" of the row: turned at once, and the preview with it.
+    PointerClick(input, g, 1, CPlotMarkDlg::COL_ROTATE);
+    EXPECT_EQ(g->GetCellValue(1, CPlotMarkDlg::COL_ROTATE), "1");
+    EXPECT_TRUE(preview->IsRotate90());
+    EXPECT_TRUE(Points(preview->GetBlockLines()) == Data(*d, "Second", true, false));
+    // Another row's: the first click there turns it too.
+    PointerClick(input, g, 0, CPlotMarkDlg::COL_MIRROR);
+    EXPECT_EQ(g->GetCellValue(0, CPlotMarkDlg::COL_MIRROR), "1");
+    EXPECT_EQ(preview->GetMarkName(), "Cloth");
+    EXPECT_TRUE(preview->IsVertMirror());
+    EXPECT_FALSE(g->IsCellEditControlShown());
+    EXPECT_EQ(g->GetCellValue(1, CPlotMarkDlg::COL_ROTATE), "1");
+}
+
 // "&Quit" ends the dialog with wxID_EXIT.
 TEST_F(PlotMarkUiTest, QuitEndsTheDialog)
 {
