@@ -506,6 +506,10 @@ TEST_F(AutoMarkTest, ABestLayoutLayrunCouldNotWriteIsTold)
         EXPECT_TRUE(Laid().empty());
     }
     {
+        // A piece laid by hand goes into the initial session, which must not
+        // come back in place of the best one.
+        Lay({{"Front", 60, 2}});
+        Mark()->SaveUndo();
         Fake({Call("best", "b", 30), "finish()"});
         int asked = 0;
         CNester::SetWriteCheck([&](const wxString& path) { return path.EndsWith(wxS("/Garment.ses")) && asked++ == 1 ? ENOSPC : 0; });
