@@ -87,6 +87,8 @@ private:
     // The main window repaints before the project is opened.
     void AppLoaded() override;
     CMainFrame* Frame() const;
+    // SaveMarkFile, with its failure told or (quiet) not.
+    bool SaveMarkFileQuietly(bool quiet);
     // Saves the open project before it closes: true when it may close (saved,
     // or the user gave its changes up).
     bool SaveBeforeClosing();

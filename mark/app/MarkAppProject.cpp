@@ -49,11 +49,10 @@ bool CMarkApp::CloseMarkFile()
     return true;
 }
 
-bool CMarkApp::SaveBeforeClosing()
+bool CMarkApp::SaveMarkFileQuietly(bool quiet)
 {
-    // One box says both that the save failed and what closing would cost.
     const bool wasQuiet = m_quietFailure;
-    m_quietFailure = true;
+    m_quietFailure = quiet;
     bool saved = false;
     try
     {
@@ -65,7 +64,13 @@ bool CMarkApp::SaveBeforeClosing()
         throw;
     }
     m_quietFailure = wasQuiet;
-    if (saved)
+    return saved;
+}
+
+bool CMarkApp::SaveBeforeClosing()
+{
+    // One box says both that the save failed and what closing would cost.
+    if (SaveMarkFileQuietly(true))
         return true;
     // Inside another save (its failure message is up) nothing closes.
     if (m_saving)
