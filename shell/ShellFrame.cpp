@@ -340,7 +340,11 @@ void CShellFrame::OnClose(wxCloseEvent& event)
             event.Veto();
         return;
     }
-    CloseDocument();
+    if (!CloseDocument() && event.CanVeto())
+    {
+        event.Veto();
+        return;
+    }
     ReleaseServerClient();
     event.Skip();
 }

@@ -415,10 +415,11 @@ void CMainFrame::OnGarmentClosed()
 
 // ---------------------------------------------------------------- events
 
-void CMainFrame::CloseDocument()
+bool CMainFrame::CloseDocument()
 {
     if (CDesignApp* app = CDesignApp::Running())
         app->CloseGarment();
+    return true;
 }
 
 void CMainFrame::OnSize(wxSizeEvent& event)

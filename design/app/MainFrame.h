@@ -224,7 +224,7 @@ private:
     bool CanvasZoom(float& zoom) const override;
     bool ZoomCanvas(float zoom, float& shown) override;
     void FocusCanvas() override;
-    void CloseDocument() override;
+    bool CloseDocument() override;
     void RenderCanvas(bool rebuild);
     void SendKeyToCanvas(int keyCode);
     bool IsToolBusy() const;

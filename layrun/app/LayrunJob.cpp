@@ -150,6 +150,11 @@ void CLayrunJob::Report(const CNestLayout& layout, const std::vector<LAID>& kept
     if (!CSessionFile::Write(m_bestPath, CSessionFile::Format(header, pieces), error))
     {
         Warn(error);
+        if (written > m_unwritten)
+        {
+            m_unwritten = written;
+            m_unwrittenError = error;
+        }
         return;
     }
     m_reported = written;
@@ -401,6 +406,13 @@ int CLayrunJob::Run(const std::string& workPath, const std::string& statusPath, 
     {
         Warn(m_error);
         return m_exit;
+    }
+    // The best layout found never reached a session: the run is not done,
+    // whatever was reported before.
+    if (m_unwritten > m_reported)
+    {
+        Warn("the best layout found could not be written as a session: " + m_unwrittenError);
+        return SessionNotWritten;
     }
     ReportProgress(100, true);
     return Done;

@@ -25,6 +25,10 @@ public:
         BadCommandLine = 2,
         BadInput = 3,
         KeptOverlap = 4,
+        // A better layout was found but its session could not be written
+        // (the session folder full or not writable); the finished flag is
+        // not set. The marker program knows this code.
+        SessionNotWritten = 5,
         Terminated = 143
     };
 
@@ -61,6 +65,9 @@ private:
     std::vector<LAID> m_layout;
     NESTREPORT m_report;
     long long m_reported = -1;
+    // The best efficiency whose session could not be written, and why.
+    long long m_unwritten = -1;
+    std::string m_unwrittenError;
     std::string m_error;
     int m_exit = Done;
 };

@@ -262,10 +262,10 @@ void CMainFrame::OnMarkClosed()
 
 // ---------------------------------------------------------------- events
 
-void CMainFrame::CloseDocument()
+bool CMainFrame::CloseDocument()
 {
-    if (CMarkApp* app = App())
-        app->CloseMarkFile();
+    CMarkApp* app = App();
+    return !app || app->CloseMarkFile();
 }
 
 void CMainFrame::OnSize(wxSizeEvent& event)

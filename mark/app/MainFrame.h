@@ -80,8 +80,9 @@ public:
     // the cutting table's length, a row of 1 set for each size laid with
     // the grain, and a marker for each material as wide as the table with
     // a piece space of 0.5. An open project is closed (saved) first. False,
-    // and nothing built, without the garment or when the file cannot be
-    // written.
+    // and nothing built, without the garment, when the open project stays
+    // open, or when the file cannot be written: the user is then told which
+    // file and why, and no file is left at the path.
     bool OpenFromDesign(const wxString& path);
     // The cutting table of a cut machine model text ("160x100"): the width
     // the text starts with and the length after its first "x" or "X" (0
@@ -136,6 +137,9 @@ private:
     // Asks Yes or No before the open project goes; true to go on (the
     // project is then closed).
     bool CloseBeforeContinuing(const wxString& question);
+    // Why a file could not be written, from the error the write left (an
+    // input/output error when it left none).
+    static wxString WhyNotWritten(int error);
 
     // ---- marker commands
     void OnUndo(wxCommandEvent& event);
@@ -163,7 +167,7 @@ private:
     bool CanvasZoom(float& zoom) const override;
     bool ZoomCanvas(float zoom, float& shown) override;
     void FocusCanvas() override;
-    void CloseDocument() override;
+    bool CloseDocument() override;
 
     CMarkPanel* m_markPanel = nullptr;
 };

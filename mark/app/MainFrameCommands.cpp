@@ -2,6 +2,8 @@
 // marker output and the set-ups.
 #include "mark/app/MainFrame.h"
 
+#include <errno.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -11,6 +13,7 @@
 #include <wx/combobox.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/numdlg.h>
 #include <wx/printdlg.h>
 
@@ -119,14 +122,18 @@ wxString CMainFrame::ExportName(const wxString& project, const wxString& extensi
     return project.Left(project.length() >= 3 ? project.length() - 3 : 0) + extension;
 }
 
+wxString CMainFrame::WhyNotWritten(int error)
+{
+    return wxSysErrorMsgStr(error ? error : EIO);
+}
+
 bool CMainFrame::CloseBeforeContinuing(const wxString& question)
 {
     if (!App().IsMarkOpen())
         return true;
     if (ShowMessageBox(question, _("Information"), wxYES_NO | wxICON_QUESTION, this) != wxYES)
         return false;
-    App().CloseMarkFile();
-    return true;
+    return App().CloseMarkFile();
 }
 
 // ---------------------------------------------------------------- project
@@ -145,17 +152,20 @@ void CMainFrame::OnNew(wxCommandEvent&)
         if (ShowMessageBox(wxString::Format(_("File \"%s\" is existed ! Will you overwrite it ?"), path),
                            _("Information"), wxYES_NO | wxNO_DEFAULT | wxICON_INFORMATION, this) != wxYES)
             return;
-        wxRemoveFile(path);
     }
-    CMarkDataManage& mark = App().GetMarkDataManage();
-    if (!mark.New(path))
+    // The new project is written beside the earlier file and takes its name
+    // only when whole, so a failure leaves the earlier file as it was.
+    CMarkDataManage project;
+    errno = 0;
+    if (!project.New(path))
     {
-        mark.Destroy();
-        ShowMessageBox(wxString::Format(_("The mark file \"%s\" could not be saved!"), path), _("Information"),
-                       wxOK | wxICON_ERROR, this);
+        ShowMessageBox(wxString::Format(_("The mark file \"%s\" could not be written (%s); an earlier file of that "
+                                          "name is left as it was."),
+                                        path, WhyNotWritten(errno)),
+                       _("Information"), wxOK | wxICON_ERROR, this);
         return;
     }
-    App().CloseMarkFile();
+    project.Destroy();
     App().OpenMarkFile(path);
 }
 
@@ -208,7 +218,9 @@ void CMainFrame::OnCloseMark(wxCommandEvent&)
 
 void CMainFrame::OnExit(wxCommandEvent&)
 {
-    Close(true);
+    // A project whose save failed, and that the user keeps, keeps the
+    // window too.
+    Close(false);
 }
 
 // ---------------------------------------------------------------- exports

@@ -4,7 +4,11 @@
 // a project that does not exist yet is built from its garment.
 #include "mark/app/MainFrame.h"
 
+#include <errno.h>
+
 #include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/log.h>
 
 #include "garvel/foundation/Setting.h"
 #include "garvel/marker/MarkData.h"
@@ -15,6 +19,7 @@
 #include "mark/app/MarkApp.h"
 #include "output/CutConfig.h"
 #include "output/Devices.h"
+#include "platform/MessageBox.h"
 
 namespace {
 CMarkApp& App()
@@ -68,16 +73,26 @@ bool CMainFrame::OpenFromDesign(const wxString& path)
     const wxString garment = WithExtension(path, wxS("zid"));
     if (!wxFileName::FileExists(garment))
         return false;
-    App().CloseMarkFile();
+    if (!App().CloseMarkFile())
+        return false;
 
     double tableWidth = 0, tableLength = 0;
     const CUTCONFIG* cut = GetCutConfig();
     if (cut)
         CutTableSize(cut->GetModelString(cut->m_nModel), tableWidth, tableLength);
 
-    CMarkDataManage project;
-    if (!project.New(path))
+    // What could not be written is told; nothing is opened then.
+    const auto notBuilt = [&](int error) {
+        ShowMessageBox(wxString::Format(_("The project \"%s\" could not be built from the garment \"%s\": the file "
+                                          "could not be written (%s)."),
+                                        path, garment, WhyNotWritten(error)),
+                       _("Information"), wxOK | wxICON_ERROR, this);
         return false;
+    };
+    CMarkDataManage project;
+    errno = 0;
+    if (!project.New(path))
+        return notBuilt(errno);
     wxArrayString sizes;
     {
         CPieceDataManage pieces;
@@ -123,5 +138,16 @@ bool CMainFrame::OpenFromDesign(const wxString& path)
         marker->SetWidth(float(tableWidth / 100));
         marker->SetPieceSpace(0.5f);
     }
-    return project.Save(path);
+    errno = 0;
+    if (project.Save(path))
+        return true;
+    const int error = errno;
+    // The empty project written first is not this garment's: it must not
+    // be opened as if it were.
+    project.Destroy();
+    {
+        wxLogNull quiet;
+        wxRemoveFile(path);
+    }
+    return notBuilt(error);
 }

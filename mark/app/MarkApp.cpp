@@ -203,19 +203,7 @@ void CMarkApp::AutoSave()
         return;
     // A failure is told once; the user is not interrupted at every tick
     // until a save succeeds.
-    const bool wasWarned = m_autoSaveWarned;
-    m_quietFailure = wasWarned;
-    bool saved = false;
-    try
-    {
-        saved = SaveMarkFile();
-    }
-    catch (...)
-    {
-        m_quietFailure = false;
-        throw;
-    }
-    m_quietFailure = false;
+    const bool saved = SaveMarkFileQuietly(m_autoSaveWarned);
     if (!saved && !m_saving)
         m_autoSaveWarned = true;
 }

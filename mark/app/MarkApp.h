@@ -31,11 +31,15 @@ public:
     // ---- the marker project
     bool IsMarkOpen() const { return m_mark.IsValid(); }
     // Opens the project at the path; an open one is saved and closed
-    // first, so a failed open leaves none. A missing file is first built
+    // first, so a failed open leaves none (false, nothing else opened, when
+    // the open one stays: see CloseMarkFile). A missing file is first built
     // from the garment of the same base name, when there is one.
     bool OpenMarkFile(const wxString& path);
-    // Saves and closes the open project; stops the auto-save.
-    void CloseMarkFile();
+    // Saves and closes the open project; stops the auto-save. When the save
+    // fails the user is asked whether to close it all the same and lose its
+    // changes; No keeps it open (with its auto-save) and gives false. True
+    // without a project.
+    bool CloseMarkFile();
     // Saves the open project to its own path. True without a project.
     bool SaveMarkFile();
     // Saves the open project to the path, which becomes its own on
@@ -83,6 +87,11 @@ private:
     // The main window repaints before the project is opened.
     void AppLoaded() override;
     CMainFrame* Frame() const;
+    // SaveMarkFile, with its failure told or (quiet) not.
+    bool SaveMarkFileQuietly(bool quiet);
+    // Saves the open project before it closes: true when it may close (saved,
+    // or the user gave its changes up).
+    bool SaveBeforeClosing();
 
     CDBM* m_dbm = nullptr;
     CMenuSound m_menuSound;

@@ -10,14 +10,10 @@
 
 bool CMarkApp::OpenMarkFile(const wxString& path)
 {
-    if (m_mark.IsValid())
-    {
-        // The commands ask before they call; here the open one is saved.
-        SaveMarkFile();
-        if (CMainFrame* frame = Frame())
-            frame->OnMarkClosed();
-        m_mark.Destroy();
-    }
+    // The commands ask before they call; here the open one is saved. When
+    // that fails and the user keeps it, nothing else is opened.
+    if (!CloseMarkFile())
+        return false;
     if (!path.empty() && !wxFileName::FileExists(path))
     {
         if (CMainFrame* frame = Frame())
@@ -37,15 +33,53 @@ bool CMarkApp::OpenMarkFile(const wxString& path)
     return true;
 }
 
-void CMarkApp::CloseMarkFile()
+bool CMarkApp::CloseMarkFile()
 {
     if (!m_mark.IsValid())
-        return;
+        return true;
     StopAutoSave();
-    SaveMarkFile();
+    if (!SaveBeforeClosing())
+    {
+        StartAutoSave();
+        return false;
+    }
     if (CMainFrame* frame = Frame())
         frame->OnMarkClosed();
     m_mark.Destroy();
+    return true;
+}
+
+bool CMarkApp::SaveMarkFileQuietly(bool quiet)
+{
+    const bool wasQuiet = m_quietFailure;
+    m_quietFailure = quiet;
+    bool saved = false;
+    try
+    {
+        saved = SaveMarkFile();
+    }
+    catch (...)
+    {
+        m_quietFailure = wasQuiet;
+        throw;
+    }
+    m_quietFailure = wasQuiet;
+    return saved;
+}
+
+bool CMarkApp::SaveBeforeClosing()
+{
+    // One box says both that the save failed and what closing would cost.
+    if (SaveMarkFileQuietly(true))
+        return true;
+    // Inside another save (its failure message is up) nothing closes.
+    if (m_saving)
+        return false;
+    const wxString question =
+        wxString::Format(_("The mark file \"%s\" could not be saved! Close it all the same and lose its changes?"),
+                         m_mark.GetFile());
+    return ShowMessageBox(question, _("Information"), wxYES_NO | wxNO_DEFAULT | wxICON_ERROR, GetTopWindow()) ==
+           wxYES;
 }
 
 bool CMarkApp::SaveMarkFile()

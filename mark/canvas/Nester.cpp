@@ -16,6 +16,9 @@
 #include <type_traits>
 #include <vector>
 
+#include <wx/intl.h>
+#include <wx/log.h>
+
 #include "garvel/foundation/NumberText.h"
 #include "garvel/marker/OneMark.h"
 #include "garvel/marker/PieceData.h"
@@ -62,15 +65,27 @@ std::string Path(const wxString& path)
     return std::string(path.utf8_str());
 }
 
-// Writes the file whole; when that fails it is deleted, so that Layrun
-// never reads a file of an earlier run.
-bool WriteWhole(const wxString& path, const std::string& bytes)
+CNester::WriteCheck& TheWriteCheck()
+{
+    static CNester::WriteCheck check;
+    return check;
+}
+
+// Writes the file whole: 0, or the error. A file that failed is deleted, so
+// that Layrun never reads a file of an earlier run.
+int WriteWhole(const wxString& path, const std::string& bytes)
 {
     const std::string file = Path(path);
-    if (CSafeFile::Replace(file, bytes))
-        return true;
+    int error = CNester::Refusal(path);
+    if (!error)
+    {
+        errno = 0;
+        if (CSafeFile::Replace(file, bytes))
+            return 0;
+        error = errno ? errno : EIO;
+    }
     ::unlink(file.c_str());
-    return false;
+    return error;
 }
 
 void AddFolderSeparator(wxString& folder)
@@ -544,8 +559,12 @@ bool CNester::WriteMarkerFile(COneMark* marker, CPieceNumArray& pieces, wxString
     MergePlacements(*marker, pieces);
     AddFolderSeparator(folder);
     const wxString markerFile = folder + base + wxS(".dat");
-    return WriteWhole(markerFile, MarkerText(*this, *marker, pieces)) &&
-           WriteWhole(folder + base + wxS(".ses"), SessionText(*this, *marker, markerFile));
+    if (const int error = WriteWhole(markerFile, MarkerText(*this, *marker, pieces)))
+        return Failed(markerFile, error);
+    const wxString sessionFile = folder + base + wxS(".ses");
+    if (const int error = WriteWhole(sessionFile, SessionText(*this, *marker, markerFile)))
+        return Failed(sessionFile, error);
+    return true;
 }
 
 bool CNester::WriteWorkFile(int mode, const wxString& workFile, wxString& folder, const wxString& base,
@@ -580,23 +599,68 @@ bool CNester::WriteWorkFile(int mode, const wxString& workFile, wxString& folder
     t << "    END_AUTOMATIC_ACTIONS";
     t << "END_TASK" << "";
     t << "END_WORK_FILE";
-    return WriteWhole(workFile, t.bytes);
+    if (const int error = WriteWhole(workFile, t.bytes))
+        return Failed(workFile, error);
+    return true;
 }
 
 wxString CNester::CreateStatusFile(const wxString& path)
 {
     const std::string file = Path(path);
+    if (const int refused = Refusal(path))
+    {
+        Failed(path, refused);
+        return wxString();
+    }
     const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0)
+    {
+        Failed(path, errno);
         return wxString();
+    }
     NESTSTATUS record;
     record.created = 1;
+    errno = 0;
     bool ok = WholeAt(::pwrite, fd, reinterpret_cast<const char*>(&record), sizeof(record), 0);
-    ok = ::close(fd) == 0 && ok;
+    int error = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok)
+    {
+        ok = false;
+        error = errno;
+    }
     if (ok)
         return path;
     ::unlink(file.c_str());
+    Failed(path, error ? error : EIO);
     return wxString();
+}
+
+void CNester::SetWriteCheck(WriteCheck check)
+{
+    TheWriteCheck() = std::move(check);
+}
+
+int CNester::Refusal(const wxString& path)
+{
+    const WriteCheck& check = TheWriteCheck();
+    return check ? check(path) : 0;
+}
+
+bool CNester::Failed(const wxString& path, int error)
+{
+    m_failure = wxString::Format(_("Automatic marking did not run: \"%s\" for Layrun could not be written (%s). The "
+                                   "marker is as it was."),
+                                 path, wxSysErrorMsgStr(error ? error : EIO));
+    return false;
+}
+
+bool CNester::LayrunFailed(const wxString& folder)
+{
+    m_failure = wxString::Format(_("Layrun could not write the best layout it found into its work folder \"%s\" "
+                                   "(the folder is full or cannot be written). The marker keeps the last layout "
+                                   "that reached it."),
+                                 folder);
+    return false;
 }
 
 bool CNester::ReadStatus(const wxString& path, NESTSTATUS& record)

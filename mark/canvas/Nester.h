@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <wx/string.h>
 
 #include "mark/canvas/NestStatus.h"
@@ -34,7 +36,11 @@ struct ONEPIECE;
 // run: 0 done, 1 cancelled, 2 Layrun not found or not started, 3 a file not
 // written or read, 4 Layrun ended without completing its action.
 //
-// Nothing is kept between calls.
+// A file of the run that cannot be written (the work folder, the copies of
+// Layrun and its log, the exchange files, the best session taken back), or a
+// best session that Layrun says it could not write, ends the run with
+// result 3 and GetFailure names the file and why. Nothing else is kept
+// between calls.
 class CNester
 {
 public:
@@ -43,8 +49,20 @@ public:
     // How much of a session ReadEfficiency looks at.
     static constexpr int EfficiencyBytes = 512;
 
+    // The exit code by which Layrun says that it could not write the best
+    // session it found (it then sets no finished flag).
+    static constexpr int LayrunSessionNotWritten = 5;
+
     CNester() = default;
     virtual ~CNester() = default;
+
+    // What the user is told about the last write that failed: which file
+    // (or folder) and why; empty while none has.
+    const wxString& GetFailure() const { return m_failure; }
+    // For tests: asked before each file or folder of a run is written; 0
+    // lets the write go on, any other value fails it with that error.
+    using WriteCheck = std::function<int(const wxString& path)>;
+    static void SetWriteCheck(WriteCheck check);
 
     // One automatic marking of the marker with the listed pieces: quick,
     // pack for the minutes, complete for the minutes. True on success
@@ -129,4 +147,16 @@ public:
     // Whether the key (upper case) occurs anywhere in the line once the
     // line is in upper case.
     bool LineHasKey(const char* line, const char* key);
+
+    // The error the test's check gives the path (0: none).
+    static int Refusal(const wxString& path);
+    // Notes that the file or folder could not be written for the reason;
+    // false.
+    bool Failed(const wxString& path, int error);
+    // Notes that Layrun could not write its best session in the folder;
+    // false.
+    bool LayrunFailed(const wxString& folder);
+
+private:
+    wxString m_failure;
 };

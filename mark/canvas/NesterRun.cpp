@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
+#include <wx/process.h>
 #include <wx/progdlg.h>
 #include <wx/time.h>
 #include <wx/utils.h>
@@ -66,11 +68,16 @@ void NotFound(wxWindow* parent, const wxString& folder)
     ShowMessageBox(CNester::NotFoundMessage(folder), _("Information"), wxOK | wxICON_INFORMATION, parent);
 }
 
-// Copies the file, its mode with it; false when that fails.
-bool CopyInto(const wxString& from, const wxString& to)
+// Copies the file, its mode with it: 0, or the error.
+int CopyInto(const wxString& from, const wxString& to)
 {
+    if (const int refused = CNester::Refusal(to))
+        return refused;
     wxLogNull quiet;
-    return wxCopyFile(from, to, true);
+    errno = 0;
+    if (wxCopyFile(from, to, true))
+        return 0;
+    return errno ? errno : EIO;
 }
 
 // Every blank of a path as '#', as Layrun reads its command line.
@@ -88,21 +95,48 @@ enum class ProcessState
     Ended,
 };
 
-ProcessState StateOf(pid_t pid)
+// How Layrun ended: its exit code, as seen before the toolkit reaped it or
+// as the toolkit tells when it does; -1 while not known.
+struct EXITCODE
+{
+    int code = -1;
+};
+
+// Takes the exit code of a process the toolkit reaps, and goes with it.
+class CExitWatch : public wxProcess
+{
+public:
+    explicit CExitWatch(std::shared_ptr<EXITCODE> exit) : m_exit(std::move(exit)) {}
+    void OnTerminate(int, int status) override
+    {
+        if (m_exit->code < 0)
+            m_exit->code = status;
+        delete this;
+    }
+
+private:
+    std::shared_ptr<EXITCODE> m_exit;
+};
+
+ProcessState StateOf(pid_t pid, EXITCODE* exit = nullptr)
 {
     siginfo_t info;
     info.si_pid = 0;
     if (::waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0)
         return errno == EINTR ? ProcessState::Running : ProcessState::Ended;
-    return info.si_pid == pid ? ProcessState::Ended : ProcessState::Running;
+    if (info.si_pid != pid)
+        return ProcessState::Running;
+    if (exit && exit->code < 0 && info.si_code == CLD_EXITED)
+        exit->code = info.si_status;
+    return ProcessState::Ended;
 }
 
 // Waits up to the milliseconds for the process to end; whether it has.
-bool WaitForEnd(pid_t pid, int milliseconds)
+bool WaitForEnd(pid_t pid, int milliseconds, EXITCODE* exit = nullptr)
 {
     for (int waited = 0;; waited += 10)
     {
-        if (StateOf(pid) == ProcessState::Ended)
+        if (StateOf(pid, exit) == ProcessState::Ended)
             return true;
         if (waited >= milliseconds)
             return false;
@@ -160,7 +194,8 @@ bool Nest(CNester& nester, wxWindow* parent, COneMark* marker, CPieceNumArray* p
     wxString folder, markerFile, base, workFile, statusFile, sessionFile, program;
     if (!nester.PrepareFolder(folder, markerFile, base, workFile, statusFile, sessionFile, program))
     {
-        result = 2;
+        // Layrun not found, or its folder or copy not written.
+        result = nester.GetFailure().empty() ? 2 : 3;
         return false;
     }
     const auto fail = [&](int code) {
@@ -230,17 +265,29 @@ bool CNester::PrepareFolder(wxString& folder, wxString& markerFile, wxString& ba
     }
     const wxString temp = CUserTempFolder::Get();
     if (temp.empty())
+    {
+        m_failure = _("Automatic marking did not run: there is no private folder of this user for Layrun's files. "
+                      "The marker is as it was.");
         return false;
+    }
     std::string pattern = Utf8(temp) + "/AutoMark-XXXXXX";
+    const wxString pending = wxString::FromUTF8(pattern);
+    if (const int refused = Refusal(pending))
+        return Failed(pending, refused);
     if (!::mkdtemp(pattern.data()))
-        return false;
+        return Failed(pending, errno);
     folder = wxString::FromUTF8(pattern) + wxS("/");
     program = folder + wxFileName(found).GetFullName();
     const wxString log = FindFileNamed(nesterPath, {"NesterLog.mdb"});
-    if (!CopyInto(found, program) || (!log.empty() && !CopyInto(log, folder + wxS("NesterLog.mdb"))))
+    const wxString logCopy = folder + wxS("NesterLog.mdb");
+    int error = CopyInto(found, program);
+    const wxString failed = error ? program : logCopy;
+    if (!error && !log.empty())
+        error = CopyInto(log, logCopy);
+    if (error)
     {
         RemoveFolder(folder);
-        return false;
+        return Failed(failed, error);
     }
     base = Base;
     markerFile = folder + base + wxS(".dat");
@@ -307,9 +354,12 @@ bool CNester::RunLayrun(wxWindow* parent, COneMark* marker, const wxString& prog
     env.cwd = folder;
     wxGetEnvMap(&env.env);
     long started = 0;
+    const auto exit = std::make_shared<EXITCODE>();
     {
         wxLogNull quiet;
-        started = wxExecute(argv, wxEXEC_ASYNC | wxEXEC_MAKE_GROUP_LEADER, nullptr, &env);
+        // The watch goes with the process: it deletes itself once told how
+        // the process ended.
+        started = wxExecute(argv, wxEXEC_ASYNC | wxEXEC_MAKE_GROUP_LEADER, new CExitWatch(exit), &env);
     }
     if (started <= 0)
     {
@@ -350,7 +400,7 @@ bool CNester::RunLayrun(wxWindow* parent, COneMark* marker, const wxString& prog
         ShowLoaded(parent);
     };
     bool cancelled = false;
-    while (!WaitForEnd(pid, 100))
+    while (!WaitForEnd(pid, 100, exit.get()))
     {
         NESTSTATUS record;
         if (ReadStatus(statusFile, record))
@@ -379,12 +429,42 @@ bool CNester::RunLayrun(wxWindow* parent, COneMark* marker, const wxString& prog
     dialog.Update(100, wxString());
 
     if (!bestPath.empty() && IsFileInFolder(bestPath, folder))
-        CopyInto(bestPath, sessionFile);
+    {
+        // Without room for a copy the best session takes the name itself.
+        const int error = CopyInto(bestPath, sessionFile);
+        if (error && ::rename(Utf8(bestPath).c_str(), Utf8(sessionFile).c_str()) != 0)
+        {
+            m_failure = wxString::Format(_("Layrun's best layout could not be taken back: \"%s\" could not be "
+                                           "written (%s). The marker keeps the last layout it showed."),
+                                         sessionFile, wxSysErrorMsgStr(error));
+            result = 3;
+            return false;
+        }
+    }
     if (last.finished != 0)
     {
         result = 0;
         return true;
     }
-    result = cancelled ? 1 : 4;
+    if (cancelled)
+    {
+        result = 1;
+        return false;
+    }
+    // Layrun's own word that its best session could not be written; the
+    // toolkit may still have to tell the exit code of a process just ended.
+    for (int k = 0; k < 10 && exit->code < 0; ++k)
+    {
+        StateOf(pid, exit.get());
+        wxYieldIfNeeded();
+        if (exit->code < 0)
+            wxMilliSleep(10);
+    }
+    if (exit->code == LayrunSessionNotWritten)
+    {
+        result = 3;
+        return LayrunFailed(folder);
+    }
+    result = 4;
     return false;
 }

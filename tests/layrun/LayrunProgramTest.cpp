@@ -535,3 +535,29 @@ TEST(LayrunProgram, NothingLeftToLayReportsNothing)
     EXPECT_EQ(status.path, "");
     EXPECT_EQ(dir.Read("Garment-best.ses"), "");
 }
+
+TEST(LayrunProgram, ABestSessionThatCannotBeWrittenIsNoFinishedRun)
+{
+    // A folder in the way of the session being written, as a full or
+    // read-only folder would refuse it: the run does not say it finished,
+    // names no session and ends with its own code, whatever the action.
+    TempDir dir;
+    CWorkFolder folder = Rectangles(dir.Path());
+    ASSERT_EQ(::mkdir(folder.File("Garment-best.ses.part").c_str(), 0755), 0);
+    for (int mode : {1, 3})
+    {
+        SCOPED_TRACE(mode);
+        folder.Write(mode, "0.02");
+        Process run(folder);
+        // 5: the code by which the marker program tells this from a run
+        // that found nothing better.
+        EXPECT_EQ(run.Wait(), 5);
+        EXPECT_NE(run.Errors().find("could not be written"), std::string::npos) << run.Errors();
+        STATUS status;
+        ASSERT_TRUE(ReadStatus(folder.File("Garment.tmp"), status));
+        EXPECT_EQ(status.finished, 0);
+        EXPECT_EQ(status.counter, 0);
+        EXPECT_EQ(status.path, "");
+        EXPECT_NE(::access(folder.File("Garment-best.ses").c_str(), F_OK), 0);
+    }
+}

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <functional>
 #include <vector>
 
@@ -34,6 +37,21 @@ protected:
         EXPECT_TRUE(m_loaded);
         Run(0.1);
         return frame;
+    }
+
+    // Runs the body while no file can grow beyond room bytes: every save
+    // of more fails as on a full disk.
+    static void WithoutRoom(const std::function<void()>& body, rlim_t room = 16)
+    {
+        struct rlimit before;
+        getrlimit(RLIMIT_FSIZE, &before);
+        struct rlimit small = before;
+        small.rlim_cur = room;
+        void (*previous)(int) = signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &small);
+        body();
+        setrlimit(RLIMIT_FSIZE, &before);
+        signal(SIGXFSZ, previous);
     }
 
     // Sends a menu command to the frame as the menu does.

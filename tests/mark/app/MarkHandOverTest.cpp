@@ -2,6 +2,8 @@
 // to Zuro's window (a missing project built from its garment), and Turn
 // Vurovi with test peers in place of Vurovi's window and a script in place
 // of the Vurovi program.
+#include <errno.h>
+
 #include <filesystem>
 #include <string>
 #include <tuple>
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 
 #include "garvel/foundation/Setting.h"
 #include "output/Devices.h"
@@ -137,6 +140,58 @@ TEST_F(MarkHandOverTest, TheTableComesFromTheCutMachineModel)
     // Without its garment nothing is built and nothing opens.
     EXPECT_FALSE(frame->OpenFromDesign(dir.WxFile("gone.tmk")));
     EXPECT_FALSE(wxFileName::FileExists(dir.WxFile("gone.tmk")));
+}
+
+// A project that cannot be written where the garment lies: the user is told
+// which file and why, nothing is opened, and no file (not even the empty
+// project written first) is left to be taken for it later; handed over by
+// Vurovi or opened as from the command line, with no room at all or room
+// for the empty project only.
+TEST_F(MarkHandOverTest, AProjectThatCannotBeWrittenIsToldAndNothingIsOpened)
+{
+    const wxString garment = SaveGarment("coat.zid", {"S", "M"}, {{"Front", Shell}, {"Pocket", Lining}});
+    const wxString path = dir.WxFile("coat.tmk");
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    UseCutModels(wxS("160x100"));
+    rlim_t emptyProject = 0;
+    {
+        CMarkDataManage empty;
+        ASSERT_TRUE(empty.New(dir.WxFile("empty.tmk")));
+        emptyProject = rlim_t(dir.Read("empty.tmk").size());
+    }
+    const wxString told =
+        wxString::Format(wxS("The project \"%s\" could not be built from the garment \"%s\": the file could not be "
+                             "written (%s)."),
+                         path, garment, wxSysErrorMsgStr(EFBIG));
+    for (const rlim_t room : {rlim_t(16), emptyProject})
+    {
+        for (const bool handedOver : {true, false})
+        {
+            SCOPED_TRACE(std::to_string(room) + (handedOver ? " handed over" : " command line"));
+            MessageBoxRecorder boxes;
+            WithoutRoom(
+                [&] {
+                    if (handedOver)
+                        EXPECT_EQ(HandOver(frame, path), CHandOver::Handled);
+                    else
+                        EXPECT_FALSE(m_app->OpenMarkFile(path));
+                },
+                room);
+            EXPECT_EQ(boxes.Texts(), std::vector<wxString>{told});
+            ASSERT_EQ(boxes.Shown().size(), 1u);
+            EXPECT_EQ(boxes.Shown()[0].style & wxICON_ERROR, wxICON_ERROR);
+            EXPECT_FALSE(m_app->IsMarkOpen());
+            EXPECT_EQ(frame->GetTitle(), wxS("Pattara Zuro System"));
+            EXPECT_FALSE(wxFileName::Exists(path));
+        }
+    }
+    // With room it is built as usual.
+    MessageBoxRecorder boxes;
+    EXPECT_EQ(HandOver(frame, path), CHandOver::Handled);
+    EXPECT_TRUE(boxes.Shown().empty());
+    ASSERT_TRUE(m_app->IsMarkOpen());
+    EXPECT_EQ(Task()->GetMarkCount(), 2);
 }
 
 TEST_F(MarkHandOverTest, AnExistingProjectOpensUnchangedAndAnOpenOneIsClosedOnlyWhenTheUserAgrees)

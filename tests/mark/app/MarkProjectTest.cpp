@@ -1,6 +1,7 @@
 // The life of a marker project through the main window and the application
 // object: open from the command line, New, Open, recent files, Save, Save
 // As, close, auto-save, and what a failed save tells the user.
+#include <errno.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <wx/combobox.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/radiobox.h>
 #include <wx/textctrl.h>
@@ -51,21 +53,6 @@ protected:
         return items;
     }
 
-    // Runs the body while no file can grow beyond a few bytes: every save
-    // fails as on a full disk.
-    static void WithoutRoom(const std::function<void()>& body, rlim_t room = 16)
-    {
-        struct rlimit before;
-        getrlimit(RLIMIT_FSIZE, &before);
-        struct rlimit small = before;
-        small.rlim_cur = room;
-        void (*previous)(int) = signal(SIGXFSZ, SIG_IGN);
-        setrlimit(RLIMIT_FSIZE, &small);
-        body();
-        setrlimit(RLIMIT_FSIZE, &before);
-        signal(SIGXFSZ, previous);
-    }
-
     // Gives the open project a second task with a table row and a marker,
     // so that a save has something to write.
     void AddTask(const char* name)
@@ -82,6 +69,14 @@ protected:
     }
 
     static void UpdateUI(CMainFrame* frame) { frame->UpdateWindowUI(wxUPDATE_UI_RECURSE); }
+
+    // What closing asks after its save failed.
+    static wxString LoseChanges(const wxString& path)
+    {
+        return wxString::Format(wxS("The mark file \"%s\" could not be saved! Close it all the same and lose its "
+                                    "changes?"),
+                                path);
+    }
 };
 } // namespace
 
@@ -351,14 +346,115 @@ TEST_F(MarkProjectTest, AFailedSaveIsToldAndKeepsTheOldFile)
         EXPECT_EQ(nested, (std::vector<bool>{false, false}));
         EXPECT_FALSE(wxFileName::FileExists(dir.WxFile("nested.tmk")));
     }
-    // Closing with no room tells it too; the old file stays.
+    // Closing with no room tells it too and asks; the old file stays, and
+    // so does the project unless the user gives its changes up.
     {
-        MessageBoxRecorder boxes;
-        WithoutRoom([&] { m_app->CloseMarkFile(); });
+        MessageBoxRecorder boxes(wxNO);
+        bool closed = true;
+        WithoutRoom([&] { closed = m_app->CloseMarkFile(); });
+        EXPECT_FALSE(closed);
         ASSERT_EQ(boxes.Shown().size(), 1u);
-        EXPECT_EQ(boxes.Shown()[0].text, told);
+        EXPECT_EQ(boxes.Shown()[0].text, LoseChanges(path));
         EXPECT_EQ(dir.Read("shirt.tmk"), old);
+        EXPECT_TRUE(m_app->IsMarkOpen());
+        EXPECT_NE(m_app->GetAutoSaveTimer(), nullptr);
     }
+    {
+        MessageBoxRecorder boxes(wxYES);
+        bool closed = false;
+        WithoutRoom([&] { closed = m_app->CloseMarkFile(); });
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(boxes.Texts(), std::vector<wxString>{LoseChanges(path)});
+        EXPECT_EQ(dir.Read("shirt.tmk"), old);
+        EXPECT_FALSE(m_app->IsMarkOpen());
+    }
+}
+
+// Every command that closes the project on the way keeps it when its save
+// fails and the user answers No: nothing else is opened or made, the window
+// stays, the work is all there and a later save writes it.
+TEST_F(MarkProjectTest, ACommandAfterAFailedSaveKeepsTheProjectWhenTheUserSaysNo)
+{
+    const wxString path = MakeProject("shirt.tmk");
+    const wxString other = MakeProject("other.tmk");
+    CSetting::AddRecentFile(wxS("MarkFiles"), other);
+    CMainFrame* frame = Start({path});
+    ASSERT_TRUE(m_app->IsMarkOpen());
+    const std::string old = dir.Read("shirt.tmk");
+    AddTask("衬衫");
+    const wxString openQuestion = wxS("Already opened one mark file! Will you close current file and continue?");
+    const wxString recentQuestion = wxS("Already opened one garment! Will you close current garment and continue?");
+    struct Case
+    {
+        const char* what;
+        std::function<void()> command;
+        // The question asked before the save, if any.
+        wxString first;
+    };
+    const std::vector<Case> cases{
+        {"Close", [&] { Command(frame, CMainFrame::ID_CLOSE); }, wxString()},
+        {"Exit", [&] { Command(frame, CMainFrame::ID_EXIT); }, wxString()},
+        {"closing the window", [&] { EXPECT_FALSE(frame->Close(false)); }, wxString()},
+        {"Open", [&] { Command(frame, CMainFrame::ID_OPEN); }, openQuestion},
+        {"New", [&] { Command(frame, CMainFrame::ID_NEW); }, openQuestion},
+        {"a recent file", [&] { Command(frame, CMainFrame::ID_RECENT_FIRST + 1); }, recentQuestion},
+        {"a project handed over", [&] { frame->OnHandOverPath(other); }, recentQuestion},
+        {"opening another project", [&] { EXPECT_FALSE(m_app->OpenMarkFile(other)); }, wxString()},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        MessageBoxRecorder boxes(wxNO);
+        if (!c.first.empty())
+            boxes.Answer(wxYES);
+        FileDialogAnswer answer([&](wxFileDialog* d) {
+            d->SetPath(dir.WxFile("new.tmk"));
+            d->EndModal(wxID_OK);
+        });
+        WithoutRoom(c.command);
+        std::vector<wxString> asked;
+        if (!c.first.empty())
+            asked.push_back(c.first);
+        asked.push_back(LoseChanges(path));
+        EXPECT_EQ(boxes.Texts(), asked);
+        EXPECT_FALSE(answer.Shown());
+        ASSERT_TRUE(m_app->IsMarkOpen());
+        EXPECT_EQ(m_app->GetMarkDataManage().GetFile(), path);
+        EXPECT_NE(m_app->GetMarkDataManage().GetMarkData(wxString::FromUTF8("衬衫")), nullptr);
+        EXPECT_TRUE(frame->IsShown());
+        EXPECT_EQ(frame->GetTitle(), wxS("Pattara Zuro System - ") + path);
+        EXPECT_NE(m_app->GetAutoSaveTimer(), nullptr);
+        EXPECT_EQ(dir.Read("shirt.tmk"), old);
+        EXPECT_FALSE(wxFileName::Exists(dir.WxFile("new.tmk")));
+    }
+    // With room again the work is saved whole.
+    EXPECT_TRUE(m_app->SaveMarkFile());
+    CMarkDataManage check;
+    ASSERT_TRUE(check.Load(path));
+    EXPECT_NE(check.GetMarkData(wxString::FromUTF8("衬衫")), nullptr);
+}
+
+// New onto an existing file writes the new project beside it: when that
+// fails the earlier file is still there, whole, and the message says so.
+TEST_F(MarkProjectTest, ANewProjectThatCannotBeWrittenLeavesTheEarlierFile)
+{
+    CMainFrame* frame = Start();
+    dir.Write("plan.tmk", "someone's file");
+    MessageBoxRecorder boxes(wxYES);
+    FileDialogAnswer answer([&](wxFileDialog* d) {
+        d->SetPath(dir.WxFile("plan.tmk"));
+        d->EndModal(wxID_OK);
+    });
+    WithoutRoom([&] { Command(frame, CMainFrame::ID_NEW); });
+    ASSERT_EQ(boxes.Shown().size(), 2u);
+    EXPECT_EQ(boxes.Shown()[1].text,
+              wxString::Format(wxS("The mark file \"%s\" could not be written (%s); an earlier file of that name is "
+                                   "left as it was."),
+                               dir.WxFile("plan.tmk"), wxSysErrorMsgStr(EFBIG)));
+    EXPECT_EQ(boxes.Shown()[1].style & wxICON_ERROR, wxICON_ERROR);
+    EXPECT_EQ(dir.Read("plan.tmk"), "someone's file");
+    EXPECT_FALSE(m_app->IsMarkOpen());
+    EXPECT_EQ(frame->GetTitle(), wxS("Pattara Zuro System"));
 }
 
 TEST_F(MarkProjectTest, AutoSaveWaitsForModalDialogsAndTellsAFailureOnce)

@@ -2,6 +2,7 @@
 // how it was started and reports what the test prepared, and the built
 // Layrun laying a marker end to end.
 #include <dirent.h>
+#include <errno.h>
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -14,6 +15,7 @@
 
 #include <wx/dirdlg.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/modalhook.h>
 #include <wx/progdlg.h>
 #include <wx/spinctrl.h>
@@ -417,6 +419,108 @@ TEST_F(AutoMarkTest, WithoutLayrunOrItsCompletionTheUserIsToldAndTheMarkerStays)
     EXPECT_EQ(Snapshot(), before);
     EXPECT_EQ(Mark()->CanUndo(), couldUndo);
     EXPECT_TRUE(WorkFolders().empty());
+}
+
+// A file of the run that cannot be written (the private folder full or not
+// writable, as far as the write sees) stops the run before Layrun starts:
+// the user is told which file and why, apart from "not found" and
+// "overlapped", and the marker, its undo steps and the private folder are
+// as they were.
+TEST_F(AutoMarkTest, AFileForLayrunThatCannotBeWrittenIsToldAndTheMarkerStays)
+{
+    ASSERT_NE(OpenMarker({"Front", "Back"}, 2), nullptr);
+    Lay({{"Front", 60, 2}});
+    Mark()->SaveUndo();
+    const std::string before = Snapshot();
+    const bool couldUndo = Mark()->CanUndo();
+    Fake({"finish()"});
+    std::ofstream(dir.File("layrun/NesterLog.mdb")) << "log";
+    const char* const files[] = {"AutoMark-XXXXXX", "/Layrun", "/NesterLog.mdb", "/Garment.dat",
+                                 "/Garment.ses",    "/Garment.wrk", "/Garment.tmp"};
+    for (const char* file : files)
+    {
+        SCOPED_TRACE(file);
+        wxString refused;
+        CNester::SetWriteCheck([&](const wxString& path) {
+            if (!path.EndsWith(wxString::FromUTF8(file)))
+                return 0;
+            refused = path;
+            return ENOSPC;
+        });
+        MessageBoxRecorder boxes;
+        PanelCommand(m_panel, CMarkPanel::ID_QUICK_MARK);
+        CNester::SetWriteCheck(nullptr);
+        ASSERT_FALSE(refused.empty());
+        EXPECT_EQ(boxes.Texts(), std::vector<wxString>{wxString::Format(
+                                     _("Automatic marking did not run: \"%s\" for Layrun could not be written (%s). "
+                                       "The marker is as it was."),
+                                     refused, wxSysErrorMsgStr(ENOSPC))});
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].style & wxICON_ERROR, wxICON_ERROR);
+        EXPECT_TRUE(Started().empty());
+        EXPECT_EQ(Snapshot(), before);
+        EXPECT_EQ(Mark()->CanUndo(), couldUndo);
+        EXPECT_TRUE(WorkFolders().empty());
+    }
+
+    // No private folder at all: a plain file in its place.
+    const std::string other = dir.File("other runtime");
+    ::mkdir(other.c_str(), 0700);
+    std::ofstream(other + "/garmentcad") << "in the way";
+    ScopedEnv runtime("XDG_RUNTIME_DIR", other.c_str());
+    MessageBoxRecorder boxes;
+    PanelCommand(m_panel, CMarkPanel::ID_QUICK_MARK);
+    EXPECT_EQ(boxes.Texts(), std::vector<wxString>{_("Automatic marking did not run: there is no private folder of "
+                                                     "this user for Layrun's files. The marker is as it was.")});
+    EXPECT_TRUE(Started().empty());
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(Mark()->CanUndo(), couldUndo);
+}
+
+// Layrun's word that it could not write the best layout it found is told as
+// such, not as a run that found nothing better nor as overlapped pieces;
+// the marker keeps the last layout that reached it. A best session that
+// cannot be copied back takes the session's name itself.
+TEST_F(AutoMarkTest, ABestLayoutLayrunCouldNotWriteIsTold)
+{
+    ASSERT_NE(OpenMarker({"Front", "Back"}, 2), nullptr);
+    const std::vector<std::string> a = Session("a", LayoutA);
+    const std::vector<std::string> b = Session("b", LayoutB);
+    SetEfficiency("b", "0.9");
+    SetEfficiency("a", "0.1");
+    {
+        Fake({Call("best", "a", 30), "sys.exit(5)"});
+        MessageBoxRecorder boxes;
+        PanelCommand(m_panel, CMarkPanel::ID_QUICK_MARK);
+        const std::vector<std::string> started = Started();
+        ASSERT_EQ(started.size(), 5u);
+        EXPECT_EQ(boxes.Texts(),
+                  std::vector<wxString>{wxString::Format(
+                      _("Layrun could not write the best layout it found into its work folder \"%s\" (the folder "
+                        "is full or cannot be written). The marker keeps the last layout that reached it."),
+                      wxString::FromUTF8(started[1]))});
+        EXPECT_EQ(Laid(), a);
+        EXPECT_TRUE(WorkFolders().empty());
+        // One step back to the marker before the run.
+        m_canvas->Undo();
+        EXPECT_TRUE(Laid().empty());
+    }
+    {
+        // A piece laid by hand goes into the initial session, which must not
+        // come back in place of the best one.
+        Lay({{"Front", 60, 2}});
+        Mark()->SaveUndo();
+        Fake({Call("best", "b", 30), "finish()"});
+        int asked = 0;
+        CNester::SetWriteCheck([&](const wxString& path) { return path.EndsWith(wxS("/Garment.ses")) && asked++ == 1 ? ENOSPC : 0; });
+        MessageBoxRecorder boxes;
+        PanelCommand(m_panel, CMarkPanel::ID_QUICK_MARK);
+        CNester::SetWriteCheck(nullptr);
+        EXPECT_EQ(asked, 2);
+        EXPECT_TRUE(boxes.Shown().empty());
+        EXPECT_EQ(Laid(), b);
+        EXPECT_TRUE(WorkFolders().empty());
+    }
 }
 
 TEST_F(AutoMarkTest, WithoutAFolderSetTheLayrunBesideTheProgramRuns)
