@@ -26,6 +26,7 @@
 #include "tests/mark/output/PrintToFile.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalDialog.h"
+#include "tests/support/PlotFileFaults.h"
 
 namespace {
 int PageCount(const std::string& pdf)
@@ -562,6 +563,31 @@ TEST_F(MarkPrintTest, IntoAFileTheDialogNamesTheFileAndTheUserIsToldWhereItWent)
         for (const char* unasked : {"output.pdf", "prints/output.pdf", "home/output.pdf", "plain.pdf"})
             EXPECT_FALSE(std::filesystem::exists(dir.File(unasked))) << unasked;
     }
+}
+
+// A marker whose file cannot be written (a folder stands under its name) is
+// named, with its file and why, and "The marker was printed into:" lists
+// only the files this print wrote, not what is found under a chosen name.
+// No part of the failed file is left.
+TEST_F(MarkPrintTest, AMarkerWhoseFileFailsIsNamedAndOnlyWhatThisPrintWroteIsListed)
+{
+    AddMarker("Second", 8);
+    std::filesystem::create_directory(dir.File("way-Second.pdf"));
+    auto d = OpenBare();
+    Choose(*d, "Cloth", true);
+    Choose(*d, "Second", true);
+    Answer a;
+    a.file = dir.WxFile("way.pdf");
+    PrintWith(*d, a);
+    ASSERT_EQ(m_told.size(), 1u);
+    EXPECT_EQ(m_told[0].caption, "Information");
+    EXPECT_TRUE(m_told[0].style & wxICON_WARNING);
+    EXPECT_EQ(m_told[0].text, "The marker was printed into:\n" + dir.WxFile("way-Cloth.pdf") +
+                                  "\n\nThe marker Second could not be printed into:\n" + dir.WxFile("way-Second.pdf") +
+                                  "\n" + wxSysErrorMsgStr(EISDIR));
+    EXPECT_EQ(PageCount(Pdf("way-Cloth.pdf")), 1);
+    EXPECT_TRUE(std::filesystem::is_directory(dir.File("way-Second.pdf")));
+    EXPECT_TRUE(HiddenFiles(dir.Path()).empty());
 }
 
 TEST_F(MarkPrintTest, CancelStoresAndPrintsNothing)
