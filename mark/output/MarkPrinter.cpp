@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include <wx/dcprint.h>
 #include <wx/gtk/print.h>
+#include <wx/intl.h>
 #include <wx/print.h>
 #include <wx/toplevel.h>
 #include <wx/window.h>
@@ -159,6 +161,21 @@ extern "C" gboolean OnPrinter(GtkPrinter* printer, gpointer user)
 }
 } // namespace
 
+bool CMarkPrinter::IsWholePdf(const wxString& path)
+{
+    std::ifstream in(std::string(path.utf8_str()), std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? std::streamoff(in.tellg()) : 0;
+    if (size <= 0)
+        return false;
+    const std::streamoff tail = std::min<std::streamoff>(size, 32);
+    std::string end(size_t(tail), '\0');
+    in.seekg(size - tail);
+    if (!in.read(&end[0], tail))
+        return false;
+    const size_t last = end.find_last_not_of(" \t\r\n");
+    return last != std::string::npos && last + 1 >= 5 && end.compare(last + 1 - 5, 5, "%%EOF") == 0;
+}
+
 bool CMarkPrinter::IsToFile(const wxPrintData& data)
 {
     return data.GetPrintMode() == wxPRINT_MODE_FILE && !data.GetFilename().empty();
@@ -199,7 +216,13 @@ bool CMarkPrinter::Print(wxWindow* parent, wxPrintout& printout, const wxPrintDa
         else
         {
             single.SetFilename(file.GetTempPath());
-            done = Run(parent, printout, single, true, why) && file.Commit();
+            done = Run(parent, printout, single, true, why);
+            if (done && !IsWholePdf(file.GetTempPath()))
+            {
+                done = false;
+                why = _("The file could not be written to its end.");
+            }
+            done = done && file.Commit();
             if (!done && why.empty())
                 why = file.Error();
         }

@@ -27,6 +27,10 @@ public:
     // written whole and in its place); otherwise `error`, when given, says
     // why in the user's language (empty when nothing says).
     static bool Print(wxWindow* parent, wxPrintout& printout, const wxPrintData& data, wxString* error = nullptr);
+    // Whether the file holds a PDF to its end ("%%EOF"): cairo does not say
+    // when the last writes of a PDF fail (a full disk), so a file cut short
+    // is found by its end.
+    static bool IsWholePdf(const wxString& path);
     // Whether the data sends the documents to a file.
     static bool IsToFile(const wxPrintData& data);
     // GTK's printers: their names, and whether each is the one printing

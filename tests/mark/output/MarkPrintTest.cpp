@@ -590,6 +590,40 @@ TEST_F(MarkPrintTest, AMarkerWhoseFileFailsIsNamedAndOnlyWhatThisPrintWroteIsLis
     EXPECT_TRUE(HiddenFiles(dir.Path()).empty());
 }
 
+// A PDF cut short (a full disk: cairo does not say when its last writes
+// fail) is not taken for a whole one.
+TEST_F(MarkPrintTest, APdfCutShortIsNotWhole)
+{
+    wxPrintData data;
+    data.SetPrintMode(wxPRINT_MODE_FILE);
+    data.SetFilename(dir.WxFile("whole.pdf"));
+    PLOTFILE entry;
+    entry.Init();
+    entry.SetName("Cloth");
+    ASSERT_TRUE(OpenBare()->PrintFitPaper(data, entry, 1));
+    const std::string whole = dir.Read("whole.pdf");
+    ASSERT_GT(whole.size(), 300u);
+    EXPECT_TRUE(CMarkPrinter::IsWholePdf(dir.WxFile("whole.pdf")));
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        bool isWhole;
+    };
+    const Case cases[] = {
+        {"cut at 300 bytes", whole.substr(0, 300), false},
+        {"cut inside its end mark", whole.substr(0, whole.rfind("%%EOF") + 3), false},
+        {"empty", "", false},
+        {"whole with blanks after its end", whole + "\r\n \n", true},
+    };
+    for (const Case& c : cases)
+    {
+        dir.Write("case.pdf", c.bytes);
+        EXPECT_EQ(CMarkPrinter::IsWholePdf(dir.WxFile("case.pdf")), c.isWhole) << c.what;
+    }
+    EXPECT_FALSE(CMarkPrinter::IsWholePdf(dir.WxFile("missing.pdf")));
+}
+
 TEST_F(MarkPrintTest, CancelStoresAndPrintsNothing)
 {
     auto d = OpenBare();
