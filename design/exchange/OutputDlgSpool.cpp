@@ -16,6 +16,7 @@
 #include "output/SpoolWriter.h"
 #include "platform/MessageBox.h"
 #include "platform/UserTempFolder.h"
+#include "shell/PlotFileOutput.h"
 #include "shell/net/PlotCommands.h"
 
 namespace {
@@ -133,17 +134,17 @@ bool COutputDlg::WritePlotFile(const wxString& path)
     const PLOTTERCONFIG config = *GetPlotter();
     wxString hpgl, dmpl;
     CommandSets(hpgl, dmpl);
+    // Written beside the chosen file, which it replaces only when whole.
+    CPlotFileOutput file(path);
     CPlotter plotter;
-    if (!OpenPlotFile(plotter, config, path, hpgl, dmpl))
-    {
-        OpenFileError();
-        return false;
-    }
-    bool written = plotter.Begin();
+    bool written = file.Open(plotter, config, hpgl, dmpl) && plotter.Begin();
     CPolylineIArray lines, block;
     int width = 0, length = 0, across = 0, along = 0;
-    MakePlotPolylines(&lines, &width, &length);
-    lines.CalcuBlocks(width, length, &across, &along, nullptr, nullptr);
+    if (written)
+    {
+        MakePlotPolylines(&lines, &width, &length);
+        lines.CalcuBlocks(width, length, &across, &along, nullptr, nullptr);
+    }
     // The strips across the paper follow one another along it.
     for (int i = 0; i < across && written; ++i)
         for (int j = 0; j < along && written; ++j)
@@ -154,12 +155,6 @@ bool COutputDlg::WritePlotFile(const wxString& path)
             block.Destroy();
         }
     lines.Destroy();
-    written = plotter.End() && written;
-    if (!plotter.Close() || !written)
-    {
-        wxRemoveFile(path);
-        OpenFileError();
-        return false;
-    }
-    return true;
+    written = written && plotter.End();
+    return file.Finish(plotter, written, false, this);
 }

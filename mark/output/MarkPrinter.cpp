@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include <wx/dcprint.h>
 #include <wx/gtk/print.h>
+#include <wx/intl.h>
 #include <wx/print.h>
 #include <wx/toplevel.h>
 #include <wx/window.h>
@@ -17,6 +19,8 @@
 #include <cairo-pdf.h>
 #include <gtk/gtk.h>
 #include <gtk/gtkunixprint.h>
+
+#include "platform/StagedFile.h"
 
 namespace {
 // One document's run of a print operation.
@@ -27,6 +31,8 @@ struct PrintRun
     std::unique_ptr<wxPrinterDC> dc;
     int firstPage = 1;
     int lastPage = 0;
+    // Into a file: what the PDF's end left, written out at end-print.
+    cairo_status_t written = CAIRO_STATUS_SUCCESS;
 };
 
 // A length of the print context (GTK's pixels of the surface) in printer
@@ -124,11 +130,19 @@ extern "C" void OnDrawPage(GtkPrintOperation*, GtkPrintContext* context, gint in
         run.printout->OnEndDocument();
 }
 
-extern "C" void OnEndPrint(GtkPrintOperation*, GtkPrintContext*, gpointer user)
+extern "C" void OnEndPrint(GtkPrintOperation*, GtkPrintContext* context, gpointer user)
 {
     PrintRun& run = *static_cast<PrintRun*>(user);
     if (run.dc && run.dc->IsOk())
         run.printout->OnEndPrinting();
+    // A PDF is ended here, where a failing write (a full disk) can still be
+    // seen: GTK ends it afterwards without looking.
+    cairo_surface_t* surface = cairo_get_target(gtk_print_context_get_cairo_context(context));
+    if (surface && cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_PDF)
+    {
+        cairo_surface_finish(surface);
+        run.written = cairo_surface_status(surface);
+    }
 }
 
 struct PrinterList
@@ -146,6 +160,21 @@ extern "C" gboolean OnPrinter(GtkPrinter* printer, gpointer user)
     return FALSE;
 }
 } // namespace
+
+bool CMarkPrinter::IsWholePdf(const wxString& path)
+{
+    std::ifstream in(std::string(path.utf8_str()), std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? std::streamoff(in.tellg()) : 0;
+    if (size <= 0)
+        return false;
+    const std::streamoff tail = std::min<std::streamoff>(size, 32);
+    std::string end(size_t(tail), '\0');
+    in.seekg(size - tail);
+    if (!in.read(&end[0], tail))
+        return false;
+    const size_t last = end.find_last_not_of(" \t\r\n");
+    return last != std::string::npos && last + 1 >= 5 && end.compare(last + 1 - 5, 5, "%%EOF") == 0;
+}
 
 bool CMarkPrinter::IsToFile(const wxPrintData& data)
 {
@@ -170,15 +199,41 @@ void CMarkPrinter::GetPrinters(wxArrayString& names, wxArrayInt& toFile)
     }
 }
 
-bool CMarkPrinter::Print(wxWindow* parent, wxPrintout& printout, const wxPrintData& data)
+bool CMarkPrinter::Print(wxWindow* parent, wxPrintout& printout, const wxPrintData& data, wxString* error)
 {
     wxPrintData single(data);
     single.SetNoCopies(1);
     single.SetCollate(false);
-    return Run(parent, printout, single, IsToFile(single));
+    wxString why;
+    bool done = false;
+    if (!IsToFile(single))
+        done = Run(parent, printout, single, false, why);
+    else
+    {
+        CStagedFile file(single.GetFilename());
+        if (!file.Create())
+            why = file.Error();
+        else
+        {
+            single.SetFilename(file.GetTempPath());
+            done = Run(parent, printout, single, true, why);
+            if (done && !IsWholePdf(file.GetTempPath()))
+            {
+                done = false;
+                why = _("The file could not be written to its end.");
+            }
+            done = done && file.Commit();
+            if (!done && why.empty())
+                why = file.Error();
+        }
+    }
+    if (error)
+        *error = done ? wxString() : why;
+    return done;
 }
 
-bool CMarkPrinter::Run(wxWindow* parent, wxPrintout& printout, const wxPrintData& data, bool toFile)
+bool CMarkPrinter::Run(wxWindow* parent, wxPrintout& printout, const wxPrintData& data, bool toFile,
+                       wxString& error)
 {
     PrintRun run;
     run.printout = &printout;
@@ -214,15 +269,21 @@ bool CMarkPrinter::Run(wxWindow* parent, wxPrintout& printout, const wxPrintData
     if (wxWindow* top = parent ? wxGetTopLevelParent(parent) : nullptr)
         if (GtkWidget* widget = top->GetHandle())
             owner = GTK_IS_WINDOW(widget) ? GTK_WINDOW(widget) : nullptr;
-    GError* error = nullptr;
+    GError* failure = nullptr;
     const GtkPrintOperationResult result = gtk_print_operation_run(
-        operation, toFile ? GTK_PRINT_OPERATION_ACTION_EXPORT : GTK_PRINT_OPERATION_ACTION_PRINT, owner, &error);
-    if (error)
-        g_error_free(error);
+        operation, toFile ? GTK_PRINT_OPERATION_ACTION_EXPORT : GTK_PRINT_OPERATION_ACTION_PRINT, owner, &failure);
+    if (failure)
+    {
+        error = wxString::FromUTF8(failure->message);
+        g_error_free(failure);
+    }
     native->SetPrintJob(nullptr);
     native->SetPrintContext(nullptr);
     printout.SetDC(nullptr);
-    const bool done = result == GTK_PRINT_OPERATION_RESULT_APPLY && run.dc && run.dc->IsOk();
+    if (run.written != CAIRO_STATUS_SUCCESS && error.empty())
+        error = wxString::FromUTF8(cairo_status_to_string(run.written));
+    const bool done = result == GTK_PRINT_OPERATION_RESULT_APPLY && run.dc && run.dc->IsOk() &&
+                      run.written == CAIRO_STATUS_SUCCESS;
     run.dc.reset();
     g_object_unref(operation);
     return done;

@@ -147,12 +147,17 @@ public:
     // Each prints the entry's marker (turned and mirrored as it says) as one
     // document on the data's printer, each page `copies` times in a row;
     // false, printing nothing, when the marker has nothing to print or the
-    // size (cm) or ratio is not above 0.
+    // size (cm) or ratio is not above 0, and false when the printer failed
+    // (into a file: the file could not be written whole; an earlier file of
+    // that name is left as it was): then LastPrintFailed is true and
+    // LastPrintFailure says why (empty when nothing says).
     bool PrintFitPaper(const wxPrintData& data, PLOTFILE entry, int copies);
     bool PrintFitWidth(const wxPrintData& data, PLOTFILE entry, int copies, float value);
     bool PrintFitLength(const wxPrintData& data, PLOTFILE entry, int copies, float value);
     bool PrintRealSize(const wxPrintData& data, PLOTFILE entry, int copies);
     bool PrintCustom(const wxPrintData& data, PLOTFILE entry, int copies, float ratio);
+    bool LastPrintFailed() const { return m_printFailed; }
+    const wxString& LastPrintFailure() const { return m_printFailure; }
 
 private:
     void Init();
@@ -189,6 +194,8 @@ private:
     void OnUpdateFitWidth(wxUpdateUIEvent& event);
 
     bool m_mode = false;
+    bool m_printFailed = false;
+    wxString m_printFailure;
     wxCheckBox* m_boundBox = nullptr;
     wxCheckBox* m_splitLine = nullptr;
     wxCheckBox* m_markInfo = nullptr;

@@ -46,10 +46,13 @@ bool Build(CPlotMarkDlg& dialog, const PLOTFILE& entry, float zoom, Built& out)
 }
 
 // Prints the entry's marker as one document laid out by `layout`, once the
-// marker is known to have something to print.
+// marker is known to have something to print; a printer that fails sets
+// `failed`, and `failure` to why.
 bool PrintOne(CPlotMarkDlg& dialog, const wxPrintData& data, const PLOTFILE& entry, int copies,
-              std::function<bool(const Measure&, CMarkPrintLayout&)> layout)
+              std::function<bool(const Measure&, CMarkPrintLayout&)> layout, bool& failed, wxString& failure)
 {
+    failed = false;
+    failure.clear();
     Built probe;
     const int resolution = dialog.GetDeviceConfig().m_nResolution;
     if (resolution <= 0 || !Build(dialog, entry, 1.0f, probe))
@@ -61,8 +64,8 @@ bool PrintOne(CPlotMarkDlg& dialog, const wxPrintData& data, const PLOTFILE& ent
                                m.resolution = resolution;
                                return layout(m, out);
                            });
-    CMarkPrinter::Print(&dialog, printout, data);
-    return true;
+    failed = !CMarkPrinter::Print(&dialog, printout, data, &failure);
+    return !failed;
 }
 
 // FitWidth (the marker's height across, by the printer's pixels an inch
@@ -137,11 +140,14 @@ void CPlotMarkDlg::OnA4Print(wxCommandEvent&)
     for (const PLOTFILE& entry : list)
         shown.Add(CPiece::ShownMaterial(entry.GetName()));
     const wxArrayString names = CMaterialFileName::Texts(shown, TaskMarkers());
-    wxString written;
+    // What this run wrote, and each marker whose printer failed.
+    wxString written, failures;
     for (size_t k = 0; k < list.GetCount(); ++k)
     {
         const PLOTFILE& entry = list[k];
         const wxPrintData own = DocumentData(data, names[k], list.GetCount());
+        m_printFailed = false;
+        m_printFailure.clear();
         bool printed = false;
         switch (mode)
         {
@@ -161,13 +167,31 @@ void CPlotMarkDlg::OnA4Print(wxCommandEvent&)
             printed = PrintCustom(own, entry, copies, q);
             break;
         }
-        if (printed && CMarkPrinter::IsToFile(own) && wxFileName::FileExists(own.GetFilename()))
+        const bool toFile = CMarkPrinter::IsToFile(own);
+        if (printed && toFile)
             written += wxS("\n") + own.GetFilename();
+        else if (m_printFailed)
+        {
+            const wxString marker = CPiece::ShownMaterial(entry.GetName());
+            wxString failure = toFile ? wxString::Format(_("The marker %s could not be printed into:\n%s"), marker,
+                                                         own.GetFilename())
+                                      : wxString::Format(_("The marker %s could not be printed."), marker);
+            if (!m_printFailure.empty())
+                failure << wxS("\n") << m_printFailure;
+            failures << (failures.empty() ? wxS("") : wxS("\n\n")) << failure;
+        }
     }
     list.Empty();
-    // Paper comes out of the printer; a file has to be looked for.
+    // Paper comes out of the printer; a file has to be looked for. A file
+    // that failed is not listed: an earlier one of that name is left as it
+    // was, and is not this run's.
+    wxString text;
     if (!written.empty())
-        ShowMessageBox(_("The marker was printed into:") + written, _("Information"), wxOK | wxICON_INFORMATION,
+        text = _("The marker was printed into:") + written;
+    if (!failures.empty())
+        text << (text.empty() ? wxS("") : wxS("\n\n")) << failures;
+    if (!text.empty())
+        ShowMessageBox(text, _("Information"), wxOK | (failures.empty() ? wxICON_INFORMATION : wxICON_WARNING),
                        this);
 }
 
@@ -179,7 +203,7 @@ bool CPlotMarkDlg::PrintFitPaper(const wxPrintData& data, PLOTFILE entry, int co
             return false;
         const float g = CMarkPrintLayout::PaperRatio(m, first.width, first.height);
         return g > 0 && Build(*this, entry, 0.1f / g, built) && out.FitPaper(m, built.plot, built.table);
-    });
+    }, m_printFailed, m_printFailure);
 }
 
 bool CPlotMarkDlg::PrintFitWidth(const wxPrintData& data, PLOTFILE entry, int copies, float value)
@@ -188,7 +212,7 @@ bool CPlotMarkDlg::PrintFitWidth(const wxPrintData& data, PLOTFILE entry, int co
         return false;
     return PrintOne(*this, data, entry, copies, [this, entry, value](const Measure& m, CMarkPrintLayout& out) {
         return LayoutFitted(*this, entry, value, false, m, out);
-    });
+    }, m_printFailed, m_printFailure);
 }
 
 bool CPlotMarkDlg::PrintFitLength(const wxPrintData& data, PLOTFILE entry, int copies, float value)
@@ -197,7 +221,7 @@ bool CPlotMarkDlg::PrintFitLength(const wxPrintData& data, PLOTFILE entry, int c
         return false;
     return PrintOne(*this, data, entry, copies, [this, entry, value](const Measure& m, CMarkPrintLayout& out) {
         return LayoutFitted(*this, entry, value, true, m, out);
-    });
+    }, m_printFailed, m_printFailure);
 }
 
 bool CPlotMarkDlg::PrintRealSize(const wxPrintData& data, PLOTFILE entry, int copies)
@@ -206,7 +230,7 @@ bool CPlotMarkDlg::PrintRealSize(const wxPrintData& data, PLOTFILE entry, int co
         Built built;
         return Build(*this, entry, 1.0f, built) &&
                out.Tiles(m, built.plot, built.table, float(m.ppiX) / m.resolution, float(m.ppiY) / m.resolution);
-    });
+    }, m_printFailed, m_printFailure);
 }
 
 bool CPlotMarkDlg::PrintCustom(const wxPrintData& data, PLOTFILE entry, int copies, float ratio)
@@ -218,5 +242,5 @@ bool CPlotMarkDlg::PrintCustom(const wxPrintData& data, PLOTFILE entry, int copi
         const float sy = float(m.ppiY) / m.resolution * ratio;
         Built built;
         return Build(*this, entry, CMarkPrintLayout::TextZoom(sx), built) && out.Tiles(m, built.plot, built.table, sx, sy);
-    });
+    }, m_printFailed, m_printFailure);
 }

@@ -20,6 +20,7 @@
 #include "platform/MessageBox.h"
 #include "platform/UserTempFolder.h"
 #include "shell/FileDialogFolder.h"
+#include "shell/PlotFileOutput.h"
 #include "shell/ShellFrame.h"
 #include "shell/net/PlotCommands.h"
 
@@ -131,13 +132,11 @@ bool CPlotMarkDlg::WritePlotFile(const wxString& path)
         return false;
     wxString hpgl, dmpl;
     MakePlotCommands(hpgl, dmpl);
+    // Written beside the chosen file, which it replaces only when whole
+    // and not stopped.
+    CPlotFileOutput file(path);
     CPlotter plotter;
-    if (!OpenPlotFile(plotter, config, path, hpgl, dmpl))
-    {
-        OpenFileError();
-        return false;
-    }
-    bool written = plotter.Begin();
+    bool written = file.Open(plotter, config, hpgl, dmpl) && plotter.Begin();
     const int gap = RoundToInt(float(resolution) * 0.78740156f);
     const bool split = m_splitLine && m_splitLine->GetValue();
     int start = 0;
@@ -185,11 +184,6 @@ bool CPlotMarkDlg::WritePlotFile(const wxString& path)
         }
         start = RoundToInt(start + double(last - first + 1) * length + gap);
     }
-    written = plotter.End() && written;
-    if (!plotter.Close() || !written)
-    {
-        OpenFileError();
-        return false;
-    }
-    return true;
+    written = written && plotter.End();
+    return file.Finish(plotter, written, !going, this);
 }

@@ -1,9 +1,6 @@
 #include "shell/net/PlotCommands.h"
 
-#include <wx/filefn.h>
-
 #include "output/Plotter.h"
-#include "output/SpoolWriter.h"
 #include "shell/net/DPClient.h"
 #include "shell/net/ServerAction.h"
 
@@ -18,14 +15,4 @@ void MakePlotCommands(wxString& hpgl, wxString& dmpl)
                    dmplLine = GetDMPLLineTo();
     hpgl = CPlotter::MakeCommand(hpglBegin, hpglEnd, hpglMove, hpglLine, wxS("SP"));
     dmpl = CPlotter::MakeCommand(dmplBegin, dmplEnd, dmplMove, dmplLine, wxS("SP"));
-}
-
-bool OpenPlotFile(CPlotter& plotter, const PLOTTERCONFIG& config, const wxString& path, const wxString& hpgl,
-                  const wxString& dmpl)
-{
-    if (!CSpoolWriter::PathFits(path))
-        return false;
-    if (wxFileExists(path))
-        wxRemoveFile(path);
-    return plotter.Open(config, path, hpgl, dmpl, false);
 }

@@ -25,6 +25,7 @@
 #include "tests/design/exchange/OutputFixture.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalDialog.h"
+#include "tests/support/PlotFileFaults.h"
 #include "tests/support/UnreachableServer.h"
 
 namespace fs = std::filesystem;
@@ -570,7 +571,22 @@ TEST_F(OutputTest, AFileThatCannotBeWrittenWholeIsDeleted)
     EXPECT_TRUE(SpoolNames(CUserTempFolder::Get()).empty());
     EXPECT_FALSE(plotted);
     EXPECT_FALSE(fs::exists(dir.File("cut.plt")));
-    EXPECT_EQ(boxes.Texts(), (std::vector<wxString>{wxS("Open file error!"), wxS("Open file error!")}));
+    ASSERT_EQ(boxes.Texts().size(), 2u);
+    EXPECT_EQ(boxes.Texts()[0], wxS("Open file error!"));
+    EXPECT_TRUE(boxes.Texts()[1].StartsWith(
+        wxS("The plot file could not be written; no file was written:\n") + dir.WxFile("cut.plt") + wxS("\n")));
+}
+
+// "&Write file" writes beside the chosen file and replaces it only when
+// whole: a full disk, a folder in the way or a missing folder leave the
+// earlier file as it was and no part of the new one, and say which file and
+// why.
+TEST_F(OutputTest, WriteFileKeepsTheEarlierFileWhenItFails)
+{
+    FrontBack();
+    COutputDlg& dialog = Open();
+    NoServerAddress noServer;
+    CheckPlotFileFaults(dir, [&](const wxString& path) { return dialog.WritePlotFile(path); });
 }
 
 // Spool files are never replaced: a name taken (a job waiting, or a second

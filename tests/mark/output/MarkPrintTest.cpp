@@ -26,6 +26,7 @@
 #include "tests/mark/output/PrintToFile.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalDialog.h"
+#include "tests/support/PlotFileFaults.h"
 
 namespace {
 int PageCount(const std::string& pdf)
@@ -585,6 +586,65 @@ TEST_F(MarkPrintTest, IntoAFileTheDialogNamesTheFileAndTheUserIsToldWhereItWent)
         for (const char* unasked : {"output.pdf", "prints/output.pdf", "home/output.pdf", "plain.pdf"})
             EXPECT_FALSE(std::filesystem::exists(dir.File(unasked))) << unasked;
     }
+}
+
+// A marker whose file cannot be written (a folder stands under its name) is
+// named, with its file and why, and "The marker was printed into:" lists
+// only the files this print wrote, not what is found under a chosen name.
+// No part of the failed file is left.
+TEST_F(MarkPrintTest, AMarkerWhoseFileFailsIsNamedAndOnlyWhatThisPrintWroteIsListed)
+{
+    AddMarker("Second", 8);
+    std::filesystem::create_directory(dir.File("way-Second.pdf"));
+    auto d = OpenBare();
+    Choose(*d, "Cloth", true);
+    Choose(*d, "Second", true);
+    Answer a;
+    a.file = dir.WxFile("way.pdf");
+    PrintWith(*d, a);
+    ASSERT_EQ(m_told.size(), 1u);
+    EXPECT_EQ(m_told[0].caption, "Information");
+    EXPECT_TRUE(m_told[0].style & wxICON_WARNING);
+    EXPECT_EQ(m_told[0].text, "The marker was printed into:\n" + dir.WxFile("way-Cloth.pdf") +
+                                  "\n\nThe marker Second could not be printed into:\n" + dir.WxFile("way-Second.pdf") +
+                                  "\n" + wxSysErrorMsgStr(EISDIR));
+    EXPECT_EQ(PageCount(Pdf("way-Cloth.pdf")), 1);
+    EXPECT_TRUE(std::filesystem::is_directory(dir.File("way-Second.pdf")));
+    EXPECT_TRUE(HiddenFiles(dir.Path()).empty());
+}
+
+// A PDF cut short (a full disk: cairo does not say when its last writes
+// fail) is not taken for a whole one.
+TEST_F(MarkPrintTest, APdfCutShortIsNotWhole)
+{
+    wxPrintData data;
+    data.SetPrintMode(wxPRINT_MODE_FILE);
+    data.SetFilename(dir.WxFile("whole.pdf"));
+    PLOTFILE entry;
+    entry.Init();
+    entry.SetName("Cloth");
+    ASSERT_TRUE(OpenBare()->PrintFitPaper(data, entry, 1));
+    const std::string whole = dir.Read("whole.pdf");
+    ASSERT_GT(whole.size(), 300u);
+    EXPECT_TRUE(CMarkPrinter::IsWholePdf(dir.WxFile("whole.pdf")));
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        bool isWhole;
+    };
+    const Case cases[] = {
+        {"cut at 300 bytes", whole.substr(0, 300), false},
+        {"cut inside its end mark", whole.substr(0, whole.rfind("%%EOF") + 3), false},
+        {"empty", "", false},
+        {"whole with blanks after its end", whole + "\r\n \n", true},
+    };
+    for (const Case& c : cases)
+    {
+        dir.Write("case.pdf", c.bytes);
+        EXPECT_EQ(CMarkPrinter::IsWholePdf(dir.WxFile("case.pdf")), c.isWhole) << c.what;
+    }
+    EXPECT_FALSE(CMarkPrinter::IsWholePdf(dir.WxFile("missing.pdf")));
 }
 
 TEST_F(MarkPrintTest, CancelStoresAndPrintsNothing)

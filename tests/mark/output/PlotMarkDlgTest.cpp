@@ -30,6 +30,7 @@
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/MessageCatalogue.h"
 #include "tests/support/ModalDialog.h"
+#include "tests/support/PlotFileFaults.h"
 #include "tests/support/PlotJobs.h"
 #include "tests/support/UnreachableServer.h"
 
@@ -322,24 +323,38 @@ private:
 };
 } // namespace
 
-TEST_F(PlotMarkTest, QuitAnsweredYesEndsThePlotFileAfterTheCurrentBlock)
+// A plot stopped in the progress dialog (Yes to its question) writes no
+// more blocks and puts nothing in place: an earlier file of the name is left
+// as it was, no part of the new one is left, and the user is told which.
+TEST_F(PlotMarkTest, QuitAnsweredYesKeepsTheEarlierFileAndLeavesNoPart)
 {
     auto d = Open();
-    Choose(*d, "Cloth", true, 3, 4);
-    ASSERT_TRUE(d->WritePlotFile(dir.WxFile("expected.plt")));
-
     Choose(*d, "Cloth", true, 3, 8);
+    for (const bool earlier : {true, false})
     {
+        SCOPED_TRACE(earlier ? "over an earlier file" : "where none was");
+        const std::string name = earlier ? "earlier.plt" : "new.plt";
+        if (earlier)
+            dir.Write(name, "an earlier plot");
         MessageBoxRecorder boxes(wxYES);
         QuitAtBlock quit(4);
-        d->WritePlotFile(dir.WxFile("stopped.plt"));
-        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_FALSE(d->WritePlotFile(dir.WxFile(name)));
+        ASSERT_EQ(boxes.Shown().size(), 2u);
         EXPECT_EQ(boxes.Shown()[0].text, "Are you sure cancel current plot task ?");
         EXPECT_EQ(boxes.Shown()[0].style, long(wxYES_NO | wxICON_QUESTION));
         // The only file is the last, at 100% while its blocks are written.
         EXPECT_EQ(quit.filePercent, "100.000%");
+        EXPECT_EQ(boxes.Shown()[1].text,
+                  (earlier ? wxString("The plot was stopped; the earlier file of this name is left as it was:\n")
+                           : wxString("The plot was stopped; no file was written:\n")) +
+                      dir.WxFile(name));
+        EXPECT_EQ(boxes.Shown()[1].caption, "Information");
+        if (earlier)
+            EXPECT_EQ(dir.Read(name), "an earlier plot");
+        else
+            EXPECT_FALSE(std::filesystem::exists(dir.File(name)));
+        EXPECT_TRUE(HiddenFiles(dir.Path()).empty());
     }
-    EXPECT_EQ(dir.Read("stopped.plt"), dir.Read("expected.plt"));
 }
 
 TEST_F(PlotMarkTest, ProgressGoesOnAfterNoAndRefusesEverythingAfterYes)
@@ -441,8 +456,24 @@ TEST_F(PlotMarkTest, SpoolFilesThatCannotBeWrittenWholeAreDeletedAndReported)
     EXPECT_TRUE(PlotJobs::Listed(std::string(CUserTempFolder::Get().utf8_str())).empty());
     EXPECT_FALSE(plotted);
     ASSERT_EQ(boxes.Shown().size(), 3u);
-    for (const auto& box : boxes.Shown())
-        EXPECT_EQ(box.text, "Open file error!");
+    EXPECT_EQ(boxes.Shown()[0].text, "Open file error!");
+    EXPECT_EQ(boxes.Shown()[1].text, "Open file error!");
+    EXPECT_TRUE(boxes.Shown()[2].text.StartsWith(
+        "The plot file could not be written; no file was written:\n" + dir.WxFile("big.plt") + "\n"));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("big.plt")));
+}
+
+// "&Write file" writes beside the chosen file and replaces it only when
+// whole: a full disk, a folder in the way or a missing folder leave the
+// earlier file as it was and no part of the new one, and say which file and
+// why.
+TEST_F(PlotMarkTest, WriteFileKeepsTheEarlierFileWhenItFails)
+{
+    AddMarker("Second", 8);
+    auto d = Open();
+    Choose(*d, "Cloth", true);
+    Choose(*d, "Second", true);
+    CheckPlotFileFaults(dir, [&](const wxString& path) { return d->WritePlotFile(path); });
 }
 
 // The canvas's plot command opens the dialog; "&Offline print" spools into
