@@ -26,8 +26,22 @@ bool WriteAll(int fd, const char* data, size_t size)
 // megabytes is not copied once more on its way out.
 bool ReplaceWith(const std::string& target, const char* data, size_t size)
 {
+    const std::string temp = CSafeFile::WriteBeside(target, data, size);
+    if (temp.empty())
+        return false;
+    if (rename(temp.c_str(), target.c_str()) == 0)
+        return true;
+    const int error = errno;
+    unlink(temp.c_str());
+    errno = error;
+    return false;
+}
+} // namespace
+
+std::string CSafeFile::WriteBeside(const std::string& target, const char* data, size_t size)
+{
     static std::atomic<unsigned> counter{0};
-    const std::string folder = CSafeFile::FolderOf(target);
+    const std::string folder = FolderOf(target);
     struct stat old;
     const bool existed = stat(target.c_str(), &old) == 0;
 
@@ -39,20 +53,24 @@ bool ReplaceWith(const std::string& target, const char* data, size_t size)
                std::to_string(counter++) + ".tmp";
         fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
-            return false;
+            return std::string();
     }
     if (fd < 0)
-        return false;
+        return std::string();
     // A file shared through its group keeps its permissions.
     bool ok = (!existed || fchmod(fd, old.st_mode & 07777) == 0) && WriteAll(fd, data, size) && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
+    int error = errno;
+    if (close(fd) != 0 && ok)
+    {
+        ok = false;
+        error = errno;
+    }
     if (ok)
-        ok = rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok)
-        unlink(temp.c_str());
-    return ok;
+        return temp;
+    unlink(temp.c_str());
+    errno = error;
+    return std::string();
 }
-} // namespace
 
 std::string CSafeFile::FolderOf(const std::string& path)
 {

@@ -51,13 +51,19 @@ CDesignApp::~CDesignApp()
     CSetting::SetIniBool(kGlobal, wxS("FrameLine"), FrameLine);
     CSetting::SetIniBool(kGlobal, wxS("UseActionList"), UseActionList);
     CSetting::SetIniBool(kGlobal, wxS("AutoNextLine"), AutoNextLine);
-    CSetting::SetIniFloat(kGlobal, wxS("ZidParallelWidth"), ZidParallelWidth);
-    CSetting::SetIniFloat(kGlobal, wxS("ZidSpaceWidth"), ZidSpaceWidth);
-    CSetting::SetIniFloat(kGlobal, wxS("ZidHoleDiameter"), ZidHoleDiameter);
-    CSetting::SetIniInt(kGlobal, wxS("ZidHoleType"), ZidHoleType);
-    CSetting::SetIniBool(kGlobal, wxS("ZidAutoClose"), ZidAutoClose);
-    CSetting::SetIniInt(kGlobal, wxS("ZidSlotColor"), ZidSlotColor);
-    CSetting::SetIniString(kGlobal, wxS("ZidNames"), JoinNames(ZidNames));
+    SaveTemplateOptions();
+}
+
+bool CDesignApp::SaveTemplateOptions() const
+{
+    // Each is written even after one failed: what can be kept is.
+    bool saved = CSetting::SetIniFloat(kGlobal, wxS("ZidParallelWidth"), ZidParallelWidth);
+    saved = CSetting::SetIniFloat(kGlobal, wxS("ZidSpaceWidth"), ZidSpaceWidth) && saved;
+    saved = CSetting::SetIniFloat(kGlobal, wxS("ZidHoleDiameter"), ZidHoleDiameter) && saved;
+    saved = CSetting::SetIniInt(kGlobal, wxS("ZidHoleType"), ZidHoleType) && saved;
+    saved = CSetting::SetIniBool(kGlobal, wxS("ZidAutoClose"), ZidAutoClose) && saved;
+    saved = CSetting::SetIniInt(kGlobal, wxS("ZidSlotColor"), ZidSlotColor) && saved;
+    return CSetting::SetIniString(kGlobal, wxS("ZidNames"), JoinNames(ZidNames)) && saved;
 }
 
 wxArrayString CDesignApp::SplitNames(const wxString& text)

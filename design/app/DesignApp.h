@@ -87,6 +87,10 @@ public:
     int ZidSlotColor = 16712690; // 0x00BBGGRR
     wxArrayString ZidNames; // kept joined with "^"
 
+    // Writes the template options (the Zid values above) now; false when
+    // "Setting.ini" could not take one of them.
+    bool SaveTemplateOptions() const;
+
     // [Global] ZidNames: split at every "^"; a trailing "^" adds nothing.
     static wxArrayString SplitNames(const wxString& text);
     static wxString JoinNames(const wxArrayString& names);

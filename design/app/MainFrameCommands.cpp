@@ -187,10 +187,11 @@ void CMainFrame::OnNew(wxCommandEvent&)
         if (ShowMessageBox(wxString::Format(_("File \"%s\" is existed ! Will you overwrite it ?"), path),
                            _("Information"), wxYES_NO | wxNO_DEFAULT | wxICON_INFORMATION, this) != wxYES)
             return;
-        wxRemoveFile(path);
     }
     CGarment& garment = app->GetGarment();
-    // A file that cannot be written was reported by the save; nothing opens.
+    // The new garment replaces an existing file only once it is written
+    // whole; a file that cannot be written was reported by the save, the
+    // existing one left as it was, and nothing opens.
     if (!garment.New(path))
         return;
     garment.UseActList(app->UseActionList);
@@ -334,9 +335,9 @@ void CMainFrame::OnDigital(wxCommandEvent&)
                                                   wxS("zid"), GarmentWildcard(), this);
         if (path.empty())
             return;
-        if (wxFileName::Exists(path))
-            wxRemoveFile(path);
-        // A file that cannot be written was reported by the save.
+        // An existing file is replaced only by the whole new garment; a file
+        // that cannot be written was reported by the save, the existing one
+        // left as it was.
         if (!garment.New(path))
             return;
         // Read from a digitiser: free-hand.

@@ -48,16 +48,30 @@ void CMainFrame::OnExportDxf1(wxCommandEvent&)
 {
     CGarment* garment = CDesignApp::GetOpenGarment();
     const wxString path = AskDxfFile(this, garment);
-    if (!path.empty())
-        CConvertDXF().ExportAllSizes(path, garment);
+    if (path.empty())
+        return;
+    CConvertDXF::WriteFailure failure;
+    if (!CConvertDXF().ExportAllSizes(path, garment, &failure))
+        ShowMessageBox(wxString::Format(_("The DXF file \"%s\" could not be written: %s\nAny earlier file of this "
+                                          "name is left as it was."),
+                                        failure.file.empty() ? path : failure.file, failure.reason),
+                       _("Information"), wxOK | wxICON_ERROR, this);
 }
 
 void CMainFrame::OnExportDxf2(wxCommandEvent&)
 {
     CGarment* garment = CDesignApp::GetOpenGarment();
     const wxString path = AskDxfFile(this, garment);
-    if (!path.empty())
-        CConvertDXF().ExportGraded(path, garment);
+    if (path.empty())
+        return;
+    CConvertDXF::WriteFailure failure;
+    if (!CConvertDXF().ExportGraded(path, garment, &failure))
+        ShowMessageBox(wxString::Format(_("Neither the DXF file \"%s\" nor its rule file \"%s\" was written: "
+                                          "\"%s\" could not be written: %s\nAny earlier files of these names are "
+                                          "left as they were."),
+                                        path, CConvertDXF::RuleFilePath(path),
+                                        failure.file.empty() ? path : failure.file, failure.reason),
+                       _("Information"), wxOK | wxICON_ERROR, this);
 }
 
 void CMainFrame::OnExportExcel(wxCommandEvent&)

@@ -330,14 +330,21 @@ public:
 
     // ---- export
 
+    // The file an export could not write and why, in the system's words.
+    struct WriteFailure
+    {
+        wxString file, reason;
+    };
+
     // One TEXT entity: layer, insertion point, height, angle (numbers with
     // four decimals and a point) and the text in the document's 8-bit bytes.
     static void WriteText(FILE* file, wxString text, float x, float y, float height, float angle, int layer);
     // The garment in the AAMA layout: a block for every piece of every size
     // (a size without data makes none), file texts and an INSERT per block.
     // The file is written beside the path and put in its place only whole;
-    // false, with an existing file untouched, when that fails.
-    bool ExportAllSizes(const wxString& path, CGarment* garment);
+    // false, with an existing file untouched, when that fails (and then,
+    // given failure, which file failed and why).
+    bool ExportAllSizes(const wxString& path, CGarment* garment, WriteFailure* failure = nullptr);
 
     // The grade rules of the base size's pieces for every size but the
     // placeholder: a row per cut or direction flag on a piece's outline
@@ -356,14 +363,20 @@ public:
     // cut or direction flag on an outline numbered by its rule, the other
     // marks (buttons, buttonholes, pleat marks, holes) as inner lines as
     // ExportAllSizes writes them, and beside the path the rule file (its
-    // extension "RUL"). False, with an existing file untouched, when the
-    // DXF cannot be written whole; the rule file may have been written.
-    bool ExportGraded(const wxString& path, CGarment* garment);
+    // extension "RUL"; RuleFilePath). The two take their names together:
+    // false, with the earlier files of both names untouched, when either
+    // cannot be written whole (and then, given failure, which file failed
+    // and why).
+    bool ExportGraded(const wxString& path, CGarment* garment, WriteFailure* failure = nullptr);
+    // The rule file beside a graded export's path.
+    static wxString RuleFilePath(const wxString& path);
     // The row names of the rule table.
     static wxString PointRuleKey(int pointId);
     static wxString FlagRuleKey(int flagIndex);
 
 private:
+    // The rule file's text of the table, named after the path.
+    static void WriteRules(FILE* file, const wxString& path, CGrid* table);
     // What a block (or the ENTITIES section) is read with.
     struct Reading;
 

@@ -2,6 +2,7 @@
 // the base size's with rule numbers beside a grade-rule file.
 #include "design/exchange/ConvertDXF.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include <wx/datetime.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 
 #include "design/app/DesignApp.h"
 #include "design/exchange/LocaleNumbers.h"
@@ -29,7 +31,7 @@
 #include "garvel/piece/PointF.h"
 #include "output/PolylineFArray.h"
 #include "platform/Gb18030.h"
-#include "platform/SafeFile.h"
+#include "platform/SafeFileGroup.h"
 
 namespace {
 // The steps of the annotation texts, in inches.
@@ -305,8 +307,8 @@ void EndFile(FILE* file, CGarment* garment, const wxDateTime& now, const wxArray
     Group(file, 0, "EOF");
 }
 
-// A stream that gathers the file in memory; Commit puts it in place of the
-// target whole, or not at all.
+// A stream that gathers a file in memory; AddTo writes it beside its target
+// as one of the files put in place together.
 class MemoryFile
 {
 public:
@@ -321,14 +323,25 @@ public:
     MemoryFile& operator=(const MemoryFile&) = delete;
 
     FILE* Get() const { return m_file; }
-    bool Commit(const wxString& path)
+    // False, with the failure said, when the stream lost bytes or the file
+    // cannot be written beside the path.
+    bool AddTo(CSafeFileGroup& group, const wxString& path, CConvertDXF::WriteFailure* failure)
     {
-        if (!m_file)
-            return false;
-        const bool written = !std::ferror(m_file);
-        const bool closed = std::fclose(m_file) == 0;
+        bool whole = m_file != nullptr && !std::ferror(m_file);
+        if (m_file)
+            whole = std::fclose(m_file) == 0 && whole;
         m_file = nullptr;
-        return written && closed && CSafeFile::Replace(path, m_data, m_size);
+        if (!whole)
+        {
+            if (failure)
+                *failure = {path, wxSysErrorMsgStr(ENOMEM)};
+            return false;
+        }
+        if (group.Add(path, m_data, m_size))
+            return true;
+        if (failure)
+            *failure = {group.Failed(), group.Reason()};
+        return false;
     }
 
 private:
@@ -336,6 +349,16 @@ private:
     size_t m_size = 0;
     FILE* m_file;
 };
+
+// Puts the group's files in place; the failure said when they cannot be.
+bool PutInPlace(CSafeFileGroup& group, CConvertDXF::WriteFailure* failure)
+{
+    if (group.Replace())
+        return true;
+    if (failure)
+        *failure = {group.Failed(), group.Reason()};
+    return false;
+}
 } // namespace
 
 void CConvertDXF::WriteText(FILE* file, wxString text, float x, float y, float height, float angle, int layer)
@@ -351,7 +374,7 @@ void CConvertDXF::WriteText(FILE* file, wxString text, float x, float y, float h
     Group(file, 7, "STANDARD");
 }
 
-bool CConvertDXF::ExportAllSizes(const wxString& path, CGarment* garment)
+bool CConvertDXF::ExportAllSizes(const wxString& path, CGarment* garment, WriteFailure* failure)
 {
     if (!garment)
         return false;
@@ -404,7 +427,8 @@ bool CConvertDXF::ExportAllSizes(const wxString& path, CGarment* garment)
         }
     }
     EndFile(file, garment, now, wxArrayString(), blocks);
-    return out.Commit(path);
+    CSafeFileGroup group;
+    return out.AddTo(group, path, failure) && PutInPlace(group, failure);
 }
 
 // ---------------------------------------------------------------- grade rules
@@ -524,13 +548,19 @@ bool CConvertDXF::WriteRuleFile(const wxString& path, CGrid* table)
 {
     if (!table)
         return false;
+    MemoryFile out;
+    if (!out.Get())
+        return false;
+    WriteRules(out.Get(), path, table);
+    CSafeFileGroup group;
+    return out.AddTo(group, path, nullptr) && group.Replace();
+}
+
+void CConvertDXF::WriteRules(FILE* file, const wxString& path, CGrid* table)
+{
     CLocaleNumbers numbers;
     const UNIT unit = table->GetUnit();
     const wxDateTime now = wxDateTime::Now();
-    MemoryFile out;
-    FILE* file = out.Get();
-    if (!file)
-        return false;
     const int columns = table->GetColumnCount();
     const wxString sample = table->GetPrimary(false);
     wxString head;
@@ -568,7 +598,6 @@ bool CConvertDXF::WriteRuleFile(const wxString& path, CGrid* table)
         std::fputs(columns % 4 == 0 ? "\r\n" : "\r\n\r\n", file);
     }
     std::fputs("END\r\n", file);
-    return out.Commit(path);
 }
 
 // ---------------------------------------------------------------- graded
@@ -765,15 +794,17 @@ private:
 };
 } // namespace
 
-bool CConvertDXF::ExportGraded(const wxString& path, CGarment* garment)
+bool CConvertDXF::ExportGraded(const wxString& path, CGarment* garment, WriteFailure* failure)
 {
     if (!garment)
         return false;
     CGrid rules;
     BuildRuleTable(garment, &rules);
-    wxFileName rulePath(path);
-    rulePath.SetExt("RUL");
-    WriteRuleFile(rulePath.GetFullPath(), &rules);
+    MemoryFile ruleFile;
+    if (!ruleFile.Get())
+        return false;
+    const wxString rulePath = RuleFilePath(path);
+    WriteRules(ruleFile.Get(), rulePath, &rules);
 
     CLocaleNumbers numbers;
     CGrid* sizes = garment->GetSizeGrid();
@@ -804,5 +835,15 @@ bool CConvertDXF::ExportGraded(const wxString& path, CGarment* garment)
     wxArrayString more;
     more.Add("Grade Rule Table: " + wxFileName(path).GetName());
     EndFile(file, garment, now, more, blocks);
-    return out.Commit(path);
+    // The rule numbers of the drawing mean the rules of this rule file
+    // only: both take their names, or neither.
+    CSafeFileGroup group;
+    return ruleFile.AddTo(group, rulePath, failure) && out.AddTo(group, path, failure) && PutInPlace(group, failure);
+}
+
+wxString CConvertDXF::RuleFilePath(const wxString& path)
+{
+    wxFileName rulePath(path);
+    rulePath.SetExt("RUL");
+    return rulePath.GetFullPath();
 }

@@ -22,8 +22,11 @@
 #include "garvel/foundation/Unit.h"
 #include "garvel/garment/Garment.h"
 #include "garvel/garment/Grid.h"
+#include "output/DeviceStore.h"
 #include "output/Devices.h"
 #include "platform/MessageBox.h"
+#include "platform/ProfileFile.h"
+#include "platform/SettingsNotSaved.h"
 #include "shell/net/DPClient.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CDigitalDlg, wxDialog);
@@ -314,7 +317,8 @@ void CDigitalDlg::OnPortSelected(wxCommandEvent&)
     if (!config || !m_portChoice->GetStringSelection().Mid(3).ToLong(&port))
         return;
     config->m_nPort = int32_t(port);
-    SaveDigital();
+    if (!SaveDigital())
+        ShowSettingsNotSaved(CProfileFile::SettingsPath(wxString::FromUTF8(CDeviceStore::FileName())), true, this);
 }
 
 void CDigitalDlg::OnStart(wxCommandEvent&)

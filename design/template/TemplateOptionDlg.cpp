@@ -18,8 +18,10 @@
 #include "design/tools/ColourPickerEvent.h"
 #include "design/tools/InchInputHook.h"
 #include "design/tools/ToolDialog.h"
+#include "garvel/foundation/Setting.h"
 #include "garvel/foundation/Unit.h"
 #include "platform/MessageBox.h"
+#include "platform/SettingsNotSaved.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CTemplateOptionDlg, wxDialog);
 
@@ -223,6 +225,11 @@ void CTemplateOptionDlg::OnUpdateRemove(wxUpdateUIEvent& event)
 void CTemplateOptionDlg::OnOK(wxCommandEvent& event)
 {
     Store();
+    // Kept at once, not only when the program ends, so that a failure is
+    // said while the user is there; the options hold either way.
+    if (const CDesignApp* app = CDesignApp::Running())
+        if (!app->SaveTemplateOptions())
+            ShowSettingsNotSaved(CSetting::GetIniFile(), true, this);
     // The dialog's own OK processing closes it.
     event.Skip();
 }

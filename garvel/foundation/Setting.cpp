@@ -243,9 +243,9 @@ int CSetting::GetIniInt(const wxString& section, const wxString& key, int def)
     return LeadingInt(GetIniString(section, key, IntText(def)));
 }
 
-void CSetting::SetIniInt(const wxString& section, const wxString& key, int value)
+bool CSetting::SetIniInt(const wxString& section, const wxString& key, int value)
 {
-    SetIniString(section, key, IntText(value));
+    return SetIniString(section, key, IntText(value));
 }
 
 unsigned long CSetting::GetIniDword(const wxString& section, const wxString& key, unsigned long def)
@@ -253,9 +253,9 @@ unsigned long CSetting::GetIniDword(const wxString& section, const wxString& key
     return uint32_t(LeadingInt(GetIniString(section, key, DwordText(def))));
 }
 
-void CSetting::SetIniDword(const wxString& section, const wxString& key, unsigned long value)
+bool CSetting::SetIniDword(const wxString& section, const wxString& key, unsigned long value)
 {
-    SetIniString(section, key, DwordText(value));
+    return SetIniString(section, key, DwordText(value));
 }
 
 float CSetting::GetIniFloat(const wxString& section, const wxString& key, float def)
@@ -263,9 +263,9 @@ float CSetting::GetIniFloat(const wxString& section, const wxString& key, float 
     return CUnit::StringToFloat(GetIniString(section, key, FloatText(def)));
 }
 
-void CSetting::SetIniFloat(const wxString& section, const wxString& key, float value)
+bool CSetting::SetIniFloat(const wxString& section, const wxString& key, float value)
 {
-    SetIniString(section, key, FloatText(value));
+    return SetIniString(section, key, FloatText(value));
 }
 
 bool CSetting::GetIniBool(const wxString& section, const wxString& key, bool def)
@@ -273,9 +273,9 @@ bool CSetting::GetIniBool(const wxString& section, const wxString& key, bool def
     return GetIniString(section, key, BoolText(def)) == wxS("TRUE");
 }
 
-void CSetting::SetIniBool(const wxString& section, const wxString& key, bool value)
+bool CSetting::SetIniBool(const wxString& section, const wxString& key, bool value)
 {
-    SetIniString(section, key, BoolText(value));
+    return SetIniString(section, key, BoolText(value));
 }
 
 void CSetting::GetRecentFiles(const wxString& key, wxArrayString& out)
@@ -373,7 +373,7 @@ void CSetting::GetPrintData(wxPrintData& data, int& zoomMode, float& zoomValue, 
     data = loaded;
 }
 
-void CSetting::SetPrintData(const wxPrintData& data, int zoomMode, float zoomValue, const wxString& zoomRatio)
+bool CSetting::SetPrintData(const wxPrintData& data, int zoomMode, float zoomValue, const wxString& zoomRatio)
 {
     std::string block;
     if (data.GetPrivData() && data.GetPrivDataLen() > 0)
@@ -405,8 +405,8 @@ void CSetting::SetPrintData(const wxPrintData& data, int zoomMode, float zoomVal
         file.Write(ratio.data(), int(ratio.size()));
     }
     if (file.Failed())
-        return;
-    CProfileFile::SaveSettingsFile(PrintFileName, std::string(file.GetData(), size_t(file.GetLength())));
+        return false;
+    return CProfileFile::SaveSettingsFile(PrintFileName, std::string(file.GetData(), size_t(file.GetLength())));
 }
 
 int CSetting::GetCutType()

@@ -13,8 +13,10 @@ class WXDLLIMPEXP_FWD_CORE wxPrintData;
 // choice of the print dialog in the binary "Print.dat".
 //
 // Nothing is cached: every call reads or writes the file, so the programs
-// sharing a folder see each other's changes at once. Nothing is reported
-// either: a missing file or key gives the default, a failed write is lost.
+// sharing a folder see each other's changes at once. A missing file or key
+// gives the default. The setters of values and of the printer choice
+// return false when the file could not be written (it is then unchanged);
+// the other setters drop that.
 //
 // Values are text: int "%d", DWORD "%lu", float "%f" (with a point whatever
 // the locale), bool "TRUE" or "FALSE", strings as they are. Reading takes at
@@ -33,16 +35,16 @@ public:
     static wxString GetPrintFile();
 
     static int GetIniInt(const wxString& section, const wxString& key, int def);
-    static void SetIniInt(const wxString& section, const wxString& key, int value);
+    static bool SetIniInt(const wxString& section, const wxString& key, int value);
     // Colours; stored as 32-bit values.
     static unsigned long GetIniDword(const wxString& section, const wxString& key, unsigned long def);
-    static void SetIniDword(const wxString& section, const wxString& key, unsigned long value);
+    static bool SetIniDword(const wxString& section, const wxString& key, unsigned long value);
     static float GetIniFloat(const wxString& section, const wxString& key, float def);
-    static void SetIniFloat(const wxString& section, const wxString& key, float value);
+    static bool SetIniFloat(const wxString& section, const wxString& key, float value);
     static bool GetIniBool(const wxString& section, const wxString& key, bool def);
-    static void SetIniBool(const wxString& section, const wxString& key, bool value);
+    static bool SetIniBool(const wxString& section, const wxString& key, bool value);
     static wxString GetIniString(const wxString& section, const wxString& key, const wxString& def);
-    static void SetIniString(const wxString& section, const wxString& key, const wxString& value);
+    static bool SetIniString(const wxString& section, const wxString& key, const wxString& value);
     // How many writes to "Setting.ini" this process has made. Readers that
     // keep values in memory compare it to see their own program's changes
     // at once: the file's time stamps may not move between two quick writes.
@@ -62,7 +64,7 @@ public:
     // the print data and is saved again as it was while nothing changed.
     static void GetPrintData(wxPrintData& data, int& zoomMode, float& zoomValue, wxString& zoomRatio);
     // The ratio keeps its first 19 characters.
-    static void SetPrintData(const wxPrintData& data, int zoomMode, float zoomValue, const wxString& zoomRatio);
+    static bool SetPrintData(const wxPrintData& data, int zoomMode, float zoomValue, const wxString& zoomRatio);
 
     // Defaults of new notches, flags and labels: [CutFlag].
     static int GetCutType();

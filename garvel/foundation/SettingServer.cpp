@@ -61,10 +61,11 @@ wxString CSetting::GetIniString(const wxString& section, const wxString& key, co
     return ReadIni(section, key, def, MaxValueLength);
 }
 
-void CSetting::SetIniString(const wxString& section, const wxString& key, const wxString& value)
+bool CSetting::SetIniString(const wxString& section, const wxString& key, const wxString& value)
 {
-    CProfileFile::WriteSetting(IniFileName, section, key, value);
+    const bool written = CProfileFile::WriteSetting(IniFileName, section, key, value);
     ++g_writes;
+    return written;
 }
 
 unsigned long CSetting::GetWriteCount()

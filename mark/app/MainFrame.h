@@ -6,6 +6,7 @@ class CMarkPanel;
 class CMarkWnd;
 class COneMark;
 class wxBitmapButton;
+class WXDLLIMPEXP_FWD_CORE wxPrintData;
 
 // The one top-level window of Zuro: menus, a tool bar with the zoom box, the
 // zoom lock, the "Turn Vurovi" button and the plot-status button, and below
@@ -109,6 +110,10 @@ public:
     // panel on the way as a pick there does. False when no project is open
     // or the file could not be written (a file that was there stays).
     bool ExportExcel(const wxString& path);
+
+    // The printer chosen in Print setup (10017), kept in "Print.dat" with
+    // the zoom as stored; the user is told when it cannot be kept.
+    void KeepPrintSetup(const wxPrintData& data, int zoomMode, float zoomValue, const wxString& zoomRatio);
 
     wxBitmapButton* GetPlotStatus() const { return m_plotStatus; }
     CMarkPanel* GetMarkPanel() const { return m_markPanel; }

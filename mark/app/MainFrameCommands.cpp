@@ -32,6 +32,7 @@
 #include "mark/canvas/MarkWnd.h"
 #include "output/Devices.h"
 #include "platform/MessageBox.h"
+#include "platform/SettingsNotSaved.h"
 #include "shell/AboutDlg.h"
 #include "shell/FileDialogFolder.h"
 #include "platform/Translated.h"
@@ -434,7 +435,13 @@ void CMainFrame::OnSetupPrint(wxCommandEvent&)
     wxPrintDialog dialog(this, &dialogData);
     if (dialog.ShowModal() != wxID_OK)
         return;
-    CSetting::SetPrintData(dialog.GetPrintDialogData().GetPrintData(), mode, scale, text);
+    KeepPrintSetup(dialog.GetPrintDialogData().GetPrintData(), mode, scale, text);
+}
+
+void CMainFrame::KeepPrintSetup(const wxPrintData& data, int zoomMode, float zoomValue, const wxString& zoomRatio)
+{
+    if (!CSetting::SetPrintData(data, zoomMode, zoomValue, zoomRatio))
+        ShowSettingsNotSaved(CSetting::GetPrintFile(), false, this);
 }
 
 void CMainFrame::OnBackColor(wxCommandEvent&)

@@ -16,6 +16,7 @@
 #include "mark/canvas/MarkWnd.h"
 #include "mark/canvas/Nester.h"
 #include "platform/MessageBox.h"
+#include "platform/SettingsNotSaved.h"
 
 namespace {
 const wxString Section = wxS("AutoMark");
@@ -166,7 +167,8 @@ void CMarkWnd::KeepNesterPath(const wxString& chosen)
         ShowMessageBox(_("Not found Layrun.exe file!"), _("Information"), wxOK | wxICON_INFORMATION, this);
         return;
     }
-    CSetting::SetIniString(Section, wxS("NesterPath"), folder);
+    if (!CSetting::SetIniString(Section, wxS("NesterPath"), folder))
+        ShowSettingsNotSaved(CSetting::GetIniFile(), false, this);
 }
 
 void CMarkWnd::RunNester(CPieceNumArray* list, int mode, int minutes)

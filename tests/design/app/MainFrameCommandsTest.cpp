@@ -11,6 +11,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -42,6 +43,7 @@
 #include "tests/garvel/history/PieceFixture.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalDialog.h"
+#include "tests/support/NoRoom.h"
 #include "tests/support/WindowEvents.h"
 
 // Last: its macros clash with the names above.
@@ -193,6 +195,39 @@ TEST_F(MainFrameCommandsTest, NewMakesTheZidFileAsksBeforeOverwritingAndOpensIt)
     EXPECT_FALSE(boxes.Shown().empty());
     EXPECT_FALSE(Garment().IsValid());
     EXPECT_EQ(failing.Left(), 0u);
+}
+
+TEST_F(MainFrameCommandsTest, ANewGarmentThatCannotBeWrittenLeavesTheExistingFileAsItWas)
+{
+    // New and Digital into an existing file, the disk full once the file
+    // is chosen: the save says the file on disk is as it was, and it is.
+    struct Case
+    {
+        const char* name;
+        int command;
+    };
+    for (const Case& c : {Case{"new.zid", CMainFrame::ID_NEW}, Case{"digital.zid", CMainFrame::ID_DIGITAL}})
+    {
+        SCOPED_TRACE(c.name);
+        dir.Write(c.name, "mine");
+        MessageBoxRecorder boxes(wxYES);
+        std::unique_ptr<NoRoom> full;
+        {
+            DialogScript script;
+            script.Then([&](wxDialog* d) {
+                File(dir.WxFile(c.name))(d);
+                full.reset(new NoRoom);
+            });
+            Command(c.command);
+            full.reset();
+            EXPECT_EQ(script.Left(), 0u);
+        }
+        EXPECT_EQ(dir.Read(c.name), "mine");
+        ASSERT_FALSE(boxes.Shown().empty());
+        EXPECT_EQ(boxes.Shown().back().text, wxS("Cannot save the file \"") + dir.WxFile(c.name) +
+                                                 wxS("\"!\nThe file on disk is as it was."));
+        EXPECT_FALSE(Garment().IsValid());
+    }
 }
 
 TEST_F(MainFrameCommandsTest, APastedGarmentIsSavedClosedOpenedAndSavedAgainUnchanged)

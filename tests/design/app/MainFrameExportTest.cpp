@@ -1,8 +1,11 @@
 // The export commands of the File menu: the size table as a workbook, read
 // back with openpyxl, and the two DXF exports, read back with ezdxf.
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <wx/filedlg.h>
@@ -14,6 +17,7 @@
 #include "tests/design/app/FrameCommandFixture.h"
 #include "tests/garvel/history/PieceFixture.h"
 #include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/NoRoom.h"
 #include "tests/support/RunPython.h"
 
 namespace {
@@ -193,4 +197,85 @@ print(" ".join(e.dxf.name for e in doc.modelspace().query("INSERT")))
 )PY";
     EXPECT_EQ(RunPython(dir, script, dir.File("all.dxf")).Text(), "Front_S Front_M Front_L\n");
     EXPECT_EQ(RunPython(dir, script, dir.File("graded.dxf")).Text(), "Front_M\n");
+}
+
+TEST_F(MainFrameExportTest, ADxfThatCouldNotBeWrittenIsSaidAndTheEarlierFilesStay)
+{
+    OpenShirt();
+    namespace fs = std::filesystem;
+    // What stands in the folder once the file is chosen: earlier files, a
+    // folder in the place of one, or a disk without room. Export Dxf 2
+    // writes its drawing and rule file together or neither.
+    struct Case
+    {
+        const char* name;
+        int command;
+        std::vector<std::pair<const char*, const char*>> earlier; // name, bytes
+        const char* folder;                                       // in the way; null: none
+        bool noRoom;
+        const char* failed;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"dxf1 folder", CMainFrame::ID_EXPORT_DXF1, {}, "x.dxf", false, "x.dxf", "Is a directory"},
+        {"dxf1 full", CMainFrame::ID_EXPORT_DXF1, {{"x.dxf", "old drawing"}}, nullptr, true, "x.dxf",
+         "File too large"},
+        {"dxf2 folder for the drawing", CMainFrame::ID_EXPORT_DXF2, {{"x.RUL", "old rules"}}, "x.dxf", false,
+         "x.dxf", "Is a directory"},
+        {"dxf2 folder for the rules", CMainFrame::ID_EXPORT_DXF2, {{"x.dxf", "old drawing"}}, "x.RUL", false,
+         "x.RUL", "Is a directory"},
+        {"dxf2 full", CMainFrame::ID_EXPORT_DXF2, {{"x.dxf", "old drawing"}, {"x.RUL", "old rules"}}, nullptr, true,
+         "x.RUL", "File too large"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string folder = dir.File(c.name);
+        fs::create_directories(folder);
+        const auto file = [&](const char* name) { return folder + "/" + name; };
+        const wxString path = wxString::FromUTF8(file("x.dxf"));
+        MessageBoxRecorder boxes;
+        std::unique_ptr<NoRoom> full;
+        {
+            DialogScript script;
+            script.Then([&](wxDialog* d) {
+                File(path)(d);
+                for (const auto& e : c.earlier)
+                    dir.Write(std::string(c.name) + "/" + e.first, e.second);
+                if (c.folder)
+                    fs::create_directories(file(c.folder) + "/inside");
+                if (c.noRoom)
+                    full.reset(new NoRoom);
+            });
+            Command(c.command);
+            full.reset();
+            EXPECT_EQ(script.Left(), 0u);
+        }
+        const wxString failed = wxString::FromUTF8(file(c.failed));
+        const wxString reason = wxString::FromUTF8(c.reason);
+        const wxString expected =
+            c.command == CMainFrame::ID_EXPORT_DXF1
+                ? wxS("The DXF file \"") + failed + wxS("\" could not be written: ") + reason +
+                      wxS("\nAny earlier file of this name is left as it was.")
+                : wxS("Neither the DXF file \"") + path + wxS("\" nor its rule file \"") +
+                      wxString::FromUTF8(file("x.RUL")) + wxS("\" was written: \"") + failed +
+                      wxS("\" could not be written: ") + reason +
+                      wxS("\nAny earlier files of these names are left as they were.");
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].text, expected);
+        EXPECT_EQ(boxes.Shown()[0].caption, wxS("Information"));
+        EXPECT_TRUE(boxes.Shown()[0].style & wxICON_ERROR);
+        // The earlier files as they were, and no other file beside them.
+        std::set<std::string> left, expectedLeft;
+        for (const auto& e : fs::directory_iterator(folder))
+            left.insert(e.path().filename().string());
+        for (const auto& e : c.earlier)
+        {
+            expectedLeft.insert(e.first);
+            EXPECT_EQ(dir.Read(std::string(c.name) + "/" + e.first), e.second) << e.first;
+        }
+        if (c.folder)
+            expectedLeft.insert(c.folder);
+        EXPECT_EQ(left, expectedLeft);
+    }
 }

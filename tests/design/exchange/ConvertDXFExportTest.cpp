@@ -723,7 +723,7 @@ const struct
 struct ExportMember
 {
     const char* name;
-    bool (CConvertDXF::*write)(const wxString&, CGarment*);
+    bool (CConvertDXF::*write)(const wxString&, CGarment*, CConvertDXF::WriteFailure*);
 };
 
 void PrintTo(const ExportMember& e, std::ostream* out)
@@ -794,7 +794,7 @@ protected:
     // The file written by the export, imported into a new garment.
     void ExportAndImport()
     {
-        ASSERT_TRUE((CConvertDXF().*GetParam().write)(dir.WxFile("coat.dxf"), &written));
+        ASSERT_TRUE((CConvertDXF().*GetParam().write)(dir.WxFile("coat.dxf"), &written, nullptr));
         ImportIntoNewGarment(dir.WxFile("coat.dxf"), dir.WxFile("back.zid"), read);
     }
 
@@ -896,7 +896,7 @@ TEST_P(ConvertDXFRoundTripTest, TheGrainLineComesBackAsNoInnerLine)
 // the template's material as it is, not in its own code page.
 TEST_P(ConvertDXFRoundTripTest, TheHeaderDeclaresTheCodePageOfTheTexts)
 {
-    ASSERT_TRUE((CConvertDXF().*GetParam().write)(dir.WxFile("coat.dxf"), &written));
+    ASSERT_TRUE((CConvertDXF().*GetParam().write)(dir.WxFile("coat.dxf"), &written, nullptr));
     EXPECT_EQ(dir.Read("coat.dxf").rfind("  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$ACADVER\r\n  1\r\nAC1009\r\n"
                                          "  9\r\n$DWGCODEPAGE\r\n  3\r\nANSI_936\r\n  0\r\nENDSEC\r\n",
                                          0),

@@ -1,5 +1,6 @@
 // The digitiser dialog: its controls and settings, Start and Stop with a
 // pseudo-terminal as the tablet, the reader's reports, closing.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "garvel/foundation/Unit.h"
 #include "garvel/garment/Garment.h"
 #include "garvel/garment/Grid.h"
+#include "platform/ProfileFile.h"
 #include "tests/design/exchange/DigitalFixture.h"
 #include "tests/support/CommaLocale.h"
 
@@ -90,6 +92,32 @@ TEST_F(DigitalTest, ControlsShowTheStoredSettingsAndThePort)
     ASSERT_TRUE(InitDevices());
     EXPECT_EQ(GetDigital()->m_nPort, 5);
     EXPECT_TRUE(messages->Shown().empty());
+}
+
+TEST_F(DigitalTest, APortThatCannotBeSavedIsSaidAndHeld)
+{
+    Open({}, Millimetres);
+    UseTabletPort(3);
+    // A folder in the place of the device file.
+    const wxString devices = CProfileFile::SettingsPath(wxS("Devices.ini"));
+    std::filesystem::remove(devices.utf8_string());
+    std::filesystem::create_directories(devices.utf8_string() + "/inside");
+    {
+        CDigitalDlg dialog(m_canvas);
+        messages->Clear();
+        wxChoice* ports = Control<wxChoice>(&dialog, CDigitalDlg::ID_PORT);
+        ports->SetStringSelection(wxS("COM5"));
+        wxCommandEvent chosen(wxEVT_CHOICE, CDigitalDlg::ID_PORT);
+        chosen.SetEventObject(ports);
+        chosen.SetInt(ports->GetSelection());
+        ports->GetEventHandler()->ProcessEvent(chosen);
+    }
+    ASSERT_EQ(messages->Shown().size(), 1u);
+    EXPECT_EQ(messages->Shown()[0].text, wxS("The settings could not be saved in \"") + devices +
+                                             wxS("\": they hold until the program ends."));
+    EXPECT_TRUE(messages->Shown()[0].style & wxICON_ERROR);
+    EXPECT_EQ(GetDigital()->m_nPort, 5);
+    std::filesystem::remove_all(devices.utf8_string());
 }
 
 TEST_F(DigitalTest, TheCanvasOpensTheDialogForItsBaseSize)

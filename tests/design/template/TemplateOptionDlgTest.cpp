@@ -4,6 +4,7 @@
 // name list's Add and Remove, and the question before Cancel.
 #include "design/template/TemplateOptionDlg.h"
 
+#include <filesystem>
 #include <string>
 
 #include <wx/checkbox.h>
@@ -15,6 +16,7 @@
 #include <wx/uiaction.h>
 
 #include "design/tools/ColourPicker.h"
+#include "garvel/foundation/Setting.h"
 #include "tests/design/app/FrameCommandFixture.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalDialog.h"
@@ -181,6 +183,35 @@ TEST_F(TemplateOptionDlgTest, LengthsGoThroughTheirTwoDecimalTextsAndReachTheSet
     EXPECT_TRUE(Holds(ini, "ZidSpaceWidth=-2.000000")) << ini;
     EXPECT_TRUE(Holds(ini, "ZidHoleType=1")) << ini;
     EXPECT_TRUE(Holds(ini, "ZidAutoClose=FALSE")) << ini;
+}
+
+TEST_F(TemplateOptionDlgTest, OKSavesAtOnceAndSaysWhenTheSettingsCannotBeSaved)
+{
+    Options([](Dlg* d) {
+        Type(d, Dlg::ID_PARALLEL_WIDTH, "5");
+        PressButton(d, wxID_OK);
+    });
+    EXPECT_TRUE(Holds(dir.Read("Setting.ini"), "ZidParallelWidth=0.500000"));
+
+    // A folder in the place of "Setting.ini": said, naming it, and the
+    // options hold as chosen.
+    const wxString ini = CSetting::GetIniFile();
+    std::filesystem::remove(ini.utf8_string());
+    std::filesystem::create_directories(ini.utf8_string() + "/inside");
+    MessageBoxRecorder boxes;
+    Options([](Dlg* d) {
+        Type(d, Dlg::ID_PARALLEL_WIDTH, "6");
+        Control<wxCheckBox>(d, Dlg::ID_AUTO_CLOSE)->SetValue(false);
+        PressButton(d, wxID_OK);
+        EXPECT_FALSE(d->IsModal());
+    });
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text,
+              wxS("The settings could not be saved in \"") + ini + wxS("\": they hold until the program ends."));
+    EXPECT_TRUE(boxes.Shown()[0].style & wxICON_ERROR);
+    EXPECT_NEAR(m_app->ZidParallelWidth, 0.6f, 1e-6);
+    EXPECT_FALSE(m_app->ZidAutoClose);
+    std::filesystem::remove_all(ini.utf8_string());
 }
 
 TEST_F(TemplateOptionDlgTest, AHoleTypeTheChoiceDoesNotOfferIsKept)

@@ -6,6 +6,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -14,11 +15,13 @@
 #include <wx/bmpbuttn.h>
 #include <wx/combobox.h>
 #include <wx/menu.h>
+#include <wx/cmndata.h>
 #include <wx/spinctrl.h>
 #include <wx/toolbar.h>
 
 #include "garvel/foundation/Setting.h"
 #include "mark/app/DBM.h"
+#include "mark/app/MainFrame.h"
 #include "mark/app/MarkPanel.h"
 #include "shell/AboutDlg.h"
 #include "tests/mark/app/MarkPanelFixture.h"
@@ -244,6 +247,39 @@ TEST_F(MarkMainFrameTest, BackColorStoresTheChosenColourAndCancelNothing)
     EndApp();
     CDBM stored;
     EXPECT_EQ(stored.BackColor, 16711680u);
+}
+
+TEST_F(MarkMainFrameTest, APrintSetupThatCannotBeSavedIsSaid)
+{
+    CMainFrame* frame = Start();
+    wxPrintData chosen;
+    chosen.SetOrientation(wxPORTRAIT);
+    const wxString file = CSetting::GetPrintFile();
+    {
+        // Kept: read back as chosen, and nothing said.
+        MessageBoxRecorder boxes;
+        frame->KeepPrintSetup(chosen, 1, 20.0f, wxS("1:3"));
+        EXPECT_TRUE(boxes.Shown().empty());
+    }
+    wxPrintData stored;
+    int mode = 0;
+    float zoom = 0;
+    wxString ratio;
+    CSetting::GetPrintData(stored, mode, zoom, ratio);
+    EXPECT_EQ(stored.GetOrientation(), wxPORTRAIT);
+    EXPECT_EQ(ratio, wxS("1:3"));
+
+    // A folder in the place of "Print.dat": said, naming it.
+    std::filesystem::remove(file.utf8_string());
+    std::filesystem::create_directories(file.utf8_string() + "/inside");
+    MessageBoxRecorder boxes;
+    chosen.SetOrientation(wxLANDSCAPE);
+    frame->KeepPrintSetup(chosen, 1, 20.0f, wxS("1:3"));
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text, wxS("The settings could not be saved in \"") + file +
+                                         wxS("\": the settings saved before stay in force."));
+    EXPECT_TRUE(boxes.Shown()[0].style & wxICON_ERROR);
+    std::filesystem::remove_all(file.utf8_string());
 }
 
 TEST_F(MarkMainFrameTest, AutoSaveTakesThirtyToThreeThousandSixHundredSeconds)

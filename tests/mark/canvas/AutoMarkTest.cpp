@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -790,6 +791,24 @@ TEST_F(AutoMarkTest, SoftwarePathKeepsAFolderThatHoldsLayrun)
     EXPECT_EQ(CSetting::GetIniString(wxS("AutoMark"), key, wxString()), with + wxS("/"));
 }
 
+
+TEST_F(AutoMarkTest, ASoftwarePathThatCannotBeSavedIsSaid)
+{
+    ASSERT_NE(OpenMarker({"Front"}, 1), nullptr);
+    Fake({});
+    const wxString with = wxString::FromUTF8(dir.File("layrun"));
+    // A folder in the place of the settings file.
+    const wxString ini = CSetting::GetIniFile();
+    std::filesystem::remove(ini.utf8_string());
+    std::filesystem::create_directories(ini.utf8_string() + "/inside");
+    MessageBoxRecorder boxes;
+    m_canvas->KeepNesterPath(with);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text, wxS("The settings could not be saved in \"") + ini +
+                                         wxS("\": the settings saved before stay in force."));
+    EXPECT_TRUE(boxes.Shown()[0].style & wxICON_ERROR);
+    std::filesystem::remove_all(ini.utf8_string());
+}
 
 namespace {
 // The automatic commands, with the minutes answered where they are asked.
