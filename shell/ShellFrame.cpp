@@ -340,7 +340,12 @@ void CShellFrame::OnClose(wxCloseEvent& event)
             event.Veto();
         return;
     }
-    CloseDocument();
+    if (!CloseDocument())
+    {
+        if (event.CanVeto())
+            event.Veto();
+        return;
+    }
     ReleaseServerClient();
     event.Skip();
 }

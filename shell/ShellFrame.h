@@ -113,8 +113,10 @@ protected:
     virtual bool ZoomCanvas(float zoom, float& shown) = 0;
     // The canvas takes the keyboard, when it is shown.
     virtual void FocusCanvas() = 0;
-    // Saves and closes the open document before the window goes.
-    virtual void CloseDocument() = 0;
+    // Saves and closes the open document before the window goes. False
+    // when the document stays open (its save failed and the user kept it):
+    // the window stays too.
+    virtual bool CloseDocument() = 0;
 
     // Makes the window and gives it the application font.
     void CreateFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos, const wxSize& size,

@@ -415,10 +415,10 @@ void CMainFrame::OnGarmentClosed()
 
 // ---------------------------------------------------------------- events
 
-void CMainFrame::CloseDocument()
+bool CMainFrame::CloseDocument()
 {
-    if (CDesignApp* app = CDesignApp::Running())
-        app->CloseGarment();
+    CDesignApp* app = CDesignApp::Running();
+    return !app || app->CloseGarment();
 }
 
 void CMainFrame::OnSize(wxSizeEvent& event)

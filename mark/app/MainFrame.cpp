@@ -262,10 +262,11 @@ void CMainFrame::OnMarkClosed()
 
 // ---------------------------------------------------------------- events
 
-void CMainFrame::CloseDocument()
+bool CMainFrame::CloseDocument()
 {
     if (CMarkApp* app = App())
         app->CloseMarkFile();
+    return true;
 }
 
 void CMainFrame::OnSize(wxSizeEvent& event)

@@ -163,7 +163,7 @@ private:
     bool CanvasZoom(float& zoom) const override;
     bool ZoomCanvas(float zoom, float& shown) override;
     void FocusCanvas() override;
-    void CloseDocument() override;
+    bool CloseDocument() override;
 
     CMarkPanel* m_markPanel = nullptr;
 };

@@ -14,6 +14,7 @@
 #include "design/app/DBM.h"
 #include "design/app/MainFrame.h"
 #include "design/canvas/DesignPanel.h"
+#include "design/canvas/DesignWnd.h"
 #include "design/exchange/HpglOptionDlg.h"
 #include "design/exchange/ImportDxfDlg.h"
 #include "design/piece/PieceInfoDlg.h"
