@@ -340,9 +340,10 @@ void CShellFrame::OnClose(wxCloseEvent& event)
             event.Veto();
         return;
     }
-    if (!CloseDocument() && event.CanVeto())
+    if (!CloseDocument())
     {
-        event.Veto();
+        if (event.CanVeto())
+            event.Veto();
         return;
     }
     ReleaseServerClient();

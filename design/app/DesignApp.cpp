@@ -128,7 +128,8 @@ bool CDesignApp::OpenGarment(wxString path, bool run)
 {
     if (m_garment.IsValid())
     {
-        SaveBeforeClosing();
+        if (!SaveBeforeClosing())
+            return false;
         // The window lets go of the document before it goes, so a failed
         // open leaves nothing of it on screen.
         if (CMainFrame* frame = Frame())
@@ -161,12 +162,16 @@ bool CDesignApp::OpenGarment(wxString path, bool run)
     return true;
 }
 
-void CDesignApp::CloseGarment()
+bool CDesignApp::CloseGarment()
 {
     if (!m_garment.IsValid())
-        return;
+        return true;
     StopAutoSave();
-    SaveBeforeClosing();
+    if (!SaveBeforeClosing())
+    {
+        StartAutoSave();
+        return false;
+    }
     CMainFrame* frame = Frame();
     if (frame)
         frame->OnGarmentClosed();
@@ -178,18 +183,29 @@ void CDesignApp::CloseGarment()
         frame->GetMainPanel()->Refresh();
         frame->GetMainPanel()->Update();
     }
+    return true;
 }
 
-void CDesignApp::SaveBeforeClosing()
+bool CDesignApp::SaveBeforeClosing()
 {
-    SaveGarment(true);
+    if (SaveGarment(true))
+        return true;
     // A locked document is never written; edits made to it since it was
     // opened are gone once it is closed.
-    if (m_garment.IsReadOnly() && m_garment.CanUndo())
-        ShowMessageBox(wxString::Format(_("The garment \"%s\" is protected by a password and was not saved: the "
-                                          "changes made to it are lost."),
-                                        m_garment.GetFile()),
-                       _("Information"), wxOK | wxICON_INFORMATION);
+    if (m_garment.IsReadOnly())
+    {
+        if (m_garment.CanUndo())
+            ShowMessageBox(wxString::Format(_("The garment \"%s\" is protected by a password and was not saved: "
+                                              "the changes made to it are lost."),
+                                            m_garment.GetFile()),
+                           _("Information"), wxOK | wxICON_INFORMATION);
+        return true;
+    }
+    // The failure has been shown; the work goes only when the user says so.
+    return ShowMessageBox(wxString::Format(_("The garment \"%s\" was not saved. Close it and lose the changes made "
+                                             "to it?"),
+                                           m_garment.GetFile()),
+                          _("Information"), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, Frame()) == wxYES;
 }
 
 bool CDesignApp::SaveGarment(bool regenerate)

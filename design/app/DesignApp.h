@@ -46,11 +46,14 @@ public:
     // Opens the ".zid" file at the path as the one document; an open one
     // is saved (with new piece data) and closed first, so a failed open
     // leaves none. With run the design history is replayed after loading.
-    // The result is that of loading.
+    // The result is that of loading; false, and the open document as it
+    // was, when that document could not be saved and the user kept it.
     bool OpenGarment(wxString path, bool run);
     // Saves (with new piece data) and empties the open document; stops the
-    // automatic saving.
-    void CloseGarment();
+    // automatic saving. A document whose save failed is closed only when
+    // the user agrees to lose its changes: false, and the document stays
+    // open, when the user keeps it.
+    bool CloseGarment();
     // Saves the open document; regenerate makes its marker-side piece data
     // anew, otherwise that of the file on disk is kept. True when no
     // document is open and when the document was written; false when it was
@@ -102,8 +105,9 @@ private:
     void OpenFromCommandLine(const wxString& path) override;
     CMainFrame* Frame() const;
     // Saves before the document goes; changes a password lock kept from
-    // being saved are not lost without a word.
-    void SaveBeforeClosing();
+    // being saved are not lost without a word. False when the document
+    // must stay: it was not saved and the user keeps it.
+    bool SaveBeforeClosing();
 
     CDBM* m_dbm = nullptr;
     CGarment m_garment;

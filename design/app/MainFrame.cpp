@@ -417,9 +417,8 @@ void CMainFrame::OnGarmentClosed()
 
 bool CMainFrame::CloseDocument()
 {
-    if (CDesignApp* app = CDesignApp::Running())
-        app->CloseGarment();
-    return true;
+    CDesignApp* app = CDesignApp::Running();
+    return !app || app->CloseGarment();
 }
 
 void CMainFrame::OnSize(wxSizeEvent& event)

@@ -142,7 +142,8 @@ public:
     // (MainFrameCommands*.cpp), bound by BindCommands.
     void BindCommands();
     // An open garment is closed (saved first) only when the user agrees;
-    // false ends the command. True at once without one.
+    // false ends the command. True at once without one. False also when
+    // its save failed and the user kept it.
     bool AskToCloseGarment();
     // New: the name with ".zid" as its extension (added, or put in place of
     // another; a "zid" extension in any case stays as typed).
@@ -150,6 +151,9 @@ public:
     void OnNew(wxCommandEvent& event);
     void OnOpen(wxCommandEvent& event);
     void OnRecentFile(wxCommandEvent& event);
+    // A garment locked by a password is never written: Save and Save As
+    // say so. True when it was said.
+    bool SayIfProtected();
     void OnSave(wxCommandEvent& event);
     void OnSaveAs(wxCommandEvent& event);
     // A new garment from an older garment file, a plot file or a DXF file

@@ -155,8 +155,7 @@ bool CMainFrame::AskToCloseGarment()
     if (ShowMessageBox(_("Already opened one garment! Will you close current garment and continue?"),
                        _("Information"), wxYES_NO | wxICON_QUESTION, this) != wxYES)
         return false;
-    app->CloseGarment();
-    return true;
+    return app->CloseGarment();
 }
 
 wxString CMainFrame::WithGarmentExtension(const wxString& path)
@@ -199,7 +198,13 @@ void CMainFrame::OnNew(wxCommandEvent&)
         CSizeGridDlg grid(this, 10028, _("Size grid dialog"));
         grid.ShowModal();
     }
-    app->CloseGarment();
+    // The size grid's table is saved with the new document; kept open after
+    // a failed save, the document is shown as it is.
+    if (!app->CloseGarment())
+    {
+        OnGarmentLoaded();
+        return;
+    }
     app->OpenGarment(path, false);
 }
 
@@ -227,16 +232,29 @@ void CMainFrame::OnRecentFile(wxCommandEvent& event)
         app->OpenGarment(path, false);
 }
 
+bool CMainFrame::SayIfProtected()
+{
+    CGarment* garment = CDesignApp::GetOpenGarment();
+    if (!garment || !garment->IsReadOnly())
+        return false;
+    ShowMessageBox(wxString::Format(_("The garment \"%s\" is protected by a password and was not saved."),
+                                    garment->GetFile()),
+                   _("Information"), wxOK | wxICON_INFORMATION, this);
+    return true;
+}
+
 void CMainFrame::OnSave(wxCommandEvent&)
 {
-    if (CDesignApp* app = CDesignApp::Running())
-        app->SaveGarment(false);
+    CDesignApp* app = CDesignApp::Running();
+    if (!app || SayIfProtected())
+        return;
+    app->SaveGarment(false);
 }
 
 void CMainFrame::OnSaveAs(wxCommandEvent&)
 {
     CDesignApp* app = CDesignApp::Running();
-    if (!app || !app->GetGarment().IsValid())
+    if (!app || !app->GetGarment().IsValid() || SayIfProtected())
         return;
     const wxString path = GarmentFileSelector(false, _("Create new garment file"), wxString(), wxString(),
                                               wxS("zid"), GarmentWildcard(), this);
@@ -326,8 +344,8 @@ void CMainFrame::OnDigital(wxCommandEvent&)
                                   "Append data to this garment ?"),
                                 _("Information"), wxYES_NO | wxICON_QUESTION, this) != wxYES)
             append = true;
-        else
-            app->CloseGarment();
+        else if (!app->CloseGarment())
+            return;
     }
     if (!append)
     {
@@ -364,8 +382,14 @@ void CMainFrame::OnSizeGrid(wxCommandEvent&)
     CSizeGridDlg grid(this, 10028, _("Size grid dialog"));
     if (grid.ShowModal() == wxID_OK)
     {
+        // The new table is saved and the document opened again. Kept open
+        // after a failed save, the document holds the new table unsaved.
         CGarment& garment = app->GetGarment();
-        app->OpenGarment(garment.GetFile(), garment.IsUseActList());
+        if (!app->OpenGarment(garment.GetFile(), garment.IsUseActList()) && garment.IsValid())
+        {
+            m_toolPanel->OnGarmentLoaded();
+            m_canvas->Render(true);
+        }
     }
     else
     {

@@ -7,6 +7,7 @@
 
 #include "design/app/DesignApp.h"
 #include "garvel/foundation/Setting.h"
+#include "platform/MessageBox.h"
 
 void CMainFrame::OnTurnMark(wxCommandEvent&)
 {
@@ -21,7 +22,17 @@ void CMainFrame::OnTurnMark(wxCommandEvent&)
     wxString project;
     if (garment && !garmentPath.empty())
     {
-        app->SaveGarment(true);
+        // Zuro builds the project from the file: after a failed save it
+        // would lay the older garment. (A locked garment is never written:
+        // Zuro gets its file as it stands.)
+        if (!app->SaveGarment(true) && !garment->IsReadOnly())
+        {
+            ShowMessageBox(
+                wxString::Format(_("The garment \"%s\" was not saved, so it was not handed over to Zuro."),
+                                 garmentPath),
+                _("Information"), wxOK | wxICON_INFORMATION, this);
+            return;
+        }
         wxFileName name(garmentPath);
         name.SetExt(wxS("tmk"));
         project = name.GetFullPath();

@@ -270,15 +270,18 @@ TEST_F(GarmentDocumentTest, NoAutoSaveUnderAModalDialogAndAFailureIsShownOnce)
     });
     EXPECT_EQ(boxes.Shown().size(), 1u);
     // A failed save by hand is always shown, so is one before another
-    // document takes the place of this one, and one at close.
+    // document takes the place of this one, and one at close; these two
+    // ask whether to lose the changes (here Yes).
     before = dir.Read("shirt.zid");
     boxes.Clear();
+    for (int answer : {wxOK, wxOK, wxYES, wxOK, wxYES})
+        boxes.Answer(answer);
     WithoutRoom([&] {
         EXPECT_FALSE(m_app->SaveGarment(false));
         EXPECT_TRUE(m_app->OpenGarment(path, false));
-        m_app->CloseGarment();
+        EXPECT_TRUE(m_app->CloseGarment());
     });
-    ASSERT_EQ(boxes.Shown().size(), 3u);
+    ASSERT_EQ(boxes.Shown().size(), 5u);
     for (const MessageBoxRecorder::Box& box : boxes.Shown())
         EXPECT_NE(box.text.find(path), wxString::npos) << box.text;
     EXPECT_TRUE(dir.Read("shirt.zid") == before) << "the file is not as expected";
@@ -331,13 +334,7 @@ TEST_F(GarmentDocumentTest, AutoSaveWritesTheFileOnlyWhenTheDocumentChanged)
 
 TEST_F(GarmentDocumentTest, ClosingALockedDocumentAfterEditsSaysTheyAreLost)
 {
-    const wxString path = GarmentFiles::Make(dir, "locked.zid");
-    {
-        CGarment g;
-        ASSERT_TRUE(g.Load(path));
-        ASSERT_TRUE(g.Encrypt(wxS("secret")));
-        ASSERT_TRUE(g.Save(false, false));
-    }
+    const wxString path = GarmentFiles::MakeLocked(dir, "locked.zid", wxS("secret"));
     const std::string locked = dir.Read("locked.zid");
     Start();
     struct Case

@@ -34,4 +34,15 @@ inline wxString Make(const TempDir& dir, const std::string& name)
     EXPECT_TRUE(g.Save(false, false));
     return path;
 }
+
+// Such a document locked by the password; its path.
+inline wxString MakeLocked(const TempDir& dir, const std::string& name, const wxString& password)
+{
+    const wxString path = Make(dir, name);
+    CGarment g;
+    EXPECT_TRUE(g.Load(path));
+    EXPECT_TRUE(g.Encrypt(password));
+    EXPECT_TRUE(g.Save(false, false));
+    return path;
+}
 } // namespace GarmentFiles

@@ -377,13 +377,16 @@ TEST_F(MainFrameCommandsTest, EncryptAsksTwiceMaskedAndTheLockHoldsUntilTheRight
     const std::string before = dir.Read("locked.zid");
     Command(CMainFrame::ID_SAVE);
     EXPECT_EQ(dir.Read("locked.zid"), before);
+    ASSERT_EQ(boxes.Shown().size(), 2u);
+    EXPECT_EQ(boxes.Shown()[1].text,
+              wxS("The garment \"") + path + wxS("\" is protected by a password and was not saved."));
     {
         DialogScript script;
         script.Then(Typed(wxS("abc")));
         Command(CMainFrame::ID_DECRYPT);
     }
     EXPECT_FALSE(Garment().IsReadOnly());
-    EXPECT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown().size(), 2u);
 
     // Cancel protect answered No keeps the password; Yes drops it.
     boxes.Clear();
