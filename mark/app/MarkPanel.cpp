@@ -389,10 +389,12 @@ void CMarkPanel::OnMarkLoaded()
             mark->SaveUndo();
     }
 
+    // The grid drops a deleted task before the lists' new widths lay the
+    // panel out again, which repaints the grid.
+    m_grid->SetMarkData(task);
     FitLists();
     UpdateMarkInfo();
     m_canvas->EndTool();
-    m_grid->SetMarkData(task);
     m_canvas->SetFocus();
 
     wxCommandEvent handMark(wxEVT_MENU, ID_HAND_MARK);
