@@ -71,13 +71,28 @@ wxArrayString CMaterialFileName::Texts(const wxArrayString& materials)
 
 wxArrayString CMaterialFileName::Texts(const wxArrayString& materials, const wxArrayString& task)
 {
+    // Each material of the run takes an entry of the task of its name that
+    // no other has taken, so that two materials shown alike (two markers
+    // of one material) stay two entries and get two texts.
     wxArrayString all(task);
+    std::vector<bool> used(all.size(), false);
+    std::vector<size_t> entry;
     for (const wxString& material : materials)
-        if (all.Index(material) == wxNOT_FOUND)
+    {
+        size_t j = 0;
+        while (j < all.size() && (used[j] || all[j] != material))
+            ++j;
+        if (j == all.size())
+        {
             all.Add(material);
+            used.push_back(false);
+        }
+        used[j] = true;
+        entry.push_back(j);
+    }
     const wxArrayString texts = Texts(all);
     wxArrayString out;
-    for (const wxString& material : materials)
-        out.Add(texts[size_t(all.Index(material))]);
+    for (size_t j : entry)
+        out.Add(texts[j]);
     return out;
 }

@@ -91,4 +91,10 @@ TEST(MaterialFileNameTest, MaterialsOfARunKeepTheirTextsAmongTheTask)
         const wxArrayString run = Strings(c.run);
         EXPECT_EQ(CMaterialFileName::Texts(run, Strings(task)), Strings(c.texts)) << wxJoin(run, ' ');
     }
+    // Two markers shown alike (a welt's lining beside a user's material of
+    // the same name) are two names, whether the task lists the name twice or
+    // once.
+    const wxArrayString twice = Strings({"Lining", "Lining"});
+    EXPECT_EQ(CMaterialFileName::Texts(twice, twice), Strings({"Lining", "Lining(2)"}));
+    EXPECT_EQ(CMaterialFileName::Texts(twice, Strings({"Lining"})), Strings({"Lining", "Lining(2)"}));
 }
