@@ -381,22 +381,18 @@ wxString PagePath(const wxString& path, long page)
     return path.Left(size_t(dot)) + tail + path.Mid(size_t(dot));
 }
 
-// The pages of an earlier export to the path: the path and its numbered
-// pages, named as PagePath names them. None when the path holds no file.
+// The pages of an earlier export to the path: the path and the unbroken
+// run of its numbered pages from 1, named as PagePath names them, as an
+// export writes them. A numbered file past a gap is none of ours and stays.
+// None when the path holds no file.
 wxArrayString EarlierPages(const wxString& path)
 {
     wxArrayString pages;
     if (!wxFileExists(path))
         return pages;
-    const int slash = path.Find('/', true);
-    const wxString folder = slash == wxNOT_FOUND ? wxString() : path.Left(size_t(slash));
-    const wxString name = slash == wxNOT_FOUND ? path : path.Mid(size_t(slash) + 1);
-    const int dot = name.Find('.', true);
-    const wxString stem = dot == wxNOT_FOUND ? name : name.Left(size_t(dot));
-    const wxString ext = dot == wxNOT_FOUND ? wxString() : name.Mid(size_t(dot));
     pages.Add(path);
-    for (const wxString& page : CFileSet::Numbered(folder, stem + wxS("-"), ext))
-        pages.Add(page);
+    for (long k = 1; wxFileExists(PagePath(path, k)); ++k)
+        pages.Add(PagePath(path, k));
     return pages;
 }
 

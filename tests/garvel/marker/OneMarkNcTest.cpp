@@ -256,6 +256,8 @@ TEST_F(Nc, PagesAreWrittenAsOneSet)
         for (const std::string& name : earlier)
             dir.Write(name, "earlier " + name);
         dir.Write("cut-01.nc", "user");
+        // Past a gap in the numbers: none of an export's pages.
+        dir.Write("cut-9.nc", "user");
         return files();
     };
 
@@ -281,7 +283,8 @@ TEST_F(Nc, PagesAreWrittenAsOneSet)
     std::map<std::string, std::string> after = files();
     EXPECT_EQ(after.count("cut-3.nc"), 0u);
     EXPECT_EQ(after.count("cut-01.nc"), 1u);
-    EXPECT_EQ(after.size(), 4u);
+    EXPECT_EQ(after["cut-9.nc"], "user");
+    EXPECT_EQ(after.size(), 5u);
     for (const char* name : {"cut.nc", "cut-1.nc", "cut-2.nc"})
         EXPECT_NE(after[name].rfind("N0 ", 0), std::string::npos) << name;
 
