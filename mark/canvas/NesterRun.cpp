@@ -453,6 +453,11 @@ bool CNester::RunLayrun(wxWindow* parent, COneMark* marker, const wxString& prog
     }
     // Layrun's own word that its best session could not be written; the
     // toolkit may still have to tell the exit code of a process just ended.
+    // The progress dialog is gone, so no window takes the user's input
+    // meanwhile: the marker is still in use here.
+    std::unique_ptr<wxWindowDisabler> noInput;
+    if (exit->code < 0)
+        noInput = std::make_unique<wxWindowDisabler>();
     for (int k = 0; k < 10 && exit->code < 0; ++k)
     {
         StateOf(pid, exit.get());
