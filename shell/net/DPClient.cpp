@@ -60,15 +60,16 @@ Result AskServer(Result (CDPClient::*getter)(), Result none)
 {
     if (CServerAction::GivenUp())
         return none;
+    // The user sees that the program waits for the server, also while a
+    // plot thread's request holds the client.
+    std::unique_ptr<wxBusyCursor> busy;
+    if (wxThread::IsMain() && wxTheApp && wxTheApp->IsGUI())
+        busy.reset(new wxBusyCursor);
     std::lock_guard<std::recursive_mutex> lock(g_clientLock);
     // Asked from the loop of a connect dialog: the connect under way
     // decides, not this.
     if (g_connecting)
         return none;
-    // The user sees that the program waits for the server.
-    std::unique_ptr<wxBusyCursor> busy;
-    if (wxThread::IsMain() && wxTheApp && wxTheApp->IsGUI())
-        busy.reset(new wxBusyCursor);
     if (!EnsureServerClient())
     {
         CServerAction::GiveUp();

@@ -13,6 +13,7 @@
 #include "mark/app/MarkApp.h"
 #include "shell/AppEvents.h"
 #include "tests/shell/AppFixture.h"
+#include "tests/support/NoRoom.h"
 
 // Zuro's application object in the test program itself (ShellAppTest).
 class MarkAppTest : public ShellAppTest<CMarkApp>
@@ -43,15 +44,8 @@ protected:
     // of more fails as on a full disk.
     static void WithoutRoom(const std::function<void()>& body, rlim_t room = 16)
     {
-        struct rlimit before;
-        getrlimit(RLIMIT_FSIZE, &before);
-        struct rlimit small = before;
-        small.rlim_cur = room;
-        void (*previous)(int) = signal(SIGXFSZ, SIG_IGN);
-        setrlimit(RLIMIT_FSIZE, &small);
+        NoRoom limit{size_t(room)};
         body();
-        setrlimit(RLIMIT_FSIZE, &before);
-        signal(SIGXFSZ, previous);
     }
 
     // Sends a menu command to the frame as the menu does.
