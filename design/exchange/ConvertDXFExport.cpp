@@ -31,7 +31,7 @@
 #include "garvel/piece/PointF.h"
 #include "output/PolylineFArray.h"
 #include "platform/Gb18030.h"
-#include "platform/SafeFileGroup.h"
+#include "platform/FileSet.h"
 
 namespace {
 // The steps of the annotation texts, in inches.
@@ -325,7 +325,7 @@ public:
     FILE* Get() const { return m_file; }
     // False, with the failure said, when the stream lost bytes or the file
     // cannot be written beside the path.
-    bool AddTo(CSafeFileGroup& group, const wxString& path, CConvertDXF::WriteFailure* failure)
+    bool AddTo(CFileSet& set, const wxString& path, CConvertDXF::WriteFailure* failure)
     {
         bool whole = m_file != nullptr && !std::ferror(m_file);
         if (m_file)
@@ -337,10 +337,10 @@ public:
                 *failure = {path, wxSysErrorMsgStr(ENOMEM)};
             return false;
         }
-        if (group.Add(path, m_data, m_size))
+        if (set.Write(path, m_data, m_size))
             return true;
         if (failure)
-            *failure = {group.Failed(), group.Reason()};
+            *failure = {set.GetFailed(), set.GetReason()};
         return false;
     }
 
@@ -350,13 +350,14 @@ private:
     FILE* m_file;
 };
 
-// Puts the group's files in place; the failure said when they cannot be.
-bool PutInPlace(CSafeFileGroup& group, CConvertDXF::WriteFailure* failure)
+// Gives the set's files their names (no earlier set to remove); the
+// failure said when they cannot take them.
+bool PutInPlace(CFileSet& set, CConvertDXF::WriteFailure* failure)
 {
-    if (group.Replace())
+    if (set.Publish(wxArrayString()))
         return true;
     if (failure)
-        *failure = {group.Failed(), group.Reason()};
+        *failure = {set.GetFailed(), set.GetReason()};
     return false;
 }
 } // namespace
@@ -427,8 +428,8 @@ bool CConvertDXF::ExportAllSizes(const wxString& path, CGarment* garment, WriteF
         }
     }
     EndFile(file, garment, now, wxArrayString(), blocks);
-    CSafeFileGroup group;
-    return out.AddTo(group, path, failure) && PutInPlace(group, failure);
+    CFileSet set;
+    return out.AddTo(set, path, failure) && PutInPlace(set, failure);
 }
 
 // ---------------------------------------------------------------- grade rules
@@ -552,8 +553,8 @@ bool CConvertDXF::WriteRuleFile(const wxString& path, CGrid* table)
     if (!out.Get())
         return false;
     WriteRules(out.Get(), path, table);
-    CSafeFileGroup group;
-    return out.AddTo(group, path, nullptr) && group.Replace();
+    CFileSet set;
+    return out.AddTo(set, path, nullptr) && PutInPlace(set, nullptr);
 }
 
 void CConvertDXF::WriteRules(FILE* file, const wxString& path, CGrid* table)
@@ -837,8 +838,8 @@ bool CConvertDXF::ExportGraded(const wxString& path, CGarment* garment, WriteFai
     EndFile(file, garment, now, more, blocks);
     // The rule numbers of the drawing mean the rules of this rule file
     // only: both take their names, or neither.
-    CSafeFileGroup group;
-    return ruleFile.AddTo(group, rulePath, failure) && out.AddTo(group, path, failure) && PutInPlace(group, failure);
+    CFileSet set;
+    return ruleFile.AddTo(set, rulePath, failure) && out.AddTo(set, path, failure) && PutInPlace(set, failure);
 }
 
 wxString CConvertDXF::RuleFilePath(const wxString& path)

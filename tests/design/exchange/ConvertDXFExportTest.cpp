@@ -378,8 +378,12 @@ TEST_F(ConvertDXFExportTest, AFailedWriteLeavesNoFileAndKeepsAnOldOne)
     for (const char* name : {"new.dxf", "graded.dxf", "graded.RUL"})
         EXPECT_FALSE(std::filesystem::exists(dir.File(name))) << name;
     EXPECT_EQ(dir.Read("old.dxf"), "old bytes\r\n");
+    // No file written beside its name is left, under any name.
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
-        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+    {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name[0] != '.' && name.find(".tmp") == std::string::npos) << entry.path();
+    }
 }
 
 TEST_F(ConvertDXFExportTest, AnIndependentReaderSeesTheBlocksAndInserts)

@@ -1,63 +1,24 @@
-// Files replaced together: either every file takes its name or every
-// earlier file of those names stays as it was, whatever step fails.
-#include "platform/SafeFileGroup.h"
+// A set of files published whole with no earlier set (a drawing and its
+// rule file): either every file takes its name or every earlier file of
+// those names stays as it was, whatever step fails.
+#include "platform/FileSet.h"
 
 #include <errno.h>
 #include <string.h>
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "tests/support/FileSetRefusals.h"
 #include "tests/support/NoRoom.h"
 #include "tests/support/TempDir.h"
 
 namespace {
-// The file-system calls of the group, some made to fail while it lives.
-class FailingCalls
-{
-public:
-    FailingCalls() : m_saved(CSafeFileGroup::FileCalls()) {}
-    ~FailingCalls() { CSafeFileGroup::FileCalls() = m_saved; }
-    FailingCalls(const FailingCalls&) = delete;
-    FailingCalls& operator=(const FailingCalls&) = delete;
-
-    // Second links refused, as a memory stick's file system refuses them.
-    static void RefuseLinks()
-    {
-        CSafeFileGroup::FileCalls().link = [](const char*, const char*) {
-            errno = EPERM;
-            return -1;
-        };
-    }
-    // The new file cannot take a name ending in this suffix.
-    static void RefuseName(const std::string& suffix)
-    {
-        Refused() = suffix;
-        CSafeFileGroup::FileCalls().rename = [](const char* from, const char* to) {
-            const std::string target(to);
-            if (std::string(from).find(".tmp") != std::string::npos && target.size() >= Refused().size() &&
-                target.compare(target.size() - Refused().size(), Refused().size(), Refused()) == 0)
-            {
-                errno = EIO;
-                return -1;
-            }
-            return ::rename(from, to);
-        };
-    }
-
-private:
-    static std::string& Refused()
-    {
-        static std::string suffix;
-        return suffix;
-    }
-    CSafeFileGroup::Calls m_saved;
-};
-
 std::set<std::string> Names(const TempDir& dir)
 {
     std::set<std::string> names;
@@ -67,7 +28,7 @@ std::set<std::string> Names(const TempDir& dir)
 }
 } // namespace
 
-TEST(SafeFileGroup, EveryFileTakesItsNameOrEveryEarlierFileStays)
+TEST(FileSet, EveryFileTakesItsNameOrEveryEarlierFileStays)
 {
     struct Case
     {
@@ -90,9 +51,9 @@ TEST(SafeFileGroup, EveryFileTakesItsNameOrEveryEarlierFileStays)
         {"both replaced without links", true, true, nothing, true, nullptr, false, "", 0},
         {"folder in the way of the second", false, true, folderAt("a.dxf"), false, nullptr, false, "a.dxf", EISDIR},
         {"folder in the way of the first", true, false, folderAt("a.RUL"), false, nullptr, false, "a.RUL", EISDIR},
-        {"second cannot take its name", true, true, nothing, false, ".dxf", false, "a.dxf", EIO},
-        {"second cannot take its name, no links", true, true, nothing, true, ".dxf", false, "a.dxf", EIO},
-        {"second cannot take its name, first was new", true, false, nothing, false, ".dxf", false, "a.dxf", EIO},
+        {"second cannot take its name", true, true, nothing, false, "a.dxf", false, "a.dxf", EIO},
+        {"second cannot take its name, no links", true, true, nothing, true, "a.dxf", false, "a.dxf", EIO},
+        {"second cannot take its name, first was new", true, false, nothing, false, "a.dxf", false, "a.dxf", EIO},
         {"no room for the new files", true, true, nothing, false, nullptr, true, "a.RUL", EFBIG},
     };
     for (const Case& c : cases)
@@ -109,20 +70,22 @@ TEST(SafeFileGroup, EveryFileTakesItsNameOrEveryEarlierFileStays)
         bool added = false, replaced = false;
         wxString failed, reason;
         {
-            FailingCalls calls;
-            if (c.linksRefused)
-                FailingCalls::RefuseLinks();
+            FileSetRefusals refusals;
+            refusals.noLinks = c.linksRefused;
             if (c.refusedName)
-                FailingCalls::RefuseName(c.refusedName);
-            CSafeFileGroup group;
+                refusals.cannotTakeName.insert(c.refusedName);
+            CFileSet set;
             {
                 std::unique_ptr<NoRoom> full(c.noRoom ? new NoRoom : nullptr);
-                added = group.Add(dir.WxFile("a.RUL"), rules.data(), rules.size()) &&
-                        group.Add(dir.WxFile("a.dxf"), drawing.data(), drawing.size());
+                added = set.Write(dir.WxFile("a.RUL"), rules.data(), rules.size()) &&
+                        set.Write(dir.WxFile("a.dxf"), drawing.data(), drawing.size());
             }
-            replaced = added && group.Replace();
-            failed = group.Failed();
-            reason = group.Reason();
+            // A set with no earlier set: only the files of its own names
+            // are replaced.
+            replaced = added && set.Publish(wxArrayString());
+            failed = set.GetFailed();
+            reason = set.GetReason();
+            EXPECT_EQ(set.Leftovers(), wxString());
         }
         if (!*c.failed)
         {
