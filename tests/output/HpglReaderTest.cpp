@@ -15,7 +15,7 @@
 #include "tests/support/TempDir.h"
 
 namespace {
-std::string Points(const CPolylineI& p)
+std::string PointsText(const CPolylineI& p)
 {
     std::ostringstream out;
     bool first = true;
@@ -36,7 +36,7 @@ std::string Read(const std::string& hpgl, bool* ok = nullptr)
     std::string text;
     for (int i = 0; i < lines.GetCount(); ++i)
         text += (i ? "|" : "") + std::to_string(lines.GetPolyline(i)->GetPenNo()) + ":" +
-                Points(*lines.GetPolyline(i));
+                PointsText(*lines.GetPolyline(i));
     return text;
 }
 
@@ -122,7 +122,7 @@ TEST_F(HpglFile, LoadFromHPGLReplacesTheArray)
     lines.AddPolyline(old);
     ASSERT_TRUE(lines.LoadFromHPGL(dir.WxFile("a.plt")));
     ASSERT_EQ(lines.GetCount(), 1);
-    EXPECT_EQ(Points(*lines.GetPolyline(0)), "0,0 0,100 50,100");
+    EXPECT_EQ(PointsText(*lines.GetPolyline(0)), "0,0 0,100 50,100");
     EXPECT_EQ(lines.GetPolyline(0)->GetPenNo(), 2);
 
     dir.Write("empty.plt", "IN;");
@@ -190,7 +190,7 @@ TEST_F(HpglFile, ReadsTheSamplePlotsOfHp2xx)
                 EXPECT_EQ(lines.GetPolyline(k)->GetPenNo(), k + 1);
                 const std::string a = std::to_string(-100 * (k + 1));
                 const std::string b = std::to_string(100 * (k + 1));
-                EXPECT_EQ(Points(*lines.GetPolyline(k)),
+                EXPECT_EQ(PointsText(*lines.GetPolyline(k)),
                           a + "," + a + " " + b + "," + a + " " + b + "," + b + " " + a + "," + b + " " + a + "," + a);
             }
         }

@@ -85,7 +85,7 @@ for block in doc.blocks:
     CConvertDXF converter;
 };
 
-const std::vector<Vertex> Square = {{0, 0, ""}, {10, 0, ""}, {10, 10, ""}, {0, 10, ""}};
+const std::vector<Vertex> SquareBlock = {{0, 0, ""}, {10, 0, ""}, {10, 10, ""}, {0, 10, ""}};
 
 TEST_F(ConvertDXFTest, VertexRecordsGiveKindsRulesAndNotches)
 {
@@ -125,7 +125,7 @@ TEST_F(ConvertDXFTest, MarksGoToTheEdgesSinceTheLastMarks)
 {
     DxfFixture f;
     f.BeginBlock("P");
-    f.Polyline("1", Square, true);
+    f.Polyline("1", SquareBlock, true);
     f.Point("2", 10, 0);
     // After a mark the next polyline starts a new list: the square's
     // (10,10) stays unmarked.
@@ -154,7 +154,7 @@ TEST_F(ConvertDXFTest, ARuleTextAtANotchGivesItsRule)
 {
     DxfFixture f;
     f.BeginBlock("P");
-    f.Polyline("1", Square, true);
+    f.Polyline("1", SquareBlock, true);
     f.Point("4", 10, 5);
     f.Text("# 3", 10, 5, "4");
     f.Text("# 8", 10, 5, "4");
@@ -178,7 +178,7 @@ TEST_F(ConvertDXFTest, ClosedPolylinesAndChainedOutlines)
     {
         DxfFixture f;
         f.BeginBlock("P");
-        std::vector<Vertex> repeated = Square;
+        std::vector<Vertex> repeated = SquareBlock;
         repeated.push_back({0, 0, ""});
         f.Polyline("1", repeated, true);
         f.EndBlock();
@@ -223,7 +223,7 @@ TEST_F(ConvertDXFTest, EntityRecordsCircleArcAndSpline)
     // The entity's own record names its layer: a grain line, the outline.
     f.Line("0", 1, 2, 3, 4);
     f.Group(999, "7");
-    f.Polyline("8", Square, true);
+    f.Polyline("8", SquareBlock, true);
     f.Group(999, "1");
     f.Group(0, "CIRCLE");
     f.Group(8, "1");
@@ -453,7 +453,7 @@ TEST_F(ConvertDXFTest, ALayer5CopyOfTheGrainLineIsNoInnerLine)
         SCOPED_TRACE(c.what);
         DxfFixture f;
         f.BeginBlock("P");
-        f.Polyline("1", Square, true);
+        f.Polyline("1", SquareBlock, true);
         for (const Line& l : c.lines)
             f.Line(l.layer, l.x1, l.y1, l.x2, l.y2);
         f.EndBlock();
@@ -512,13 +512,13 @@ TEST_F(ConvertDXFTest, TextsInTheDeclaredCodePage)
         if (c.codePage)
             f.Header("$DWGCODEPAGE", 3, c.codePage);
         f.BeginBlock("A");
-        f.Polyline("1", Square, true);
+        f.Polyline("1", SquareBlock, true);
         f.Text("Piece Name: " + c.bytes);
         f.Text("CATEGORY: " + c.bytes);
         f.EndBlock();
         // A block named by the bytes, without a name text.
         f.BeginBlock(c.bytes);
-        f.Polyline("1", Square, true);
+        f.Polyline("1", SquareBlock, true);
         f.Text("SIZE: M");
         f.EndBlock();
         const Pieces pieces = Read(f.Dxf());
@@ -563,7 +563,7 @@ TEST_F(ConvertDXFTest, FreeLinesOfAFileWithoutBlocks)
 {
     DxfFixture f;
     f.Entities();
-    f.Polyline("1", Square, true);
+    f.Polyline("1", SquareBlock, true);
     f.Line("1", 0, 0, 5, 5);
     f.Text("Piece Name: X");
     const Pieces pieces = Read(f.Dxf());
