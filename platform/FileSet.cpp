@@ -15,6 +15,8 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 
+#include "platform/StagedFile.h"
+
 namespace {
 // The calls a test put in place of the system's; none for the system's.
 std::unique_ptr<CFileSet::Calls>& TestCalls()
@@ -53,52 +55,6 @@ bool IsCount(const wxString& text)
     return true;
 }
 
-// Makes the data of the file reach the disk before it takes a name.
-bool SyncFile(const wxString& path)
-{
-    const int fd = open(path.utf8_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    if (fsync(fd) != 0)
-    {
-        const int error = errno;
-        close(fd);
-        errno = error;
-        return false;
-    }
-    return close(fd) == 0;
-}
-
-// A hidden name beside the path, ".<name>~" or ".<name>~<k>" for the k-th
-// attempt.
-wxString HiddenName(const wxFileName& target, int attempt)
-{
-    wxString hidden = wxS(".") + target.GetFullName() + wxS("~");
-    if (attempt > 0)
-        hidden << attempt;
-    return wxFileName(target.GetPath(), hidden).GetFullPath();
-}
-
-// Makes an empty hidden file beside the path that no one else has: its
-// path, or empty (errno saying why) when none can be made.
-wxString MakeHidden(const wxString& path)
-{
-    const wxFileName target(path);
-    for (int attempt = 0; attempt < 100; ++attempt)
-    {
-        const wxString made = HiddenName(target, attempt);
-        const int fd = open(made.utf8_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0)
-        {
-            close(fd);
-            return made;
-        }
-        if (errno != EEXIST)
-            return wxString();
-    }
-    return wxString();
-}
-
 // The hidden name under which the file at the path is kept while a new file
 // takes the path: a second link to it where one can be made (linked), so
 // that the path names a whole file at every moment; elsewhere (a memory
@@ -107,11 +63,10 @@ wxString MakeHidden(const wxString& path)
 // Empty (errno saying why) when neither can be made.
 wxString KeepAside(const wxString& path, bool& linked)
 {
-    const wxFileName target(path);
     linked = false;
     for (int attempt = 0; attempt < 100; ++attempt)
     {
-        const wxString kept = HiddenName(target, attempt);
+        const wxString kept = CStagedFile::HiddenName(path, attempt);
         if (LinkName(path, kept) == 0)
         {
             linked = true;
@@ -120,7 +75,7 @@ wxString KeepAside(const wxString& path, bool& linked)
         if (errno != EEXIST)
             break;
     }
-    return MakeHidden(path);
+    return CStagedFile::MakeHidden(path);
 }
 } // namespace
 
@@ -163,7 +118,7 @@ CFileSet::~CFileSet()
 
 wxString CFileSet::Stage(const wxString& path)
 {
-    const wxString temp = MakeHidden(path);
+    const wxString temp = CStagedFile::MakeHidden(path);
     if (!temp.empty())
         m_staged.push_back({temp, path});
     return temp;
@@ -247,7 +202,7 @@ bool CFileSet::Publish(const wxArrayString& earlier)
     for (size_t i = 0; i < m_staged.size(); ++i)
     {
         const Staged& s = m_staged[i];
-        if (!SyncFile(s.temp))
+        if (!CStagedFile::Sync(s.temp))
             return fail(s.path, errno);
         struct stat old;
         if (lstat(s.path.utf8_str(), &old) != 0)

@@ -23,30 +23,55 @@ bool CStagedFile::Fail(int error)
     return false;
 }
 
+wxString CStagedFile::HiddenName(const wxString& path, int attempt)
+{
+    const wxFileName target(path);
+    wxString hidden = wxS(".") + target.GetFullName() + wxS("~");
+    if (attempt > 0)
+        hidden << attempt;
+    return wxFileName(target.GetPath(), hidden).GetFullPath();
+}
+
+wxString CStagedFile::MakeHidden(const wxString& path)
+{
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        const wxString made = HiddenName(path, attempt);
+        const int fd = open(made.utf8_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0)
+        {
+            close(fd);
+            return made;
+        }
+        if (errno != EEXIST)
+            return wxString();
+    }
+    return wxString();
+}
+
+bool CStagedFile::Sync(const wxString& path)
+{
+    const int fd = open(path.utf8_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    if (fsync(fd) != 0)
+    {
+        const int error = errno;
+        close(fd);
+        errno = error;
+        return false;
+    }
+    return close(fd) == 0;
+}
+
 bool CStagedFile::Create()
 {
     Discard();
     m_error.clear();
     struct stat old;
     m_hadEarlier = stat(m_target.utf8_str(), &old) == 0 && !S_ISDIR(old.st_mode);
-    const wxFileName target(m_target);
-    for (int attempt = 0; attempt < 100; ++attempt)
-    {
-        wxString hidden = wxS(".") + target.GetFullName() + wxS("~");
-        if (attempt > 0)
-            hidden << attempt;
-        const wxString made = wxFileName(target.GetPath(), hidden).GetFullPath();
-        const int fd = open(made.utf8_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0)
-        {
-            close(fd);
-            m_temp = made;
-            return true;
-        }
-        if (errno != EEXIST)
-            return Fail(errno);
-    }
-    return Fail(EEXIST);
+    m_temp = MakeHidden(m_target);
+    return !m_temp.empty() || Fail(errno);
 }
 
 bool CStagedFile::Commit()
@@ -54,14 +79,8 @@ bool CStagedFile::Commit()
     m_error.clear();
     if (m_temp.empty())
         return Fail(ENOENT);
-    const int fd = open(m_temp.utf8_str(), O_RDONLY | O_CLOEXEC);
-    bool ok = fd >= 0 && fsync(fd) == 0;
+    bool ok = Sync(m_temp);
     int error = ok ? 0 : errno;
-    if (fd >= 0 && close(fd) != 0 && ok)
-    {
-        ok = false;
-        error = errno;
-    }
     struct stat old;
     if (ok && stat(m_target.utf8_str(), &old) == 0)
     {

@@ -40,6 +40,17 @@ public:
     // The system's words for the last failure; empty when none.
     const wxString& Error() const { return m_error; }
 
+    // What a set of such files (CFileSet) shares with one:
+    // the hidden name beside the path for the k-th attempt, ".<name>~" and
+    // ".<name>~<k>" after it;
+    static wxString HiddenName(const wxString& path, int attempt);
+    // an empty hidden file beside the path that no one else has, its path,
+    // or empty (errno saying why) when none can be made;
+    static wxString MakeHidden(const wxString& path);
+    // the data of the file brought to the disk, false (errno saying why)
+    // when that fails.
+    static bool Sync(const wxString& path);
+
 private:
     bool Fail(int error);
 
