@@ -384,12 +384,7 @@ TEST_F(PlotMarkUiTest, ThePreviewShowsTheSelectedRowAsItIsTurned)
     // The pointer on the second row.
     XInput input;
     ASSERT_TRUE(input.IsOpen());
-    const wxRect cell = g->CellToRect(1, CPlotMarkDlg::COL_MATERIAL);
-    const wxPoint at = g->GetGridWindow()->ClientToScreen(cell.GetPosition() + wxPoint(10, cell.height / 2));
-    input.MoveTo(at.x, at.y);
-    Run(0.1);
-    input.Button(1, true);
-    input.Button(1, false);
+    PointerClick(input, g, 1, CPlotMarkDlg::COL_MATERIAL);
     Run(0.3, [&] { return preview->GetMarkName() == "Second"; });
     EXPECT_EQ(preview->GetMarkName(), "Second");
     EXPECT_EQ(Points(preview->GetBlockLines()), Data(*d, "Second", false, false));
