@@ -37,6 +37,20 @@ wxString AskDxfFile(wxWindow* parent, CGarment* garment)
     return AskExportFile(parent, _("Export dxf file"), CMainFrame::ExportName(garment->GetFile(), wxS("dxf")),
                          wxS("dxf"), _("DXF file (*.dxf)|*.dxf"));
 }
+
+// Says that an export failed: text is the message for an export that left
+// every earlier file as it was; one that did not says which it did not.
+void SayDxfNotWritten(wxWindow* parent, const wxString& text, const CConvertDXF::WriteFailure& failure,
+                      const wxString& file)
+{
+    const wxString message =
+        failure.leftovers.empty()
+            ? text
+            : wxString::Format(_("\"%s\" could not be written: %s\nThe earlier files of this name are left as they "
+                                 "were, except:\n%s"),
+                               file, failure.reason, failure.leftovers);
+    ShowMessageBox(message, _("Information"), wxOK | wxICON_ERROR, parent);
+}
 } // namespace
 
 wxString CMainFrame::ExportName(const wxString& garment, const wxString& extension)
@@ -51,11 +65,14 @@ void CMainFrame::OnExportDxf1(wxCommandEvent&)
     if (path.empty())
         return;
     CConvertDXF::WriteFailure failure;
-    if (!CConvertDXF().ExportAllSizes(path, garment, &failure))
-        ShowMessageBox(wxString::Format(_("The DXF file \"%s\" could not be written: %s\nAny earlier file of this "
-                                          "name is left as it was."),
-                                        failure.file.empty() ? path : failure.file, failure.reason),
-                       _("Information"), wxOK | wxICON_ERROR, this);
+    if (CConvertDXF().ExportAllSizes(path, garment, &failure))
+        return;
+    const wxString file = failure.file.empty() ? path : failure.file;
+    SayDxfNotWritten(this,
+                     wxString::Format(_("The DXF file \"%s\" could not be written: %s\nAny earlier file of this "
+                                        "name is left as it was."),
+                                      file, failure.reason),
+                     failure, file);
 }
 
 void CMainFrame::OnExportDxf2(wxCommandEvent&)
@@ -65,13 +82,15 @@ void CMainFrame::OnExportDxf2(wxCommandEvent&)
     if (path.empty())
         return;
     CConvertDXF::WriteFailure failure;
-    if (!CConvertDXF().ExportGraded(path, garment, &failure))
-        ShowMessageBox(wxString::Format(_("Neither the DXF file \"%s\" nor its rule file \"%s\" was written: "
-                                          "\"%s\" could not be written: %s\nAny earlier files of these names are "
-                                          "left as they were."),
-                                        path, CConvertDXF::RuleFilePath(path),
-                                        failure.file.empty() ? path : failure.file, failure.reason),
-                       _("Information"), wxOK | wxICON_ERROR, this);
+    if (CConvertDXF().ExportGraded(path, garment, &failure))
+        return;
+    const wxString file = failure.file.empty() ? path : failure.file;
+    SayDxfNotWritten(this,
+                     wxString::Format(_("Neither the DXF file \"%s\" nor its rule file \"%s\" was written: "
+                                        "\"%s\" could not be written: %s\nAny earlier files of these names are "
+                                        "left as they were."),
+                                      path, CConvertDXF::RuleFilePath(path), file, failure.reason),
+                     failure, file);
 }
 
 void CMainFrame::OnExportExcel(wxCommandEvent&)

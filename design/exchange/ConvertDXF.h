@@ -334,6 +334,9 @@ public:
     struct WriteFailure
     {
         wxString file, reason;
+        // A line for each earlier file that is not as it was (where it is
+        // kept); empty when every one is.
+        wxString leftovers;
     };
 
     // One TEXT entity: layer, insertion point, height, angle (numbers with

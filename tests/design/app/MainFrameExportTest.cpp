@@ -16,6 +16,7 @@
 #include "garvel/history/ActionList.h"
 #include "tests/design/app/FrameCommandFixture.h"
 #include "tests/garvel/history/PieceFixture.h"
+#include "tests/support/FileSetRefusals.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/NoRoom.h"
 #include "tests/support/RunPython.h"
@@ -278,4 +279,40 @@ TEST_F(MainFrameExportTest, ADxfThatCouldNotBeWrittenIsSaidAndTheEarlierFilesSta
             expectedLeft.insert(c.folder);
         EXPECT_EQ(left, expectedLeft);
     }
+}
+
+// When the drawing cannot take its name and the rule file, named before it,
+// cannot get its earlier file back, the message says so and where the
+// earlier rule file is kept, instead of "left as they were".
+TEST_F(MainFrameExportTest, ADxfWhoseEarlierRuleFileCannotComeBackSaysWhereItIsKept)
+{
+    OpenShirt();
+    const std::string folder = dir.File("back");
+    std::filesystem::create_directories(folder);
+    const wxString path = wxString::FromUTF8(folder + "/x.dxf");
+    MessageBoxRecorder boxes;
+    {
+        FileSetRefusals refusals;
+        refusals.cannotTakeName = {"x.dxf"};
+        refusals.cannotGetBack = {"x.RUL"};
+        DialogScript script;
+        script.Then([&](wxDialog* d) {
+            File(path)(d);
+            dir.Write("back/x.dxf", "old drawing");
+            dir.Write("back/x.RUL", "old rules");
+        });
+        Command(CMainFrame::ID_EXPORT_DXF2);
+        EXPECT_EQ(script.Left(), 0u);
+    }
+    const wxString rules = wxString::FromUTF8(folder + "/x.RUL");
+    const wxString kept = wxString::FromUTF8(folder + "/.x.RUL~1");
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text, wxS("\"") + path + wxS("\" could not be written: ") +
+                                         wxSysErrorMsgStr(EIO) +
+                                         wxS("\nThe earlier files of this name are left as they were, except:\n") +
+                                         rules + wxS(" is not as it was: the earlier file is kept as ") + kept);
+    EXPECT_TRUE(boxes.Shown()[0].style & wxICON_ERROR);
+    EXPECT_EQ(dir.Read("back/x.dxf"), "old drawing");
+    EXPECT_EQ(dir.Read("back/.x.RUL~1"), "old rules");
+    EXPECT_NE(dir.Read("back/x.RUL"), "old rules");
 }
