@@ -2,14 +2,12 @@
 // knows nothing of ours, and the old file stays until the new one is whole.
 #include "platform/DocFile.h"
 
-#include <signal.h>
-#include <sys/resource.h>
-
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "tests/support/NoRoom.h"
 #include "tests/support/RunPython.h"
 #include "tests/support/TempDir.h"
 
@@ -128,16 +126,13 @@ TEST(DocFileWriteTest, TheOldFileStaysUntilTheNewOneIsWhole)
     EXPECT_TRUE(Put(file, "Big", std::string(20000, 'z')));
     // Until it is closed, the old file is there as it was.
     EXPECT_EQ(dir.Read("kept.dat"), "the old file");
-    // The disk is full: no file may grow past 1 KB.
-    struct rlimit before;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-    struct rlimit small = before;
-    small.rlim_cur = 1024;
-    void (*previous)(int) = signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool closed = file.Close();
-    setrlimit(RLIMIT_FSIZE, &before);
-    signal(SIGXFSZ, previous);
+    bool closed = true;
+    {
+        // The disk is full: no file may grow past 1 KB.
+        NoRoom full(1024);
+        ASSERT_TRUE(full.IsSet());
+        closed = file.Close();
+    }
     EXPECT_FALSE(closed);
     EXPECT_EQ(dir.Read("kept.dat"), "the old file");
     EXPECT_FALSE(file.IsOpen());

@@ -11,7 +11,7 @@
 #include <wx/log.h>
 
 #include "platform/StagedFile.h"
-#include "tests/support/PlotFileFaults.h"
+#include "tests/support/OutputFaults.h"
 #include "tests/support/TempDir.h"
 
 namespace {

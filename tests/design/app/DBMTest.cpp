@@ -1,8 +1,5 @@
 #include "design/app/DBM.h"
 
-#include <signal.h>
-#include <sys/resource.h>
-
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +8,7 @@
 
 #include "platform/DocFile.h"
 #include "platform/Gb18030.h"
+#include "tests/support/NoRoom.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Utf8.h"
 
@@ -211,16 +209,12 @@ TEST_F(DBMTest, FailedSaveKeepsTheOldFile)
         CDBM db;
         db.MatNames.Clear();
         db.MatNames.Add(wxS("new"));
-        // The disk is full: no file may grow past 1 KB.
-        struct rlimit before;
-        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-        struct rlimit small = before;
-        small.rlim_cur = 1024;
-        void (*previous)(int) = signal(SIGXFSZ, SIG_IGN);
-        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-        db.Save();
-        setrlimit(RLIMIT_FSIZE, &before);
-        signal(SIGXFSZ, previous);
+        {
+            // The disk is full: no file may grow past 1 KB.
+            NoRoom full(1024);
+            ASSERT_TRUE(full.IsSet());
+            db.Save();
+        }
         EXPECT_EQ(dir.Read("DesignConfig.dat"), old);
         // Its own end saves again, now with room.
     }

@@ -1,8 +1,6 @@
 // The garment document's life in the program: opened, changed, saved by
 // hand and on the timer, closed, reopened; saves that fail, the recent-file
 // menu and the file dialog with its preview.
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -29,6 +27,7 @@
 #include "tests/design/app/GarmentFiles.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalDialog.h"
+#include "tests/support/NoRoom.h"
 
 namespace {
 class GarmentDocumentTest : public AppTest
@@ -45,15 +44,9 @@ protected:
     // of a document fails as on a full disk.
     static void WithoutRoom(const std::function<void()>& body)
     {
-        struct rlimit before;
-        getrlimit(RLIMIT_FSIZE, &before);
-        struct rlimit small = before;
-        small.rlim_cur = 64;
-        void (*previous)(int) = signal(SIGXFSZ, SIG_IGN);
-        setrlimit(RLIMIT_FSIZE, &small);
+        NoRoom full(64);
+        ASSERT_TRUE(full.IsSet());
         body();
-        setrlimit(RLIMIT_FSIZE, &before);
-        signal(SIGXFSZ, previous);
     }
 
     // The "Recent Files" items: id and label.

@@ -1,7 +1,5 @@
 // The output dialog: its lists, the layout of the plot data, the plotter
 // polylines and the spool and plot files it writes.
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -25,7 +23,8 @@
 #include "tests/design/exchange/OutputFixture.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalDialog.h"
-#include "tests/support/PlotFileFaults.h"
+#include "tests/support/NoRoom.h"
+#include "tests/support/OutputFaults.h"
 #include "tests/support/UnreachableServer.h"
 
 namespace fs = std::filesystem;
@@ -555,17 +554,15 @@ TEST_F(OutputTest, AFileThatCannotBeWrittenWholeIsDeleted)
     COutputDlg& dialog = Open();
     NoServerAddress noServer;
     MessageBoxRecorder boxes;
-    rlimit old;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto previous = signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 300;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     wxArrayString files;
-    const bool spooled = dialog.WriteSpoolFile(true, files);
-    const bool plotted = dialog.WritePlotFile(dir.WxFile("cut.plt"));
-    setrlimit(RLIMIT_FSIZE, &old);
-    signal(SIGXFSZ, previous);
+    bool spooled = true;
+    bool plotted = true;
+    {
+        NoRoom full(300);
+        ASSERT_TRUE(full.IsSet());
+        spooled = dialog.WriteSpoolFile(true, files);
+        plotted = dialog.WritePlotFile(dir.WxFile("cut.plt"));
+    }
     EXPECT_FALSE(spooled);
     EXPECT_TRUE(files.empty());
     EXPECT_TRUE(SpoolNames(CUserTempFolder::Get()).empty());

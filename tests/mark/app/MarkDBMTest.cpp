@@ -2,9 +2,6 @@
 // another writer, and exactly what is written.
 #include "mark/app/DBM.h"
 
-#include <signal.h>
-#include <sys/resource.h>
-
 #include <map>
 #include <string>
 #include <vector>
@@ -18,6 +15,7 @@
 
 #include "platform/Gb18030.h"
 #include "tests/support/CompoundFileWriter.h"
+#include "tests/support/NoRoom.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -182,16 +180,12 @@ TEST_F(MarkDBMTest, AFailedSaveKeepsTheOldFile)
     {
         CDBM db;
         db.MarkComment = wxString(wxS('n'), 4000);
-        // The disk is full: no file may grow past 1 KB.
-        struct rlimit before;
-        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-        struct rlimit small = before;
-        small.rlim_cur = 1024;
-        void (*previous)(int) = signal(SIGXFSZ, SIG_IGN);
-        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-        EXPECT_FALSE(db.Save());
-        setrlimit(RLIMIT_FSIZE, &before);
-        signal(SIGXFSZ, previous);
+        {
+            // The disk is full: no file may grow past 1 KB.
+            NoRoom full(1024);
+            ASSERT_TRUE(full.IsSet());
+            EXPECT_FALSE(db.Save());
+        }
         EXPECT_EQ(dir.Read("MarkConfig.dat"), old);
     } // its own end saves again, now with room
     CDBM again;

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cmath>
-#include <csignal>
 #include <deque>
 #include <functional>
 #include <string>
@@ -17,6 +16,7 @@
 #include "garvel/marker/PieceNum.h"
 #include "mark/canvas/Nester.h"
 #include "tests/garvel/marker/PlacedMark.h"
+#include "tests/support/NoRoom.h"
 #include "tests/support/TempDir.h"
 
 // A marker for the exchange files: cloth "Red", 1.50 m wide, piece space
@@ -77,9 +77,7 @@ inline bool WithFileLimit(rlim_t limit, const std::function<bool()>& call)
     const pid_t child = ::fork();
     if (child == 0)
     {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const struct rlimit r = {limit, limit};
-        ::setrlimit(RLIMIT_FSIZE, &r);
+        NoRoom room{size_t(limit)};
         ::_exit(call() ? 0 : 1);
     }
     int status = 0;

@@ -26,7 +26,7 @@
 #include "tests/mark/output/PrintToFile.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalDialog.h"
-#include "tests/support/PlotFileFaults.h"
+#include "tests/support/OutputFaults.h"
 
 namespace {
 int PageCount(const std::string& pdf)

@@ -1,7 +1,5 @@
 // The plot dialog: its rows, the plot data of a marker, the plot file of
 // "&Write file" with its progress dialog, and the spool files.
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -30,7 +28,8 @@
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/MessageCatalogue.h"
 #include "tests/support/ModalDialog.h"
-#include "tests/support/PlotFileFaults.h"
+#include "tests/support/NoRoom.h"
+#include "tests/support/OutputFaults.h"
 #include "tests/support/PlotJobs.h"
 #include "tests/support/UnreachableServer.h"
 
@@ -441,17 +440,14 @@ TEST_F(PlotMarkTest, SpoolFilesThatCannotBeWrittenWholeAreDeletedAndReported)
     Choose(*d, "Cloth", true);
     Choose(*d, "Second", true);
     MessageBoxRecorder boxes;
-    rlimit old;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto previous = signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 300;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     wxArrayString files;
-    d->WriteSpoolFiles(true, files);
-    const bool plotted = d->WritePlotFile(dir.WxFile("big.plt"));
-    setrlimit(RLIMIT_FSIZE, &old);
-    signal(SIGXFSZ, previous);
+    bool plotted = true;
+    {
+        NoRoom full(300);
+        ASSERT_TRUE(full.IsSet());
+        d->WriteSpoolFiles(true, files);
+        plotted = d->WritePlotFile(dir.WxFile("big.plt"));
+    }
     EXPECT_TRUE(files.empty());
     EXPECT_TRUE(PlotJobs::Listed(std::string(CUserTempFolder::Get().utf8_str())).empty());
     EXPECT_FALSE(plotted);

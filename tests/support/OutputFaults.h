@@ -1,11 +1,10 @@
-// "Write file" of a plot file (Vurovi's output dialog, Zuro's plot dialog)
-// under the faults that must never cost the user the earlier file: one table
-// of cases that each program's tests run through its own dialog.
+// A command that writes one file, under the faults that must never cost the
+// user the earlier file of that name: one table of cases that the tests of
+// every such output (Write file of the plot dialogs, the exports ...) run
+// through their own command.
 #pragma once
 
 #include <errno.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <filesystem>
 #include <functional>
@@ -18,37 +17,8 @@
 #include <wx/string.h>
 
 #include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/NoRoom.h"
 #include "tests/support/TempDir.h"
-
-// While it lives, a file of this process cannot grow beyond `bytes`: a write
-// past it fails as on a full disk (the signal that would end the process is
-// ignored).
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_set = getrlimit(RLIMIT_FSIZE, &m_old) == 0;
-        m_signal = signal(SIGXFSZ, SIG_IGN);
-        rlimit small = m_old;
-        small.rlim_cur = bytes;
-        m_set = m_set && setrlimit(RLIMIT_FSIZE, &small) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        if (m_set)
-            setrlimit(RLIMIT_FSIZE, &m_old);
-        signal(SIGXFSZ, m_signal);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-    bool IsSet() const { return m_set; }
-
-private:
-    rlimit m_old{};
-    void (*m_signal)(int) = nullptr;
-    bool m_set = false;
-};
 
 // The hidden files (names starting with a dot) in the folder.
 inline std::vector<std::string> HiddenFiles(const std::string& folder)
@@ -64,17 +34,26 @@ inline std::vector<std::string> HiddenFiles(const std::string& folder)
     return found;
 }
 
-// Runs "Write file" (`write`: the dialog's writer on a path, true when the
-// file took its name) through each fault, each in a folder of its own under
-// `dir`, and checks what is left on disk and what the user is told: the
-// earlier file of that name as it was, no part of the new one, and one
-// message naming the file, what is left and, for a failure the system
-// explains, why.
-inline void CheckPlotFileFaults(const TempDir& dir, const std::function<bool(const wxString&)>& write)
+// What an output tells the user when its file could not be written: the
+// head of its message when the earlier file of that name is left as it was,
+// and when there was none. The head is followed by the file's path on a line
+// of its own and then the reason.
+struct OutputFaultTexts
 {
-    const std::string earlierBytes = "an earlier plot";
-    const wxString kept = wxS("The plot file could not be written; the earlier file of this name is left as it was:\n");
-    const wxString none = wxS("The plot file could not be written; no file was written:\n");
+    wxString kept;
+    wxString none;
+};
+
+// Runs `write` (the output's writer on a path, true when the file took its
+// name) through each fault, each in a folder of its own under `dir`, on a
+// file called `name`, and checks what is left on disk and what the user is
+// told: the earlier file of that name as it was, no part of the new one, and
+// one message naming the file, what is left and, for a failure the system
+// explains, why.
+inline void CheckOutputFaults(const TempDir& dir, const std::string& name, const OutputFaultTexts& texts,
+                              const std::function<bool(const wxString&)>& write)
+{
+    const std::string earlierBytes = "an earlier file";
     enum Fault
     {
         NONE,      // written whole
@@ -103,26 +82,26 @@ inline void CheckPlotFileFaults(const TempDir& dir, const std::function<bool(con
         SCOPED_TRACE(c.what);
         const std::string folder = "faults" + std::to_string(++n);
         std::filesystem::create_directory(dir.File(folder));
-        std::string name = folder + "/job.plt";
+        std::string file = folder + "/" + name;
         if (c.fault == NO_FOLDER)
         {
             dir.Write(folder + "/file", "a file");
-            name = folder + "/file/job.plt";
+            file = folder + "/file/" + name;
         }
         if (c.fault == FOLDER)
-            std::filesystem::create_directory(dir.File(name));
+            std::filesystem::create_directory(dir.File(file));
         if (c.earlier)
-            dir.Write(name, earlierBytes);
-        const wxString path = dir.WxFile(name);
+            dir.Write(file, earlierBytes);
+        const wxString path = dir.WxFile(file);
 
         MessageBoxRecorder boxes;
         bool written = false;
         {
-            std::unique_ptr<FileSizeLimit> limit;
+            std::unique_ptr<NoRoom> full;
             if (c.fault == FULL_DISK)
             {
-                limit.reset(new FileSizeLimit(300));
-                ASSERT_TRUE(limit->IsSet());
+                full.reset(new NoRoom(300));
+                ASSERT_TRUE(full->IsSet());
             }
             written = write(path);
         }
@@ -131,20 +110,20 @@ inline void CheckPlotFileFaults(const TempDir& dir, const std::function<bool(con
         if (c.fault == NONE)
         {
             EXPECT_TRUE(boxes.Shown().empty());
-            EXPECT_GT(dir.Read(name).size(), earlierBytes.size());
-            EXPECT_NE(dir.Read(name), earlierBytes);
+            EXPECT_GT(dir.Read(file).size(), earlierBytes.size());
+            EXPECT_NE(dir.Read(file), earlierBytes);
             continue;
         }
         if (c.earlier)
-            EXPECT_EQ(dir.Read(name), earlierBytes);
+            EXPECT_EQ(dir.Read(file), earlierBytes);
         else if (c.fault == FOLDER)
-            EXPECT_TRUE(std::filesystem::is_directory(dir.File(name)));
+            EXPECT_TRUE(std::filesystem::is_directory(dir.File(file)));
         else
-            EXPECT_FALSE(std::filesystem::exists(dir.File(name)));
+            EXPECT_FALSE(std::filesystem::exists(dir.File(file)));
         ASSERT_EQ(boxes.Shown().size(), 1u);
         const wxString text = boxes.Shown()[0].text;
         EXPECT_EQ(boxes.Shown()[0].caption, "Information");
-        const wxString head = (c.earlier ? kept : none) + path + wxS("\n");
+        const wxString head = (c.earlier ? texts.kept : texts.none) + path + wxS("\n");
         EXPECT_TRUE(text.StartsWith(head)) << text;
         // The reason follows the path.
         EXPECT_GT(text.length(), head.length()) << text;
@@ -153,4 +132,13 @@ inline void CheckPlotFileFaults(const TempDir& dir, const std::function<bool(con
             EXPECT_TRUE(text.EndsWith(wxSysErrorMsgStr(c.error))) << text;
         }
     }
+}
+
+// "Write file" of a plot file (Vurovi's output dialog, Zuro's plot dialog).
+inline void CheckPlotFileFaults(const TempDir& dir, const std::function<bool(const wxString&)>& write)
+{
+    CheckOutputFaults(dir, "job.plt",
+                      {wxS("The plot file could not be written; the earlier file of this name is left as it was:\n"),
+                       wxS("The plot file could not be written; no file was written:\n")},
+                      write);
 }
