@@ -43,6 +43,7 @@
 #include "tests/support/NoSerialPorts.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/NoServerAddress.h"
+#include "tests/support/SeamReset.h"
 
 namespace fs = std::filesystem;
 
@@ -877,12 +878,12 @@ TEST_F(CutOutputTest, LaserDownloadFailureRetriesOnYesAndEndsOnNo)
     {
         const int before = jobs();
         CLaser6535::FailNext(LASER_DOWNLOAD, 1);
+        const SeamReset reset([] { CLaser6535::FailNext(LASER_DOWNLOAD, 0); });
         MessageBoxRecorder boxes(wxOK);
         boxes.Answer(wxOK);
         boxes.Answer(answer);
         Press(d, CCutMarkDlg::ID_OUTPUT);
         Run(60, [&] { return !d.IsRunning(); });
-        CLaser6535::FailNext(LASER_DOWNLOAD, 0);
         const std::vector<wxString> texts = boxes.Texts();
         ASSERT_EQ(texts.size(), 2u) << answer;
         EXPECT_EQ(texts[1], wxS("Failed download data !\nPlease check the connection and the machine "
