@@ -336,6 +336,8 @@ protected:
 
     void TearDown() override
     {
+        // A write check a failed test left armed.
+        CNester::SetWriteCheck(nullptr);
         // A scripted Layrun a failed test left waiting.
         const std::vector<std::string> started = Started();
         if (!started.empty() && !Ended(std::stoi(started[0])))
