@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include <wx/arrstr.h>
 #include <wx/dynarray.h>
 #include <wx/string.h>
 
@@ -145,6 +146,11 @@ public:
     // set written, so that the caller can tell what it left
     // (CFileSet::GetPublished, GetFailed, Leftovers).
     bool ExportNC(const wxString& path, float lift, float knife, int knifeType, CFileSet* set = nullptr);
+    // What ExportNC to the path would do to the files there, as the folder
+    // stands: the files it would replace (its pages of which a file is
+    // there) and the earlier pages of the name it would delete, each in the
+    // order of the pages. Both empty for a marker with nothing laid.
+    void NcFilesTouched(const wxString& path, wxArrayString& replaced, wxArrayString& deleted);
     // Edge lines, table grid and every instance (placed or parked) but those
     // in hand whose box meets the view, into the current OpenGL context.
     void Draw(float x1, float y1, float x2, float y2);
