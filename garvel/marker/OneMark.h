@@ -133,8 +133,8 @@ public:
     // The placed instances inside the rectangle grown by 0.1, by the area of
     // their marker-side piece, smallest first (stable).
     int GetSortMarkPieces_Area(CPieceDataArray& out, float x1, float y1, float x2, float y2);
-    // The TAC cut file, written whole; false when it cannot be written (an
-    // old file then stays as it was).
+    // The TAC cut file, written whole; false when it cannot be written
+    // (errno then says why, and an old file stays as it was).
     bool ExportTAC(const wxString& path, bool holeForm);
     // The NC cut files, one a page (path, then path-1, path-2 ... before the
     // extension): lift in mm, knife diameter in mm, knife type 0 with Z

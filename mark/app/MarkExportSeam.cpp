@@ -1,8 +1,11 @@
 #include "mark/app/MarkExportSeam.h"
 
+#include <errno.h>
+
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
+#include <wx/log.h>
 
 #include "garvel/marker/OneMark.h"
 #include "mark/app/MainFrame.h"
@@ -10,14 +13,6 @@
 #include "platform/MessageBox.h"
 
 namespace {
-bool Told(bool written, const wxString& path, wxWindow* parent)
-{
-    if (!written)
-        ShowMessageBox(wxString::Format(_("The file \"%s\" could not be written!"), path), _("Information"),
-                       wxOK | wxICON_ERROR, parent);
-    return written;
-}
-
 float Number(const wxString& text)
 {
     double value = 0;
@@ -66,7 +61,20 @@ bool MayReplaceNcFiles(COneMark* marker, const wxString& path, wxWindow* parent)
 
 bool ExportMarkerTAC(COneMark* marker, const wxString& path, wxWindow* parent)
 {
-    return marker && Told(marker->ExportTAC(path, false), path, parent);
+    if (!marker)
+        return false;
+    const bool earlier = wxFileExists(path);
+    errno = 0;
+    if (marker->ExportTAC(path, false))
+        return true;
+    const int error = errno;
+    const wxString where = path + wxS("\n") + wxSysErrorMsgStr(error ? error : EIO);
+    ShowMessageBox(wxString::Format(earlier ? _("The TAC file could not be written; the earlier file of this name is "
+                                                "left as it was:\n%s")
+                                            : _("The TAC file could not be written; no file was written:\n%s"),
+                                    where),
+                   _("Information"), wxOK | wxICON_ERROR, parent);
+    return false;
 }
 
 bool ExportMarkerNC(COneMark* marker, const wxString& path, const wxString& lift, const wxString& diameter,

@@ -8,7 +8,9 @@ class wxWindow;
 // The step from the main window's export commands to the marker's cut-file
 // writers. A file that cannot be written is told to the user.
 
-// The marker as a TAC file, without hole forms.
+// The marker as a TAC file, without hole forms, under the name as given.
+// One that cannot be written is told, naming the file and why and saying
+// whether an earlier file of that name is left as it was.
 bool ExportMarkerTAC(COneMark* marker, const wxString& path, wxWindow* parent);
 // The marker as NC files, with the knife lift and knife diameter as typed
 // in the NC settings (read as the C library reads a number; what is no

@@ -1,6 +1,7 @@
-// What Export NC tells the user: the files an export replaces or deletes,
-// a marker with nothing laid, a set of pages that cannot be written whole,
-// an earlier page that cannot be deleted.
+// What Export Tac and Export NC tell the user: a TAC file that cannot be
+// written; the NC files an export replaces or deletes, a marker with nothing
+// laid, a set of pages that cannot be written whole, an earlier page that
+// cannot be deleted.
 #include <errno.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "tests/garvel/marker/PlacedMark.h"
 #include "tests/support/FileSetRefusals.h"
 #include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/OutputFaults.h"
 #include "tests/support/TempDir.h"
 
 TEST(MarkExportSeamTest, ExportNcSaysWhatItDidNotWriteOrDelete)
@@ -175,4 +177,22 @@ TEST(MarkExportSeamTest, ExportNcAsksOnceAboutEveryFileItReplacesOrDeletes)
                       !refused || std::find(earlier.begin(), earlier.end(), page) != earlier.end())
                 << page;
     }
+}
+
+// A TAC file that cannot be written names the file and why and says
+// whether the earlier file of that name is left as it was; a new one takes
+// the name as given.
+TEST(MarkExportSeamTest, ExportTacSaysWhyItCouldNotWriteAndWhatIsLeft)
+{
+    TempDir dir;
+    PlacedMark m;
+    CPieceData& p = m.Piece("P", 30, 4);
+    // Enough pieces that the file outgrows a full disk's room.
+    for (int k = 0; k < 8; ++k)
+        m.Place(p, 20 + 35 * k, 10);
+    m.mark.GetMarkLength();
+    CheckOutputFaults(dir, "cut",
+                      {wxS("The TAC file could not be written; the earlier file of this name is left as it was:\n"),
+                       wxS("The TAC file could not be written; no file was written:\n")},
+                      [&](const wxString& path) { return ExportMarkerTAC(&m.mark, path, nullptr); });
 }
