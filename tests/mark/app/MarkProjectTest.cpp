@@ -602,14 +602,16 @@ TEST_F(MarkProjectTest, ExportsProposeTheProjectNameAndNeedACurrentMarker)
     }
     EXPECT_EQ(CMainFrame::ExportName(wxS("D:/m/shirt.tmk"), wxS("tac")), wxS("D:/m/shirt.tac"));
 
-    // The chosen file is written; one that cannot be is told.
+    // The chosen file is written under the name as typed; one that cannot
+    // be is told, with the reason.
     {
         FileDialogAnswer answer([&](wxFileDialog* d) {
-            d->SetPath(dir.WxFile("cut.tac"));
+            d->SetPath(dir.WxFile("cut"));
             d->EndModal(wxID_OK);
         });
         Command(frame, CMainFrame::ID_EXPORT_TAC);
-        EXPECT_TRUE(wxFileName::FileExists(dir.WxFile("cut.tac")));
+        EXPECT_TRUE(wxFileName::FileExists(dir.WxFile("cut")));
+        EXPECT_FALSE(wxFileName::FileExists(dir.WxFile("cut.tac")));
     }
     MessageBoxRecorder boxes;
     FileDialogAnswer answer([&](wxFileDialog* d) {
@@ -619,8 +621,8 @@ TEST_F(MarkProjectTest, ExportsProposeTheProjectNameAndNeedACurrentMarker)
     // An empty marker's file is a short header.
     WithoutRoom([&] { Command(frame, CMainFrame::ID_EXPORT_TAC); }, 4);
     ASSERT_EQ(boxes.Shown().size(), 1u);
-    EXPECT_EQ(boxes.Shown()[0].text,
-              wxString::Format(wxS("The file \"%s\" could not be written!"), dir.WxFile("full.tac")));
+    EXPECT_EQ(boxes.Shown()[0].text, wxS("The TAC file could not be written; no file was written:\n") +
+                                         dir.WxFile("full.tac") + wxS("\n") + wxSysErrorMsgStr(EFBIG));
 }
 
 TEST_F(MarkProjectTest, ClosingTheWindowSavesTheProject)
