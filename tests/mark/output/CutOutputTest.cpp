@@ -272,6 +272,8 @@ TEST_F(CutOutputTest, OneClickTurnsTheCutTickOfARowNotSelected)
     ASSERT_GE(red, 0);
     grid->SetGridCursor(red, 0);
     ASSERT_EQ(Cell(d, cloth, 1), wxS("1"));
+    // Nothing clicked yet: the preview is empty.
+    EXPECT_EQ(d.GetPreview()->GetMarkName(), wxString());
 
     PointerClick(input, grid, cloth, 1);
     EXPECT_EQ(Cell(d, cloth, 1), wxS("0"));
