@@ -141,6 +141,14 @@ protected:
         d.GetGrid()->SetCellValue(row, 4, wxString::Format(wxS("%d"), stop));
     }
 
+    // The dialog shown with the pages of "Cloth" from begin to stop chosen.
+    void ShowCloth(CCutMarkDlg& d, int begin, int stop)
+    {
+        Select(d, wxS("Cloth"), begin, stop);
+        d.Show();
+        Run(0.2);
+    }
+
     // Presses "&Write file" and answers its save dialog with the file of the
     // test folder; the dialog's title.
     wxString WriteFile(CCutMarkDlg& d, const std::string& name)
@@ -371,9 +379,7 @@ TEST_F(CutOutputTest, WriteFileAsksOnceWhenTheServerCannotBeReached)
 {
     Pieces({90, 190});
     CCutMarkDlg d(nullptr, 0);
-    Select(d, wxS("Cloth"), 1, 2);
-    d.Show();
-    Run(0.2);
+    ShowCloth(d, 1, 2);
     WriteFile(d, "expected.plt");
     // No address set: the one prompt for it was cancelled.
     EXPECT_EQ(noServer.asked, 1);
@@ -467,9 +473,7 @@ TEST_F(CutOutputTest, WriteFileKeepsANewPageThatAnEarlierNameOfOtherCaseNames)
 {
     Pieces({90, 190});
     CCutMarkDlg d(nullptr, 0);
-    Select(d, wxS("Cloth"), 1, 2);
-    d.Show();
-    Run(0.2);
+    ShowCloth(d, 1, 2);
     MessageBoxRecorder boxes(wxYES);
     WriteFile(d, "job.plt");
     const std::map<std::string, std::string> fresh = JobFiles();
@@ -532,9 +536,7 @@ TEST_F(CutOutputTest, WriteFileNamesThePageThatFailsAndWhy)
     // for.
     Pieces({40, 45, 50, 55, 60, 65, 70, 75, 80, 85, 90});
     CCutMarkDlg d(nullptr, 0);
-    Select(d, wxS("Cloth"), 1, 1);
-    d.Show();
-    Run(0.2);
+    ShowCloth(d, 1, 1);
     CheckOutputFaults(
         dir, "job-Cloth-1.plt",
         {wxS("The plot files could not be written; the earlier files of this name are left as they were:\n"),
