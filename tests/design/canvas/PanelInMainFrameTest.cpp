@@ -231,11 +231,15 @@ protected:
         Settle(tool, pressed);
     }
 
-    // Until the tool runs and the bar (which follows at idle time) shows
-    // these buttons pressed.
+    // Until the tool runs and the bars (which follow at idle time, each in
+    // its turn) show these buttons pressed, and the Zoom button pressed
+    // exactly with the zoom tool.
     void Settle(int tool, const std::vector<int>& pressed)
     {
-        Run(2, [&] { return Running() == tool && Pressed() == pressed; });
+        Run(5, [&] {
+            return Running() == tool && Pressed() == pressed &&
+                   ShownPressed(frame->GetToolBar(), 10375) == (tool == 10375);
+        });
     }
 
     // The check marks of the menu items that start tools (the menus ask
