@@ -35,6 +35,7 @@
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/ScopedEnv.h"
+#include "tests/support/UnsavableSettings.h"
 
 namespace {
 // Where a target's instance goes: the target's name, the lower-left corner
@@ -945,17 +946,11 @@ TEST_F(AutoMarkTest, ASoftwarePathThatCannotBeSavedIsSaid)
     ASSERT_NE(OpenMarker({"Front"}, 1), nullptr);
     Fake({});
     const wxString with = wxString::FromUTF8(dir.File("layrun"));
-    // A folder in the place of the settings file.
-    const wxString ini = CSetting::GetIniFile();
-    std::filesystem::remove(ini.utf8_string());
-    std::filesystem::create_directories(ini.utf8_string() + "/inside");
+    // The settings file cannot be saved.
+    const UnsavableSettings ini(CSetting::GetIniFile());
     MessageBoxRecorder boxes;
     m_canvas->KeepNesterPath(with);
-    ASSERT_EQ(boxes.Shown().size(), 1u);
-    EXPECT_EQ(boxes.Shown()[0].text, wxS("The settings could not be saved in \"") + ini +
-                                         wxS("\": the settings saved before stay in force."));
-    EXPECT_TRUE(boxes.Shown()[0].style & wxICON_ERROR);
-    std::filesystem::remove_all(ini.utf8_string());
+    ASSERT_NO_FATAL_FAILURE(ini.ExpectSaid(boxes, false));
 }
 
 namespace {
