@@ -24,6 +24,7 @@
 #include "garvel/marker/MarkTable.h"
 #include "garvel/marker/OneMark.h"
 #include "garvel/piece/Piece.h"
+#include "mark/app/CurrentPick.h"
 #include "mark/app/DBM.h"
 #include "mark/app/MarkApp.h"
 #include "mark/app/MarkExportSeam.h"
@@ -281,6 +282,9 @@ bool CMainFrame::ExportExcel(const wxString& path)
 {
     if (!App().IsMarkOpen() || !m_markPanel)
         return false;
+    // The walk below makes every task and marker current: the user's come
+    // back, with the view and the tool, however the export ends.
+    const CCurrentPick kept(this);
     CMarkDataManage& project = App().GetMarkDataManage();
     bool existed = false;
     const auto before = WrittenAt(path, existed);

@@ -90,6 +90,16 @@ COneMark* CurrentMark()
     return task ? task->GetCurMark() : nullptr;
 }
 
+// Highlights the entry, or none for wxNOT_FOUND or an index the list does
+// not have.
+void HighlightEntry(wxListBox* list, int index)
+{
+    if (index < 0 || unsigned(index) >= list->GetCount())
+        index = wxNOT_FOUND;
+    if (list->GetSelection() != index)
+        list->SetSelection(index);
+}
+
 // A scroll bar value: to the nearest integer, halves away from zero; what
 // is not a number, or does not fit, gives 0 or the nearest limit.
 int ScrollValue(double value)
@@ -439,8 +449,24 @@ void CMarkPanel::ListMarkers(CMarkData* task, const wxString& current)
     m_tableList->SetSelection(chosen);
 }
 
+void CMarkPanel::ShowCurrent()
+{
+    // The task list holds the task names in the project's order, the table
+    // list the current task's markers in the task's order.
+    CMarkData* task = CurrentTask();
+    HighlightEntry(m_taskList, task ? m_taskList->FindString(task->GetTaskName(), true) : wxNOT_FOUND);
+    int marker = wxNOT_FOUND;
+    for (int i = 0; task && i < task->GetMarkCount() && marker == wxNOT_FOUND; ++i)
+    {
+        if (task->GetMark(i) == task->GetCurMark())
+            marker = i;
+    }
+    HighlightEntry(m_tableList, marker);
+}
+
 void CMarkPanel::UpdateMarkInfo()
 {
+    ShowCurrent();
     COneMark* mark = CurrentMark();
     if (!mark)
     {
