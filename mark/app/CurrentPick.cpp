@@ -16,11 +16,7 @@ CCurrentPick::CCurrentPick(CMainFrame* frame) : m_frame(frame)
         return;
     m_hasTask = true;
     m_task = task->GetTaskName();
-    for (int i = 0; i < task->GetMarkCount() && m_marker < 0; ++i)
-    {
-        if (task->GetMark(i) == task->GetCurMark())
-            m_marker = i;
-    }
+    m_marker = task->IndexOfMark(task->GetCurMark());
     m_zoom = canvas->GetZoom();
     m_panX = canvas->GetPanX();
     m_panY = canvas->GetPanY();

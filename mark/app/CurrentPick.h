@@ -24,7 +24,7 @@ private:
     // Without a current task nothing is given back.
     bool m_hasTask = false;
     wxString m_task;
-    // The current marker's place in its task; wxNOT_FOUND for none.
+    // The current marker's place in its task; -1 for none.
     int m_marker = -1;
     float m_zoom = 1, m_panX = 0, m_panY = 0;
     // The canvas's mode command, 0 for none.

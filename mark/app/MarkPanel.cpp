@@ -455,13 +455,7 @@ void CMarkPanel::ShowCurrent()
     // list the current task's markers in the task's order.
     CMarkData* task = CurrentTask();
     HighlightEntry(m_taskList, task ? m_taskList->FindString(task->GetTaskName(), true) : wxNOT_FOUND);
-    int marker = wxNOT_FOUND;
-    for (int i = 0; task && i < task->GetMarkCount() && marker == wxNOT_FOUND; ++i)
-    {
-        if (task->GetMark(i) == task->GetCurMark())
-            marker = i;
-    }
-    HighlightEntry(m_tableList, marker);
+    HighlightEntry(m_tableList, task ? task->IndexOfMark(task->GetCurMark()) : wxNOT_FOUND);
 }
 
 void CMarkPanel::UpdateMarkInfo()
