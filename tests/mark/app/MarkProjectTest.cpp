@@ -3,6 +3,7 @@
 // As, close, auto-save, and what a failed save tells the user.
 #include <errno.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -29,6 +30,7 @@
 #include "tests/mark/app/MarkAppFixture.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalDialog.h"
+#include "tests/support/PermissionsApply.h"
 
 namespace {
 class MarkProjectTest : public MarkAppTest
@@ -455,6 +457,56 @@ TEST_F(MarkProjectTest, ANewProjectThatCannotBeWrittenLeavesTheEarlierFile)
     EXPECT_EQ(dir.Read("plan.tmk"), "someone's file");
     EXPECT_FALSE(m_app->IsMarkOpen());
     EXPECT_EQ(frame->GetTitle(), wxS("Pattara Zuro System"));
+}
+
+// A new project that has its name but cannot be read back (here: it takes
+// over an earlier file's permissions, or the user's file mask, that let no
+// one read it) has replaced any earlier file: the message says so, names the
+// file and says why; nothing opens.
+TEST_F(MarkProjectTest, ANewProjectThatCannotBeReadBackSaysItReplacedTheEarlierFile)
+{
+    CMainFrame* frame = Start();
+    struct Case
+    {
+        bool earlier;
+        const char* said;
+    };
+    for (const Case& c :
+         {Case{true, "The new mark file \"%s\" has replaced the earlier file of that name, but could not be read back "
+                     "(%s)."},
+          Case{false, "The new mark file \"%s\" was written, but could not be read back (%s)."}})
+    {
+        SCOPED_TRACE(c.earlier);
+        const wxString path = dir.WxFile("plan.tmk");
+        remove(path.utf8_str());
+        if (c.earlier)
+        {
+            dir.Write("plan.tmk", "someone's file");
+            ASSERT_EQ(chmod(path.utf8_str(), 0200), 0);
+        }
+        MessageBoxRecorder boxes(wxYES);
+        FileDialogAnswer answer([&](wxFileDialog* d) {
+            d->SetPath(path);
+            d->EndModal(wxID_OK);
+        });
+        {
+            const mode_t mask = umask(0466);
+            PermissionsApply ordinary;
+            Command(frame, CMainFrame::ID_NEW);
+            umask(mask);
+        }
+        ASSERT_FALSE(boxes.Shown().empty());
+        EXPECT_EQ(boxes.Shown().back().text, wxString::Format(wxString::FromUTF8(c.said), path,
+                                                              wxSysErrorMsgStr(EACCES)));
+        EXPECT_EQ(boxes.Shown().back().style & wxICON_ERROR, wxICON_ERROR);
+        EXPECT_FALSE(m_app->IsMarkOpen());
+        EXPECT_EQ(frame->GetTitle(), wxS("Pattara Zuro System"));
+        // What has the name is the new, empty project.
+        ASSERT_EQ(chmod(path.utf8_str(), 0600), 0);
+        CMarkDataManage check;
+        ASSERT_TRUE(check.Load(path));
+        EXPECT_EQ(check.GetMarkData()->GetTaskName(), wxS("Zuro project"));
+    }
 }
 
 TEST_F(MarkProjectTest, AutoSaveWaitsForModalDialogsAndTellsAFailureOnce)
