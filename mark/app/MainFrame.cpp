@@ -197,7 +197,10 @@ void CMainFrame::CreateControls()
           Tool{0, nullptr, nullptr, nullptr, N},
           Tool{ID_CUT_MARK, wxTRANSLATE("LaserCutMark"), "XPM/print.xpm", wxTRANSLATE("Output to cut machine"), N},
           Tool{0, nullptr, nullptr, nullptr, N},
-          Tool{ID_ZOOM_TOOL, wxTRANSLATE("Zoom"), "XPM/Find.xpm", wxTRANSLATE("Zoom"), wxITEM_RADIO}})
+          // Pressed while the zoom mode runs (OnUpdateZoomTool): a toggle,
+          // since the toolkit keeps a radio button pressed that is alone in
+          // its group.
+          Tool{ID_ZOOM_TOOL, wxTRANSLATE("Zoom"), "XPM/Find.xpm", wxTRANSLATE("Zoom"), wxITEM_CHECK}})
         AddTool(t);
     AddZoomBox(wxWANTS_CHARS);
     AddTurnButton(ID_TURN_VUROVI, _("Turn Vurovi"), _("Enter Vurovi System"));
@@ -356,7 +359,9 @@ void CMainFrame::OnUpdateZoomTool(wxUpdateUIEvent& event)
 {
     if (!MarkOpen() || !GetMarkWnd())
     {
+        // No mode runs without a project: the button is let go as well.
         event.Enable(false);
+        event.Check(false);
         return;
     }
     event.Enable(true);

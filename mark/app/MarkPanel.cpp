@@ -343,17 +343,20 @@ void CMarkPanel::CreateToolBar(wxWindow* parent)
         wxItemKind kind;
     };
     const wxItemKind normal = wxITEM_NORMAL;
+    // "Hand mark" and "Minim move" show pressed while their mode runs
+    // (OnCanvasCommandUpdateUI): toggles, since the toolkit keeps a radio
+    // button that is alone in its group pressed and ignores a click on it.
     const Tool tools[] = {
         {ID_REFRESH, wxTRANSLATE("Refresh"), wxTRANSLATE("Refresh garment data"), normal},
         {0, nullptr, nullptr, normal},
         {ID_TASK_TOOL, wxTRANSLATE("Zuro task"), wxTRANSLATE("Zuro task manage"), normal},
         {ID_TABLE_TOOL, wxTRANSLATE("Table setup"), wxTRANSLATE("Setup current table"), normal},
         {0, nullptr, nullptr, normal},
-        {ID_HAND_MARK, wxTRANSLATE("Hand mark"), wxTRANSLATE("Hand mark"), wxITEM_RADIO},
+        {ID_HAND_MARK, wxTRANSLATE("Hand mark"), wxTRANSLATE("Hand mark"), wxITEM_CHECK},
         {ID_RELAY, wxTRANSLATE("Relay baton"), wxTRANSLATE("Relay baton"), wxITEM_CHECK},
         {ID_RESET_PIECE, wxTRANSLATE("Reset piece"), wxTRANSLATE("Reset piece"), normal},
         {0, nullptr, nullptr, normal},
-        {ID_MINIM_MOVE, wxTRANSLATE("Minim move"), wxTRANSLATE("Minim move"), wxITEM_RADIO},
+        {ID_MINIM_MOVE, wxTRANSLATE("Minim move"), wxTRANSLATE("Minim move"), wxITEM_CHECK},
         {0, nullptr, nullptr, normal},
         {ID_FIT_WIDTH, wxTRANSLATE("Fit width"), wxTRANSLATE("Zoom mark table to fit width"), normal},
         {ID_FIT_GLOBAL, wxTRANSLATE("Fit global"), wxTRANSLATE("Zoom mark table to fit global"), normal},

@@ -170,7 +170,7 @@ TEST_F(MarkMainFrameTest, WithoutAProjectTheMenusAndToolsAreInOrderAndTheProject
                                   {-1, "", "", wxITEM_SEPARATOR},
                                   {10467, "LaserCutMark", "Output to cut machine", wxITEM_NORMAL},
                                   {-1, "", "", wxITEM_SEPARATOR},
-                                  {10375, "Zoom", "Zoom", wxITEM_RADIO},
+                                  {10375, "Zoom", "Zoom", wxITEM_CHECK},
                                   {10480, "", "Current view zoom. Press \"Enter\" key to validate zoom value.", control},
                                   {10481, "Lock", "Lock current zoom", wxITEM_NORMAL},
                                   {10011, "Turn Vurovi", "Enter Vurovi System", control},

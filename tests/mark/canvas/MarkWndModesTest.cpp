@@ -1,12 +1,17 @@
 // The marker canvas's modes: starting and ending them by their commands,
-// Space and Escape, their help texts, and the measure mode's label.
+// Space and Escape, their help texts, the buttons that show the mode that
+// runs, and the measure mode's label.
 #include <filesystem>
+#include <functional>
 
+#include <X11/keysym.h>
 #include <wx/log.h>
 #include <wx/toolbar.h>
 
 #include "platform/SupportFiles.h"
 #include "tests/mark/canvas/MarkWndFixture.h"
+#include "tests/mark/output/XInput.h"
+#include "tests/support/ToolBarReach.h"
 
 TEST_F(MarkWndTest, ModesStartEndAndComeBackWithSpace)
 {
@@ -220,4 +225,104 @@ TEST_F(MarkWndTest, ModeCursorsComeFromTheCursorFolderAndAMissingOneGivesTheArro
     EXPECT_EQ(log->count, 0);
     wxLog::SetActiveTarget(old);
     delete log;
+}
+
+TEST_F(MarkWndTest, TheModeButtonsShowPressedOnlyTheRunningModeAndAClickOnAnyStartsIt)
+{
+    CMarkWnd* canvas = OpenCanvas(ShirtProject(100));
+    ASSERT_NE(canvas, nullptr);
+    XInput input;
+    ASSERT_TRUE(input.IsOpen());
+    constexpr int Hand = CMarkWnd::ID_HAND_MARK, Minim = CMarkWnd::ID_MINIM_MOVE, Zoom = CMarkWnd::ID_ZOOM;
+    wxToolBar* panelBar = m_panel->GetToolBar();
+    wxToolBar* mainBar = m_frame->GetToolBar();
+    // The mode buttons that the user sees pressed: the panel's two and the
+    // main bar's Zoom.
+    const auto pressed = [&] {
+        std::vector<int> out;
+        for (int id : {Hand, Minim})
+        {
+            if (ShownPressed(panelBar, id))
+                out.push_back(id);
+        }
+        if (ShownPressed(mainBar, CMainFrame::ID_ZOOM_TOOL))
+            out.push_back(Zoom);
+        return out;
+    };
+    const auto click = [&](wxToolBar* bar, int id) {
+        const wxRect at = ToolOnScreen(bar, id);
+        ASSERT_FALSE(at.IsEmpty()) << id;
+        input.MoveTo(at.x + at.width / 2, at.y + at.height / 2);
+        Run(0.1);
+        input.Button(1, true);
+        input.Button(1, false);
+    };
+    const auto key = [&](unsigned long sym) {
+        input.Key(sym, true);
+        input.Key(sym, false);
+    };
+    // Empty cloth beyond the laid front.
+    const wxPoint cloth = canvas->ClientToScreen(At(150, 45));
+    const auto rightClick = [&] {
+        input.MoveTo(cloth.x, cloth.y);
+        Run(0.1);
+        input.Button(3, true);
+        input.Button(3, false);
+    };
+
+    struct Step
+    {
+        const char* what;
+        std::function<void()> act;
+        int mode;
+        std::vector<int> pressed;
+    };
+    const Step steps[] = {
+        {"the project opened", [] {}, Hand, {Hand}},
+        {"Minim move clicked", [&] { click(panelBar, Minim); }, Minim, {Minim}},
+        {"Escape", [&] { key(XK_Escape); }, Hand, {Hand}},
+        {"Minim move clicked again", [&] { click(panelBar, Minim); }, Minim, {Minim}},
+        {"a right click", rightClick, Hand, {Hand}},
+        // The running mode's button clicked keeps the mode and stays pressed.
+        {"Hand mark clicked while it runs", [&] { click(panelBar, Hand); }, Hand, {Hand}},
+        {"Zoom clicked", [&] { click(mainBar, CMainFrame::ID_ZOOM_TOOL); }, Zoom, {Zoom}},
+        {"Escape in zoom", [&] { key(XK_Escape); }, Hand, {Hand}},
+        {"Space", [&] { key(XK_space); }, 0, {}},
+        {"Hand mark clicked after Space", [&] { click(panelBar, Hand); }, Hand, {Hand}},
+        {"Check > Measure", [&] { PanelCommand(m_panel, CMarkWnd::ID_MEASURE); }, CMarkWnd::ID_MEASURE, {}},
+        {"a right click in measure", rightClick, Hand, {Hand}},
+        {"Zoom clicked again", [&] { click(mainBar, CMainFrame::ID_ZOOM_TOOL); }, Zoom, {Zoom}},
+        {"Space in zoom", [&] { key(XK_space); }, 0, {}},
+        {"Zoom clicked after Space", [&] { click(mainBar, CMainFrame::ID_ZOOM_TOOL); }, Zoom, {Zoom}},
+        {"Minim move clicked in zoom", [&] { click(panelBar, Minim); }, Minim, {Minim}},
+        {"Space in minimum move", [&] { key(XK_space); }, 0, {}},
+        {"Space again", [&] { key(XK_space); }, Minim, {Minim}},
+        {"Assistant > Cut piece", [&] { PanelCommand(m_panel, CMarkWnd::ID_CUT_PIECE); }, CMarkWnd::ID_CUT_PIECE, {}},
+        {"Minim move clicked in cut piece", [&] { click(panelBar, Minim); }, Minim, {Minim}},
+        {"Zoom clicked in minimum move", [&] { click(mainBar, CMainFrame::ID_ZOOM_TOOL); }, Zoom, {Zoom}},
+        {"Hand mark clicked in zoom", [&] { click(panelBar, Hand); }, Hand, {Hand}},
+        {"Assistant > Text label", [&] { PanelCommand(m_panel, CMarkWnd::ID_TEXT_LABEL); }, CMarkWnd::ID_TEXT_LABEL, {}},
+        {"Zoom clicked in text label", [&] { click(mainBar, CMainFrame::ID_ZOOM_TOOL); }, Zoom, {Zoom}},
+        {"Assistant > Edge line", [&] { PanelCommand(m_panel, CMarkWnd::ID_EDGE_LINE); }, CMarkWnd::ID_EDGE_LINE, {}},
+        {"Hand mark clicked in edge line", [&] { click(panelBar, Hand); }, Hand, {Hand}},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        step.act();
+        // The bars follow at idle time.
+        Run(2, [&] { return canvas->GetMode() == step.mode && pressed() == step.pressed; });
+        EXPECT_EQ(canvas->GetMode(), step.mode);
+        EXPECT_EQ(pressed(), step.pressed);
+    }
+
+    // Closing the project in zoom ends the mode: Zoom is let go.
+    click(mainBar, CMainFrame::ID_ZOOM_TOOL);
+    Run(2, [&] { return pressed() == std::vector<int>{Zoom}; });
+    ASSERT_EQ(canvas->GetMode(), Zoom);
+    Command(m_frame, CMainFrame::ID_CLOSE);
+    Run(2, [&] { return !ShownPressed(mainBar, CMainFrame::ID_ZOOM_TOOL); });
+    EXPECT_FALSE(m_app->IsMarkOpen());
+    EXPECT_EQ(canvas->GetMode(), 0);
+    EXPECT_FALSE(ShownPressed(mainBar, CMainFrame::ID_ZOOM_TOOL));
 }
