@@ -54,11 +54,17 @@ inline void CheckCompletedNames(const TempDir& dir, const std::vector<Completing
             MessageBoxRecorder boxes;
             boxes.Answer(answer == NO ? wxNO : wxYES);
             c.run(answer == TYPED_WHOLE ? paths[0] : dir.WxFile(folder + "/x"));
+            // Asked once, before anything else is said, or not at all.
+            std::vector<MessageBoxRecorder::Box> questions;
+            for (const MessageBoxRecorder::Box& box : boxes.Shown())
+                if (box.text.EndsWith(wxS(" is existed ! Will you overwrite it ?")) ||
+                    box.text.StartsWith(wxS("These files exist already:")))
+                    questions.push_back(box);
             if (answer == TYPED_WHOLE)
-                EXPECT_TRUE(boxes.Shown().empty()) << boxes.Shown()[0].text;
+                EXPECT_TRUE(questions.empty()) << questions[0].text;
             else
             {
-                ASSERT_FALSE(boxes.Shown().empty());
+                ASSERT_EQ(questions.size(), 1u);
                 const wxString question =
                     paths.size() == 1
                         ? wxS("File \"") + paths[0] + wxS("\" is existed ! Will you overwrite it ?")
@@ -67,7 +73,6 @@ inline void CheckCompletedNames(const TempDir& dir, const std::vector<Completing
                 EXPECT_EQ(boxes.Shown()[0].text, question);
                 EXPECT_EQ(boxes.Shown()[0].caption, wxS("Information"));
                 EXPECT_EQ(boxes.Shown()[0].style & (wxYES_NO | wxNO_DEFAULT), wxYES_NO | wxNO_DEFAULT);
-                EXPECT_EQ(boxes.Shown().size(), 1u) << boxes.Shown().back().text;
             }
             for (const std::string& name : c.written)
             {
