@@ -19,7 +19,6 @@
 #include "mark/output/MarkPrinter.h"
 #include "platform/MessageBox.h"
 #include "shell/AppFont.h"
-#include "shell/CompleteSaveName.h"
 #include "shell/FileDialogFolder.h"
 #include "shell/IconResource.h"
 
@@ -166,12 +165,8 @@ void CMyPrintDialog::OnChooseFile(wxCommandEvent&)
     const wxFileName current(ReadFile());
     wxFileDialog dialog(this, _("Print to file"), current.GetPath(), current.GetFullName(),
                         _("PDF file (*.pdf)|*.pdf"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (dialog.ShowModal() != wxID_OK)
-        return;
-    // The name is shown as it will be printed into.
-    const wxString path = CompleteSaveName(dialog.GetPath(), wxS("pdf"), this);
-    if (!path.empty())
-        m_file->ChangeValue(path);
+    if (dialog.ShowModal() == wxID_OK)
+        m_file->ChangeValue(dialog.GetPath());
 }
 
 void CMyPrintDialog::ShowPrinters()

@@ -22,14 +22,11 @@
 #include "mark/output/MarkPrinter.h"
 #include "mark/output/MyPrintDialog.h"
 #include "output/PlotFile.h"
-#include "tests/mark/app/MarkAppFixture.h"
 #include "tests/mark/output/PlotMarkFixture.h"
 #include "tests/mark/output/PrintToFile.h"
-#include "tests/support/CompletedNames.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/OutputFaults.h"
-#include "tests/support/TypedInFileDialog.h"
 
 namespace {
 int PageCount(const std::string& pdf)
@@ -721,28 +718,4 @@ TEST_F(MarkPrintTest, StoredZoomOpensWithinItsRange)
                   c.shownMode == 1 || c.shownMode == 2 || c.shownMode == 4);
         EXPECT_EQ(choice->GetString(4), "Custom...");
     }
-}
-
-// The file that the print dialog's "..." chooses gets ".pdf" when typed
-// without it, and a file of the name so made is asked about before the
-// print goes into it.
-TEST_F(MarkPrintTest, AFileChosenWithoutExtensionIsAskedAboutBeforeThePrintReplacesIt)
-{
-    auto d = OpenBare();
-    Choose(*d, "Cloth", true);
-    const auto print = [&](const wxString& typed) {
-        const wxString made = typed.EndsWith(wxS(".pdf")) ? typed : typed + wxS(".pdf");
-        ModalDialogDriver user([&](wxDialog* dialog) {
-            ChooseFilePrinter(dialog);
-            {
-                FileDialogAnswer files([&](wxFileDialog* f) { TypedInFileDialog(f, typed); });
-                PressButton(dialog, CMyPrintDialog::ID_CHOOSE_FILE);
-            }
-            // Printed into the file chosen; none chosen, cancelled.
-            const bool chosen = wxDynamicCast(ControlNamed(dialog, "file"), wxTextCtrl)->GetValue() == made;
-            PressButton(dialog, chosen ? wxID_OK : wxID_CANCEL);
-        });
-        PressButton(d.get(), CPlotMarkDlg::ID_A4);
-    };
-    CheckCompletedNames(dir, {{"the print dialog's file", {"x.pdf"}, print}});
 }
