@@ -44,6 +44,14 @@ int UnlinkName(const wxString& path)
     return calls && calls->unlink ? calls->unlink(path.utf8_str()) : unlink(path.utf8_str());
 }
 
+// Whether the two paths name one file.
+bool SameFile(const wxString& a, const wxString& b)
+{
+    struct stat x, y;
+    return stat(a.utf8_str(), &x) == 0 && stat(b.utf8_str(), &y) == 0 && x.st_dev == y.st_dev &&
+           x.st_ino == y.st_ino;
+}
+
 // Whether the text is a number as "%d" writes one from 1 up.
 bool IsCount(const wxString& text)
 {
@@ -96,8 +104,9 @@ wxArrayString CFileSet::Numbered(const wxString& folder, const wxString& prefix,
         wxString file;
         for (bool more = dir.GetFirst(&file, wxString(), wxDIR_FILES | wxDIR_HIDDEN); more; more = dir.GetNext(&file))
         {
-            if (file.length() <= prefix.length() + suffix.length() || !file.StartsWith(prefix) ||
-                !file.EndsWith(suffix))
+            if (file.length() <= prefix.length() + suffix.length() ||
+                !file.Left(prefix.length()).IsSameAs(prefix, false) ||
+                !file.Right(suffix.length()).IsSameAs(suffix, false))
                 continue;
             const wxString number = file.Mid(prefix.length(), file.length() - prefix.length() - suffix.length());
             if (IsCount(number))
@@ -109,6 +118,17 @@ wxArrayString CFileSet::Numbered(const wxString& folder, const wxString& prefix,
     for (const auto& f : found)
         paths.Add(std::get<2>(f));
     return paths;
+}
+
+wxString CFileSet::Listed(const wxArrayString& paths)
+{
+    const size_t shown = 10;
+    wxArrayString names;
+    for (size_t i = 0; i < paths.size() && i < shown; ++i)
+        names.Add(wxFileName(paths[i]).GetFullName());
+    if (paths.size() > shown)
+        names.Add(wxString::FromUTF8("\u2026"));
+    return wxJoin(names, '\n', 0);
 }
 
 CFileSet::~CFileSet()
@@ -152,10 +172,25 @@ bool CFileSet::Write(const wxString& path, const void* data, size_t size)
     return false;
 }
 
+void CFileSet::Fail(const wxString& path, const wxString& reason)
+{
+    m_failed = path;
+    m_reason = reason;
+    Discard();
+}
+
 void CFileSet::Remove(const wxString& path)
 {
     if (UnlinkName(path) != 0 && errno != ENOENT)
         m_notDeleted.Add(path);
+}
+
+bool CFileSet::IsPublished(const wxString& path) const
+{
+    for (const wxString& published : m_published)
+        if (published.IsSameAs(path, false) && SameFile(published, path))
+            return true;
+    return false;
 }
 
 void CFileSet::Restore(wxString& kept, const wxString& path)
@@ -269,7 +304,7 @@ bool CFileSet::Publish(const wxArrayString& earlier)
     }
     m_staged.clear();
     for (const wxString& path : earlier)
-        if (m_published.Index(path) == wxNOT_FOUND)
+        if (m_published.Index(path) == wxNOT_FOUND && !IsPublished(path))
             Remove(path);
     return true;
 }

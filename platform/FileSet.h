@@ -41,8 +41,15 @@ public:
     static void SetCalls(const Calls* calls);
 
     // The files of the folder named prefix + n + suffix, n a number from 1
-    // written without leading zeros, as full paths in the order of n.
+    // written without leading zeros, as full paths in the order of n. The
+    // prefix and the suffix are matched without regard to letter case: on a
+    // memory stick's file system and many shares "CUT-cloth-1.plt" is the
+    // file that "cut-cloth-1.plt" names.
     static wxArrayString Numbered(const wxString& folder, const wxString& prefix, const wxString& suffix);
+    // The names of the files (without their folders), one a line, the first
+    // ten and "…" after them when there are more: what a question whether to
+    // replace them shows.
+    static wxString Listed(const wxArrayString& paths);
 
     CFileSet() = default;
     // Deletes the files written and not published.
@@ -57,18 +64,24 @@ public:
     // name. False when they cannot be written whole: then the set is
     // discarded and GetFailed and GetReason say which file and why.
     bool Write(const wxString& path, const void* data, size_t size);
+    // Gives the set up because its file at the path could not be written,
+    // for the reason (the user's words; empty when not known): the files
+    // written are deleted, and GetFailed, GetReason and Message say so.
+    void Fail(const wxString& path, const wxString& reason);
     // Gives every file written its own name, replacing the file of that
     // name, then deletes the files of earlier (the earlier set) not written
-    // again. False when the set could not be published whole: then no file
-    // of the set is left and every earlier file is as it was, except those
-    // that Leftovers names.
+    // again; an earlier name that now names a file of the set (its name in
+    // other letter case on a file system blind to case) is left. False when
+    // the set could not be published whole: then no file of the set is left
+    // and every earlier file is as it was, except those that Leftovers
+    // names.
     bool Publish(const wxArrayString& earlier);
     // The same, with GetFailed and GetReason.
     bool Publish(const wxArrayString& earlier, wxString& failed, wxString& reason);
     // Deletes the files written and not published.
     void Discard();
 
-    // After a Publish or Write that failed: the path of the file that could
+    // After a Publish, Write or Fail that failed: the path of the file that could
     // not be written or take its name, and why (the system's words, empty when not known).
     const wxString& GetFailed() const { return m_failed; }
     const wxString& GetReason() const { return m_reason; }
@@ -82,7 +95,7 @@ public:
     // earlier file not written again, a hidden one). Empty when none.
     wxString Leftovers() const;
 
-    // The message for the user after the last Write or Publish, from the
+    // The message for the user after the last Write, Fail or Publish, from the
     // caller's texts: failed (%s: the file and why) when the set failed and
     // left every earlier file as it was; failedExcept (%s: the file and why,
     // then %s: Leftovers) when it failed and did not; written (%s:
@@ -104,6 +117,9 @@ private:
 
     // Deletes the file; one that is there and stays is noted.
     void Remove(const wxString& path);
+    // Whether the path names a file published under a name that differs
+    // from it in letter case only (one file on a file system blind to case).
+    bool IsPublished(const wxString& path) const;
     // Gives the earlier file kept aside its name back; one that cannot get
     // it is noted. kept is cleared either way.
     void Restore(wxString& kept, const wxString& path);

@@ -82,8 +82,8 @@ CShellApp::CShellApp(const Program& program) : m_program(program)
 CShellApp::~CShellApp()
 {
     ShutDown();
-    // The first wxExecute (the hand-over starting the other program, a
-    // marking run) leaves the toolkit's SIGCHLD handler in place, and that
+    // The first wxExecute (the hand-over starting the other program) leaves
+    // the toolkit's SIGCHLD handler in place, and that
     // handler reaches for the application object: a child ending after this
     // object is gone would call into freed memory.
     struct sigaction fallback = {};

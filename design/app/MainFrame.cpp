@@ -96,19 +96,19 @@ wxBEGIN_EVENT_TABLE(CMainFrame, CShellFrame)
     EVT_UPDATE_UI(CMainFrame::ID_REDO, CMainFrame::OnUpdateRedo)
     EVT_UPDATE_UI(CMainFrame::ID_COPY, CMainFrame::OnUpdateCopy)
     EVT_UPDATE_UI(CMainFrame::ID_PASTE, CMainFrame::OnUpdatePaste)
-    // The zoom tool and the tools of the menus: the canvas and the tool
-    // panel decide the check marks once they are there.
-    EVT_UPDATE_UI(CMainFrame::ID_ZOOM_TOOL, CMainFrame::OnUpdateOpen)
-    EVT_UPDATE_UI(CMainFrame::ID_SPECIAL_CUT, CMainFrame::OnUpdateOpen)
-    EVT_UPDATE_UI(CMainFrame::ID_LINE_COLOR, CMainFrame::OnUpdateOpen)
+    // The zoom tool and the tools of the menus: checked while their tool
+    // runs, as the tool panel's rule says.
+    EVT_UPDATE_UI(CMainFrame::ID_ZOOM_TOOL, CMainFrame::OnUpdateTool)
+    EVT_UPDATE_UI(CMainFrame::ID_SPECIAL_CUT, CMainFrame::OnUpdateTool)
+    EVT_UPDATE_UI(CMainFrame::ID_LINE_COLOR, CMainFrame::OnUpdateTool)
     EVT_UPDATE_UI(CMainFrame::ID_LINE_TYPE, CMainFrame::OnUpdateOpen)
-    EVT_UPDATE_UI(CMainFrame::ID_SOLID_LINE, CMainFrame::OnUpdateOpen)
-    EVT_UPDATE_UI(CMainFrame::ID_DASH_LINE, CMainFrame::OnUpdateOpen)
-    EVT_UPDATE_UI(CMainFrame::ID_DOT_DASH_LINE, CMainFrame::OnUpdateOpen)
-    EVT_UPDATE_UI_RANGE(CMainFrame::ID_CHAIN_LINE, CMainFrame::ID_SOLID_DASH_LINE, CMainFrame::OnUpdateOpen)
-    EVT_UPDATE_UI(CMainFrame::ID_LABEL, CMainFrame::OnUpdateOpen)
-    EVT_UPDATE_UI(CMainFrame::ID_WELT, CMainFrame::OnUpdateOpen)
-    EVT_UPDATE_UI(CMainFrame::ID_JOIN_OBJECTS, CMainFrame::OnUpdateOpen)
+    EVT_UPDATE_UI(CMainFrame::ID_SOLID_LINE, CMainFrame::OnUpdateTool)
+    EVT_UPDATE_UI(CMainFrame::ID_DASH_LINE, CMainFrame::OnUpdateTool)
+    EVT_UPDATE_UI(CMainFrame::ID_DOT_DASH_LINE, CMainFrame::OnUpdateTool)
+    EVT_UPDATE_UI_RANGE(CMainFrame::ID_CHAIN_LINE, CMainFrame::ID_SOLID_DASH_LINE, CMainFrame::OnUpdateTool)
+    EVT_UPDATE_UI(CMainFrame::ID_LABEL, CMainFrame::OnUpdateTool)
+    EVT_UPDATE_UI(CMainFrame::ID_WELT, CMainFrame::OnUpdateTool)
+    EVT_UPDATE_UI(CMainFrame::ID_JOIN_OBJECTS, CMainFrame::OnUpdateTool)
     EVT_UPDATE_UI(CMainFrame::ID_ENCRYPT, CMainFrame::OnUpdateEncrypt)
     EVT_UPDATE_UI(CMainFrame::ID_DECRYPT, CMainFrame::OnUpdateDecrypt)
     EVT_UPDATE_UI(CMainFrame::ID_CANCEL_PROTECT, CMainFrame::OnUpdateCancelProtect)
@@ -280,7 +280,9 @@ void CMainFrame::CreateControls()
         {0, nullptr, nullptr, nullptr, N},
         {ID_SIZE_GRID, wxTRANSLATE("Grid"), "XPM/grid.xpm", wxTRANSLATE("View/Edit size grid"), N},
         {0, nullptr, nullptr, nullptr, N},
-        {ID_ZOOM_TOOL, wxTRANSLATE("Zoom"), "XPM/Find.xpm", wxTRANSLATE("Zoom"), wxITEM_RADIO},
+        // Pressed while the zoom tool runs (OnUpdateTool): a toggle, since
+        // the toolkit keeps a radio button pressed that is alone in its group.
+        {ID_ZOOM_TOOL, wxTRANSLATE("Zoom"), "XPM/Find.xpm", wxTRANSLATE("Zoom"), wxITEM_CHECK},
     };
     for (const Tool& t : toolsBefore)
         AddTool(t);
@@ -582,6 +584,12 @@ void CMainFrame::OnUpdateRedo(wxUpdateUIEvent& event)
     event.Enable(GarmentOpen() && CDesignApp::Running()->GetGarment().CanRedo() && !IsToolBusy());
 }
 
+void CMainFrame::OnUpdateTool(wxUpdateUIEvent& event)
+{
+    event.Enable(GarmentOpen());
+    m_toolPanel->OnUpdateToolCommand(event);
+}
+
 void CMainFrame::OnUpdateCopy(wxUpdateUIEvent& event)
 {
     bool enable = false;
@@ -591,6 +599,8 @@ void CMainFrame::OnUpdateCopy(wxUpdateUIEvent& event)
         enable = shown && shown->GetObjectCount() > 0;
     }
     event.Enable(enable);
+    // Copy is a tool too: checked while it runs.
+    m_toolPanel->OnUpdateToolCommand(event);
 }
 
 // The clipboard's last answer: asking it here would wait in a nested event

@@ -209,6 +209,8 @@ private:
     void OnZoomEnter(wxCommandEvent& event) override;
 
     void OnUpdateOpen(wxUpdateUIEvent& event);
+    // A tool's item: enabled with a garment, checked while its tool runs.
+    void OnUpdateTool(wxUpdateUIEvent& event);
     void OnUpdateUndo(wxUpdateUIEvent& event);
     void OnUpdateRedo(wxUpdateUIEvent& event);
     void OnUpdateCopy(wxUpdateUIEvent& event);

@@ -278,12 +278,16 @@ void CDesignPanel::CreateControls()
                                 wxTB_VERTICAL | wxTB_FLAT | wxTB_NODIVIDER | wxNO_BORDER |
                                     (face.showLabel ? wxTB_TEXT : 0));
     m_designBar->SetToolBitmapSize(wxSize(face.width, face.height));
+    // One button at most is pressed, the running tool's (OnUpdateToolCommand
+    // presses it and lets go of the others). The toolkit's radio buttons
+    // would keep one pressed while a tool without a button runs and ignore
+    // a click on it, so the buttons are toggles that the rule sets.
     for (const DesignButton& button : DesignButtons)
     {
         const wxString help = wxGetTranslation(wxString::FromAscii(button.help));
         m_designBar->AddTool(button.id, wxGetTranslation(wxString::FromAscii(button.label)),
                              Sized(LoadBitmap(wxString::FromAscii(button.bitmap)), face.width, face.height),
-                             wxNullBitmap, wxITEM_RADIO, help, help);
+                             wxNullBitmap, wxITEM_CHECK, help, help);
     }
     m_designBar->Realize();
     m_designSizer->Add(m_designBar, 0, wxEXPAND);
@@ -441,6 +445,9 @@ void CDesignPanel::OnToolCommand(wxCommandEvent& event)
 
 void CDesignPanel::OnUpdateToolCommand(wxUpdateUIEvent& event)
 {
+    // Not pressed unless the running tool claims the id: a tool without a
+    // button (or none at all) leaves every button of the bar up.
+    event.Check(false);
     if (m_canvas)
         m_canvas->OnUpdateToolCommand(event);
 }

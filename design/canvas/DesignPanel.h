@@ -118,6 +118,9 @@ public:
     // Group buttons become their group's first tool; every other id goes to
     // the canvas.
     void OnToolCommand(wxCommandEvent& event);
+    // Whether the item of a tool command (a design bar button, a menu item,
+    // the zoom button) shows checked: exactly while its tool, or a tool of
+    // its group, runs.
     void OnUpdateToolCommand(wxUpdateUIEvent& event);
 
     void OnGarmentLoaded();

@@ -126,6 +126,9 @@ public:
     // points every marker at this task's pieces and counts the pieces again.
     bool SetCurMark(COneMark* mark);
     bool SetCurMark(const wxString& cloth);
+    // The marker's place among the task's markers; -1 when it is none of
+    // them (also for null).
+    int IndexOfMark(const COneMark* mark) const;
     bool DeleteMark(COneMark* mark);
     bool DeleteMark(int index);
     bool DeleteMark(const wxString& cloth);
@@ -183,7 +186,6 @@ protected:
 private:
     // Copies rows, name, paging, material group and clones the pieces.
     void CopyCommon(const CMarkData& other);
-    int IndexOfMark(const COneMark* mark) const;
 
     wxString m_name;
     CMarkTableArray m_tables;

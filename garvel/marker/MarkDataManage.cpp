@@ -1,5 +1,6 @@
 #include "garvel/marker/MarkDataManage.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <new>
@@ -73,7 +74,7 @@ void CMarkDataManage::DestroyPieceSets()
 
 // ---------------------------------------------------------------- file
 
-bool CMarkDataManage::New(const wxString& given)
+bool CMarkDataManage::New(const wxString& given, bool* written)
 {
     // A copy: the path may be this project's own, which Destroy empties.
     const wxString path = given;
@@ -81,7 +82,10 @@ bool CMarkDataManage::New(const wxString& given)
     m_file = path;
     // A project that could not be written is not opened from whatever the
     // path held before.
-    if (!Save(path))
+    const bool saved = Save(path);
+    if (written)
+        *written = saved;
+    if (!saved)
     {
         Destroy();
         return false;
@@ -93,13 +97,18 @@ bool CMarkDataManage::Load(const wxString& given)
 {
     const wxString path = given;
     Destroy();
+    errno = 0;
     if (path.empty())
         return false;
     CMemFile stream;
     if (!ReadWholeFile(path, stream))
         return false;
     if (!Load(&stream))
+    {
+        // Read whole, and refused with a message of its own.
+        errno = 0;
         return false;
+    }
     m_file = path;
     return true;
 }

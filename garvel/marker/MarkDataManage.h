@@ -35,12 +35,17 @@ public:
     void Destroy();
 
     // Writes an empty project to the path and opens it: the project then
-    // holds one current task. The result is that of the reading back.
-    bool New(const wxString& path);
+    // holds one current task. False when the file could not be written (the
+    // earlier file of that name as it was, errno saying why) or, written,
+    // could not be read back (as Load says); written, when given, tells
+    // which.
+    bool New(const wxString& path, bool* written = nullptr);
     // False, the project left empty, for an empty path, a missing, empty or
     // unreadable file, another file kind ("Not correct file format!") or a
-    // damaged one (the same message). A project that opens has at least one
-    // task and a current one.
+    // damaged one (the same message); errno then holds the system's reason
+    // why the file could not be read, 0 when there is none (also when it
+    // was read and refused). A project that opens has at least one task and
+    // a current one.
     bool Load(const wxString& path);
     // Writes version 2 and drops the stored sets no task uses. The file is
     // replaced whole or not at all: false, and the old file as it was, when

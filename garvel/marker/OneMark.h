@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include <wx/arrstr.h>
 #include <wx/dynarray.h>
 #include <wx/string.h>
 
@@ -132,8 +133,8 @@ public:
     // The placed instances inside the rectangle grown by 0.1, by the area of
     // their marker-side piece, smallest first (stable).
     int GetSortMarkPieces_Area(CPieceDataArray& out, float x1, float y1, float x2, float y2);
-    // The TAC cut file, written whole; false when it cannot be written (an
-    // old file then stays as it was).
+    // The TAC cut file, written whole; false when it cannot be written
+    // (errno then says why, and an old file stays as it was).
     bool ExportTAC(const wxString& path, bool holeForm);
     // The NC cut files, one a page (path, then path-1, path-2 ... before the
     // extension): lift in mm, knife diameter in mm, knife type 0 with Z
@@ -145,6 +146,11 @@ public:
     // set written, so that the caller can tell what it left
     // (CFileSet::GetPublished, GetFailed, Leftovers).
     bool ExportNC(const wxString& path, float lift, float knife, int knifeType, CFileSet* set = nullptr);
+    // What ExportNC to the path would do to the files there, as the folder
+    // stands: the files it would replace (its pages of which a file is
+    // there) and the earlier pages of the name it would delete, each in the
+    // order of the pages. Both empty for a marker with nothing laid.
+    void NcFilesTouched(const wxString& path, wxArrayString& replaced, wxArrayString& deleted);
     // Edge lines, table grid and every instance (placed or parked) but those
     // in hand whose box meets the view, into the current OpenGL context.
     void Draw(float x1, float y1, float x2, float y2);

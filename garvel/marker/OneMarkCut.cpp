@@ -315,5 +315,7 @@ bool COneMark::ExportTAC(const wxString& path, bool holeForm)
         s += "M15*\r\n";
     }
     s += "M0*";
+    // The copies go first, so that errno says why a write failed.
+    pieces.Clear();
     return CSafeFile::Replace(path, s.data(), s.size());
 }

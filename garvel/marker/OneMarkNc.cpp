@@ -396,6 +396,21 @@ wxArrayString EarlierPages(const wxString& path)
     return pages;
 }
 
+// The page of a copy: the one that holds its box, else the one its box
+// starts on.
+long PageOf(CPieceData& piece, double page)
+{
+    float minX, minY, maxX, maxY;
+    piece.GetBoundBox2(minX, minY, maxX, maxY);
+    if (!CMathOp::IsCoordinate(minX) || minX <= 0)
+        return 0;
+    long at = long(std::floor(double(minX) / page));
+    // A box of no width on a page border lies on the page before.
+    if (at > 0 && double(minX) == double(at) * page && double(maxX) <= double(at) * page)
+        --at;
+    return at;
+}
+
 } // namespace
 
 bool COneMark::ExportNC(const wxString& path, float lift, float knife, int knifeType, CFileSet* given)
@@ -407,8 +422,7 @@ bool COneMark::ExportNC(const wxString& path, float lift, float knife, int knife
 
     CPieceDataArray pieces;
     GetSortMarkPieces(pieces);
-    // The page of each copy: the one that holds its box, else the one its
-    // box starts on.
+    // Each copy with its page.
     struct Item
     {
         CPieceData* piece;
@@ -418,16 +432,7 @@ bool COneMark::ExportNC(const wxString& path, float lift, float knife, int knife
     long lastPage = 0;
     for (size_t k = 0; k < pieces.GetCount(); ++k)
     {
-        float minX, minY, maxX, maxY;
-        pieces[k].GetBoundBox2(minX, minY, maxX, maxY);
-        long at = 0;
-        if (CMathOp::IsCoordinate(minX) && minX > 0)
-        {
-            at = long(std::floor(double(minX) / page));
-            // A box of no width on a page border lies on the page before.
-            if (at > 0 && double(minX) == double(at) * page && double(maxX) <= double(at) * page)
-                --at;
-        }
+        const long at = PageOf(pieces[k], page);
         left.push_back({&pieces[k], at});
         lastPage = std::max(lastPage, at);
     }
@@ -455,6 +460,26 @@ bool COneMark::ExportNC(const wxString& path, float lift, float knife, int knife
             return false;
     }
     return set.Publish(EarlierPages(path));
+}
+
+void COneMark::NcFilesTouched(const wxString& path, wxArrayString& replaced, wxArrayString& deleted)
+{
+    replaced.clear();
+    deleted.clear();
+    CPieceDataArray pieces;
+    GetSortMarkPieces(pieces);
+    if (pieces.GetCount() == 0)
+        return;
+    const double page = NcPageLength();
+    long lastPage = 0;
+    for (size_t k = 0; k < pieces.GetCount(); ++k)
+        lastPage = std::max(lastPage, PageOf(pieces[k], page));
+    for (long k = 0; k <= lastPage; ++k)
+        if (wxFileExists(PagePath(path, k)))
+            replaced.Add(PagePath(path, k));
+    const wxArrayString earlier = EarlierPages(path);
+    for (size_t k = size_t(lastPage) + 1; k < earlier.size(); ++k)
+        deleted.Add(earlier[k]);
 }
 
 float COneMark::NcPageLength() const

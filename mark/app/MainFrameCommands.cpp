@@ -22,6 +22,7 @@
 #include "garvel/marker/MarkTable.h"
 #include "garvel/marker/OneMark.h"
 #include "garvel/piece/Piece.h"
+#include "mark/app/CurrentPick.h"
 #include "mark/app/DBM.h"
 #include "mark/app/MarkApp.h"
 #include "mark/app/MarkExportSeam.h"
@@ -130,16 +131,33 @@ void CMainFrame::OnNew(wxCommandEvent&)
                          wxS("tmk"), this, ESaveExtension::InPlaceOfOther);
     if (path.empty())
         return;
+    // Whether the new project replaces a file, for the message below.
+    const bool existed = wxFileName::Exists(path);
     // The new project is written beside the earlier file and takes its name
-    // only when whole, so a failure leaves the earlier file as it was.
+    // only when whole, so a failed write leaves the earlier file as it was;
+    // once it has the name, the earlier file is gone, also when the new one
+    // cannot be read back.
     CMarkDataManage project;
     errno = 0;
-    if (!project.New(path))
+    bool written = false;
+    if (!project.New(path, &written))
     {
-        ShowMessageBox(wxString::Format(_("The mark file \"%s\" could not be written (%s); an earlier file of that "
-                                          "name is left as it was."),
-                                        path, WhyNotWritten(errno)),
-                       _("Information"), wxOK | wxICON_ERROR, this);
+        // A read that failed without a reason from the system read back
+        // something other than was written.
+        const wxString reason = WhyNotWritten(errno);
+        wxString text;
+        if (!written)
+            text = wxString::Format(_("The mark file \"%s\" could not be written (%s); an earlier file of that "
+                                      "name is left as it was."),
+                                    path, reason);
+        else if (existed)
+            text = wxString::Format(_("The new mark file \"%s\" has replaced the earlier file of that name, but "
+                                      "could not be read back (%s)."),
+                                    path, reason);
+        else
+            text = wxString::Format(_("The new mark file \"%s\" was written, but could not be read back (%s)."),
+                                    path, reason);
+        ShowMessageBox(text, _("Information"), wxOK | wxICON_ERROR, this);
         return;
     }
     project.Destroy();
@@ -259,6 +277,9 @@ bool CMainFrame::ExportExcel(const wxString& path, wxString* reason)
 {
     if (!App().IsMarkOpen() || !m_markPanel)
         return false;
+    // The walk below makes every task and marker current: the user's come
+    // back, with the view and the tool, however the export ends.
+    const CCurrentPick kept(this);
     CMarkDataManage& project = App().GetMarkDataManage();
 
     CExcel excel;

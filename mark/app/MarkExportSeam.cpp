@@ -1,6 +1,11 @@
 #include "mark/app/MarkExportSeam.h"
 
+#include <errno.h>
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/intl.h>
+#include <wx/log.h>
 
 #include "garvel/marker/OneMark.h"
 #include "mark/app/MainFrame.h"
@@ -8,30 +13,74 @@
 #include "platform/MessageBox.h"
 
 namespace {
-bool Told(bool written, const wxString& path, wxWindow* parent)
-{
-    if (!written)
-        ShowMessageBox(wxString::Format(_("The file \"%s\" could not be written!"), path), _("Information"),
-                       wxOK | wxICON_ERROR, parent);
-    return written;
-}
-
 float Number(const wxString& text)
 {
     double value = 0;
     return CMainFrame::LeadingNumber(text, value) ? float(value) : 0.0f;
 }
+
+// The names of the files, one a line; a long run shows its first names, a
+// line "…" and its last name.
+wxString Names(const wxArrayString& files)
+{
+    const size_t shown = 10;
+    wxArrayString names;
+    for (size_t i = 0; i < files.size(); ++i)
+    {
+        if (files.size() > shown && i == shown - 1)
+        {
+            names.Add(wxString::FromUTF8("\u2026"));
+            i = files.size() - 1;
+        }
+        names.Add(wxFileName(files[i]).GetFullName());
+    }
+    return wxJoin(names, '\n', 0);
+}
+
+// Whether the NC export may replace and delete the files of the folder it
+// touches: asked when they are more than the file that the file dialog
+// asked about.
+bool MayReplaceNcFiles(COneMark* marker, const wxString& path, wxWindow* parent)
+{
+    wxArrayString replaced, deleted;
+    marker->NcFilesTouched(path, replaced, deleted);
+    if (deleted.empty() && (replaced.empty() || (replaced.size() == 1 && replaced[0] == path)))
+        return true;
+    const wxString question =
+        deleted.empty()
+            ? wxString::Format(_("The folder already holds NC files of this name:\n%s\nReplace them with the new "
+                                 "files?"),
+                               Names(replaced))
+            : wxString::Format(_("The folder already holds NC files of this name. The new files replace:\n%s\nThe "
+                                 "earlier pages that are not written again are deleted:\n%s\nReplace and delete "
+                                 "them?"),
+                               Names(replaced), Names(deleted));
+    return ShowMessageBox(question, _("Information"), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, parent) == wxYES;
+}
 } // namespace
 
 bool ExportMarkerTAC(COneMark* marker, const wxString& path, wxWindow* parent)
 {
-    return marker && Told(marker->ExportTAC(path, false), path, parent);
+    if (!marker)
+        return false;
+    const bool earlier = wxFileExists(path);
+    errno = 0;
+    if (marker->ExportTAC(path, false))
+        return true;
+    const int error = errno;
+    const wxString where = path + wxS("\n") + wxSysErrorMsgStr(error ? error : EIO);
+    ShowMessageBox(wxString::Format(earlier ? _("The TAC file could not be written; the earlier file of this name is "
+                                                "left as it was:\n%s")
+                                            : _("The TAC file could not be written; no file was written:\n%s"),
+                                    where),
+                   _("Information"), wxOK | wxICON_ERROR, parent);
+    return false;
 }
 
 bool ExportMarkerNC(COneMark* marker, const wxString& path, const wxString& lift, const wxString& diameter,
                     int knifeType, wxWindow* parent)
 {
-    if (!marker)
+    if (!marker || !MayReplaceNcFiles(marker, path, parent))
         return false;
     CFileSet files;
     const bool written = marker->ExportNC(path, Number(lift), Number(diameter), knifeType, &files);

@@ -90,6 +90,16 @@ COneMark* CurrentMark()
     return task ? task->GetCurMark() : nullptr;
 }
 
+// Highlights the entry, or none for wxNOT_FOUND or an index the list does
+// not have.
+void HighlightEntry(wxListBox* list, int index)
+{
+    if (index < 0 || unsigned(index) >= list->GetCount())
+        index = wxNOT_FOUND;
+    if (list->GetSelection() != index)
+        list->SetSelection(index);
+}
+
 // A scroll bar value: to the nearest integer, halves away from zero; what
 // is not a number, or does not fit, gives 0 or the nearest limit.
 int ScrollValue(double value)
@@ -439,8 +449,18 @@ void CMarkPanel::ListMarkers(CMarkData* task, const wxString& current)
     m_tableList->SetSelection(chosen);
 }
 
+void CMarkPanel::ShowCurrent()
+{
+    // The task list holds the task names in the project's order, the table
+    // list the current task's markers in the task's order.
+    CMarkData* task = CurrentTask();
+    HighlightEntry(m_taskList, task ? m_taskList->FindString(task->GetTaskName(), true) : wxNOT_FOUND);
+    HighlightEntry(m_tableList, task ? task->IndexOfMark(task->GetCurMark()) : wxNOT_FOUND);
+}
+
 void CMarkPanel::UpdateMarkInfo()
 {
+    ShowCurrent();
     COneMark* mark = CurrentMark();
     if (!mark)
     {

@@ -120,8 +120,9 @@ public:
     // When the project is closed: the lists empty, the canvas idle.
     void OnMarkClosed();
     // The figures and the scroll bar of the current marker (all empty, and
-    // no scroll range, without one). The canvas and the grid call it after
-    // every change of the marker.
+    // no scroll range, without one), and the lists' highlight on the
+    // current task and marker. The canvas and the grid call it after every
+    // change of the marker.
     void UpdateMarkInfo();
 
     // A task or a marker chosen by its name (the event's string).
@@ -184,6 +185,9 @@ private:
     void ListMarkers(CMarkData* task, const wxString& current);
     // Reloads the canvas after a change of the current task.
     void TaskChanged();
+    // The lists highlight the current task and marker, whoever made them
+    // current.
+    void ShowCurrent();
     // Widens the task and table lists to their longest entries (never
     // below the width they are made with), and the grid gives way.
     void FitLists();

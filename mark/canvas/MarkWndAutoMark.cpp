@@ -210,7 +210,8 @@ void CMarkWnd::RunNester(CPieceNumArray* list, int mode, int minutes, const std:
     if (result == 4)
         ShowMessageBox(_("Action failed! Check pieces overlapped!"), _("Information"), wxOK | wxICON_INFORMATION,
                        this);
-    // A file of the run that could not be written, named with the reason.
-    else if (result == 3 && !nester.GetFailure().empty())
+    // A file of the run that could not be written or read back, or a copy
+    // of Layrun that could not be started, named with the reason.
+    else if (!nester.GetFailure().empty())
         ShowMessageBox(nester.GetFailure(), _("Information"), wxOK | wxICON_ERROR, this);
 }

@@ -16,6 +16,7 @@
 #include <type_traits>
 #include <vector>
 
+#include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 
@@ -86,6 +87,24 @@ int WriteWhole(const wxString& path, const std::string& bytes)
     }
     ::unlink(file.c_str());
     return error;
+}
+
+// The folder that holds the path (a trailing '/' aside).
+wxString Parent(wxString path)
+{
+    while (path.length() > 1 && path.EndsWith(wxS("/")))
+        path.RemoveLast();
+    const int slash = path.Find(wxS('/'), true);
+    if (slash == wxNOT_FOUND)
+        return wxS(".");
+    return slash == 0 ? wxString(wxS("/")) : path.Left(size_t(slash));
+}
+
+// The folder in which the work folder holding the file was made: the one
+// the user can still look at once the run has removed its own.
+wxString MadeIn(const wxString& path)
+{
+    return Parent(Parent(path));
 }
 
 void AddFolderSeparator(wxString& folder)
@@ -320,28 +339,29 @@ std::string SessionText(CNester& nester, COneMark& marker, const wxString& marke
 
 // ---------------------------------------------------------------- reading
 
-// The file's first bytes, at most limit of them; false when it cannot be
-// opened or read.
-bool ReadBytes(const wxString& path, std::string& bytes, size_t limit)
+// The file's first bytes, at most limit of them: 0, or the error met when
+// it cannot be opened or read.
+int ReadBytes(const wxString& path, std::string& bytes, size_t limit)
 {
     bytes.clear();
     const int fd = ::open(Path(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return false;
+        return errno ? errno : EIO;
     char buffer[65536];
-    bool ok = true;
+    int error = 0;
     while (bytes.size() < limit)
     {
         const ssize_t n = ::read(fd, buffer, std::min(sizeof(buffer), limit - bytes.size()));
         if (n < 0 && errno == EINTR)
             continue;
-        ok = n >= 0;
+        if (n < 0)
+            error = errno ? errno : EIO;
         if (n <= 0)
             break;
         bytes.append(buffer, size_t(n));
     }
     ::close(fd);
-    return ok;
+    return error;
 }
 
 // The blanks of the C scanner.
@@ -405,8 +425,12 @@ struct SESSIONRECORD
     float y = 0;
 };
 
-std::vector<SESSIONRECORD> ParseSession(CNester& nester, const char* data)
+// The pieces of a session; whole, when given, tells whether its END_MARKER
+// line came before its data ended.
+std::vector<SESSIONRECORD> ParseSession(CNester& nester, const char* data, bool* whole = nullptr)
 {
+    if (whole)
+        *whole = false;
     std::vector<SESSIONRECORD> records;
     std::vector<char> buffer(CNester::MaxLine + 1);
     char* line = buffer.data();
@@ -417,7 +441,11 @@ std::vector<SESSIONRECORD> ParseSession(CNester& nester, const char* data)
         if (!inside)
         {
             if (nester.LineHasKey(line, "END_MARKER"))
+            {
+                if (whole)
+                    *whole = true;
                 break;
+            }
             if (nester.LineHasKey(line, "BEGIN_PIECE"))
             {
                 inside = true;
@@ -648,18 +676,42 @@ int CNester::Refusal(const wxString& path)
 
 bool CNester::Failed(const wxString& path, int error)
 {
-    m_failure = wxString::Format(_("Automatic marking did not run: \"%s\" for Layrun could not be written (%s). The "
-                                   "marker is as it was."),
-                                 path, wxSysErrorMsgStr(error ? error : EIO));
+    m_failure = wxString::Format(_("Automatic marking did not run: \"%s\" for Layrun could not be written in its "
+                                   "work folder in \"%s\" (%s). The marker is as it was."),
+                                 wxFileName(path).GetFullName(), MadeIn(path), wxSysErrorMsgStr(error ? error : EIO));
     return false;
 }
 
 bool CNester::LayrunFailed(const wxString& folder)
 {
-    m_failure = wxString::Format(_("Layrun could not write the best layout it found into its work folder \"%s\" "
+    m_failure = wxString::Format(_("Layrun could not write the best layout it found into its work folder in \"%s\" "
                                    "(the folder is full or cannot be written). The marker keeps the last layout "
                                    "that reached it."),
-                                 folder);
+                                 Parent(folder));
+    return false;
+}
+
+bool CNester::ReadBackFailed(const wxString& path, int error)
+{
+    wxString reason;
+    if (error == SessionCutShort)
+        reason = _("it ends before its END_MARKER line");
+    else if (error == SessionNothingPlaced)
+        reason = _("none of its pieces is one of this marker's");
+    else
+        reason = wxSysErrorMsgStr(error ? error : EIO);
+    m_failure = wxString::Format(_("Layrun's best layout could not be read back: \"%s\" in its work folder in \"%s\" "
+                                   "could not be read (%s). The marker keeps the last layout that reached it."),
+                                 wxFileName(path).GetFullName(), MadeIn(path), reason);
+    return false;
+}
+
+bool CNester::StartFailed(const wxString& program, int error)
+{
+    m_failure = wxString::Format(_("Automatic marking did not run: the copy of \"%s\" in Layrun's work folder in "
+                                   "\"%s\" could not be started (%s). The marker is as it was."),
+                                 m_source.empty() ? program : m_source, MadeIn(program),
+                                 wxSysErrorMsgStr(error ? error : EIO));
     return false;
 }
 
@@ -692,10 +744,20 @@ bool CNester::ReadStatus(const wxString& path, NESTSTATUS& record)
     return ok;
 }
 
+int CNester::SessionError(const wxString& path)
+{
+    std::string bytes;
+    if (const int error = ReadBytes(path, bytes, SIZE_MAX))
+        return error;
+    bool whole = false;
+    ParseSession(*this, bytes.c_str(), &whole);
+    return whole ? 0 : SessionCutShort;
+}
+
 bool CNester::ReadEfficiency(const wxString& path, float& efficiency)
 {
     std::string bytes;
-    if (!ReadBytes(path, bytes, EfficiencyBytes))
+    if (ReadBytes(path, bytes, EfficiencyBytes) != 0)
         return false;
     const char* cursor = bytes.c_str();
     char line[MaxLine + 1];
@@ -713,7 +775,7 @@ bool CNester::ReadEfficiency(const wxString& path, float& efficiency)
 bool CNester::LoadSession(COneMark* marker, const wxString& path)
 {
     std::string bytes;
-    if (!marker || !ReadBytes(path, bytes, SIZE_MAX) || bytes.empty())
+    if (!marker || ReadBytes(path, bytes, SIZE_MAX) != 0 || bytes.empty())
         return false;
     // The whole session first: the marker changes only when something of it
     // can be placed.

@@ -37,10 +37,14 @@ struct ONEPIECE;
 // written or read, 4 Layrun ended without completing its action.
 //
 // A file of the run that cannot be written (the work folder, the copies of
-// Layrun and its log, the exchange files, the best session taken back), or a
-// best session that Layrun says it could not write, ends the run with
-// result 3 and GetFailure names the file and why. Nothing else is kept
-// between calls.
+// Layrun and its log, the exchange files, the best session taken back), a
+// best session that Layrun says it could not write, or one it reports that
+// cannot be read back, ends the run with result 3; a copy of Layrun that
+// cannot be started ends it with result 2. GetFailure then says what and
+// why; since the work folder goes with the run, a file of it is named by
+// its name and the folder the work folder was made in, which the user can
+// still look at. Besides that text, only the Layrun that PrepareFolder
+// copied is kept between calls, for that message.
 class CNester
 {
 public:
@@ -52,6 +56,10 @@ public:
     // The exit code by which Layrun says that it could not write the best
     // session it found (it then sets no finished flag).
     static constexpr int LayrunSessionNotWritten = 5;
+    // Why a session cannot be read back besides the system's errors: its
+    // data end before its END_MARKER line; none of its pieces can be placed.
+    static constexpr int SessionCutShort = -1;
+    static constexpr int SessionNothingPlaced = -2;
 
     CNester() = default;
     virtual ~CNester() = default;
@@ -94,7 +102,10 @@ public:
     // progress dialog "Automation marking" until it ends or the user
     // cancels; each better best session (a regular file inside that folder)
     // is loaded into the marker as it comes, and at the end copied over the
-    // session file. True when Layrun reported its action complete.
+    // session file. A best session in that folder that cannot be read back
+    // whole, and is not followed by a better one that can, is said, even
+    // after a cancel. True when Layrun reported its action complete and
+    // every better layout it reported came back.
     bool RunLayrun(wxWindow* parent, COneMark* marker, const wxString& program, const wxString& workFile,
                    const wxString& statusFile, const wxString& sessionFile, int& result);
 
@@ -120,6 +131,10 @@ public:
     // A best-session path without a NUL in its 256 bytes is no path: the
     // field comes back empty.
     bool ReadStatus(const wxString& path, NESTSTATUS& record);
+    // Why the session cannot be read back whole: 0 when it can; the
+    // system's error when it cannot be opened or read (EISDIR for a folder);
+    // SessionCutShort when its data end before its END_MARKER line.
+    int SessionError(const wxString& path);
     // The MARKER_EFFICIENCY of a session, looked for in its first 512 bytes.
     // False only when the file cannot be opened; without the key the
     // efficiency stays as it was.
@@ -156,7 +171,15 @@ public:
     // Notes that Layrun could not write its best session in the folder;
     // false.
     bool LayrunFailed(const wxString& folder);
+    // Notes that the session of the work folder could not be read back for
+    // the reason (an error, SessionCutShort or SessionNothingPlaced); false.
+    bool ReadBackFailed(const wxString& path, int error);
+    // Notes that the copy of Layrun could not be started for the reason;
+    // false.
+    bool StartFailed(const wxString& program, int error);
 
 private:
     wxString m_failure;
+    // The Layrun whose copy PrepareFolder made.
+    wxString m_source;
 };

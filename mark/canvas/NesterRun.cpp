@@ -4,13 +4,13 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,7 +19,6 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
-#include <wx/process.h>
 #include <wx/progdlg.h>
 #include <wx/time.h>
 #include <wx/utils.h>
@@ -87,56 +86,29 @@ wxString Hashed(wxString path)
     return path;
 }
 
-// A process of ours as far as waitid tells, without reaping it: the toolkit
-// reaps its children itself, and a pid once reaped may belong to anyone.
+// A process of ours as far as waitid tells, without reaping it: its pid
+// stays its own until Reap.
 enum class ProcessState
 {
     Running,
     Ended,
 };
 
-// How Layrun ended: its exit code, as seen before the toolkit reaped it or
-// as the toolkit tells when it does; -1 while not known.
-struct EXITCODE
-{
-    int code = -1;
-};
-
-// Takes the exit code of a process the toolkit reaps, and goes with it.
-class CExitWatch : public wxProcess
-{
-public:
-    explicit CExitWatch(std::shared_ptr<EXITCODE> exit) : m_exit(std::move(exit)) {}
-    void OnTerminate(int, int status) override
-    {
-        if (m_exit->code < 0)
-            m_exit->code = status;
-        delete this;
-    }
-
-private:
-    std::shared_ptr<EXITCODE> m_exit;
-};
-
-ProcessState StateOf(pid_t pid, EXITCODE* exit = nullptr)
+ProcessState StateOf(pid_t pid)
 {
     siginfo_t info;
     info.si_pid = 0;
     if (::waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0)
         return errno == EINTR ? ProcessState::Running : ProcessState::Ended;
-    if (info.si_pid != pid)
-        return ProcessState::Running;
-    if (exit && exit->code < 0 && info.si_code == CLD_EXITED)
-        exit->code = info.si_status;
-    return ProcessState::Ended;
+    return info.si_pid == pid ? ProcessState::Ended : ProcessState::Running;
 }
 
 // Waits up to the milliseconds for the process to end; whether it has.
-bool WaitForEnd(pid_t pid, int milliseconds, EXITCODE* exit = nullptr)
+bool WaitForEnd(pid_t pid, int milliseconds)
 {
     for (int waited = 0;; waited += 10)
     {
-        if (StateOf(pid, exit) == ProcessState::Ended)
+        if (StateOf(pid) == ProcessState::Ended)
             return true;
         if (waited >= milliseconds)
             return false;
@@ -144,23 +116,72 @@ bool WaitForEnd(pid_t pid, int milliseconds, EXITCODE* exit = nullptr)
     }
 }
 
-// Whether the path names a regular file right inside the folder (no link,
-// nothing further down, no way out of it).
-bool IsFileInFolder(const wxString& path, const wxString& folder)
+// Reaps the process that has ended: its exit code, -1 when it did not exit
+// by itself.
+int Reap(pid_t pid)
+{
+    int status = 0;
+    pid_t reaped = 0;
+    while ((reaped = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR)
+    {
+    }
+    return reaped == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Starts the program with the arguments in the folder, as the leader of a
+// session of its own (so that ending the group ends what it started), with
+// the standard streams and the environment of this process and none of its
+// other files. 0 and its pid, or the error that starting it met: the system
+// tells why the program could not be run.
+int Start(const std::vector<std::string>& args, const wxString& folder, pid_t& pid)
+{
+    std::vector<char*> argv;
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawnattr_init(&attributes);
+    int error = ::posix_spawn_file_actions_addchdir_np(&actions, Utf8(folder).c_str());
+    if (!error)
+        error = ::posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    if (!error)
+        error = ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    if (!error)
+        error = ::posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+    ::posix_spawnattr_destroy(&attributes);
+    ::posix_spawn_file_actions_destroy(&actions);
+    return error;
+}
+
+// Why the best session Layrun reports at the path cannot be read as a file
+// of its folder: -1 when it is not right inside that folder (not further
+// down, no way out of it; it is not read then), 0 when it is a regular file
+// there, otherwise the system's error: ENOENT when it is missing, EISDIR for
+// a folder, ELOOP for a link (which is not followed), EINVAL for anything
+// else.
+int BestSessionError(const wxString& path, const wxString& folder)
 {
     const std::string file = Utf8(path);
-    struct stat info;
-    if (::lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-        return false;
     const std::string::size_type slash = file.find_last_of('/');
     if (slash == std::string::npos)
-        return false;
+        return -1;
     char* realFolder = ::realpath(file.substr(0, slash + 1).c_str(), nullptr);
     char* realWork = ::realpath(Utf8(folder).c_str(), nullptr);
     const bool inside = realFolder && realWork && std::string(realFolder) == std::string(realWork);
     ::free(realFolder);
     ::free(realWork);
-    return inside;
+    if (!inside)
+        return -1;
+    struct stat info;
+    if (::lstat(file.c_str(), &info) != 0)
+        return errno ? errno : EIO;
+    if (S_ISREG(info.st_mode))
+        return 0;
+    if (S_ISDIR(info.st_mode))
+        return EISDIR;
+    return S_ISLNK(info.st_mode) ? ELOOP : EINVAL;
 }
 
 wxString Progress(int percent, wxLongLong elapsed)
@@ -210,6 +231,13 @@ bool Nest(CNester& nester, wxWindow* parent, COneMark* marker, CPieceNumArray* p
         return fail(3);
     if (!nester.RunLayrun(parent, marker, program, workFile, statusFile, sessionFile, result))
         return fail(0);
+    // The session read back: the best one copied over it, or the initial
+    // one when Layrun reported none.
+    if (const int error = nester.SessionError(sessionFile))
+    {
+        nester.ReadBackFailed(sessionFile, error);
+        return fail(3);
+    }
     if (!nester.LoadSession(marker, sessionFile))
         return fail(3);
     nester.RemoveFolder(folder);
@@ -271,11 +299,18 @@ bool CNester::PrepareFolder(wxString& folder, wxString& markerFile, wxString& ba
         return false;
     }
     std::string pattern = Utf8(temp) + "/AutoMark-XXXXXX";
-    const wxString pending = wxString::FromUTF8(pattern);
-    if (const int refused = Refusal(pending))
-        return Failed(pending, refused);
-    if (!::mkdtemp(pattern.data()))
-        return Failed(pending, errno);
+    int made = Refusal(wxString::FromUTF8(pattern));
+    if (!made && !::mkdtemp(pattern.data()))
+        made = errno ? errno : EIO;
+    if (made)
+    {
+        // The folder is named by where it was to be made: it has no name yet.
+        m_failure = wxString::Format(_("Automatic marking did not run: a work folder for Layrun could not be made in "
+                                       "\"%s\" (%s). The marker is as it was."),
+                                     temp, wxSysErrorMsgStr(made));
+        return false;
+    }
+    m_source = found;
     folder = wxString::FromUTF8(pattern) + wxS("/");
     program = folder + wxFileName(found).GetFullName();
     const wxString log = FindFileNamed(nesterPath, {"NesterLog.mdb"});
@@ -340,33 +375,12 @@ bool CNester::RunLayrun(wxWindow* parent, COneMark* marker, const wxString& prog
         return false;
     }
     const wxString folder = wxFileName(program).GetPath();
-    if (::access(Utf8(program).c_str(), X_OK) != 0)
+    pid_t pid = 0;
+    if (const int error = Start({Utf8(program), Utf8(Hashed(workFile)), Utf8(Hashed(statusFile))}, folder, pid))
     {
         result = 2;
-        return false;
+        return StartFailed(program, error);
     }
-    const wxString args[] = {program, Hashed(workFile), Hashed(statusFile)};
-    const char* argv[] = {nullptr, nullptr, nullptr, nullptr};
-    const std::string utf8[] = {Utf8(args[0]), Utf8(args[1]), Utf8(args[2])};
-    for (int k = 0; k < 3; ++k)
-        argv[k] = utf8[k].c_str();
-    wxExecuteEnv env;
-    env.cwd = folder;
-    wxGetEnvMap(&env.env);
-    long started = 0;
-    const auto exit = std::make_shared<EXITCODE>();
-    {
-        wxLogNull quiet;
-        // The watch goes with the process: it deletes itself once told how
-        // the process ended.
-        started = wxExecute(argv, wxEXEC_ASYNC | wxEXEC_MAKE_GROUP_LEADER, new CExitWatch(exit), &env);
-    }
-    if (started <= 0)
-    {
-        result = 2;
-        return false;
-    }
-    const pid_t pid = pid_t(started);
 
     const wxLongLong start = wxGetLocalTimeMillis();
     int percent = 0;
@@ -380,6 +394,10 @@ bool CNester::RunLayrun(wxWindow* parent, COneMark* marker, const wxString& prog
     float best = 0;
     float efficiency = 0;
     wxString bestPath;
+    // A best session that could not be read back and why, until a better
+    // one comes back.
+    wxString lostPath;
+    int lostError = 0;
     int32_t lastCounter = 0;
     // A record read: its percent shown, its best session loaded when it is
     // new and better than the best so far.
@@ -392,15 +410,32 @@ bool CNester::RunLayrun(wxWindow* parent, COneMark* marker, const wxString& prog
         lastCounter = record.counter;
         const wxString path = record.BestSessionPath();
         // Only a session Layrun wrote in its own folder is read.
-        if (path.empty() || !IsFileInFolder(path, folder) || !ReadEfficiency(path, efficiency) || efficiency <= best)
+        int error = path.empty() ? -1 : BestSessionError(path, folder);
+        if (error < 0)
             return;
-        best = efficiency;
-        bestPath = path;
-        LoadSession(marker, path);
-        ShowLoaded(parent);
+        if (!error && ReadEfficiency(path, efficiency))
+        {
+            if (efficiency <= best)
+                return;
+            error = SessionError(path);
+            if (!error && LoadSession(marker, path))
+            {
+                best = efficiency;
+                bestPath = path;
+                lostPath.clear();
+                ShowLoaded(parent);
+                return;
+            }
+            if (!error)
+                error = SessionNothingPlaced;
+        }
+        else if (!error)
+            error = SessionError(path);
+        lostPath = path;
+        lostError = error;
     };
     bool cancelled = false;
-    while (!WaitForEnd(pid, 100, exit.get()))
+    while (!WaitForEnd(pid, 100))
     {
         NESTSTATUS record;
         if (ReadStatus(statusFile, record))
@@ -411,7 +446,6 @@ bool CNester::RunLayrun(wxWindow* parent, COneMark* marker, const wxString& prog
             break;
         }
     }
-    // A process that has ended (and may have been reaped) is not signalled.
     if (StateOf(pid) == ProcessState::Running)
     {
         ::kill(-pid, SIGKILL);
@@ -425,18 +459,35 @@ bool CNester::RunLayrun(wxWindow* parent, COneMark* marker, const wxString& prog
         if (ReadStatus(statusFile, record))
             take(record);
     }
+    // A process that does not end even when killed is left unreaped.
+    const int exitCode = StateOf(pid) == ProcessState::Ended ? Reap(pid) : -1;
     dialog.Hide();
     dialog.Update(100, wxString());
 
-    if (!bestPath.empty() && IsFileInFolder(bestPath, folder))
+    // The marker does not show what Layrun found: said even after a cancel.
+    if (!lostPath.empty())
     {
+        result = cancelled ? 1 : 3;
+        return ReadBackFailed(lostPath, lostError);
+    }
+    if (!bestPath.empty())
+    {
+        // The best session shown, gone since: the session file would bring
+        // back the initial layout in its place.
+        if (const int gone = BestSessionError(bestPath, folder))
+        {
+            result = 3;
+            return ReadBackFailed(bestPath, gone > 0 ? gone : ENOENT);
+        }
         // Without room for a copy the best session takes the name itself.
         const int error = CopyInto(bestPath, sessionFile);
         if (error && ::rename(Utf8(bestPath).c_str(), Utf8(sessionFile).c_str()) != 0)
         {
             m_failure = wxString::Format(_("Layrun's best layout could not be taken back: \"%s\" could not be "
-                                           "written (%s). The marker keeps the last layout it showed."),
-                                         sessionFile, wxSysErrorMsgStr(error));
+                                           "written in its work folder in \"%s\" (%s). The marker keeps the last "
+                                           "layout it showed."),
+                                         wxFileName(sessionFile).GetFullName(), wxFileName(folder).GetPath(),
+                                         wxSysErrorMsgStr(error));
             result = 3;
             return false;
         }
@@ -451,21 +502,8 @@ bool CNester::RunLayrun(wxWindow* parent, COneMark* marker, const wxString& prog
         result = 1;
         return false;
     }
-    // Layrun's own word that its best session could not be written; the
-    // toolkit may still have to tell the exit code of a process just ended.
-    // The progress dialog is gone, so no window takes the user's input
-    // meanwhile: the marker is still in use here.
-    std::unique_ptr<wxWindowDisabler> noInput;
-    if (exit->code < 0)
-        noInput = std::make_unique<wxWindowDisabler>();
-    for (int k = 0; k < 10 && exit->code < 0; ++k)
-    {
-        StateOf(pid, exit.get());
-        wxYieldIfNeeded();
-        if (exit->code < 0)
-            wxMilliSleep(10);
-    }
-    if (exit->code == LayrunSessionNotWritten)
+    // Layrun's own word that its best session could not be written.
+    if (exitCode == LayrunSessionNotWritten)
     {
         result = 3;
         return LayrunFailed(folder);

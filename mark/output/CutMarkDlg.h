@@ -133,6 +133,10 @@ public:
     static int LaserThread(CCutMarkDlg* dlg);
     void NetCut();
     void NetLaserCut();
+    // "&Write file" into the name chosen (folder, name and extension of the
+    // numbered files): asks before it replaces an earlier set and says what
+    // went wrong. True when the new set took its names.
+    bool WritePlotFiles(const wxString& chosen);
     // The progress callback of the direct cut: the gauge (when given) at
     // fraction x 100.
     static void CutProgress(float fraction, void* gauge);

@@ -1,5 +1,7 @@
 // The outputs of the cut dialog: direct cut and laser cut on a worker
 // thread, net cut and net laser cut for the print server, plot files.
+#include <errno.h>
+
 #include <chrono>
 #include <future>
 #include <memory>
@@ -10,6 +12,7 @@
 #include <wx/filename.h>
 #include <wx/gauge.h>
 #include <wx/intl.h>
+#include <wx/log.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -150,16 +153,10 @@ void CCutMarkDlg::OpenFileError()
 bool CCutMarkDlg::AskReplaceFiles(const wxArrayString& existing)
 {
     // The first few names show which set it is.
-    const size_t shown = 10;
-    wxArrayString names;
-    for (size_t i = 0; i < existing.size() && i < shown; ++i)
-        names.Add(wxFileName(existing[i]).GetFullName());
-    if (existing.size() > shown)
-        names.Add(wxString::FromUTF8("\u2026"));
     const wxString text = wxString::Format(_("The folder already holds plot files of this name:\n%s\nReplace them "
                                              "with the new files? The earlier files of this name that are not "
                                              "written again are deleted."),
-                                           wxJoin(names, '\n', 0));
+                                           CFileSet::Listed(existing));
     return ShowMessageBox(text, _("Information"), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this) == wxYES;
 }
 
@@ -545,8 +542,12 @@ void CCutMarkDlg::OnWriteFile(wxCommandEvent&)
                                            wxS("Plotter"), wxS(".plt"),
                                            _("HPGL file (*.plt)|*.plt|All files (*.*)|*.*"), wxFD_SAVE, this);
     CFileDialogFolder::Remember(wxS("plt"), chosen);
-    if (chosen.empty())
-        return;
+    if (!chosen.empty())
+        WritePlotFiles(chosen);
+}
+
+bool CCutMarkDlg::WritePlotFiles(const wxString& chosen)
+{
     const wxFileName split(chosen);
     BuildPageList(m_pages);
 
@@ -592,18 +593,21 @@ void CCutMarkDlg::OnWriteFile(wxCommandEvent&)
         m_pages.Empty();
         ShowMessageBox(_("None of the chosen pages holds lines: no plot file was written."), _("Information"),
                        wxOK | wxICON_INFORMATION, this);
-        return;
+        return false;
     }
 
     // The materials as the file names show them, no two alike among all
-    // the materials of the task, so that each keeps its file name whichever
-    // are ticked.
-    wxArrayString shown, task;
+    // the materials of the task (each row its own, also beside a row shown
+    // alike), so that each keeps its file name whichever are ticked.
+    wxArrayString shown, names, task;
     for (const PLOTFILE& record : m_pages)
+    {
+        names.Add(record.GetName());
         shown.Add(CPiece::ShownMaterial(record.GetName()));
+    }
     for (const wxString& material : m_rowMaterials)
-        task.Add(CPiece::ShownMaterial(material));
-    const wxArrayString texts = CMaterialFileName::Texts(shown, task);
+        task.Add(material);
+    const wxArrayString texts = CMaterialFileName::Texts(names, task);
     CPlotFileSet files(split.GetPath(), split.GetName(), split.GetExt());
     for (const wxString& text : texts)
         files.AddMaterial(text);
@@ -611,7 +615,7 @@ void CCutMarkDlg::OnWriteFile(wxCommandEvent&)
     if (!earlier.empty() && !AskReplaceFiles(earlier))
     {
         m_pages.Empty();
-        return;
+        return false;
     }
     m_gauge->SetValue(0);
     m_progress->Show();
@@ -642,19 +646,28 @@ void CCutMarkDlg::OnWriteFile(wxCommandEvent&)
                 // Each page is written under a hidden name beside its own,
                 // the longer name and so the one that must fit.
                 const wxString temp = files.Stage(file);
-                CPlotter plotter;
-                bool written = !temp.empty() && CSpoolWriter::PathFits(temp);
-                written = written && plotter.Open(config, temp, hpgl, dmpl, false);
-                written = written && plotter.Begin();
-                written = written && page.Draw(&plotter);
-                written = written && plotter.End();
-                written = plotter.Close() && written;
+                wxString reason;
+                bool written = false;
+                if (temp.empty())
+                    reason = wxSysErrorMsgStr(errno);
+                else if (!CSpoolWriter::PathFits(temp))
+                    reason = wxString::Format(_("The path %s is longer than 255 bytes."), file);
+                else
+                {
+                    CPlotter plotter;
+                    written = plotter.Open(config, temp, hpgl, dmpl, false);
+                    written = written && plotter.Begin();
+                    written = written && page.Draw(&plotter);
+                    written = written && plotter.End();
+                    written = plotter.Close() && written;
+                    if (!written)
+                        reason = plotter.GetError();
+                }
                 if (!written)
                 {
                     // A set not written whole is not left behind, and the
                     // files of the earlier set stay as they were.
-                    files.Discard();
-                    OpenFileError();
+                    files.Fail(file, reason);
                     failed = true;
                 }
             }
@@ -662,21 +675,22 @@ void CCutMarkDlg::OnWriteFile(wxCommandEvent&)
             m_gauge->SetValue(m_gauge->GetValue() + 1);
         }
     }
-    if (!failed)
-    {
-        // A set that cannot take its names is taken back whole; what could
-        // not be taken back, or not deleted, is said.
-        files.Publish(earlier);
-        const wxString told = files.Message(
-            _("The plot files could not be written; the earlier files of this name are left as they were:\n%s"),
-            _("The plot files could not be written:\n%s\nThe earlier files of this name are left as they were, "
-              "except:\n%s"),
-            _("The plot files were written, but:\n%s"));
-        if (!told.empty())
-            ShowMessageBox(told, _("Information"), wxOK | wxICON_INFORMATION, this);
-    }
+    // A set that cannot take its names is taken back whole. Either failure
+    // names the page and why; what could not be taken back, or not
+    // deleted, is said.
+    const bool published = !failed && files.Publish(earlier);
+    const wxString told = files.Message(
+        earlier.empty()
+            ? _("The plot files could not be written; no file was written:\n%s")
+            : _("The plot files could not be written; the earlier files of this name are left as they were:\n%s"),
+        _("The plot files could not be written:\n%s\nThe earlier files of this name are left as they were, "
+          "except:\n%s"),
+        _("The plot files were written, but:\n%s"));
+    if (!told.empty())
+        ShowMessageBox(told, _("Information"), wxOK | wxICON_INFORMATION, this);
     m_pages.Empty();
     m_progress->Hide();
     Layout();
     EnableControls(true);
+    return published;
 }

@@ -162,9 +162,11 @@ void CMyPrintDialog::OnPrinterChoice(wxCommandEvent&)
 
 void CMyPrintDialog::OnChooseFile(wxCommandEvent&)
 {
+    // The print asks once, as it starts, about every file it would replace
+    // (the one chosen, or each marker's beside it), as the name then reads.
     const wxFileName current(ReadFile());
     wxFileDialog dialog(this, _("Print to file"), current.GetPath(), current.GetFullName(),
-                        _("PDF file (*.pdf)|*.pdf"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+                        _("PDF file (*.pdf)|*.pdf"), wxFD_SAVE);
     if (dialog.ShowModal() == wxID_OK)
         m_file->ChangeValue(dialog.GetPath());
 }

@@ -19,9 +19,10 @@ public:
     // A material of the run, as the file names show it.
     void AddMaterial(const wxString& material);
     // The files of the set in the folder now, as full paths, material by
-    // material and by number: the files named "<name>-<material>-<n>.<ext>"
-    // exactly, for a material of the run and a number n from 1 written
-    // without leading zeros. Other files are none of the set's.
+    // material and by number: the files named "<name>-<material>-<n>.<ext>",
+    // in any letter case (on a memory stick or a share one name), for a
+    // material of the run and a number n from 1 written without leading
+    // zeros. Other files are none of the set's.
     wxArrayString FindExisting() const;
     // The path of the material's n-th file.
     wxString GetPath(const wxString& material, int n) const;

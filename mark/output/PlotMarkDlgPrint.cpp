@@ -6,6 +6,7 @@
 
 #include <wx/cmndata.h>
 #include <wx/dc.h>
+#include <wx/filefn.h>
 #include <wx/filename.h>
 
 #include "garvel/foundation/Setting.h"
@@ -21,7 +22,9 @@
 #include "output/PlotFile.h"
 #include "output/PlotList.h"
 #include "output/PolylineIArray.h"
+#include "platform/FileSet.h"
 #include "platform/MessageBox.h"
+#include "platform/SettingsNotSaved.h"
 #include "platform/Translated.h"
 
 namespace {
@@ -86,18 +89,16 @@ bool LayoutFitted(CPlotMarkDlg& dialog, const PLOTFILE& entry, float cm, bool al
     return along ? out.FitLength(m, built.plot, built.table, scale) : out.FitWidth(m, built.plot, built.table, scale);
 }
 
-// The markers of the current task as the user reads them: the file names
-// of the markers printed are decided over all of them, so that a marker
-// keeps its file name whichever are ticked.
+// The markers of the current task: the file names of the markers printed
+// are decided over all of them, so that a marker keeps its file name
+// whichever are ticked.
 wxArrayString TaskMarkers()
 {
-    wxArrayString names, shown;
+    wxArrayString names;
     CMarkApp* app = dynamic_cast<CMarkApp*>(wxTheApp);
     if (CMarkData* task = app ? app->GetMarkDataManage().GetMarkData() : nullptr)
         task->GetMarksName(&names);
-    for (const wxString& name : names)
-        shown.Add(CPiece::ShownMaterial(name));
-    return shown;
+    return names;
 }
 
 // With several documents for one file, each gets a file of its own named
@@ -126,8 +127,11 @@ void CPlotMarkDlg::OnA4Print(wxCommandEvent&)
     if (dialog.ShowModal() != wxID_OK)
         return;
     const wxPrintData& data = dialog.GetZoom(mode, value, ratio);
-    // Kept before anything is printed, so a failing printer loses nothing.
-    CSetting::SetPrintData(data, mode, value, ratio);
+    // Kept before anything is printed, so a failing printer loses nothing;
+    // settings that cannot be kept are said, and the print goes on with
+    // what was chosen.
+    if (!CSetting::SetPrintData(data, mode, value, ratio))
+        ShowSettingsNotSaved(CSetting::GetPrintFile(), false, this);
     std::unique_ptr<wxDC> dc(dialog.GetPrintDC());
 
     int a = 1, b = 1;
@@ -136,10 +140,27 @@ void CPlotMarkDlg::OnA4Print(wxCommandEvent&)
     const int copies = data.GetNoCopies();
     wxPlotList list;
     BuildPlotList(list);
-    wxArrayString shown;
+    wxArrayString markers;
     for (const PLOTFILE& entry : list)
-        shown.Add(CPiece::ShownMaterial(entry.GetName()));
-    const wxArrayString names = CMaterialFileName::Texts(shown, TaskMarkers());
+        markers.Add(entry.GetName());
+    const wxArrayString names = CMaterialFileName::Texts(markers, TaskMarkers());
+    // The files that the print would replace (the file system decides
+    // which name is whose, also without regard to letter case) are asked
+    // about once; No prints nothing.
+    wxArrayString existing;
+    for (size_t k = 0; k < list.GetCount(); ++k)
+    {
+        const wxPrintData own = DocumentData(data, names[k], list.GetCount());
+        if (CMarkPrinter::IsToFile(own) && wxFileExists(own.GetFilename()) &&
+            existing.Index(own.GetFilename()) == wxNOT_FOUND)
+            existing.Add(own.GetFilename());
+    }
+    if (!existing.empty() &&
+        ShowMessageBox(wxString::Format(_("The folder already holds files of these names:\n%s\nReplace them with "
+                                          "the printed markers?"),
+                                        CFileSet::Listed(existing)),
+                       _("Information"), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this) != wxYES)
+        return;
     // What this run wrote, and each marker whose printer failed.
     wxString written, failures;
     for (size_t k = 0; k < list.GetCount(); ++k)

@@ -17,6 +17,7 @@
 #include "output/PolylineIArray.h"
 #include "output/SerialPort.h"
 #include "tests/support/PolylineHelpers.h"
+#include "tests/support/SeamReset.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -292,6 +293,7 @@ TEST(Plotter, APseudoTerminalAsSerialPortGetsTheStreamByteForByte)
     dir.Write("sys/ttyS0/type", "0\n");
     ASSERT_EQ(symlink(pty.Device().c_str(), (dev + "/ttyUSB0").c_str()), 0);
     CSerialPort::SetRoots(sys, dev);
+    const SeamReset roots([] { CSerialPort::SetRoots("", ""); });
 
     // Larger than a terminal's buffer, so the plotter has to wait for the line.
     CPolylineIArray job;
@@ -307,7 +309,6 @@ TEST(Plotter, APseudoTerminalAsSerialPortGetsTheStreamByteForByte)
     pty.Collect(expected.size());
     EXPECT_TRUE(WriteJob(config, wxS("COM1"), Hpgl, Dmpl, job));
     EXPECT_EQ(pty.Collected(), expected);
-    CSerialPort::SetRoots("", "");
 }
 
 TEST(SerialPort, ComNamesMapToBuiltInThenUsbThenModemPortsInOrder)
@@ -321,12 +322,12 @@ TEST(SerialPort, ComNamesMapToBuiltInThenUsbThenModemPortsInOrder)
     dir.Write("sys/ttyS2/type", "4\n");
     dir.Write("sys/ttyS10/type", "4\n");
     CSerialPort::SetRoots(dir.File("sys"), "/dev");
+    const SeamReset roots([] { CSerialPort::SetRoots("", ""); });
     EXPECT_EQ(CSerialPort::ListPorts(), (std::vector<std::string>{"/dev/ttyS0", "/dev/ttyS2", "/dev/ttyS10",
                                                                   "/dev/ttyUSB0", "/dev/ttyUSB1", "/dev/ttyACM0"}));
     EXPECT_EQ(CSerialPort::ResolveCom(4), "/dev/ttyUSB0");
     EXPECT_EQ(CSerialPort::ResolveCom(7), "");
     EXPECT_EQ(CSerialPort::ResolveCom(0), "");
-    CSerialPort::SetRoots("", "");
 
     int n = 0;
     EXPECT_TRUE(CSerialPort::IsComName(wxS("com15"), &n));

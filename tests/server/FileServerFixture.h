@@ -40,6 +40,10 @@ protected:
 
     void TearDown() override
     {
+        // A failure armed for a step and not taken goes with the test.
+        for (auto step : {CFileServer::STORE_CREATE, CFileServer::STORE_WRITE, CFileServer::STORE_CLOSE,
+                          CFileServer::STORE_MOVE})
+            CFileServer::FailNext(step, 0);
         if (m_frame)
         {
             m_app->SetTopWindow(nullptr);

@@ -293,7 +293,6 @@ TEST_F(FileServerTest, AJobThatCannotBeStoredIsToldWithItsPeerAndWhy)
         EXPECT_EQ(told.size(), 1u);
         arrivals = 0;
     }
-    CFileServer::FailNext(CFileServer::STORE_CREATE, 0);
 }
 
 TEST_F(FileServerTest, HundredClientsAtOnce)

@@ -1,7 +1,7 @@
 // A command that writes one file, under the faults that must never cost the
 // user the earlier file of that name: one table of cases that the tests of
-// every such output (Write file of the plot dialogs, the exports ...) run
-// through their own command.
+// every such output (Write file of the plot dialogs and of the cut dialog's
+// pages, the exports ...) run through their own command.
 #pragma once
 
 #include <errno.h>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/string.h>
 
@@ -38,11 +39,14 @@ inline std::vector<std::string> HiddenFiles(const std::string& folder)
 // What an output tells the user when its file could not be written: the
 // head of its message when the earlier file of that name is left as it was,
 // and when there was none. The head is followed by the file's path on a line
-// of its own and then the reason.
+// of its own and then the reason. An output that asks before it replaces an
+// earlier file (a set of pages) gives the head of its question, which is
+// followed by the file's name and answered Yes.
 struct OutputFaultTexts
 {
     wxString kept;
     wxString none;
+    wxString replace = wxString();
 };
 
 // Runs `write` (the output's writer on a path, true when the file took its
@@ -96,6 +100,8 @@ inline void CheckOutputFaults(const TempDir& dir, const std::string& name, const
         const wxString path = dir.WxFile(file);
 
         MessageBoxRecorder boxes;
+        if (!texts.replace.empty())
+            boxes.Answer(wxYES);
         bool written = false;
         {
             std::unique_ptr<NoRoom> full;
@@ -108,9 +114,18 @@ inline void CheckOutputFaults(const TempDir& dir, const std::string& name, const
         }
         EXPECT_EQ(written, c.fault == NONE);
         EXPECT_TRUE(HiddenFiles(dir.File(folder)).empty());
+        std::vector<MessageBoxRecorder::Box> told = boxes.Shown();
+        if (!texts.replace.empty() && c.earlier)
+        {
+            // Asked once, naming the earlier file, before it was replaced.
+            ASSERT_FALSE(told.empty());
+            EXPECT_TRUE(told[0].text.StartsWith(texts.replace + wxFileName(path).GetFullName())) << told[0].text;
+            EXPECT_EQ(told[0].style & wxYES_NO, wxYES_NO);
+            told.erase(told.begin());
+        }
         if (c.fault == NONE)
         {
-            EXPECT_TRUE(boxes.Shown().empty());
+            EXPECT_TRUE(told.empty());
             EXPECT_GT(dir.Read(file).size(), earlierBytes.size());
             EXPECT_NE(dir.Read(file), earlierBytes);
             continue;
@@ -121,9 +136,9 @@ inline void CheckOutputFaults(const TempDir& dir, const std::string& name, const
             EXPECT_TRUE(std::filesystem::is_directory(dir.File(file)));
         else
             EXPECT_FALSE(std::filesystem::exists(dir.File(file)));
-        ASSERT_EQ(boxes.Shown().size(), 1u);
-        const wxString text = boxes.Shown()[0].text;
-        EXPECT_EQ(boxes.Shown()[0].caption, "Information");
+        ASSERT_EQ(told.size(), 1u);
+        const wxString text = told[0].text;
+        EXPECT_EQ(told[0].caption, "Information");
         const wxString head = (c.earlier ? texts.kept : texts.none) + path + wxS("\n");
         EXPECT_TRUE(text.StartsWith(head)) << text;
         // The reason follows the path.

@@ -63,6 +63,15 @@ GtkWidget* Arrow(GtkToolbar* toolbar)
     gtk_container_forall(GTK_CONTAINER(toolbar), CollectArrow, &arrow);
     return arrow;
 }
+
+GtkToolItem* ItemOf(wxToolBar* bar, int id)
+{
+    GtkToolbar* toolbar = Toolbar(bar);
+    const int pos = bar->GetToolPos(id);
+    if (!toolbar || pos == wxNOT_FOUND || pos >= gtk_toolbar_get_n_items(toolbar))
+        return nullptr;
+    return gtk_toolbar_get_nth_item(toolbar, pos);
+}
 } // namespace
 
 std::vector<ToolPlace> ToolPlaces(wxToolBar* bar)
@@ -96,15 +105,26 @@ std::vector<ToolPlace> ToolPlaces(wxToolBar* bar)
 
 bool ChooseOverflowEntry(wxToolBar* bar, int id)
 {
-    GtkToolbar* toolbar = Toolbar(bar);
-    const int pos = bar->GetToolPos(id);
-    if (!toolbar || pos == wxNOT_FOUND || pos >= gtk_toolbar_get_n_items(toolbar))
+    GtkToolItem* item = ItemOf(bar, id);
+    if (!item)
         return false;
-    GtkWidget* entry = gtk_tool_item_retrieve_proxy_menu_item(gtk_toolbar_get_nth_item(toolbar, pos));
+    GtkWidget* entry = gtk_tool_item_retrieve_proxy_menu_item(item);
     if (!entry || !GTK_IS_MENU_ITEM(entry) || !gtk_widget_get_sensitive(entry))
         return false;
     gtk_menu_item_activate(GTK_MENU_ITEM(entry));
     return true;
+}
+
+bool ShownPressed(wxToolBar* bar, int id)
+{
+    GtkToolItem* item = ItemOf(bar, id);
+    return item && GTK_IS_TOGGLE_TOOL_BUTTON(item) && gtk_toggle_tool_button_get_active(GTK_TOGGLE_TOOL_BUTTON(item));
+}
+
+wxRect ToolOnScreen(wxToolBar* bar, int id)
+{
+    GtkToolItem* item = ItemOf(bar, id);
+    return item ? OnScreen(GTK_WIDGET(item)) : wxRect();
 }
 
 wxRect OverflowArrow(wxToolBar* bar)

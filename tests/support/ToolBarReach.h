@@ -26,6 +26,13 @@ std::vector<ToolPlace> ToolPlaces(wxToolBar* bar);
 // false where the tool offers none.
 bool ChooseOverflowEntry(wxToolBar* bar, int id);
 
+// Whether the toolkit shows the tool pressed: what the user sees, which
+// may differ from what the bar was last told.
+bool ShownPressed(wxToolBar* bar, int id);
+
+// The tool's button on the screen; empty when the bar has no such button.
+wxRect ToolOnScreen(wxToolBar* bar, int id);
+
 // The overflow arrow on the screen; empty while the bar shows none.
 wxRect OverflowArrow(wxToolBar* bar);
 

@@ -262,7 +262,7 @@ TEST_F(MainFrameTest, WithoutADocumentOnlyNewAndOpenAndTheMovieShow)
         }
     }
     EXPECT_EQ(seen, tools);
-    EXPECT_EQ(toolBar->FindById(10375)->GetKind(), wxITEM_RADIO);
+    EXPECT_EQ(toolBar->FindById(10375)->GetKind(), wxITEM_CHECK);
     wxWindow* turnZuro = toolBar->FindWindow(10344);
     ASSERT_NE(turnZuro, nullptr);
     EXPECT_EQ(turnZuro->GetLabel(), wxS("Turn Zuro"));

@@ -88,7 +88,7 @@ TEST_F(PanelTest, HoldsItsControlsAndTheDesignBarInOrder)
         EXPECT_EQ(tool->GetLabel(), std::get<1>(buttons[i]));
         EXPECT_EQ(tool->GetShortHelp(), std::get<2>(buttons[i]));
         EXPECT_EQ(tool->GetLongHelp(), std::get<2>(buttons[i]));
-        EXPECT_EQ(tool->GetKind(), wxITEM_RADIO);
+        EXPECT_EQ(tool->GetKind(), wxITEM_CHECK);
         // Without "GUIFace.ini": 50 x 20 bitmaps, labels shown.
         EXPECT_EQ(tool->GetNormalBitmap().GetSize(), wxSize(50, 20));
     }

@@ -1,6 +1,7 @@
-// The option bar's inputs inside the program's own main window: Tab and
-// Enter pressed on the keyboard, with the window's key handling and the
-// panel's both in place.
+// The tool panel inside the program's own main window: Tab and Enter
+// pressed on the keyboard in the option bar's inputs, with the window's key
+// handling and the panel's both in place; the design bar following the
+// tool that runs, whatever started it.
 
 #include <algorithm>
 #include <filesystem>
@@ -8,17 +9,22 @@
 #include <X11/keysym.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
+#include <wx/toolbar.h>
+#include <wx/uiaction.h>
 
 #include "design/app/MainFrame.h"
 #include "design/canvas/AccComboBox.h"
 #include "design/canvas/DesignWnd.h"
+#include "design/canvas/ToolBase.h"
 #include "design/canvas/ToolManage.h"
 #include "tests/design/app/AppFixture.h"
 #include "tests/design/app/GarmentFiles.h"
 #include "tests/design/canvas/PanelFixture.h"
+#include "tests/support/ToolBarReach.h"
 
 namespace {
-class PanelInMainFrameTest : public AppTest
+// The main window with a garment open.
+class GarmentInMainFrameTest : public AppTest
 {
 protected:
     void SetUp() override
@@ -40,6 +46,20 @@ protected:
         frame->Raise();
         Run(0.3);
         panel = frame->GetToolPanel();
+    }
+
+    CMainFrame* frame = nullptr;
+    CDesignPanel* panel = nullptr;
+};
+
+class PanelInMainFrameTest : public GarmentInMainFrameTest
+{
+protected:
+    void SetUp() override
+    {
+        GarmentInMainFrameTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         // A recording tool with both inputs.
         CRecordingTool::log.clear();
         CInputTool::inputs = 2;
@@ -58,9 +78,6 @@ protected:
             focus = focus->GetParent();
         return focus ? focus->GetId() : -1;
     }
-
-    CMainFrame* frame = nullptr;
-    CDesignPanel* panel = nullptr;
 };
 } // namespace
 
@@ -173,4 +190,189 @@ TEST_F(PanelInMainFrameTest, AltWithAMenuLetterOpensTheMenuAndOtherAltKeysReachT
             EXPECT_EQ(opened, nullptr);
         }
     }
+}
+
+namespace {
+// The design bar, and the menu items, keys and buttons outside it that
+// start tools.
+class DesignBarTest : public GarmentInMainFrameTest
+{
+protected:
+    // The design bar's buttons that the user sees pressed.
+    std::vector<int> Pressed() const
+    {
+        static const int buttons[] = {10054, 10018, 10156, 10159, 10345, 10154, 10155,
+                                      10157, 10153, 10210, 10310, 10309, 10162, 10296};
+        std::vector<int> out;
+        for (int id : buttons)
+        {
+            if (ShownPressed(panel->GetDesignBar(), id))
+                out.push_back(id);
+        }
+        return out;
+    }
+
+    int Running() const
+    {
+        const CToolBase* tool = panel->GetCanvas()->GetToolManage()->GetTool();
+        return tool ? tool->GetToolId() : 0;
+    }
+
+    // The button clicked with the pointer, then until that tool runs and
+    // the bar shows these buttons pressed.
+    void Click(int button, int tool, const std::vector<int>& pressed)
+    {
+        const wxRect at = ToolOnScreen(panel->GetDesignBar(), button);
+        ASSERT_FALSE(at.IsEmpty()) << button;
+        wxUIActionSimulator user;
+        user.MouseMove(at.GetLeft() + at.GetWidth() / 2, at.GetTop() + at.GetHeight() / 2);
+        Run(0.1);
+        user.MouseClick();
+        Settle(tool, pressed);
+    }
+
+    // Until the tool runs and the bars (which follow at idle time, each in
+    // its turn) show these buttons pressed, and the Zoom button pressed
+    // exactly with the zoom tool.
+    void Settle(int tool, const std::vector<int>& pressed)
+    {
+        Run(5, [&] {
+            return Running() == tool && Pressed() == pressed &&
+                   ShownPressed(frame->GetToolBar(), 10375) == (tool == 10375);
+        });
+    }
+
+    // The check marks of the menu items that start tools (the menus ask
+    // as they open).
+    std::vector<int> MenuChecks() const
+    {
+        frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        std::vector<int> out;
+        for (int id : {10078, 10508, 10122, 10422, 10134, 10123, 10126, 10127, 10128, 10129, 10130, 10131, 10424,
+                       10057, 10058})
+        {
+            if (frame->GetMenuBar()->IsChecked(id))
+                out.push_back(id);
+        }
+        return out;
+    }
+
+    // The option bar's items, left to right.
+    std::vector<int> OptionBar() const
+    {
+        std::vector<int> out;
+        for (size_t i = 0; i < panel->GetOptionBar()->GetToolsCount(); ++i)
+            out.push_back(panel->GetOptionBar()->GetToolByPos(int(i))->GetId());
+        return out;
+    }
+
+    const std::vector<int> pieceBar{50000, 50009, 50001, 50002, 50003, 50004, 50005, 50006, 50007, 50008, 50010};
+};
+} // namespace
+
+TEST_F(DesignBarTest, AfterToolsWeltNoButtonIsPressedAndAClickOnPieceToolBringsItsToolsBack)
+{
+    Click(10159, 50000, {10159});
+    ASSERT_EQ(Running(), 50000);
+    EXPECT_EQ(Pressed(), std::vector<int>{10159});
+    EXPECT_EQ(OptionBar(), pieceBar);
+
+    // Tools > Welt, from the keyboard.
+    bool opened = false;
+    frame->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& e) {
+        opened = true;
+        e.Skip();
+    });
+    panel->GetCanvas()->SetFocus();
+    Run(0.2);
+    Keyboard keyboard;
+    keyboard.Press(XK_t, {XK_Alt_L});
+    Run(2, [&] { return opened; });
+    ASSERT_TRUE(opened);
+    keyboard.Press(XK_w);
+    Settle(10057, {});
+    ASSERT_EQ(Running(), 10057);
+    EXPECT_EQ(Pressed(), std::vector<int>{});
+    ASSERT_NE(panel->GetOptionBar()->FindWindow(10142), nullptr);
+    EXPECT_EQ(panel->GetOptionBar()->FindWindow(10142)->GetLabel(), wxS(" Parallel distance "));
+    EXPECT_EQ(OptionBar(), std::vector<int>({10142, 10143, 10146, 10147}));
+    EXPECT_EQ(MenuChecks(), std::vector<int>{10057});
+
+    // PieceTool, though it looked pressed before.
+    Click(10159, 50000, {10159});
+    EXPECT_EQ(Running(), 50000);
+    EXPECT_EQ(Pressed(), std::vector<int>{10159});
+    EXPECT_EQ(OptionBar(), pieceBar);
+    EXPECT_EQ(MenuChecks(), std::vector<int>{});
+
+    // Clicked again while another tool of its group runs: the group's first
+    // tool again, the button still pressed.
+    wxCommandEvent edge(wxEVT_MENU, 50001);
+    panel->GetEventHandler()->ProcessEvent(edge);
+    Settle(50001, {10159});
+    ASSERT_EQ(Running(), 50001);
+    Click(10159, 50000, {10159});
+    EXPECT_EQ(Running(), 50000);
+    EXPECT_EQ(Pressed(), std::vector<int>{10159});
+}
+
+TEST_F(DesignBarTest, EveryToolStartedWithoutAButtonOfTheBarLeavesNonePressed)
+{
+    struct Case
+    {
+        const char* name;
+        int command; // 0: Space on the canvas
+        int tool;
+    };
+    const Case cases[] = {
+        {"Edit > Copy", 10078, 10078},
+        {"Tools > Special Cut", 10508, 10508},
+        {"Tools > Line color", 10122, 10122},
+        {"Tools > Line type > Solid line", 10422, 10422},
+        {"Tools > Line type > Solid-Dash line", 10131, 10131},
+        {"Tools > Label", 10424, 10424},
+        {"Tools > Welt", 10057, 10057},
+        {"Tools > Join objects", 10058, 10058},
+        {"the Zoom button", 10375, 10375},
+        {"Space", 0, 10375},
+    };
+    Keyboard keyboard;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Click(10054, 10054, {10054});
+        ASSERT_EQ(Running(), 10054);
+        EXPECT_FALSE(ShownPressed(frame->GetToolBar(), 10375));
+        EXPECT_EQ(MenuChecks(), std::vector<int>{});
+
+        if (c.command)
+        {
+            wxCommandEvent command(wxEVT_MENU, c.command);
+            command.SetEventObject(frame);
+            frame->GetEventHandler()->ProcessEvent(command);
+        }
+        else
+        {
+            panel->GetCanvas()->SetFocus();
+            Run(0.2);
+            keyboard.Press(XK_space);
+        }
+        Settle(c.tool, {});
+        ASSERT_EQ(Running(), c.tool);
+        EXPECT_EQ(Pressed(), std::vector<int>{});
+        EXPECT_EQ(ShownPressed(frame->GetToolBar(), 10375), c.tool == 10375);
+        EXPECT_EQ(MenuChecks(), c.tool == 10375 ? std::vector<int>{} : std::vector<int>{c.tool});
+    }
+    // Space back: the pen again, with its button.
+    keyboard.Press(XK_space);
+    Settle(10054, {10054});
+    EXPECT_EQ(Running(), 10054);
+    EXPECT_EQ(Pressed(), std::vector<int>{10054});
+    EXPECT_FALSE(ShownPressed(frame->GetToolBar(), 10375));
+
+    // No tool at all (an id without one): no button pressed either.
+    panel->GetCanvas()->GetToolManage()->SetTool(12345, nullptr);
+    Settle(0, {});
+    EXPECT_EQ(Running(), 0);
+    EXPECT_EQ(Pressed(), std::vector<int>{});
 }

@@ -1,6 +1,5 @@
 // The digitiser dialog: its controls and settings, Start and Stop with a
 // pseudo-terminal as the tablet, the reader's reports, closing.
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "platform/ProfileFile.h"
 #include "tests/design/exchange/DigitalFixture.h"
 #include "tests/support/CommaLocale.h"
+#include "tests/support/UnsavableSettings.h"
 
 namespace {
 template <class T> T* Control(wxWindow* dialog, int id)
@@ -98,10 +98,8 @@ TEST_F(DigitalTest, APortThatCannotBeSavedIsSaidAndHeld)
 {
     Open({}, Millimetres);
     UseTabletPort(3);
-    // A folder in the place of the device file.
-    const wxString devices = CProfileFile::SettingsPath(wxS("Devices.ini"));
-    std::filesystem::remove(devices.utf8_string());
-    std::filesystem::create_directories(devices.utf8_string() + "/inside");
+    // The device file cannot be saved.
+    const UnsavableSettings devices(CProfileFile::SettingsPath(wxS("Devices.ini")));
     {
         CDigitalDlg dialog(m_canvas);
         messages->Clear();
@@ -112,12 +110,8 @@ TEST_F(DigitalTest, APortThatCannotBeSavedIsSaidAndHeld)
         chosen.SetInt(ports->GetSelection());
         ports->GetEventHandler()->ProcessEvent(chosen);
     }
-    ASSERT_EQ(messages->Shown().size(), 1u);
-    EXPECT_EQ(messages->Shown()[0].text, wxS("The settings could not be saved in \"") + devices +
-                                             wxS("\": they hold until the program ends."));
-    EXPECT_TRUE(messages->Shown()[0].style & wxICON_ERROR);
+    ASSERT_NO_FATAL_FAILURE(devices.ExpectSaid(*messages, true));
     EXPECT_EQ(GetDigital()->m_nPort, 5);
-    std::filesystem::remove_all(devices.utf8_string());
 }
 
 TEST_F(DigitalTest, TheCanvasOpensTheDialogForItsBaseSize)

@@ -4,7 +4,6 @@
 // name list's Add and Remove, and the question before Cancel.
 #include "design/template/TemplateOptionDlg.h"
 
-#include <filesystem>
 #include <string>
 
 #include <wx/checkbox.h>
@@ -20,6 +19,7 @@
 #include "tests/design/app/FrameCommandFixture.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalDialog.h"
+#include "tests/support/UnsavableSettings.h"
 
 namespace {
 using Dlg = CTemplateOptionDlg;
@@ -193,11 +193,9 @@ TEST_F(TemplateOptionDlgTest, OKSavesAtOnceAndSaysWhenTheSettingsCannotBeSaved)
     });
     EXPECT_TRUE(Holds(dir.Read("Setting.ini"), "ZidParallelWidth=0.500000"));
 
-    // A folder in the place of "Setting.ini": said, naming it, and the
-    // options hold as chosen.
-    const wxString ini = CSetting::GetIniFile();
-    std::filesystem::remove(ini.utf8_string());
-    std::filesystem::create_directories(ini.utf8_string() + "/inside");
+    // "Setting.ini" cannot be saved: said, naming it, and the options hold
+    // as chosen.
+    const UnsavableSettings ini(CSetting::GetIniFile());
     MessageBoxRecorder boxes;
     Options([](Dlg* d) {
         Type(d, Dlg::ID_PARALLEL_WIDTH, "6");
@@ -205,13 +203,9 @@ TEST_F(TemplateOptionDlgTest, OKSavesAtOnceAndSaysWhenTheSettingsCannotBeSaved)
         PressButton(d, wxID_OK);
         EXPECT_FALSE(d->IsModal());
     });
-    ASSERT_EQ(boxes.Shown().size(), 1u);
-    EXPECT_EQ(boxes.Shown()[0].text,
-              wxS("The settings could not be saved in \"") + ini + wxS("\": they hold until the program ends."));
-    EXPECT_TRUE(boxes.Shown()[0].style & wxICON_ERROR);
+    ASSERT_NO_FATAL_FAILURE(ini.ExpectSaid(boxes, true));
     EXPECT_NEAR(m_app->ZidParallelWidth, 0.6f, 1e-6);
     EXPECT_FALSE(m_app->ZidAutoClose);
-    std::filesystem::remove_all(ini.utf8_string());
 }
 
 TEST_F(TemplateOptionDlgTest, AHoleTypeTheChoiceDoesNotOfferIsKept)

@@ -3,9 +3,11 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "garvel/foundation/MemFile.h"
@@ -158,7 +160,9 @@ std::string Hex(const std::string& bytes)
 TEST_F(MarkProject, NewProjectIsEmptyOnDiskAndHoldsOneTaskOnceOpened)
 {
     CMarkDataManage project;
-    ASSERT_TRUE(project.New(dir.WxFile("new.tmk")));
+    bool written = false;
+    ASSERT_TRUE(project.New(dir.WxFile("new.tmk"), &written));
+    EXPECT_TRUE(written);
     EXPECT_EQ(Hex(dir.Read("new.tmk")), "54 4D 4B 40 02 00 00 00 00 00 00 00 00 00 00 00 00 ");
     project.GetMarkData()->SetTaskName(wxS("changed"));
     ASSERT_TRUE(project.New(project.GetFile()));
@@ -239,7 +243,10 @@ TEST_F(MarkProject, AnotherFileKindIsRefusedWithTheMessage)
     dir.Write("other.tmk", bytes);
     CMarkDataManage project;
     ASSERT_TRUE(project.New(dir.WxFile("first.tmk")));
+    // Read whole and refused: no reason from the system.
+    errno = EBADF;
     EXPECT_FALSE(project.Load(dir.WxFile("other.tmk")));
+    EXPECT_EQ(errno, 0);
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].text, "Not correct file format!");
     EXPECT_EQ(boxes.Shown()[0].caption, "Information");
@@ -252,9 +259,14 @@ TEST_F(MarkProject, MissingOrEmptyFilesFailWithoutAMessage)
 {
     dir.Write("empty.tmk", "");
     CMarkDataManage project;
-    for (const wxString& path : {wxString(), dir.WxFile("missing.tmk"), dir.WxFile("empty.tmk")})
+    // errno: the system's reason, where it gave one.
+    for (const auto& [path, reason] : {std::pair<wxString, int>{wxString(), 0},
+                                       {dir.WxFile("missing.tmk"), ENOENT},
+                                       {dir.WxFile("empty.tmk"), 0}})
     {
+        errno = EBADF;
         EXPECT_FALSE(project.Load(path)) << path;
+        EXPECT_EQ(errno, reason) << path;
         EXPECT_EQ(project.GetMarkData(), nullptr);
     }
     EXPECT_FALSE(project.Save(wxString()));
@@ -347,7 +359,9 @@ TEST_F(MarkProject, FailedSaveLeavesTheOldFileWhole)
 
     EXPECT_FALSE(project.Save(dir.WxFile("no/such/folder/p.tmk")));
     EXPECT_EQ(project.GetFile(), dir.WxFile("shared/p.tmk"));
-    EXPECT_FALSE(project.New(dir.WxFile("no/such/folder/n.tmk")));
+    bool written = true;
+    EXPECT_FALSE(project.New(dir.WxFile("no/such/folder/n.tmk"), &written));
+    EXPECT_FALSE(written);
     EXPECT_EQ(project.GetMarkData(), nullptr);
 }
 

@@ -9,10 +9,15 @@
 #include <functional>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/combobox.h>
 #include <wx/filename.h>
+#include <wx/scrolbar.h>
 
+#include "mark/app/MarkGrid.h"
+#include "mark/canvas/MarkWnd.h"
 #include "tests/mark/app/MarkPanelFixture.h"
 #include "tests/support/CompletedNames.h"
 #include "tests/support/MessageBoxRecorder.h"
@@ -121,9 +126,9 @@ TEST_F(MarkExcelTest, EveryMarkerGetsAHeaderAndAValueRowInTheSecondSheet)
         }
     }
     ASSERT_EQ(k, 3);
-    // The last marker of the last task is left current.
-    EXPECT_EQ(Task()->GetTaskName(), wxS("Two"));
-    EXPECT_EQ(Task()->GetCurMark(), Task()->GetMark(1));
+    // The task and marker current before are current again.
+    EXPECT_EQ(Task()->GetTaskName(), wxS("Zuro project"));
+    EXPECT_EQ(Task()->GetCurMark(), Task()->GetMark(0));
 
     std::string expected = "author=Brevanta\nsheets=Sheet1|排料信息|Sheet3\n";
     const char* const headers[] = {"款号", "排料方案", "面料", "幅宽", "总套数", "配比",
@@ -161,6 +166,74 @@ TEST_F(MarkExcelTest, EveryMarkerGetsAHeaderAndAValueRowInTheSecondSheet)
     }
     const PythonResult read = RunPython(dir, WorkbookDumpScript, path.utf8_string());
     EXPECT_EQ(read.Text(), expected);
+}
+
+// The export walks every task and marker through the panel; afterwards the
+// user has what was picked before: the task and marker, highlighted in the
+// lists, their figures, the canvas's view and tool, and the marker that the
+// next export writes.
+TEST_F(MarkExcelTest, TheTaskAndMarkerPickedBeforeAreCurrentAfter)
+{
+    const wxString shirt = SaveGarment("shirt.zid", {"M"}, {{"Front", Shell}, {"Lining", Lining}});
+    CMarkPanel* panel = Open(MakeProject("shirt.tmk", [&](CMarkDataManage& project) {
+        CMarkData* first = project.GetMarkData();
+        Plan(project, first, shirt, {{"M", 2}});
+        PlaceEndingAt(first, first->GetMark(wxString::FromUTF8(Lining)), "Lining", "M", 120);
+        CMarkData two;
+        two.SetTaskName(wxS("Two"));
+        CMarkData* second = project.AddMarkData(&two);
+        Plan(project, second, shirt, {{"M", 1}});
+        PlaceEndingAt(second, second->GetMark(wxString::FromUTF8(Lining)), "Lining", "M", 250);
+    }));
+    ASSERT_NE(panel, nullptr);
+    // The second marker of the first task, by the pointer.
+    ASSERT_NO_FATAL_FAILURE(ClickItem(panel->GetTaskList(), "Two"));
+    ASSERT_NO_FATAL_FAILURE(ClickItem(panel->GetTaskList(), "Zuro project"));
+    ASSERT_NO_FATAL_FAILURE(ClickItem(panel->GetTableList(), Lining));
+    CMarkData* picked = Task();
+    COneMark* marker = picked->GetCurMark();
+    ASSERT_EQ(marker, picked->GetMark(1));
+    CMarkWnd* canvas = panel->GetMarkWnd();
+    canvas->SetZoom(2.5f);
+    canvas->SetPan(-30, 4);
+    m_frame->UpdateZoomBox();
+    PanelCommand(panel, CMarkPanel::ID_MINIM_MOVE);
+    panel->UpdateMarkInfo();
+    const std::vector<std::string> figures = Figures(panel);
+    EXPECT_EQ(figures[CMarkPanel::LENGTH], "1.200Meter");
+    const int thumb = panel->GetScrollBar()->GetThumbPosition();
+    const wxString zoomShown = m_frame->GetZoomBox()->GetValue();
+
+    MessageBoxRecorder boxes;
+    Export(dir.WxFile("out.xlsx"));
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_TRUE(wxFileName::FileExists(dir.WxFile("out.xlsx")));
+
+    EXPECT_EQ(Task(), picked);
+    EXPECT_EQ(Task()->GetCurMark(), marker);
+    EXPECT_EQ(panel->GetTaskList()->GetStringSelection(), wxS("Zuro project"));
+    EXPECT_EQ(panel->GetTableList()->GetSelection(), 1);
+    EXPECT_EQ(Figures(panel), figures);
+    EXPECT_EQ(panel->GetMarkGrid()->GetMarkData(), picked);
+    EXPECT_EQ(canvas->GetZoom(), 2.5f);
+    EXPECT_EQ(canvas->GetPanX(), -30);
+    EXPECT_EQ(canvas->GetPanY(), 4);
+    EXPECT_EQ(panel->GetScrollBar()->GetThumbPosition(), thumb);
+    EXPECT_EQ(m_frame->GetZoomBox()->GetValue(), zoomShown);
+    EXPECT_EQ(canvas->GetMode(), CMarkPanel::ID_MINIM_MOVE);
+
+    // Export Tac writes the picked marker, not the last one walked.
+    FileDialogAnswer answer([&](wxFileDialog* d) {
+        d->SetPath(dir.WxFile("cut.tac"));
+        d->EndModal(wxID_OK);
+    });
+    Command(m_frame, CMainFrame::ID_EXPORT_TAC);
+    ASSERT_TRUE(answer.Shown());
+    // Its length (1.2 m, in tenths of a millimetre) and its one piece.
+    const std::string tac = dir.Read("cut.tac");
+    EXPECT_EQ(tac.substr(0, 17), "H1*G71*ZX12000*\r\n");
+    EXPECT_NE(tac.find("\nN1*"), std::string::npos);
+    EXPECT_EQ(tac.find("\nN2*"), std::string::npos);
 }
 
 TEST_F(MarkExcelTest, CancelWritesNothingAndAnUnwritableFolderIsReported)

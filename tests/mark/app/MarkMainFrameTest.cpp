@@ -6,7 +6,6 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -30,6 +29,7 @@
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/ToolBarReach.h"
+#include "tests/support/UnsavableSettings.h"
 
 namespace {
 class MarkMainFrameTest : public MarkPanelTest
@@ -269,17 +269,12 @@ TEST_F(MarkMainFrameTest, APrintSetupThatCannotBeSavedIsSaid)
     EXPECT_EQ(stored.GetOrientation(), wxPORTRAIT);
     EXPECT_EQ(ratio, wxS("1:3"));
 
-    // A folder in the place of "Print.dat": said, naming it.
-    std::filesystem::remove(file.utf8_string());
-    std::filesystem::create_directories(file.utf8_string() + "/inside");
+    // "Print.dat" cannot be saved: said, naming it.
+    const UnsavableSettings unsavable(file);
     MessageBoxRecorder boxes;
     chosen.SetOrientation(wxLANDSCAPE);
     frame->KeepPrintSetup(chosen, 1, 20.0f, wxS("1:3"));
-    ASSERT_EQ(boxes.Shown().size(), 1u);
-    EXPECT_EQ(boxes.Shown()[0].text, wxS("The settings could not be saved in \"") + file +
-                                         wxS("\": the settings saved before stay in force."));
-    EXPECT_TRUE(boxes.Shown()[0].style & wxICON_ERROR);
-    std::filesystem::remove_all(file.utf8_string());
+    ASSERT_NO_FATAL_FAILURE(unsavable.ExpectSaid(boxes, false));
 }
 
 TEST_F(MarkMainFrameTest, AutoSaveTakesThirtyToThreeThousandSixHundredSeconds)

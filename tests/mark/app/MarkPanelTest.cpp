@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -651,6 +652,60 @@ TEST_F(MarkPanelWindowTest, TheListsAnswerClicksAndDoubleClicks)
     // Still the lining marker, its figures made again.
     EXPECT_EQ(Task()->GetCurMark(), Task()->GetMark(wxString::FromUTF8(Lining)));
     EXPECT_EQ(Figures(panel)[CMarkPanel::LEAVE], "3");
+}
+
+// The lists highlight the current task and marker also when something other
+// than a click on them made those current: the panel's own calls (as Export
+// Excel makes them), a deleted task, a project opened again.
+TEST_F(MarkPanelWindowTest, TheListsHighlightTheCurrentTaskAndMarkerWhoeverMadeThemCurrent)
+{
+    const wxString path = ShirtProject();
+    CMarkPanel* panel = Open(path);
+    ASSERT_NE(panel, nullptr);
+    auto highlighted = [&] {
+        return std::make_pair(panel->GetTaskList()->GetSelection(), panel->GetTableList()->GetSelection());
+    };
+    auto pick = [&](int list, const wxString& name, int index) {
+        wxCommandEvent event(wxEVT_LISTBOX, list);
+        event.SetString(name);
+        event.SetInt(index);
+        if (list == CMarkPanel::ID_TASK_LIST)
+            panel->OnTaskSelected(event);
+        else
+            panel->OnTableSelected(event);
+    };
+    ASSERT_NO_FATAL_FAILURE(ClickItem(panel->GetTableList(), Lining));
+    EXPECT_EQ(highlighted(), std::make_pair(0, 1));
+
+    pick(CMarkPanel::ID_TABLE_LIST, wxString::FromUTF8(Shell), 0);
+    EXPECT_EQ(Task()->GetCurMark(), Task()->GetMark(0));
+    EXPECT_EQ(highlighted(), std::make_pair(0, 0));
+    pick(CMarkPanel::ID_TABLE_LIST, wxString::FromUTF8(Lining), 1);
+    EXPECT_EQ(highlighted(), std::make_pair(0, 1));
+    pick(CMarkPanel::ID_TASK_LIST, wxS("Bare"), 1);
+    EXPECT_EQ(Task()->GetTaskName(), wxS("Bare"));
+    EXPECT_EQ(highlighted(), std::make_pair(1, int(wxNOT_FOUND)));
+
+    // The current task deleted: the first one and its first marker.
+    {
+        MessageBoxRecorder boxes(wxYES);
+        PanelCommand(panel, CMarkPanel::ID_DELETE_TASK);
+    }
+    EXPECT_EQ(Task()->GetTaskName(), wxS("Zuro project"));
+    EXPECT_EQ(highlighted(), std::make_pair(0, 0));
+
+    // The project opened again over a pick of the second marker, by the
+    // keys this time (a click where the last one was could be taken for a
+    // double click).
+    panel->GetTableList()->SetFocus();
+    Run(0.1);
+    wxUIActionSimulator().Char(WXK_DOWN);
+    Run(5, [&] { return Task()->GetCurMark() == Task()->GetMark(1); });
+    ASSERT_EQ(Task()->GetCurMark(), Task()->GetMark(1));
+    EXPECT_EQ(highlighted(), std::make_pair(0, 1));
+    ASSERT_TRUE(m_app->OpenMarkFile(path));
+    EXPECT_EQ(Task()->GetCurMark(), Task()->GetMark(0));
+    EXPECT_EQ(highlighted(), std::make_pair(0, 0));
 }
 
 // The dialogs of the window's and the panel's commands are titled with

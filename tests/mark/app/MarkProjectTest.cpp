@@ -3,6 +3,7 @@
 // As, close, auto-save, and what a failed save tells the user.
 #include <errno.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -29,6 +30,7 @@
 #include "tests/mark/app/MarkAppFixture.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalDialog.h"
+#include "tests/support/PermissionsApply.h"
 
 namespace {
 class MarkProjectTest : public MarkAppTest
@@ -458,6 +460,56 @@ TEST_F(MarkProjectTest, ANewProjectThatCannotBeWrittenLeavesTheEarlierFile)
     EXPECT_EQ(frame->GetTitle(), wxS("Pattara Zuro System"));
 }
 
+// A new project that has its name but cannot be read back (here: it takes
+// over an earlier file's permissions, or the user's file mask, that let no
+// one read it) has replaced any earlier file: the message says so, names the
+// file and says why; nothing opens.
+TEST_F(MarkProjectTest, ANewProjectThatCannotBeReadBackSaysItReplacedTheEarlierFile)
+{
+    CMainFrame* frame = Start();
+    struct Case
+    {
+        bool earlier;
+        const char* said;
+    };
+    for (const Case& c :
+         {Case{true, "The new mark file \"%s\" has replaced the earlier file of that name, but could not be read back "
+                     "(%s)."},
+          Case{false, "The new mark file \"%s\" was written, but could not be read back (%s)."}})
+    {
+        SCOPED_TRACE(c.earlier);
+        const wxString path = dir.WxFile("plan.tmk");
+        remove(path.utf8_str());
+        if (c.earlier)
+        {
+            dir.Write("plan.tmk", "someone's file");
+            ASSERT_EQ(chmod(path.utf8_str(), 0200), 0);
+        }
+        MessageBoxRecorder boxes(wxYES);
+        FileDialogAnswer answer([&](wxFileDialog* d) {
+            d->SetPath(path);
+            d->EndModal(wxID_OK);
+        });
+        {
+            const mode_t mask = umask(0466);
+            PermissionsApply ordinary;
+            Command(frame, CMainFrame::ID_NEW);
+            umask(mask);
+        }
+        ASSERT_FALSE(boxes.Shown().empty());
+        EXPECT_EQ(boxes.Shown().back().text, wxString::Format(wxString::FromUTF8(c.said), path,
+                                                              wxSysErrorMsgStr(EACCES)));
+        EXPECT_EQ(boxes.Shown().back().style & wxICON_ERROR, wxICON_ERROR);
+        EXPECT_FALSE(m_app->IsMarkOpen());
+        EXPECT_EQ(frame->GetTitle(), wxS("Pattara Zuro System"));
+        // What has the name is the new, empty project.
+        ASSERT_EQ(chmod(path.utf8_str(), 0600), 0);
+        CMarkDataManage check;
+        ASSERT_TRUE(check.Load(path));
+        EXPECT_EQ(check.GetMarkData()->GetTaskName(), wxS("Zuro project"));
+    }
+}
+
 TEST_F(MarkProjectTest, AutoSaveWaitsForModalDialogsAndTellsAFailureOnce)
 {
     const wxString path = MakeProject("shirt.tmk");
@@ -603,14 +655,16 @@ TEST_F(MarkProjectTest, ExportsProposeTheProjectNameAndNeedACurrentMarker)
     }
     EXPECT_EQ(CMainFrame::ExportName(wxS("D:/m/shirt.tmk"), wxS("tac")), wxS("D:/m/shirt.tac"));
 
-    // The chosen file is written; one that cannot be is told.
+    // The chosen file is written under the name as typed; one that cannot
+    // be is told, with the reason.
     {
         FileDialogAnswer answer([&](wxFileDialog* d) {
-            d->SetPath(dir.WxFile("cut.tac"));
+            d->SetPath(dir.WxFile("cut"));
             d->EndModal(wxID_OK);
         });
         Command(frame, CMainFrame::ID_EXPORT_TAC);
-        EXPECT_TRUE(wxFileName::FileExists(dir.WxFile("cut.tac")));
+        EXPECT_TRUE(wxFileName::FileExists(dir.WxFile("cut")));
+        EXPECT_FALSE(wxFileName::FileExists(dir.WxFile("cut.tac")));
     }
     MessageBoxRecorder boxes;
     FileDialogAnswer answer([&](wxFileDialog* d) {
@@ -620,8 +674,8 @@ TEST_F(MarkProjectTest, ExportsProposeTheProjectNameAndNeedACurrentMarker)
     // An empty marker's file is a short header.
     WithoutRoom([&] { Command(frame, CMainFrame::ID_EXPORT_TAC); }, 4);
     ASSERT_EQ(boxes.Shown().size(), 1u);
-    EXPECT_EQ(boxes.Shown()[0].text,
-              wxString::Format(wxS("The file \"%s\" could not be written!"), dir.WxFile("full.tac")));
+    EXPECT_EQ(boxes.Shown()[0].text, wxS("The TAC file could not be written; no file was written:\n") +
+                                         dir.WxFile("full.tac") + wxS("\n") + wxSysErrorMsgStr(EFBIG));
 }
 
 TEST_F(MarkProjectTest, ClosingTheWindowSavesTheProject)

@@ -35,6 +35,7 @@
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/ScopedEnv.h"
+#include "tests/support/UnsavableSettings.h"
 
 namespace {
 // Where a target's instance goes: the target's name, the lower-left corner
@@ -278,6 +279,22 @@ protected:
         return found;
     }
 
+    // A run that stopped before Layrun ran: the one message, an error, and
+    // the marker, its undo steps and the private folder as they were; the
+    // private folder, which the message names, is there to look at.
+    void ExpectNotRun(const MessageBoxRecorder& boxes, const wxString& message, const std::string& before,
+                      bool couldUndo)
+    {
+        EXPECT_EQ(boxes.Texts(), std::vector<wxString>{message});
+        for (const MessageBoxRecorder::Box& box : boxes.Shown())
+            EXPECT_EQ(box.style & wxICON_ERROR, wxICON_ERROR);
+        EXPECT_TRUE(wxDirExists(wxString::FromUTF8(m_runtime + "/garmentcad")));
+        EXPECT_TRUE(Started().empty());
+        EXPECT_EQ(Snapshot(), before);
+        EXPECT_EQ(Mark()->CanUndo(), couldUndo);
+        EXPECT_TRUE(WorkFolders().empty());
+    }
+
     // While the progress dialog is up, runs the action on it once ready
     // says so.
     void WhileRunning(std::function<bool()> ready, std::function<void(wxDialog*)> action)
@@ -320,6 +337,8 @@ protected:
 
     void TearDown() override
     {
+        // A write check a failed test left armed.
+        CNester::SetWriteCheck(nullptr);
         // A scripted Layrun a failed test left waiting.
         const std::vector<std::string> started = Started();
         if (!started.empty() && !Ended(std::stoi(started[0])))
@@ -426,7 +445,8 @@ TEST_F(AutoMarkTest, WithoutLayrunOrItsCompletionTheUserIsToldAndTheMarkerStays)
 // writable, as far as the write sees) stops the run before Layrun starts:
 // the user is told which file and why, apart from "not found" and
 // "overlapped", and the marker, its undo steps and the private folder are
-// as they were.
+// as they were. The work folder goes with the run, so the message names
+// the folder it was made in, which is still there.
 TEST_F(AutoMarkTest, AFileForLayrunThatCannotBeWrittenIsToldAndTheMarkerStays)
 {
     ASSERT_NE(OpenMarker({"Front", "Back"}, 2), nullptr);
@@ -436,14 +456,25 @@ TEST_F(AutoMarkTest, AFileForLayrunThatCannotBeWrittenIsToldAndTheMarkerStays)
     const bool couldUndo = Mark()->CanUndo();
     Fake({"finish()"});
     std::ofstream(dir.File("layrun/NesterLog.mdb")) << "log";
-    const char* const files[] = {"AutoMark-XXXXXX", "/Layrun", "/NesterLog.mdb", "/Garment.dat",
-                                 "/Garment.ses",    "/Garment.wrk", "/Garment.tmp"};
-    for (const char* file : files)
+    const wxString made = wxString::FromUTF8(m_runtime + "/garmentcad");
+    const wxString full = wxSysErrorMsgStr(ENOSPC);
+    // The work folder, named by where it was to be made; then each file of
+    // it, by its name.
+    std::vector<std::pair<std::string, wxString>> cases{
+        {"AutoMark-XXXXXX", wxString::Format(_("Automatic marking did not run: a work folder for Layrun could not be "
+                                               "made in \"%s\" (%s). The marker is as it was."),
+                                             made, full)}};
+    for (const char* name : {"Layrun", "NesterLog.mdb", "Garment.dat", "Garment.ses", "Garment.wrk", "Garment.tmp"})
+        cases.emplace_back(name, wxString::Format(_("Automatic marking did not run: \"%s\" for Layrun could not be "
+                                                    "written in its work folder in \"%s\" (%s). The marker is as "
+                                                    "it was."),
+                                                  name, made, full));
+    for (const auto& [file, message] : cases)
     {
         SCOPED_TRACE(file);
         wxString refused;
         CNester::SetWriteCheck([&](const wxString& path) {
-            if (!path.EndsWith(wxString::FromUTF8(file)))
+            if (!path.EndsWith(wxString::FromUTF8("/" + file)))
                 return 0;
             refused = path;
             return ENOSPC;
@@ -452,16 +483,8 @@ TEST_F(AutoMarkTest, AFileForLayrunThatCannotBeWrittenIsToldAndTheMarkerStays)
         PanelCommand(m_panel, CMarkPanel::ID_QUICK_MARK);
         CNester::SetWriteCheck(nullptr);
         ASSERT_FALSE(refused.empty());
-        EXPECT_EQ(boxes.Texts(), std::vector<wxString>{wxString::Format(
-                                     _("Automatic marking did not run: \"%s\" for Layrun could not be written (%s). "
-                                       "The marker is as it was."),
-                                     refused, wxSysErrorMsgStr(ENOSPC))});
-        ASSERT_EQ(boxes.Shown().size(), 1u);
-        EXPECT_EQ(boxes.Shown()[0].style & wxICON_ERROR, wxICON_ERROR);
-        EXPECT_TRUE(Started().empty());
-        EXPECT_EQ(Snapshot(), before);
-        EXPECT_EQ(Mark()->CanUndo(), couldUndo);
-        EXPECT_TRUE(WorkFolders().empty());
+        ExpectNotRun(boxes, message, before, couldUndo);
+        EXPECT_FALSE(Exists(std::string(refused.utf8_str())));
     }
 
     // No private folder at all: a plain file in its place.
@@ -495,11 +518,13 @@ TEST_F(AutoMarkTest, ABestLayoutLayrunCouldNotWriteIsTold)
         PanelCommand(m_panel, CMarkPanel::ID_QUICK_MARK);
         const std::vector<std::string> started = Started();
         ASSERT_EQ(started.size(), 5u);
+        // The work folder goes with the run: the one it was made in is named.
+        EXPECT_EQ(wxFileName(wxString::FromUTF8(started[1])).GetPath(), wxString::FromUTF8(m_runtime + "/garmentcad"));
         EXPECT_EQ(boxes.Texts(),
                   std::vector<wxString>{wxString::Format(
-                      _("Layrun could not write the best layout it found into its work folder \"%s\" (the folder "
-                        "is full or cannot be written). The marker keeps the last layout that reached it."),
-                      wxString::FromUTF8(started[1]))});
+                      _("Layrun could not write the best layout it found into its work folder in \"%s\" (the "
+                        "folder is full or cannot be written). The marker keeps the last layout that reached it."),
+                      wxString::FromUTF8(m_runtime + "/garmentcad"))});
         EXPECT_EQ(Laid(), a);
         EXPECT_TRUE(WorkFolders().empty());
         // One step back to the marker before the run.
@@ -521,6 +546,130 @@ TEST_F(AutoMarkTest, ABestLayoutLayrunCouldNotWriteIsTold)
         EXPECT_TRUE(boxes.Shown().empty());
         EXPECT_EQ(Laid(), b);
         EXPECT_TRUE(WorkFolders().empty());
+    }
+}
+
+// A copy of Layrun that cannot be started is told with the system's reason
+// (a private folder mounted without the right to run programs refuses as a
+// program without that right does), not taken for a run that found nothing
+// nor for overlapped pieces. The message names the Layrun that was copied
+// and the folder the copy was made in; the marker is as it was.
+TEST_F(AutoMarkTest, ACopyOfLayrunThatCannotStartIsToldAndTheMarkerStays)
+{
+    ASSERT_NE(OpenMarker({"Front", "Back"}, 2), nullptr);
+    Lay({{"Front", 60, 2}});
+    Mark()->SaveUndo();
+    const std::string before = Snapshot();
+    const bool couldUndo = Mark()->CanUndo();
+    const wxString made = wxString::FromUTF8(m_runtime + "/garmentcad");
+    const std::string program = dir.File("layrun/Layrun");
+    const struct
+    {
+        const char* cause;
+        std::string text;
+        mode_t mode;
+        int error;
+    } causes[] = {{"not to be run", "#!/bin/sh\n", 0644, EACCES},
+                  {"its interpreter missing", "#!/nonexistent/interpreter\n", 0755, ENOENT},
+                  {"not a program of this system", std::string("MZ\x90\0\3\0\0\0", 8), 0755, ENOEXEC}};
+    for (const auto& c : causes)
+    {
+        SCOPED_TRACE(c.cause);
+        Fake({});
+        std::ofstream(program, std::ios::binary | std::ios::trunc) << c.text;
+        ::chmod(program.c_str(), c.mode);
+        MessageBoxRecorder boxes;
+        PanelCommand(m_panel, CMarkPanel::ID_QUICK_MARK);
+        ExpectNotRun(boxes,
+                     wxString::Format(_("Automatic marking did not run: the copy of \"%s\" in Layrun's work folder "
+                                        "in \"%s\" could not be started (%s). The marker is as it was."),
+                                      wxString::FromUTF8(program), made, wxSysErrorMsgStr(c.error)),
+                     before, couldUndo);
+    }
+}
+
+// A better layout Layrun reports that cannot be read back whole (a folder
+// in its place, its data cut short, gone before it is taken back, no piece
+// of it the marker's, the session file that takes it back not a file) is
+// told with the reason, not taken for a run that found nothing better: the
+// marker keeps the last layout that reached it and nothing of the one that
+// did not. A better one that comes back afterwards makes up for it.
+TEST_F(AutoMarkTest, ABestLayoutThatCannotBeReadBackIsTold)
+{
+    ASSERT_NE(OpenMarker({"Front", "Back"}, 2), nullptr);
+    const std::vector<std::string> a = Session("a", LayoutA);
+    Session("b", LayoutB);
+    SetEfficiency("a", "0.1");
+    SetEfficiency("b", "0.9");
+    const std::string before = Snapshot();
+    const bool couldUndo = Mark()->CanUndo();
+    const wxString made = wxString::FromUTF8(m_runtime + "/garmentcad");
+    const wxString cutShort = _("it ends before its END_MARKER line");
+    // A report of a folder; of B without its last piece, once A is shown.
+    const std::string folder = "p = os.path.join(os.getcwd(), 'best1.ses'); os.mkdir(p); outside(p)";
+    const std::string cut = "p = os.path.join(os.getcwd(), 'best2.ses'); d = open('" + m_sessions["b"] +
+                            "', 'rb').read(); open(p, 'wb').write(d[:d.rindex(b'END_PIECE')]); outside(p)";
+    // A whole session whose only piece is none of the marker's.
+    const std::string foreign = "p = os.path.join(os.getcwd(), 'best1.ses'); open(p, 'wb').write("
+                                "b'BEGIN_MARKER\\r\\n  MARKER_EFFICIENCY 0.5\\r\\n  BEGIN_PIECE 0\\r\\n"
+                                "    PIECE_ID  99\\r\\n  END_PIECE\\r\\nEND_MARKER\\r\\n'); outside(p)";
+    const struct
+    {
+        const char* cause;
+        std::vector<std::string> steps;
+        const char* file;
+        wxString reason;
+        std::vector<std::string> laid;
+    } causes[] = {
+        {"a folder in its place", {folder, "finish()"}, "best1.ses", wxSysErrorMsgStr(EISDIR), {}},
+        {"cut short after A came",
+         {Call("best", "a", 30), "until('a shown')", cut, "finish()"},
+         "best2.ses",
+         cutShort,
+         a},
+        {"the session file a folder",
+         {"os.remove('Garment.ses'); os.mkdir('Garment.ses')", "finish()"},
+         "Garment.ses",
+         wxSysErrorMsgStr(EISDIR),
+         {}},
+        {"gone after A came",
+         {Call("best", "a", 30), "until('a shown')", "os.remove(os.path.join(os.getcwd(), 'best1.ses'))", "finish()"},
+         "best1.ses",
+         wxSysErrorMsgStr(ENOENT),
+         a},
+        {"none of its pieces the marker's",
+         {foreign, "finish()"},
+         "best1.ses",
+         _("none of its pieces is one of this marker's"),
+         {}},
+        {"made up for by A", {folder, "time.sleep(0.3)", Call("best", "a", 30), "finish()"}, nullptr, wxString(), a},
+    };
+    // Each run is told once A is shown.
+    WhileRunning([&] { return Laid() == a; }, [this](wxDialog*) { std::ofstream(dir.File("log/a shown")); });
+    for (const auto& c : causes)
+    {
+        SCOPED_TRACE(c.cause);
+        std::remove(dir.File("log/a shown").c_str());
+        if (!m_watch.IsRunning())
+            m_watch.Start(20);
+        Fake(c.steps);
+        MessageBoxRecorder boxes;
+        PanelCommand(m_panel, CMarkPanel::ID_QUICK_MARK);
+        ASSERT_EQ(Started().size(), 5u);
+        std::vector<wxString> told;
+        if (c.file)
+            told.push_back(wxString::Format(_("Layrun's best layout could not be read back: \"%s\" in its work "
+                                              "folder in \"%s\" could not be read (%s). The marker keeps the last "
+                                              "layout that reached it."),
+                                            c.file, made, c.reason));
+        EXPECT_EQ(boxes.Texts(), told);
+        EXPECT_EQ(Laid(), c.laid);
+        EXPECT_TRUE(WorkFolders().empty());
+        // One step back to the marker before the run, when it changed.
+        if (!c.laid.empty())
+            m_canvas->Undo();
+        EXPECT_EQ(Snapshot(), before);
+        EXPECT_EQ(Mark()->CanUndo(), couldUndo);
     }
 }
 
@@ -797,17 +946,11 @@ TEST_F(AutoMarkTest, ASoftwarePathThatCannotBeSavedIsSaid)
     ASSERT_NE(OpenMarker({"Front"}, 1), nullptr);
     Fake({});
     const wxString with = wxString::FromUTF8(dir.File("layrun"));
-    // A folder in the place of the settings file.
-    const wxString ini = CSetting::GetIniFile();
-    std::filesystem::remove(ini.utf8_string());
-    std::filesystem::create_directories(ini.utf8_string() + "/inside");
+    // The settings file cannot be saved.
+    const UnsavableSettings ini(CSetting::GetIniFile());
     MessageBoxRecorder boxes;
     m_canvas->KeepNesterPath(with);
-    ASSERT_EQ(boxes.Shown().size(), 1u);
-    EXPECT_EQ(boxes.Shown()[0].text, wxS("The settings could not be saved in \"") + ini +
-                                         wxS("\": the settings saved before stay in force."));
-    EXPECT_TRUE(boxes.Shown()[0].style & wxICON_ERROR);
-    std::filesystem::remove_all(ini.utf8_string());
+    ASSERT_NO_FATAL_FAILURE(ini.ExpectSaid(boxes, false));
 }
 
 namespace {

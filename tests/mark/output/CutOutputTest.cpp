@@ -2,6 +2,7 @@
 // outputs: the direct cut on a cutter whose port is a file, the laser cut
 // with a failing download, plot files, and net cuts received by the print
 // server's own channels.
+#include <X11/keysym.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -26,6 +27,7 @@
 #include <wx/textdlg.h>
 
 #include "garvel/foundation/Setting.h"
+#include "garvel/piece/Piece.h"
 #include "mark/output/CutMarkDlg.h"
 #include "mark/output/PlotterView.h"
 #include "output/Laser6535.h"
@@ -39,10 +41,13 @@
 #include "tests/shell/net/ChannelKit.h"
 #include "tests/support/FileSetRefusals.h"
 #include "tests/support/MachinePortLock.h"
+#include "tests/support/MessageCatalogue.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/NoSerialPorts.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/NoServerAddress.h"
+#include "tests/support/OutputFaults.h"
+#include "tests/support/SeamReset.h"
 
 namespace fs = std::filesystem;
 
@@ -135,6 +140,14 @@ protected:
         d.GetGrid()->SetCellValue(row, 1, wxS("1"));
         d.GetGrid()->SetCellValue(row, 3, wxString::Format(wxS("%d"), begin));
         d.GetGrid()->SetCellValue(row, 4, wxString::Format(wxS("%d"), stop));
+    }
+
+    // The dialog shown with the pages of "Cloth" from begin to stop chosen.
+    void ShowCloth(CCutMarkDlg& d, int begin, int stop)
+    {
+        Select(d, wxS("Cloth"), begin, stop);
+        d.Show();
+        Run(0.2);
     }
 
     // Presses "&Write file" and answers its save dialog with the file of the
@@ -268,6 +281,8 @@ TEST_F(CutOutputTest, OneClickTurnsTheCutTickOfARowNotSelected)
     ASSERT_GE(red, 0);
     grid->SetGridCursor(red, 0);
     ASSERT_EQ(Cell(d, cloth, 1), wxS("1"));
+    // Nothing clicked yet: the preview is empty.
+    EXPECT_EQ(d.GetPreview()->GetMarkName(), wxString());
 
     PointerClick(input, grid, cloth, 1);
     EXPECT_EQ(Cell(d, cloth, 1), wxS("0"));
@@ -281,6 +296,14 @@ TEST_F(CutOutputTest, OneClickTurnsTheCutTickOfARowNotSelected)
     PointerClick(input, grid, red, 1);
     EXPECT_EQ(Cell(d, red, 1), wxS("1"));
     EXPECT_EQ(Cell(d, cloth, 1), wxS("1"));
+    // The preview shows the row last clicked; the grid's cursor moved by
+    // the keys does not change it.
+    EXPECT_EQ(d.GetPreview()->GetMarkName(), wxS("Red"));
+    input.Key(XK_Up, true);
+    input.Key(XK_Up, false);
+    Run(2, [&] { return grid->GetGridCursorRow() == cloth; });
+    EXPECT_EQ(grid->GetGridCursorRow(), cloth);
+    EXPECT_EQ(d.GetPreview()->GetMarkName(), wxS("Red"));
 }
 
 TEST_F(CutOutputTest, ZeroPageLengthGivesNoPages)
@@ -357,9 +380,7 @@ TEST_F(CutOutputTest, WriteFileAsksOnceWhenTheServerCannotBeReached)
 {
     Pieces({90, 190});
     CCutMarkDlg d(nullptr, 0);
-    Select(d, wxS("Cloth"), 1, 2);
-    d.Show();
-    Run(0.2);
+    ShowCloth(d, 1, 2);
     WriteFile(d, "expected.plt");
     // No address set: the one prompt for it was cancelled.
     EXPECT_EQ(noServer.asked, 1);
@@ -404,13 +425,17 @@ TEST_F(CutOutputTest, WriteFileReplacesAnEarlierSetWholeAfterOneQuestion)
         ASSERT_FALSE(first.count(page) == 0 || first.at(page).empty()) << page;
 
     // The earlier set says which it is; beside it, files of the user that
-    // are none of the set's.
-    for (const std::string& page : pages)
-        dir.Write(page, "earlier " + page);
+    // are none of the set's. Its pages named in other letter case are of
+    // it: on a memory stick or a share they are the files that the new
+    // pages of those names replace.
+    const std::vector<std::string> otherCase = {"job-Cloth-1.PLT", "JOB-cloth-3.plt", "Job-Red-1.Plt"};
+    for (const std::vector<std::string>* set : {&pages, &otherCase})
+        for (const std::string& page : *set)
+            dir.Write(page, "earlier " + page);
     for (const char* other :
-         {"job.plt", "job-Cloth-0.plt", "job-Cloth-05.plt", "job-Cloth-1.plt.bak", "job-Cloth-1.PLT",
-          "job-Cloth-x.plt", "job-Cloth-.plt", "job-Cloth-1-2.plt", "job-Clothes-1.plt", "jobs-Cloth-1.plt",
-          "xjob-Cloth-1.plt", "job-Blue-1.plt", "job-Cloth-5.txt", ".job-Cloth-5.plt"})
+         {"job.plt", "job-Cloth-0.plt", "job-Cloth-05.plt", "job-Cloth-1.plt.bak", "job-Cloth-x.plt",
+          "job-Cloth-.plt", "job-Cloth-1-2.plt", "job-Clothes-1.plt", "jobs-Cloth-1.plt", "xjob-Cloth-1.plt",
+          "job-Blue-1.plt", "job-Cloth-5.txt", ".job-Cloth-5.plt", "JOB-Cloth-05.PLT"})
         dir.Write(other, std::string("user ") + other);
     fs::create_directory(dir.File("job-Cloth-6.plt"));
     const std::map<std::string, std::string> earlier = JobFiles();
@@ -420,9 +445,11 @@ TEST_F(CutOutputTest, WriteFileReplacesAnEarlierSetWholeAfterOneQuestion)
     WriteFile(d, "job.plt");
     ASSERT_EQ(boxes.Shown().size(), 1u);
     const MessageBoxRecorder::Box question = boxes.Shown()[0];
-    for (const std::string& page : pages)
-        EXPECT_NE(question.text.Find(wxString::FromUTF8(page)), wxNOT_FOUND) << page;
+    for (const std::vector<std::string>* set : {&pages, &otherCase})
+        for (const std::string& page : *set)
+            EXPECT_NE(question.text.Find(wxString::FromUTF8(page)), wxNOT_FOUND) << page;
     EXPECT_EQ(question.text.Find(wxS("job-Cloth-05.plt")), wxNOT_FOUND);
+    EXPECT_EQ(question.text.Find(wxS("JOB-Cloth-05.PLT")), wxNOT_FOUND);
     EXPECT_EQ(question.style & wxYES_NO, wxYES_NO);
     EXPECT_EQ(JobFiles(), earlier);
     EXPECT_FALSE(d.GetProgress()->IsShown());
@@ -432,11 +459,37 @@ TEST_F(CutOutputTest, WriteFileReplacesAnEarlierSetWholeAfterOneQuestion)
     WriteFile(d, "job.plt");
     EXPECT_EQ(boxes.Texts(), (std::vector<wxString>{question.text}));
     std::map<std::string, std::string> expected = earlier;
-    for (const std::string& page : pages)
-        expected.erase(page);
+    for (const std::vector<std::string>* set : {&pages, &otherCase})
+        for (const std::string& page : *set)
+            expected.erase(page);
     for (const char* page : {"job-Cloth-1.plt", "job-Cloth-2.plt", "job-Red-1.plt"})
         expected[page] = first.at(page);
     EXPECT_EQ(JobFiles(), expected);
+}
+
+// Where a page of the earlier set in other letter case is the file that a
+// new page takes the name of (a memory stick's file system, blind to case:
+// here a second name of the page), the new page stays under both names.
+TEST_F(CutOutputTest, WriteFileKeepsANewPageThatAnEarlierNameOfOtherCaseNames)
+{
+    Pieces({90, 190});
+    CCutMarkDlg d(nullptr, 0);
+    ShowCloth(d, 1, 2);
+    MessageBoxRecorder boxes(wxYES);
+    WriteFile(d, "job.plt");
+    const std::map<std::string, std::string> fresh = JobFiles();
+    ASSERT_EQ(fresh.size(), 2u);
+    for (const auto& page : fresh)
+        dir.Write(page.first, "earlier " + page.first);
+    fs::create_symlink("job-Cloth-1.plt", dir.File("JOB-CLOTH-1.PLT"));
+
+    WriteFile(d, "job.plt");
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_NE(boxes.Shown()[0].text.Find(wxS("JOB-CLOTH-1.PLT")), wxNOT_FOUND);
+    EXPECT_EQ(dir.Read("job-Cloth-1.plt"), fresh.at("job-Cloth-1.plt"));
+    EXPECT_EQ(dir.Read("JOB-CLOTH-1.PLT"), fresh.at("job-Cloth-1.plt"));
+    EXPECT_EQ(dir.Read("job-Cloth-2.plt"), fresh.at("job-Cloth-2.plt"));
+    EXPECT_TRUE(HiddenFiles(dir.Path()).empty());
 }
 
 // A set that cannot be written whole leaves the earlier set as it was: no
@@ -467,8 +520,34 @@ TEST_F(CutOutputTest, WriteFileThatFailsLeavesTheEarlierSetAsItWas)
     WriteFile(d, "job.plt");
     const std::vector<wxString> texts = boxes.Texts();
     ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(texts[1], wxS("Open file error!"));
+    // The page that failed, and why.
+    EXPECT_EQ(texts[1], wxS("The plot files could not be written; the earlier files of this name are left as they "
+                            "were:\n") +
+                            dir.WxFile("job-" + std::string(longName.utf8_str()) + "-1.plt") + wxS("\n") +
+                            wxSysErrorMsgStr(ENAMETOOLONG));
     EXPECT_EQ(JobFiles(), earlier);
+    EXPECT_FALSE(d.GetProgress()->IsShown());
+}
+
+// A page of one material through the faults that every output writing a
+// file meets: the page that fails and why, and the earlier page as it was.
+TEST_F(CutOutputTest, WriteFileNamesThePageThatFailsAndWhy)
+{
+    // Pieces enough that the page is longer than a full disk leaves room
+    // for.
+    Pieces({40, 45, 50, 55, 60, 65, 70, 75, 80, 85, 90});
+    CCutMarkDlg d(nullptr, 0);
+    ShowCloth(d, 1, 1);
+    CheckOutputFaults(
+        dir, "job-Cloth-1.plt",
+        {wxS("The plot files could not be written; the earlier files of this name are left as they were:\n"),
+         wxS("The plot files could not be written; no file was written:\n"),
+         wxS("The folder already holds plot files of this name:\n")},
+        [&](const wxString& page) {
+            wxFileName chosen(page);
+            chosen.SetFullName(wxS("job.plt"));
+            return d.WritePlotFiles(chosen.GetFullPath());
+        });
     EXPECT_FALSE(d.GetProgress()->IsShown());
 }
 
@@ -540,6 +619,64 @@ TEST_F(CutOutputTest, WriteFileNamesAMaterialWithATextAFileNameCanHold)
         ASSERT_EQ(boxes.Shown().size(), 1u);
         EXPECT_NE(boxes.Shown()[0].text.Find(wxS("job-T_C-1.plt")), wxNOT_FOUND);
         EXPECT_NE(boxes.Shown()[0].text.Find(wxS("job-T_C(2)-1.plt")), wxNOT_FOUND);
+        EXPECT_EQ(JobFiles(), both);
+    }
+}
+
+// Materials shown alike are two materials: the welt's "里料", shown "Lining
+// material" in English, beside the user's own "Lining material". Each keeps
+// a file name of its own in every run, whichever rows are ticked: the
+// user's, named so, "Lining material", the welt's "Lining material(2)"; no
+// run asks about or replaces the other's page.
+TEST_F(CutOutputTest, WriteFileKeepsMaterialsShownAlikeApart)
+{
+    ScopedTranslations english(wxS("vestra"), {{"material\x04里料", "Lining material"}});
+    ASSERT_TRUE(english.Loaded());
+    const wxString welt = CPiece::WeltMaterial(), own = wxS("Lining material");
+    Marker(welt, 70);
+    Marker(own, 90);
+    CCutMarkDlg d(nullptr, 0);
+    ASSERT_LT(RowOf(d, welt), RowOf(d, own));
+    EXPECT_EQ(Cell(d, RowOf(d, welt), 0), own);
+    const auto tick = [&](bool weltTicked, bool ownTicked) {
+        d.GetGrid()->SetCellValue(RowOf(d, wxS("Cloth")), 1, wxS("0"));
+        d.GetGrid()->SetCellValue(RowOf(d, welt), 1, weltTicked ? wxS("1") : wxS("0"));
+        d.GetGrid()->SetCellValue(RowOf(d, own), 1, ownTicked ? wxS("1") : wxS("0"));
+    };
+    d.Show();
+    Run(0.2);
+    MessageBoxRecorder boxes(wxYES);
+    tick(true, false);
+    WriteFile(d, "job.plt");
+    tick(false, true);
+    WriteFile(d, "job.plt");
+    EXPECT_TRUE(boxes.Shown().empty());
+    const std::map<std::string, std::string> both = JobFiles();
+    ASSERT_EQ(both.size(), 2u);
+    const std::string weltPage = "job-Lining material(2)-1.plt", ownPage = "job-Lining material-1.plt";
+    ASSERT_EQ(both.count(weltPage), 1u);
+    ASSERT_EQ(both.count(ownPage), 1u);
+    EXPECT_NE(both.at(weltPage), both.at(ownPage));
+
+    // Each again, alone and together: asked about its own page only.
+    const struct
+    {
+        bool welt, own;
+        std::vector<std::string> asked;
+    } runs[] = {{true, false, {weltPage}}, {false, true, {ownPage}}, {true, true, {weltPage, ownPage}}};
+    for (const auto& run : runs)
+    {
+        SCOPED_TRACE(std::string(run.welt ? "the welt's " : "") + (run.own ? "the user's" : ""));
+        tick(run.welt, run.own);
+        boxes.Clear();
+        WriteFile(d, "job.plt");
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        const wxString question = boxes.Shown()[0].text;
+        for (const std::string& page : {weltPage, ownPage})
+        {
+            const bool asked = std::count(run.asked.begin(), run.asked.end(), page) > 0;
+            EXPECT_EQ(question.Find(wxString::FromUTF8(page)) != wxNOT_FOUND, asked) << page;
+        }
         EXPECT_EQ(JobFiles(), both);
     }
 }
@@ -877,12 +1014,12 @@ TEST_F(CutOutputTest, LaserDownloadFailureRetriesOnYesAndEndsOnNo)
     {
         const int before = jobs();
         CLaser6535::FailNext(LASER_DOWNLOAD, 1);
+        const SeamReset reset([] { CLaser6535::FailNext(LASER_DOWNLOAD, 0); });
         MessageBoxRecorder boxes(wxOK);
         boxes.Answer(wxOK);
         boxes.Answer(answer);
         Press(d, CCutMarkDlg::ID_OUTPUT);
         Run(60, [&] { return !d.IsRunning(); });
-        CLaser6535::FailNext(LASER_DOWNLOAD, 0);
         const std::vector<wxString> texts = boxes.Texts();
         ASSERT_EQ(texts.size(), 2u) << answer;
         EXPECT_EQ(texts[1], wxS("Failed download data !\nPlease check the connection and the machine "

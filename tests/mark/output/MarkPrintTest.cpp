@@ -19,12 +19,14 @@
 #include <wx/textctrl.h>
 
 #include "garvel/foundation/Setting.h"
+#include "garvel/piece/Piece.h"
 #include "mark/output/MarkPrinter.h"
 #include "mark/output/MyPrintDialog.h"
 #include "output/PlotFile.h"
 #include "tests/mark/output/PlotMarkFixture.h"
 #include "tests/mark/output/PrintToFile.h"
 #include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/MessageCatalogue.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/OutputFaults.h"
 
@@ -168,12 +170,12 @@ protected:
         return d;
     }
 
-    // The print dialog answered; what the user is told afterwards is kept
-    // in m_told.
-    void PrintWith(CPlotMarkDlg& d, const Answer& a)
+    // The print dialog answered, and any question after it with `answer`;
+    // what the user is asked and told afterwards is kept in m_told.
+    void PrintWith(CPlotMarkDlg& d, const Answer& a, int answer = wxOK)
     {
         ModalDialogDriver user([&](wxDialog* dialog) { Give(dialog, a); });
-        MessageBoxRecorder boxes;
+        MessageBoxRecorder boxes(answer);
         PressButton(&d, CPlotMarkDlg::ID_A4);
         m_told = boxes.Shown();
     }
@@ -299,6 +301,41 @@ TEST_F(MarkPrintTest, AMarkersFileNameIsDecidedOverTheTaskWithoutRegardToCase)
     EXPECT_EQ(PdfInfo(Pdf("mix-T_C(2).pdf"), "Title"), "排料单：T/C");
     EXPECT_FALSE(wxFileExists(dir.WxFile("mix-cloth.pdf")));
     EXPECT_FALSE(wxFileExists(dir.WxFile("mix-T_C.pdf")));
+}
+
+// Markers shown alike are two markers: the welt's "里料", shown "Lining
+// material" in English, beside the user's own "Lining material". The user's
+// prints into "<name>-Lining material.pdf", the welt's into "<name>-Lining
+// material(2).pdf", whichever of them are ticked, so neither replaces the
+// other's file.
+TEST_F(MarkPrintTest, MarkersShownAlikeKeepFileNamesOfTheirOwn)
+{
+    ScopedTranslations english(wxS("vestra"), {{"material\x04里料", "Lining material"}});
+    ASSERT_TRUE(english.Loaded());
+    const wxString welt = CPiece::WeltMaterial(), own = wxS("Lining material");
+    AddMarker(welt, 8);
+    AddMarker(own, 12);
+    auto d = OpenBare();
+    Answer a;
+    a.file = dir.WxFile("mix.pdf");
+    Choose(*d, "Cloth", true);
+    Choose(*d, welt, true);
+    Choose(*d, own, false);
+    PrintWith(*d, a);
+    const std::string weltFile = "mix-Lining material(2).pdf", ownFile = "mix-Lining material.pdf";
+    const std::string weltPdf = dir.Read(weltFile);
+    EXPECT_EQ(PdfInfo(Pdf(weltFile), "Title"), "排料单：Lining material");
+    EXPECT_FALSE(std::filesystem::exists(Pdf(ownFile)));
+
+    // The user's: a file of its own; only the one of "Cloth" is asked about.
+    Choose(*d, welt, false);
+    Choose(*d, own, true);
+    PrintWith(*d, a, wxYES);
+    ASSERT_EQ(m_told.size(), 2u);
+    EXPECT_EQ(m_told[0].text, "The folder already holds files of these names:\nmix-Cloth.pdf\nReplace them with the "
+                              "printed markers?");
+    EXPECT_EQ(PageCount(Pdf(ownFile)), 1);
+    EXPECT_EQ(dir.Read(weltFile), weltPdf);
 }
 
 // A row turned by 90 degrees prints its marker turned: 75 x 20 cm stands
@@ -588,6 +625,53 @@ TEST_F(MarkPrintTest, IntoAFileTheDialogNamesTheFileAndTheUserIsToldWhereItWent)
     }
 }
 
+// The files that the print would replace, the markers' beside the name
+// chosen or the file chosen itself, are asked about once, listing them: No
+// prints nothing and leaves them as they were, Yes replaces them. No
+// question is asked when none is there.
+TEST_F(MarkPrintTest, FilesThatThePrintWouldReplaceAreAskedAboutOnce)
+{
+    AddMarker("Second", 8);
+    AddMarker("Third", 8);
+    dir.Write("out-Cloth.pdf", "earlier Cloth");
+    dir.Write("out-Third.pdf", "earlier Third");
+    auto d = OpenBare();
+    Choose(*d, "Cloth", true);
+    Choose(*d, "Second", true);
+    Choose(*d, "Third", true);
+    Answer a;
+    a.file = dir.WxFile("out.pdf");
+    PrintWith(*d, a, wxNO);
+    const wxString question = "The folder already holds files of these names:\nout-Cloth.pdf\nout-Third.pdf\n"
+                              "Replace them with the printed markers?";
+    ASSERT_EQ(m_told.size(), 1u);
+    EXPECT_EQ(m_told[0].text, question);
+    EXPECT_EQ(m_told[0].style & (wxYES_NO | wxNO_DEFAULT), wxYES_NO | wxNO_DEFAULT);
+    EXPECT_EQ(dir.Read("out-Cloth.pdf"), "earlier Cloth");
+    EXPECT_EQ(dir.Read("out-Third.pdf"), "earlier Third");
+    EXPECT_FALSE(std::filesystem::exists(Pdf("out-Second.pdf")));
+    EXPECT_TRUE(HiddenFiles(dir.Path()).empty());
+
+    PrintWith(*d, a, wxYES);
+    ASSERT_EQ(m_told.size(), 2u);
+    EXPECT_EQ(m_told[0].text, question);
+    EXPECT_EQ(m_told[1].text, "The marker was printed into:\n" + dir.WxFile("out-Cloth.pdf") + "\n" +
+                                  dir.WxFile("out-Second.pdf") + "\n" + dir.WxFile("out-Third.pdf"));
+    for (const char* name : {"Cloth", "Second", "Third"})
+        EXPECT_EQ(PageCount(Pdf(std::string("out-") + name + ".pdf")), 1) << name;
+
+    // One marker, into the file chosen.
+    Choose(*d, "Second", false);
+    Choose(*d, "Third", false);
+    dir.Write("one.pdf", "earlier one");
+    a.file = dir.WxFile("one.pdf");
+    PrintWith(*d, a, wxNO);
+    ASSERT_EQ(m_told.size(), 1u);
+    EXPECT_EQ(m_told[0].text, "The folder already holds files of these names:\none.pdf\nReplace them with the "
+                              "printed markers?");
+    EXPECT_EQ(dir.Read("one.pdf"), "earlier one");
+}
+
 // A marker whose file cannot be written (a folder stands under its name) is
 // named, with its file and why, and "The marker was printed into:" lists
 // only the files this print wrote, not what is found under a chosen name.
@@ -686,6 +770,28 @@ TEST_F(MarkPrintTest, PrintDatKeepsWhatWasConfirmed)
     EXPECT_EQ(data.GetPrintMode(), wxPRINT_MODE_FILE);
     // No row was ticked: nothing printed.
     EXPECT_FALSE(std::filesystem::exists(Pdf("unused.pdf")));
+}
+
+// Print settings that cannot be saved (a folder in the place of
+// "Print.dat") are said as System > Setup Print says it, and the markers are
+// printed as chosen.
+TEST_F(MarkPrintTest, PrintSettingsThatCannotBeSavedAreSaid)
+{
+    const wxString file = CSetting::GetPrintFile();
+    std::filesystem::remove(file.utf8_string());
+    std::filesystem::create_directories(file.utf8_string() + "/inside");
+    auto d = OpenBare();
+    Choose(*d, "Cloth", true);
+    Answer a;
+    a.file = dir.WxFile("kept.pdf");
+    PrintWith(*d, a);
+    ASSERT_EQ(m_told.size(), 2u);
+    EXPECT_EQ(m_told[0].text, "The settings could not be saved in \"" + file +
+                                  "\": the settings saved before stay in force.");
+    EXPECT_TRUE(m_told[0].style & wxICON_ERROR);
+    EXPECT_EQ(m_told[1].text, "The marker was printed into:\n" + dir.WxFile("kept.pdf"));
+    EXPECT_EQ(PageCount(Pdf("kept.pdf")), 1);
+    EXPECT_TRUE(std::filesystem::is_directory(file.utf8_string() + "/inside"));
 }
 
 TEST_F(MarkPrintTest, StoredZoomOpensWithinItsRange)

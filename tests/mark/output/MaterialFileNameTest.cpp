@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "garvel/piece/Piece.h"
 #include "mark/output/MaterialFileName.h"
+#include "tests/support/MessageCatalogue.h"
 
 namespace {
 wxArrayString Strings(const std::vector<const char*>& texts)
@@ -91,10 +93,53 @@ TEST(MaterialFileNameTest, MaterialsOfARunKeepTheirTextsAmongTheTask)
         const wxArrayString run = Strings(c.run);
         EXPECT_EQ(CMaterialFileName::Texts(run, Strings(task)), Strings(c.texts)) << wxJoin(run, ' ');
     }
-    // Two markers shown alike (a welt's lining beside a user's material of
-    // the same name) are two names, whether the task lists the name twice or
-    // once.
+    // A name given twice in the run is two materials and two names,
+    // whether the task lists it twice or once.
     const wxArrayString twice = Strings({"Lining", "Lining"});
     EXPECT_EQ(CMaterialFileName::Texts(twice, twice), Strings({"Lining", "Lining(2)"}));
     EXPECT_EQ(CMaterialFileName::Texts(twice, Strings({"Lining"})), Strings({"Lining", "Lining(2)"}));
+}
+
+// Materials shown alike are two materials: a welt's "里料", shown "Lining
+// material" in English, beside a user's own "Lining material". The user's,
+// whose own name is the text, keeps it; the welt's gets "(2)", whatever the
+// order, and in every run of the task whichever of them are in it.
+TEST(MaterialFileNameTest, MaterialsShownAlikeKeepTwoTextsOfTheirOwn)
+{
+    using Material = CMaterialFileName::Material;
+    const Material welt{wxString::FromUTF8("里料"), wxS("Lining material")};
+    const Material own{wxS("Lining material"), wxS("Lining material")};
+    const Material cloth{wxS("Cloth"), wxS("Cloth")};
+    EXPECT_EQ(CMaterialFileName::Texts({welt, own}), Strings({"Lining material(2)", "Lining material"}));
+    EXPECT_EQ(CMaterialFileName::Texts({own, welt}), Strings({"Lining material", "Lining material(2)"}));
+    EXPECT_EQ(CMaterialFileName::Texts({cloth, welt}), Strings({"Cloth", "Lining material"}));
+    // Shown in other letter case, or with a character a file name cannot
+    // hold, the same.
+    const Material small{wxS("lining material"), wxS("lining material")};
+    EXPECT_EQ(CMaterialFileName::Texts({welt, small}), Strings({"Lining material(2)", "lining material"}));
+    const Material weltSlash{wxString::FromUTF8("里料"), wxS("T/C")};
+    const Material tc{wxS("T_C"), wxS("T_C")};
+    EXPECT_EQ(CMaterialFileName::Texts({weltSlash, tc}), Strings({"T_C(2)", "T_C"}));
+
+    // By name, each shown as the program shows it.
+    ScopedTranslations english(wxS("vestra"), {{"material\x04里料", "Lining material"}});
+    ASSERT_TRUE(english.Loaded());
+    ASSERT_EQ(CPiece::ShownMaterial(CPiece::WeltMaterial()), wxS("Lining material"));
+    const wxArrayString task = Strings({"里料", "Cloth", "Lining material"});
+    const struct
+    {
+        std::vector<const char*> run, texts;
+    } cases[] = {
+        {{"里料"}, {"Lining material(2)"}},
+        {{"Lining material"}, {"Lining material"}},
+        {{"Lining material", "里料"}, {"Lining material", "Lining material(2)"}},
+        {{"里料", "Cloth"}, {"Lining material(2)", "Cloth"}},
+    };
+    for (const auto& c : cases)
+    {
+        const wxArrayString run = Strings(c.run);
+        EXPECT_EQ(CMaterialFileName::Texts(run, task), Strings(c.texts)) << wxJoin(run, ' ');
+    }
+    // Without the user's own, the welt's keeps the plain text.
+    EXPECT_EQ(CMaterialFileName::Texts(Strings({"里料"}), Strings({"里料", "Cloth"})), Strings({"Lining material"}));
 }

@@ -20,6 +20,7 @@
 #include "shell/net/ServerAction.h"
 #include "tests/shell/net/ChannelKit.h"
 #include "tests/support/NoServerAddress.h"
+#include "tests/support/SeamReset.h"
 
 namespace {
 // A reply as it travels: the int32 count as given, then the bytes.
@@ -444,6 +445,7 @@ TEST_F(DPClientTest, AHostThatNeverAnswersIsNotKeptAndIsAskedAbout)
          "127.0.0.1"},
     };
     CClientSocket::SetWaitHook(CountGuiWait);
+    const SeamReset unhook([] { CClientSocket::SetWaitHook(nullptr); });
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
@@ -470,7 +472,6 @@ TEST_F(DPClientTest, AHostThatNeverAnswersIsNotKeptAndIsAskedAbout)
         EXPECT_EQ(g_idleWaits.load(), 0);
         EXPECT_FALSE(wxIsBusy());
     }
-    CClientSocket::SetWaitHook(nullptr);
     // Only the host that answered was asked.
     EXPECT_EQ(server.Requests().size(), 8u);
 }
