@@ -167,7 +167,7 @@ bool CFileSet::Write(const wxString& path, const void* data, size_t size)
     if (error == 0)
         return true;
     m_failed = path;
-    m_reason = wxSysErrorMsgStr(error);
+    m_reason = temp.empty() ? CStagedFile::WhyNoHidden(path, error) : wxSysErrorMsgStr(error);
     Discard();
     return false;
 }
@@ -252,7 +252,10 @@ bool CFileSet::Publish(const wxArrayString& earlier)
         kept[i] = KeepAside(s.path, link);
         linked[i] = link;
         if (kept[i].empty())
-            return fail(s.path, errno);
+        {
+            m_reason = CStagedFile::WhyNoHidden(s.path, errno);
+            return fail(s.path, 0);
+        }
         // A file shared through its group keeps its permissions.
         struct stat file;
         if (stat(s.path.utf8_str(), &file) == 0 && S_ISREG(file.st_mode))

@@ -2,10 +2,13 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <wx/filename.h>
+#include <wx/intl.h>
 #include <wx/log.h>
 
 CStagedFile::CStagedFile(const wxString& target) : m_target(target)
@@ -30,6 +33,24 @@ wxString CStagedFile::HiddenName(const wxString& path, int attempt)
     if (attempt > 0)
         hidden << attempt;
     return wxFileName(target.GetPath(), hidden).GetFullPath();
+}
+
+wxString CStagedFile::WhyNoHidden(const wxString& path, int error)
+{
+    if (error == ENAMETOOLONG)
+    {
+        // The system's "File name too long" would be read as about the
+        // target's name, which may fit when the longer hidden one does not.
+        const wxFileName target(path);
+        const wxString folder = target.GetPath().empty() ? wxString(wxS(".")) : target.GetPath();
+        const long nameMax = pathconf(folder.utf8_str(), _PC_NAME_MAX);
+        const size_t name = strlen(target.GetFullName().utf8_str());
+        if (nameMax > 0 && name <= size_t(nameMax) && strlen(path.utf8_str()) < PATH_MAX)
+            return _("The file's own name fits, but not the longer name of the hidden file beside it "
+                     "(\".<name>~\") that writing it needs: the file system allows no name that long. A shorter "
+                     "name can be written.");
+    }
+    return error != 0 ? wxSysErrorMsgStr(error) : wxString();
 }
 
 wxString CStagedFile::MakeHidden(const wxString& path)
@@ -71,7 +92,10 @@ bool CStagedFile::Create()
     struct stat old;
     m_hadEarlier = stat(m_target.utf8_str(), &old) == 0 && !S_ISDIR(old.st_mode);
     m_temp = MakeHidden(m_target);
-    return !m_temp.empty() || Fail(errno);
+    if (!m_temp.empty())
+        return true;
+    m_error = WhyNoHidden(m_target, errno);
+    return false;
 }
 
 bool CStagedFile::Commit()

@@ -47,6 +47,10 @@ public:
     // an empty hidden file beside the path that no one else has, its path,
     // or empty (errno saying why) when none can be made;
     static wxString MakeHidden(const wxString& path);
+    // why no hidden file could be made (or linked) beside the path, for the
+    // user: the system's words, except where they would say that the
+    // path's own name is too long when only the hidden one is;
+    static wxString WhyNoHidden(const wxString& path, int error);
     // the data of the file brought to the disk, false (errno saying why)
     // when that fails.
     static bool Sync(const wxString& path);

@@ -1,9 +1,8 @@
 #include "shell/GarmentFileSelector.h"
 
 #include <wx/filedlg.h>
-#include <wx/filename.h>
 
-#include "platform/MessageBox.h"
+#include "shell/CompleteSaveName.h"
 #include "shell/FileDialogFolder.h"
 #include "shell/GarmentPreviewPanel.h"
 
@@ -24,20 +23,7 @@ wxString GarmentFileSelector(bool open, const wxString& title, const wxString& f
     dialog.SetExtraControlCreator(&MakePreview);
     if (dialog.ShowModal() != wxID_OK)
         return wxString();
-    wxString path = dialog.GetPath();
+    const wxString path = dialog.GetPath();
     CFileDialogFolder::Remember(extension, path);
-    wxString ext = extension;
-    if (ext.StartsWith(wxS(".")))
-        ext.Remove(0, 1);
-    if (!open && !ext.empty() && !wxFileName(path).HasExt())
-    {
-        path += wxS(".") + ext;
-        // The dialog asked about the name as it was typed; this one is
-        // replaced only when the user agrees.
-        if (wxFileName::Exists(path) &&
-            ShowMessageBox(wxString::Format(_("The file \"%s\" exists already. Replace it?"), path),
-                           _("Information"), wxYES_NO | wxICON_QUESTION, parent) != wxYES)
-            return wxString();
-    }
-    return path;
+    return open ? path : CompleteSaveName(path, extension, parent);
 }

@@ -145,9 +145,6 @@ public:
     // false ends the command. True at once without one. False also when
     // its save failed and the user kept it.
     bool AskToCloseGarment();
-    // New: the name with ".zid" as its extension (added, or put in place of
-    // another; a "zid" extension in any case stays as typed).
-    static wxString WithGarmentExtension(const wxString& path);
     void OnNew(wxCommandEvent& event);
     void OnOpen(wxCommandEvent& event);
     void OnRecentFile(wxCommandEvent& event);
@@ -197,8 +194,9 @@ public:
     // extension.
     static wxString ExportName(const wxString& garment, const wxString& extension);
     // Writes the size table into a new workbook at the path; false when the
-    // workbook could not be written there.
-    static bool ExportSizeTable(const wxString& path, CGrid& table);
+    // workbook could not be written there (a file that was there stays), and
+    // then the system's reason goes into reason when given.
+    static bool ExportSizeTable(const wxString& path, CGrid& table, wxString* reason = nullptr);
 
     // The canvas takes every key it is given: the menus' shortcut keys are
     // given to the menus first while it has the focus.

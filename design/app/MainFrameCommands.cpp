@@ -8,7 +8,6 @@
 
 #include <wx/accel.h>
 #include <wx/bmpbuttn.h>
-#include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/textdlg.h>
@@ -39,6 +38,7 @@
 #include "output/Devices.h"
 #include "platform/MessageBox.h"
 #include "shell/AboutDlg.h"
+#include "shell/CompleteSaveName.h"
 #include "shell/GarmentFileSelector.h"
 
 namespace {
@@ -158,17 +158,6 @@ bool CMainFrame::AskToCloseGarment()
     return app->CloseGarment();
 }
 
-wxString CMainFrame::WithGarmentExtension(const wxString& path)
-{
-    wxFileName name(path);
-    if (!name.HasExt())
-        return path + wxS(".zid");
-    if (name.GetExt().Lower() == wxS("zid"))
-        return path;
-    name.SetExt(wxS("zid"));
-    return name.GetFullPath();
-}
-
 // ---------------------------------------------------------------- File
 
 void CMainFrame::OnNew(wxCommandEvent&)
@@ -176,17 +165,13 @@ void CMainFrame::OnNew(wxCommandEvent&)
     CDesignApp* app = CDesignApp::Running();
     if (!app || !AskToCloseGarment())
         return;
-    wxString path = GarmentFileSelector(false, _("Create new garment file"), wxString(), wxString(), wxS("zid"),
-                                        GarmentWildcard(), this);
+    // A new garment is a ".zid" file whatever extension was typed; the
+    // name so made is asked about when it replaces a file.
+    const wxString path = CompleteSaveName(GarmentFileSelector(false, _("Create new garment file"), wxString(),
+                                                               wxString(), wxS("zid"), GarmentWildcard(), this),
+                                           wxS("zid"), this, ESaveExtension::InPlaceOfOther);
     if (path.empty())
         return;
-    path = WithGarmentExtension(path);
-    if (wxFileName::Exists(path))
-    {
-        if (ShowMessageBox(wxString::Format(_("File \"%s\" is existed ! Will you overwrite it ?"), path),
-                           _("Information"), wxYES_NO | wxNO_DEFAULT | wxICON_INFORMATION, this) != wxYES)
-            return;
-    }
     CGarment& garment = app->GetGarment();
     // The new garment replaces an existing file only once it is written
     // whole; a file that cannot be written was reported by the save, the

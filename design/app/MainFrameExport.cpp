@@ -3,6 +3,8 @@
 // workbook.
 #include "design/app/MainFrame.h"
 
+#include <functional>
+
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 
@@ -12,43 +14,47 @@
 #include "garvel/garment/Garment.h"
 #include "platform/MessageBox.h"
 #include "platform/Translated.h"
+#include "shell/CompleteSaveName.h"
+#include "shell/SayExcelNotWritten.h"
 
 namespace {
-// The file the user chooses to write; empty when cancelled.
+// The file the user chooses to write, with the extension when typed without
+// one; empty when cancelled. alongside: the files written beside it.
 wxString AskExportFile(wxWindow* parent, const wxString& title, const wxString& path, const wxString& extension,
-                       const wxString& wildcard)
+                       const wxString& wildcard,
+                       const std::function<wxArrayString(const wxString&)>& alongside = nullptr)
 {
     const wxFileName file(path);
     wxFileDialog dialog(parent, title, file.GetPath(), file.GetFullName(), wildcard,
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK)
         return wxString();
-    wxString chosen = dialog.GetPath();
-    if (!chosen.empty() && !wxFileName(chosen).HasExt())
-        chosen << wxS(".") << extension;
-    return chosen;
+    return CompleteSaveName(dialog.GetPath(), extension, parent, ESaveExtension::IfNone, alongside);
 }
 
-// The DXF file to write the open garment to; empty without one.
-wxString AskDxfFile(wxWindow* parent, CGarment* garment)
+// The DXF file to write the open garment to (with the rule file beside it
+// when rules): empty without one.
+wxString AskDxfFile(wxWindow* parent, CGarment* garment, bool rules)
 {
     if (!garment)
         return wxString();
     return AskExportFile(parent, _("Export dxf file"), CMainFrame::ExportName(garment->GetFile(), wxS("dxf")),
-                         wxS("dxf"), _("DXF file (*.dxf)|*.dxf"));
+                         wxS("dxf"), _("DXF file (*.dxf)|*.dxf"), [rules](const wxString& drawing) {
+                             wxArrayString files;
+                             if (rules)
+                                 files.Add(CConvertDXF::RuleFilePath(drawing));
+                             return files;
+                         });
 }
 
 // Says that an export failed: text is the message for an export that left
-// every earlier file as it was; one that did not says which it did not.
+// every earlier file as it was; one that did not says which it did not
+// (except: the file and why, then the leftovers).
 void SayDxfNotWritten(wxWindow* parent, const wxString& text, const CConvertDXF::WriteFailure& failure,
-                      const wxString& file)
+                      const wxString& file, const wxString& except)
 {
     const wxString message =
-        failure.leftovers.empty()
-            ? text
-            : wxString::Format(_("\"%s\" could not be written: %s\nThe earlier files of this name are left as they "
-                                 "were, except:\n%s"),
-                               file, failure.reason, failure.leftovers);
+        failure.leftovers.empty() ? text : wxString::Format(except, file, failure.reason, failure.leftovers);
     ShowMessageBox(message, _("Information"), wxOK | wxICON_ERROR, parent);
 }
 } // namespace
@@ -61,7 +67,7 @@ wxString CMainFrame::ExportName(const wxString& garment, const wxString& extensi
 void CMainFrame::OnExportDxf1(wxCommandEvent&)
 {
     CGarment* garment = CDesignApp::GetOpenGarment();
-    const wxString path = AskDxfFile(this, garment);
+    const wxString path = AskDxfFile(this, garment, false);
     if (path.empty())
         return;
     CConvertDXF::WriteFailure failure;
@@ -72,13 +78,15 @@ void CMainFrame::OnExportDxf1(wxCommandEvent&)
                      wxString::Format(_("The DXF file \"%s\" could not be written: %s\nAny earlier file of this "
                                         "name is left as it was."),
                                       file, failure.reason),
-                     failure, file);
+                     failure, file,
+                     _("\"%s\" could not be written: %s\nThe earlier files of this name are left as they were, "
+                       "except:\n%s"));
 }
 
 void CMainFrame::OnExportDxf2(wxCommandEvent&)
 {
     CGarment* garment = CDesignApp::GetOpenGarment();
-    const wxString path = AskDxfFile(this, garment);
+    const wxString path = AskDxfFile(this, garment, true);
     if (path.empty())
         return;
     CConvertDXF::WriteFailure failure;
@@ -90,7 +98,9 @@ void CMainFrame::OnExportDxf2(wxCommandEvent&)
                                         "\"%s\" could not be written: %s\nAny earlier files of these names are "
                                         "left as they were."),
                                       path, CConvertDXF::RuleFilePath(path), file, failure.reason),
-                     failure, file);
+                     failure, file,
+                     _("\"%s\" could not be written: %s\nThe earlier files of these names are left as they "
+                       "were, except:\n%s"));
 }
 
 void CMainFrame::OnExportExcel(wxCommandEvent&)
@@ -102,12 +112,12 @@ void CMainFrame::OnExportExcel(wxCommandEvent&)
                                         wxS("xlsx"), _("Excel file (*.xlsx)|*.xlsx"));
     if (path.empty())
         return;
-    if (!ExportSizeTable(path, *garment->GetSizeGrid()))
-        ShowMessageBox(wxString::Format(_("The excel file \"%s\" could not be written!"), path), _("Information"),
-                       wxOK | wxICON_ERROR, this);
+    wxString reason;
+    if (!ExportSizeTable(path, *garment->GetSizeGrid(), &reason))
+        SayExcelNotWritten(path, reason, this);
 }
 
-bool CMainFrame::ExportSizeTable(const wxString& path, CGrid& table)
+bool CMainFrame::ExportSizeTable(const wxString& path, CGrid& table, wxString* reason)
 {
     CExcel excel;
     excel.Create(path);
@@ -125,5 +135,9 @@ bool CMainFrame::ExportSizeTable(const wxString& path, CGrid& table)
         for (int r = 0; r < rows; ++r)
             excel.SetValue(r + 2, c + 2, table.GetAsString(r, c));
     excel.AutoFitColumnWidth();
-    return excel.Destroy();
+    if (excel.Destroy())
+        return true;
+    if (reason)
+        *reason = excel.GetError();
+    return false;
 }

@@ -17,6 +17,7 @@
 #include "shell/AppDialog.h"
 #include "design/tools/ToolDialog.h"
 #include "platform/MessageBox.h"
+#include "shell/CompleteSaveName.h"
 #include "shell/FileDialogFolder.h"
 #include "shell/ShellFrame.h"
 
@@ -133,11 +134,11 @@ void CImportDxfDlg::OnBrowseGarment(wxCommandEvent&)
     if (dialog.ShowModal() != wxID_OK)
         return;
     CFileDialogFolder::Remember(wxS("zid"), dialog.GetPath());
-    wxFileName chosen(dialog.GetPath());
     // The toolkit's dialog adds no extension of its own.
-    if (!chosen.HasExt())
-        chosen.SetExt(wxS("zid"));
-    m_confirmedGarment = chosen.GetFullPath();
+    const wxString chosen = CompleteSaveName(dialog.GetPath(), wxS("zid"), this);
+    if (chosen.empty())
+        return;
+    m_confirmedGarment = chosen;
     m_garmentPath->SetValue(m_confirmedGarment);
 }
 

@@ -21,6 +21,7 @@
 #include "garvel/garment/Row.h"
 #include "garvel/history/ActionList.h"
 #include "platform/MessageBox.h"
+#include "shell/CompleteSaveName.h"
 #include "shell/FileDialogFolder.h"
 #include "shell/IconResource.h"
 
@@ -389,9 +390,9 @@ void CSizeGridDlg::OnExport(wxCommandEvent&)
     if (path.empty())
         return;
     CFileDialogFolder::Remember(wxS("sgd"), path);
-    if (!path.Lower().EndsWith(wxS(".sgd")))
-        path += wxS(".sgd");
-    ExportFile(path);
+    path = CompleteSaveName(path, wxS("sgd"), this, ESaveExtension::UnlessThere);
+    if (!path.empty())
+        ExportFile(path);
 }
 
 // ---------------------------------------------------------------- OK and Cancel

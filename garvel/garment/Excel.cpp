@@ -1,6 +1,6 @@
 #include "garvel/garment/Excel.h"
 
-#include <unistd.h>
+#include <errno.h>
 
 #include <algorithm>
 #include <map>
@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
@@ -18,6 +17,8 @@
 #include <wx/zipstrm.h>
 
 #include <xlsxwriter.h>
+
+#include "platform/StagedFile.h"
 
 namespace
 {
@@ -315,7 +316,8 @@ struct CExcel::Workbook
     }
 
     bool Read();
-    bool Write() const;
+    // False, with the reason in error, when the file could not be written.
+    bool Write(wxString& error) const;
 };
 
 bool CExcel::Workbook::Read()
@@ -421,59 +423,70 @@ bool CExcel::Workbook::Read()
     return !sheets.empty();
 }
 
-bool CExcel::Workbook::Write() const
+bool CExcel::Workbook::Write(wxString& error) const
 {
-    // Beside the target, so that the rename below does not cross file
-    // systems; the target stays whole until the new file is.
-    wxString temp;
-    for (int i = 0;; ++i)
+    // Under a hidden name beside the target, which it takes only when
+    // whole: the target stays as it was until then.
+    CStagedFile file(path);
+    if (!file.Create())
     {
-        temp = wxString::Format("%s.%d-%d.tmp", path, int(getpid()), i);
-        if (!wxFileExists(temp))
-            break;
+        error = file.Error();
+        return false;
     }
-    const std::string tempName = Utf8(temp);
+    const std::string tempName = Utf8(file.GetTempPath());
     lxw_workbook* book = workbook_new(tempName.c_str());
     if (!book)
+    {
+        error = wxSysErrorMsgStr(errno != 0 ? errno : ENOMEM);
         return false;
-    bool ok = true;
+    }
+    lxw_error failed = LXW_NO_ERROR;
     std::string authorText = Utf8(author);
     lxw_doc_properties properties = {};
     properties.author = authorText.empty() ? nullptr : &authorText[0];
-    ok = workbook_set_properties(book, &properties) == LXW_NO_ERROR;
+    failed = workbook_set_properties(book, &properties);
     for (const std::unique_ptr<Sheet>& sheet : sheets)
     {
-        if (!ok)
+        if (failed != LXW_NO_ERROR)
             break;
         lxw_worksheet* ws = workbook_add_worksheet(book, Utf8(sheet->name).c_str());
         if (!ws)
         {
-            ok = false;
+            failed = LXW_ERROR_SHEETNAME_ALREADY_USED;
             break;
         }
         for (const auto& cell : sheet->cells)
         {
-            const lxw_error e = worksheet_write_string(ws, lxw_row_t(cell.first.first - 1),
-                                                       lxw_col_t(cell.first.second - 1),
-                                                       Utf8(EscapeLookalikes(cell.second)).c_str(), nullptr);
-            if (e != LXW_NO_ERROR)
-            {
-                ok = false;
+            failed = worksheet_write_string(ws, lxw_row_t(cell.first.first - 1), lxw_col_t(cell.first.second - 1),
+                                            Utf8(EscapeLookalikes(cell.second)).c_str(), nullptr);
+            if (failed != LXW_NO_ERROR)
                 break;
-            }
         }
         for (const auto& width : sheet->widths)
         {
             const lxw_col_t column = lxw_col_t(width.first - 1);
-            if (ok && worksheet_set_column(ws, column, column, width.second, nullptr) != LXW_NO_ERROR)
-                ok = false;
+            if (failed == LXW_NO_ERROR)
+                failed = worksheet_set_column(ws, column, column, width.second, nullptr);
         }
     }
-    // Closing writes the file and frees the book, whatever went before.
-    const bool written = workbook_close(book) == LXW_NO_ERROR;
-    if (!ok || !written || !wxRenameFile(temp, path, true))
+    // Closing writes the file and frees the book, whatever went before; a
+    // file that cannot be written says why through errno.
+    errno = 0;
+    const lxw_error closed = workbook_close(book);
+    const int closeError = errno;
+    if (failed != LXW_NO_ERROR)
     {
-        wxRemoveFile(temp);
+        error = wxString::FromUTF8(lxw_strerror(failed));
+        return false;
+    }
+    if (closed != LXW_NO_ERROR)
+    {
+        error = closeError != 0 ? wxSysErrorMsgStr(closeError) : wxString::FromUTF8(lxw_strerror(closed));
+        return false;
+    }
+    if (!file.Commit())
+    {
+        error = file.Error();
         return false;
     }
     return true;
@@ -500,13 +513,14 @@ bool CExcel::Destroy()
 bool CExcel::SaveAndClose()
 {
     m_sheet = nullptr;
+    m_error.clear();
     if (!m_workbook)
         return true;
     bool ok = true;
     if (m_workbook->dirty)
     {
         wxLogNull quiet;
-        ok = m_workbook->Write();
+        ok = m_workbook->Write(m_error);
     }
     delete m_workbook;
     m_workbook = nullptr;

@@ -11,8 +11,9 @@
 // closes. The workbook lives in memory until then.
 //
 // A new workbook has the three sheets "Sheet1", "Sheet2" and "Sheet3". It is
-// written to a temporary file beside the target and renamed over it only once
-// complete, so a failed export never costs the file it would have replaced.
+// written under a hidden name beside the target (CStagedFile) and takes the
+// target's name only once whole, so a failed export never costs the file it
+// would have replaced.
 // An opened workbook is written back only when something in it was changed,
 // and then holds nothing but the sheet names, the author, the cell texts and
 // the fitted widths.
@@ -29,8 +30,11 @@ public:
     CExcel& operator=(const CExcel&) = delete;
 
     // Saves and closes the workbook and ends the object's work; false when
-    // the workbook could not be written.
+    // the workbook could not be written, and GetError says why.
     bool Destroy();
+    // Why the workbook last saved could not be written (the system's words
+    // where it gave them); empty when it was.
+    const wxString& GetError() const { return m_error; }
     // A new workbook for the path (an open one is saved and closed first).
     bool Create(const wxString& path);
     // Reads the workbook at the path (an open one is saved and closed first);
@@ -69,4 +73,5 @@ private:
     bool m_application = false; // false once Destroy ended the object's work
     Workbook* m_workbook = nullptr;
     Sheet* m_sheet = nullptr; // one of the workbook's sheets
+    wxString m_error;
 };

@@ -97,10 +97,6 @@ public:
     // The open project's own path and an empty one change nothing.
     void OnHandOverPath(const wxString& path);
 
-    // The name a new project gets from the name the user typed: "tmk"
-    // (whatever its case) is kept, any other extension becomes "tmk", a
-    // name without one gets ".tmk".
-    static wxString MarkFileName(const wxString& typed);
     // What the exports propose: the project's path with its last three
     // characters replaced by the extension.
     static wxString ExportName(const wxString& project, const wxString& extension);
@@ -108,8 +104,9 @@ public:
     // Writes every marker of every task of the open project with its
     // figures into a new workbook at the path, making each current in the
     // panel on the way as a pick there does. False when no project is open
-    // or the file could not be written (a file that was there stays).
-    bool ExportExcel(const wxString& path);
+    // or the file could not be written (a file that was there stays); then
+    // the system's reason goes into reason when given.
+    bool ExportExcel(const wxString& path, wxString* reason = nullptr);
 
     // The printer chosen in Print setup (10017), kept in "Print.dat" with
     // the zoom as stored; the user is told when it cannot be kept.

@@ -5,8 +5,6 @@
 #include <errno.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 #include <vector>
 
 #include <wx/colordlg.h>
@@ -35,7 +33,9 @@
 #include "platform/MessageBox.h"
 #include "platform/SettingsNotSaved.h"
 #include "shell/AboutDlg.h"
+#include "shell/CompleteSaveName.h"
 #include "shell/FileDialogFolder.h"
+#include "shell/SayExcelNotWritten.h"
 #include "platform/Translated.h"
 
 namespace {
@@ -96,28 +96,7 @@ int TotalSets(CMarkData* task, wxString& ratio)
     }
     return total;
 }
-
-// When the file at the path was last written; nothing when there is none.
-std::filesystem::file_time_type WrittenAt(const wxString& path, bool& exists)
-{
-    std::error_code error;
-    const std::filesystem::path file(path.utf8_string());
-    const auto time = std::filesystem::last_write_time(file, error);
-    exists = !error;
-    return time;
-}
 } // namespace
-
-wxString CMainFrame::MarkFileName(const wxString& typed)
-{
-    wxFileName name(typed);
-    if (!name.HasExt())
-        return typed + wxS(".tmk");
-    if (name.GetExt().Lower() == wxS("tmk"))
-        return typed;
-    name.SetExt(wxS("tmk"));
-    return name.GetFullPath();
-}
 
 wxString CMainFrame::ExportName(const wxString& project, const wxString& extension)
 {
@@ -144,18 +123,16 @@ void CMainFrame::OnNew(wxCommandEvent&)
 {
     if (!CloseBeforeContinuing(_("Already opened one mark file! Will you close current file and continue?")))
         return;
-    const wxString chosen =
-        AskFile(this, _("Create new mark file"), wxString(), MarkFilter, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (chosen.empty())
+    // A new project is a ".tmk" file whatever extension was typed; the
+    // name so made is asked about when it replaces a file.
+    const wxString path =
+        CompleteSaveName(AskFile(this, _("Create new mark file"), wxString(), MarkFilter,
+                                 wxFD_SAVE | wxFD_OVERWRITE_PROMPT),
+                         wxS("tmk"), this, ESaveExtension::InPlaceOfOther);
+    if (path.empty())
         return;
-    const wxString path = MarkFileName(chosen);
+    // Whether the new project replaces a file, for the message below.
     const bool existed = wxFileName::Exists(path);
-    if (existed)
-    {
-        if (ShowMessageBox(wxString::Format(_("File \"%s\" is existed ! Will you overwrite it ?"), path),
-                           _("Information"), wxYES_NO | wxNO_DEFAULT | wxICON_INFORMATION, this) != wxYES)
-            return;
-    }
     // The new project is written beside the earlier file and takes its name
     // only when whole, so a failed write leaves the earlier file as it was;
     // once it has the name, the earlier file is gone, also when the new one
@@ -216,8 +193,9 @@ void CMainFrame::OnSave(wxCommandEvent&)
 
 void CMainFrame::OnSaveAs(wxCommandEvent&)
 {
-    const wxString path =
-        AskFile(this, _("Create new mark file"), wxString(), MarkFilter, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    const wxString path = CompleteSaveName(
+        AskFile(this, _("Create new mark file"), wxString(), MarkFilter, wxFD_SAVE | wxFD_OVERWRITE_PROMPT),
+        wxS("tmk"), this);
     if (path.empty())
         return;
     App().SaveMarkFile();
@@ -284,17 +262,18 @@ void CMainFrame::OnExportExcel(wxCommandEvent&)
 {
     if (!App().IsMarkOpen() || !m_markPanel)
         return;
-    const wxString path =
+    const wxString path = CompleteSaveName(
         AskFile(this, _("Export excel file"), ExportName(App().GetMarkDataManage().GetFile(), "xlsx"),
-                _("Excel file (*.xlsx)|*.xlsx"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+                _("Excel file (*.xlsx)|*.xlsx"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT),
+        wxS("xlsx"), this);
     if (path.empty())
         return;
-    if (!ExportExcel(path))
-        ShowMessageBox(wxString::Format(_("The excel file \"%s\" could not be written!"), path), _("Information"),
-                       wxOK | wxICON_ERROR, this);
+    wxString reason;
+    if (!ExportExcel(path, &reason))
+        SayExcelNotWritten(path, reason, this);
 }
 
-bool CMainFrame::ExportExcel(const wxString& path)
+bool CMainFrame::ExportExcel(const wxString& path, wxString* reason)
 {
     if (!App().IsMarkOpen() || !m_markPanel)
         return false;
@@ -302,8 +281,6 @@ bool CMainFrame::ExportExcel(const wxString& path)
     // back, with the view and the tool, however the export ends.
     const CCurrentPick kept(this);
     CMarkDataManage& project = App().GetMarkDataManage();
-    bool existed = false;
-    const auto before = WrittenAt(path, existed);
 
     CExcel excel;
     if (!excel.Create(path))
@@ -362,13 +339,13 @@ bool CMainFrame::ExportExcel(const wxString& path)
         }
     }
     excel.AutoFitColumnWidth();
-    excel.Destroy();
-
-    // The workbook is written beside the target and renamed over it: a
-    // failed write leaves no file, or the old one as it was.
-    bool exists = false;
-    const auto after = WrittenAt(path, exists);
-    return exists && !(existed && after == before);
+    // The workbook is written beside the target and takes its name only
+    // when whole: a failed write leaves no file, or the old one as it was.
+    if (excel.Destroy())
+        return true;
+    if (reason)
+        *reason = excel.GetError();
+    return false;
 }
 
 // ---------------------------------------------------------------- marker

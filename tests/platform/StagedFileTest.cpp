@@ -2,6 +2,7 @@
 // staged file is put in place, and what is not put in place is deleted.
 #include <errno.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <wx/log.h>
 
+#include "platform/FileSet.h"
 #include "platform/StagedFile.h"
 #include "tests/support/OutputFaults.h"
 #include "tests/support/TempDir.h"
@@ -78,4 +80,43 @@ TEST(StagedFileTest, AFolderInTheWayOrNoFolderFailsAndSaysWhy)
     EXPECT_FALSE(none.Create());
     EXPECT_EQ(none.Error(), wxSysErrorMsgStr(ENOTDIR));
     EXPECT_TRUE(none.GetTempPath().empty());
+}
+
+// A name that fits where its longer hidden name does not, for a staged file
+// and a set (whose earlier file is kept under the next hidden name, one
+// character longer still): the reason says so, not that the name itself is
+// too long, which is said only of a name too long itself. Nothing is left.
+TEST(StagedFileTest, AHiddenNameTooLongIsNotSaidToBeTheNameTooLong)
+{
+    TempDir dir;
+    const long most = pathconf(dir.Path().c_str(), _PC_NAME_MAX);
+    ASSERT_GT(most, 8);
+    const wxString hiddenTooLong =
+        wxS("The file's own name fits, but not the longer name of the hidden file beside it (\".<name>~\") that "
+            "writing it needs: the file system allows no name that long. A shorter name can be written.");
+    const std::string fits(size_t(most) - 1, 'a'), tooLong(size_t(most) + 1, 'b');
+    {
+        CStagedFile file(dir.WxFile(fits));
+        EXPECT_FALSE(file.Create());
+        EXPECT_EQ(file.Error(), hiddenTooLong);
+        CStagedFile itself(dir.WxFile(tooLong));
+        EXPECT_FALSE(itself.Create());
+        EXPECT_EQ(itself.Error(), wxSysErrorMsgStr(ENAMETOOLONG));
+    }
+    {
+        CFileSet set;
+        EXPECT_FALSE(set.Write(dir.WxFile(fits), "new", 3));
+        EXPECT_EQ(set.GetReason(), hiddenTooLong);
+    }
+    // Its own hidden name fits; the one for the earlier file does not.
+    const std::string earlier(size_t(most) - 2, 'c');
+    dir.Write(earlier, "earlier");
+    CFileSet set;
+    ASSERT_TRUE(set.Write(dir.WxFile(earlier), "new", 3));
+    wxString failed, reason;
+    EXPECT_FALSE(set.Publish(wxArrayString(), failed, reason));
+    EXPECT_EQ(failed, dir.WxFile(earlier));
+    EXPECT_EQ(reason, hiddenTooLong);
+    EXPECT_EQ(dir.Read(earlier), "earlier");
+    EXPECT_TRUE(HiddenFiles(dir.Path()).empty());
 }

@@ -7,6 +7,7 @@
 #include <errno.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -147,6 +148,54 @@ inline void CheckOutputFaults(const TempDir& dir, const std::string& name, const
             EXPECT_TRUE(text.EndsWith(wxSysErrorMsgStr(c.error))) << text;
         }
     }
+}
+
+// The file dialogs of the commands list only folders that are there: while
+// the path is chosen, a plain file that stands in the place of its folder
+// (the fault "its folder a plain file") waits aside, a folder in its place;
+// Restore puts it back, as does the end of the object.
+class FaultAside
+{
+public:
+    explicit FaultAside(const wxString& path)
+        : m_folder(std::filesystem::path(path.utf8_string()).parent_path().string())
+    {
+        if (!std::filesystem::is_regular_file(m_folder))
+            return;
+        m_aside = m_folder + "-aside";
+        std::filesystem::rename(m_folder, m_aside);
+        std::filesystem::create_directory(m_folder);
+    }
+    ~FaultAside() { Restore(); }
+    FaultAside(const FaultAside&) = delete;
+    FaultAside& operator=(const FaultAside&) = delete;
+    void Restore()
+    {
+        if (m_aside.empty())
+            return;
+        std::filesystem::remove_all(m_folder);
+        std::filesystem::rename(m_aside, m_folder);
+        m_aside.clear();
+    }
+
+private:
+    std::string m_folder, m_aside;
+};
+
+// Export Excel of either program: `run` runs the command with its file
+// dialog answered with the path (and the fault put back once it is chosen).
+inline void CheckExcelFaults(const TempDir& dir, const std::function<void(const wxString&)>& run)
+{
+    CheckOutputFaults(dir, "sizes.xlsx",
+                      {wxS("The excel file could not be written; the earlier file of this name is left as it was:\n"),
+                       wxS("The excel file could not be written; no file was written:\n")},
+                      [&](const wxString& path) {
+                          run(path);
+                          // A workbook is a zip package.
+                          std::ifstream file(path.utf8_string(), std::ios::binary);
+                          char head[2] = {};
+                          return file.read(head, 2) && head[0] == 'P' && head[1] == 'K';
+                      });
 }
 
 // "Write file" of a plot file (Vurovi's output dialog, Zuro's plot dialog).

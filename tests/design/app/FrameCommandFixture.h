@@ -2,6 +2,7 @@
 // opens answered in turn, for the tests of its commands.
 #pragma once
 
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -18,9 +19,12 @@
 #include "garvel/garment/Garment.h"
 #include "garvel/history/ActionList.h"
 #include "tests/design/app/AppFixture.h"
+#include "tests/support/ModalDialog.h"
+#include "tests/support/TypedInFileDialog.h"
 
 // Answers the modal dialogs the program shows, in turn, each once it is
-// on the screen.
+// on the screen. A dialog opened from another one (ThenOpening) is answered
+// first; the next action then goes to the one below it again.
 class DialogScript : public wxModalDialogHook, public wxTimer
 {
 public:
@@ -32,25 +36,36 @@ public:
         Unregister();
     }
     void Then(Action action) { m_actions.push_back(std::move(action)); }
+    // The action (none: nothing), then the button that opens a dialog from
+    // this one; the next action goes to that dialog.
+    void ThenOpening(Action action, int button)
+    {
+        Then([this, action, button](wxDialog* d) {
+            if (action)
+                action(d);
+            m_opening = true;
+            d->CallAfter([d, button] { PressButton(d, button); });
+        });
+    }
     size_t Left() const { return m_actions.size(); }
     std::vector<wxString> titles;
 
     int Enter(wxDialog* dialog) override
     {
-        m_shown = dialog;
+        m_shown.push_back(dialog);
+        m_opening = false;
         titles.push_back(dialog->GetTitle());
         return wxID_NONE;
     }
     void Exit(wxDialog* dialog) override
     {
-        if (m_shown == dialog)
-            m_shown = nullptr;
+        m_shown.erase(std::remove(m_shown.begin(), m_shown.end(), dialog), m_shown.end());
     }
     void Notify() override
     {
-        if (!m_shown || !m_shown->IsShown() || m_actions.empty() || m_busy)
+        if (m_shown.empty() || !m_shown.back()->IsShown() || m_actions.empty() || m_busy || m_opening)
             return;
-        wxDialog* dialog = m_shown;
+        wxDialog* dialog = m_shown.back();
         Action action = m_actions.front();
         m_actions.pop_front();
         m_busy = true;
@@ -60,8 +75,9 @@ public:
 
 private:
     std::deque<Action> m_actions;
-    wxDialog* m_shown = nullptr;
+    std::vector<wxDialog*> m_shown; // the last the one on top
     bool m_busy = false;
+    bool m_opening = false; // until the dialog that an action opens is shown
 };
 
 class FrameCommandTest : public AppTest
@@ -103,12 +119,7 @@ protected:
                 dialog->EndModal(wxID_CANCEL);
                 return;
             }
-            dialog->SetPath(path);
-            // The chooser takes the path in its own time, longer on a busy
-            // machine.
-            Run(10, [dialog, path] { return dialog->GetPath() == path; });
-            Run(0.1);
-            dialog->EndModal(wxID_OK);
+            TypedInFileDialog(dialog, path);
         };
     }
     // The dialog the menu command opens, given time to settle on the screen,

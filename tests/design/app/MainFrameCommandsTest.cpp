@@ -128,22 +128,6 @@ protected:
 };
 } // namespace
 
-TEST(MainFrameCommandsNames, NewGivesTheFileTheGarmentExtension)
-{
-    struct Case
-    {
-        const char* typed;
-        const char* made;
-    };
-    for (const Case& c : {Case{"/a/pattern.dxf", "/a/pattern.zid"}, Case{"/a/pattern", "/a/pattern.zid"},
-                          Case{"/a/PATTERN.ZID", "/a/PATTERN.ZID"}, Case{"/a/pattern.Zid", "/a/pattern.Zid"},
-                          Case{"/a/x.y/pattern", "/a/x.y/pattern.zid"}})
-    {
-        SCOPED_TRACE(c.typed);
-        EXPECT_EQ(CMainFrame::WithGarmentExtension(wxString::FromUTF8(c.typed)), wxString::FromUTF8(c.made));
-    }
-}
-
 TEST_F(MainFrameCommandsTest, NewMakesTheZidFileAsksBeforeOverwritingAndOpensIt)
 {
     struct Case
@@ -169,14 +153,14 @@ TEST_F(MainFrameCommandsTest, NewMakesTheZidFileAsksBeforeOverwritingAndOpensIt)
     // The size grid came after the file dialog each time.
     EXPECT_TRUE(std::filesystem::exists(dir.File("PATTERN.ZID")));
 
-    // An existing file answered No: it stays, and no garment is open (the
-    // open one was closed by the first question).
+    // An existing file of the name made answered No: it stays, and no
+    // garment is open (the open one was closed by the first question).
     dir.Write("kept.zid", "mine");
     boxes.Clear();
     boxes.Answer(wxYES);
     boxes.Answer(wxNO);
     DialogScript script;
-    script.Then(File(dir.WxFile("kept.zid")));
+    script.Then(File(dir.WxFile("kept")));
     Command(CMainFrame::ID_NEW);
     ASSERT_EQ(boxes.Shown().size(), 2u);
     EXPECT_EQ(boxes.Shown()[1].text, wxS("File \"") + dir.WxFile("kept.zid") + wxS("\" is existed ! Will you overwrite it ?"));

@@ -9,17 +9,25 @@
 
 #include <gtest/gtest.h>
 #include <wx/filedlg.h>
+#include <wx/textctrl.h>
 
 #include "design/app/MainFrame.h"
+#include "design/exchange/ImportDxfDlg.h"
+#include "design/grading/SizeGridDlg.h"
 #include "garvel/garment/Garment.h"
 #include "garvel/garment/Grid.h"
 #include "garvel/history/ActionList.h"
 #include "tests/design/app/FrameCommandFixture.h"
+#include "tests/design/exchange/DxfFixture.h"
 #include "tests/garvel/history/PieceFixture.h"
+#include "tests/support/CompletedNames.h"
 #include "tests/support/FileSetRefusals.h"
 #include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/ModalDialog.h"
 #include "tests/support/NoRoom.h"
+#include "tests/support/OutputFaults.h"
 #include "tests/support/RunPython.h"
+#include "tests/support/TestData.h"
 
 namespace {
 class MainFrameExportTest : public FrameCommandTest
@@ -112,58 +120,21 @@ TEST_F(MainFrameExportTest, TheSizeTableBecomesTheSheetOfSizesAndMeasurements)
                                       "规格表!A3='Waist'\n规格表!B3='70.5'\n规格表!C3='74.5'\n规格表!D3='78.5'\n");
 }
 
-TEST_F(MainFrameExportTest, AWorkbookThatCouldNotBeWrittenIsReported)
+// A workbook that cannot be written (a full disk, a folder in its place, no
+// folder) is said with the file and why, and the earlier file stays whole.
+TEST_F(MainFrameExportTest, AWorkbookThatCouldNotBeWrittenIsSaidAndTheEarlierFileStays)
 {
     OpenShirt();
-    namespace fs = std::filesystem;
-    // Each path is chosen in the file dialog; what happens to the folder
-    // after the choice decides whether the workbook can be written there.
-    // A folder taken away or a folder in the workbook's place stops it
-    // whoever runs the test, root too.
-    struct Case
-    {
-        const char* file;
-        std::function<void()> afterChoice;
-        bool written;
-    };
-    const Case cases[] = {
-        {"fine/sizes.xlsx", [] {}, true},
-        {"gone/sizes.xlsx", [&] { EXPECT_TRUE(fs::remove_all(dir.File("gone")) > 0); }, false},
-        {"taken/sizes.xlsx",
-         [&] {
-             fs::create_directories(dir.File("taken/sizes.xlsx"));
-             dir.Write("taken/sizes.xlsx/inside", "kept");
-         },
-         false},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.file);
-        const wxString path = dir.WxFile(c.file);
-        fs::create_directories(fs::path(dir.File(c.file)).parent_path());
-        MessageBoxRecorder boxes;
-        {
-            DialogScript script;
-            script.Then([&](wxDialog* d) {
-                File(path)(d);
-                c.afterChoice();
-            });
-            Command(CMainFrame::ID_EXPORT_EXCEL);
-            EXPECT_EQ(script.Left(), 0u);
-        }
-        if (c.written)
-        {
-            EXPECT_TRUE(boxes.Shown().empty());
-            EXPECT_TRUE(fs::is_regular_file(dir.File(c.file)));
-            continue;
-        }
-        ASSERT_EQ(boxes.Shown().size(), 1u);
-        EXPECT_EQ(boxes.Shown()[0].text, wxString::Format(wxS("The excel file \"%s\" could not be written!"), path));
-        EXPECT_EQ(boxes.Shown()[0].caption, wxS("Information"));
-        EXPECT_TRUE(boxes.Shown()[0].style & wxICON_ERROR);
-        EXPECT_FALSE(fs::is_regular_file(dir.File(c.file)));
-    }
-    EXPECT_EQ(dir.Read("taken/sizes.xlsx/inside"), "kept");
+    CheckExcelFaults(dir, [&](const wxString& path) {
+        FaultAside fault(path);
+        DialogScript script;
+        script.Then([&](wxDialog* d) {
+            File(path)(d);
+            fault.Restore();
+        });
+        Command(CMainFrame::ID_EXPORT_EXCEL);
+        EXPECT_EQ(script.Left(), 0u);
+    });
 }
 
 TEST_F(MainFrameExportTest, ATableOfOnlyThePlaceholderOrWithoutRowsGivesHeadersAlone)
@@ -309,10 +280,95 @@ TEST_F(MainFrameExportTest, ADxfWhoseEarlierRuleFileCannotComeBackSaysWhereItIsK
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].text, wxS("\"") + path + wxS("\" could not be written: ") +
                                          wxSysErrorMsgStr(EIO) +
-                                         wxS("\nThe earlier files of this name are left as they were, except:\n") +
+                                         wxS("\nThe earlier files of these names are left as they were, except:\n") +
                                          rules + wxS(" is not as it was: the earlier file is kept as ") + kept);
     EXPECT_TRUE(boxes.Shown()[0].style & wxICON_ERROR);
     EXPECT_EQ(dir.Read("back/x.dxf"), "old drawing");
     EXPECT_EQ(dir.Read("back/.x.RUL~1"), "old rules");
     EXPECT_NE(dir.Read("back/x.RUL"), "old rules");
+}
+
+// Every save dialog whose name is completed after it, with the files of the
+// completed name there already: the exports, New, Save As, Digital, the
+// new garment of Import Gmt and of the DXF import dialog, and the size
+// grid's Export.
+TEST_F(MainFrameExportTest, ANameCompletedAfterItsDialogIsAskedAboutBeforeItReplacesAFile)
+{
+    OpenShirt();
+    const wxString shirt = Garment().GetFile();
+    const std::string old = TestData(__FILE__, "old.gmt");
+    ASSERT_FALSE(old.empty());
+    dir.Write("coat.gmt", old);
+    DxfFixture square;
+    square.BeginBlock("FRONT");
+    square.Polyline("1", {{0, 0, ""}, {10, 0, ""}, {10, 10, ""}, {0, 10, ""}}, true);
+    square.EndBlock();
+    dir.Write("front.dxf", square.Dxf());
+
+    // The command from the garment shirt.zid (or from none), its dialogs
+    // answered in turn by answer(script, typed), typed answering the save
+    // dialog with the path.
+    using Answers = std::function<void(DialogScript&, const DialogScript::Action& typed)>;
+    const auto command = [&](bool fromShirt, int id, const Answers& answers) {
+        return [=](const wxString& path) {
+            m_app->CloseGarment();
+            if (fromShirt)
+            {
+                ASSERT_TRUE(m_app->OpenGarment(shirt, false));
+            }
+            DialogScript script;
+            answers(script, File(path));
+            Command(id);
+        };
+    };
+    const Answers typed = [](DialogScript& script, const DialogScript::Action& typed) { script.Then(typed); };
+    CheckCompletedNames(
+        dir,
+        {
+            {"Export Dxf 1", {"x.dxf"}, command(true, CMainFrame::ID_EXPORT_DXF1, typed)},
+            {"Export Dxf 2", {"x.dxf", "x.RUL"}, command(true, CMainFrame::ID_EXPORT_DXF2, typed)},
+            {"Export Excel", {"x.xlsx"}, command(true, CMainFrame::ID_EXPORT_EXCEL, typed)},
+            {"Save As", {"x.zid"}, command(true, CMainFrame::ID_SAVE_AS, typed)},
+            {"New", {"x.zid"},
+             command(false, CMainFrame::ID_NEW,
+                     [](DialogScript& script, const DialogScript::Action& typed) {
+                         script.Then(typed);
+                         script.Then(Press(wxID_OK)); // the size grid
+                     })},
+            {"Digital", {"x.zid"},
+             command(false, CMainFrame::ID_DIGITAL,
+                     [](DialogScript& script, const DialogScript::Action& typed) {
+                         script.Then(typed);
+                         script.Then(Press(wxID_OK));     // the size grid
+                         script.Then(Press(wxID_CANCEL)); // the digitiser
+                     })},
+            {"Import Gmt", {"x.zid"},
+             command(false, CMainFrame::ID_IMPORT_GMT,
+                     [&](DialogScript& script, const DialogScript::Action& typed) {
+                         script.Then(File(dir.WxFile("coat.gmt")));
+                         script.Then(typed);
+                     })},
+            {"Import Dxf", {"x.zid"},
+             command(false, CMainFrame::ID_IMPORT_DXF,
+                     [&](DialogScript& script, const DialogScript::Action& typed) {
+                         script.ThenOpening(
+                             [&](wxDialog* d) {
+                                 dynamic_cast<CImportDxfDlg*>(d)->m_dxfPath->SetValue(dir.WxFile("front.dxf"));
+                             },
+                             CImportDxfDlg::ID_GMTBROWSE);
+                         script.Then(typed);
+                         // Imported into the garment file chosen; none chosen, cancelled.
+                         script.Then([](wxDialog* d) {
+                             const bool chosen = !dynamic_cast<CImportDxfDlg*>(d)->m_garmentPath->IsEmpty();
+                             PressButton(d, chosen ? wxID_OK : wxID_CANCEL);
+                         });
+                     })},
+            {"the size grid's Export", {"x.sgd"},
+             command(true, CMainFrame::ID_SIZE_GRID,
+                     [](DialogScript& script, const DialogScript::Action& typed) {
+                         script.ThenOpening(nullptr, CSizeGridDlg::ID_EXPORT);
+                         script.Then(typed);
+                         script.Then(Press(wxID_CANCEL));
+                     })},
+        });
 }

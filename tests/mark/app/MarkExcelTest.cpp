@@ -1,6 +1,7 @@
 // Export Excel: every marker of every task with its figures, read back with
 // an independent reader, and what the command does when the user cancels
 // or the folder cannot be written.
+#include <errno.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,8 +19,11 @@
 #include "mark/app/MarkGrid.h"
 #include "mark/canvas/MarkWnd.h"
 #include "tests/mark/app/MarkPanelFixture.h"
+#include "tests/support/CompletedNames.h"
 #include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/OutputFaults.h"
 #include "tests/support/RunPython.h"
+#include "tests/support/TypedInFileDialog.h"
 #include "tests/mark/app/Cloths.h"
 
 namespace {
@@ -83,9 +87,7 @@ protected:
                 d->EndModal(wxID_CANCEL);
                 return;
             }
-            if (d->GetPath() != path)
-                d->SetPath(path);
-            d->EndModal(wxID_OK);
+            TypedInFileDialog(d, path);
             if (chosen)
                 chosen();
         });
@@ -269,7 +271,9 @@ TEST_F(MarkExcelTest, CancelWritesNothingAndAnUnwritableFolderIsReported)
         MessageBoxRecorder boxes;
         Export(path, nullptr, lock);
         ASSERT_EQ(boxes.Shown().size(), 1u);
-        EXPECT_EQ(boxes.Shown()[0].text, wxString::Format(wxS("The excel file \"%s\" could not be written!"), path));
+        EXPECT_EQ(boxes.Shown()[0].text,
+                  wxS("The excel file could not be written; no file was written:\n") + path + wxS("\n") +
+                      wxSysErrorMsgStr(geteuid() == 0 ? ENOENT : EACCES));
         EXPECT_FALSE(wxFileName::FileExists(path));
         unlock();
     }
@@ -279,9 +283,47 @@ TEST_F(MarkExcelTest, CancelWritesNothingAndAnUnwritableFolderIsReported)
         dir.Write("locked/jacket.xlsx", "someone's file");
         MessageBoxRecorder boxes;
         Export(path, nullptr, lock);
-        EXPECT_EQ(boxes.Shown().size(), 1u);
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].text,
+                  wxS("The excel file could not be written; the earlier file of this name is left as it was:\n") +
+                      path + wxS("\n") + wxSysErrorMsgStr(EACCES));
         EXPECT_EQ(dir.Read("locked/jacket.xlsx"), "someone's file");
         unlock();
     }
+}
+// A workbook that cannot be written (a full disk, a folder in its place, no
+// folder) is said with the file and why, and the earlier file stays whole.
+TEST_F(MarkExcelTest, AWorkbookThatCouldNotBeWrittenIsSaidAndTheEarlierFileStays)
+{
+    ASSERT_NE(Open(JacketProject()), nullptr);
+    CheckExcelFaults(dir, [&](const wxString& path) {
+        FaultAside fault(path);
+        Export(path, nullptr, [&] { fault.Restore(); });
+    });
+}
+
+// Every save dialog of Zuro whose name is completed after it, with the
+// files of the completed name there already: New, Save As and Export Excel.
+TEST_F(MarkExcelTest, ANameCompletedAfterItsDialogIsAskedAboutBeforeItReplacesAFile)
+{
+    const wxString jacket = JacketProject();
+    ASSERT_NE(Open(jacket), nullptr);
+    const auto command = [&](bool fromJacket, int id) {
+        return [=](const wxString& path) {
+            m_app->CloseMarkFile();
+            if (fromJacket)
+            {
+                ASSERT_TRUE(m_app->OpenMarkFile(jacket));
+            }
+            FileDialogAnswer answer([&](wxFileDialog* d) { TypedInFileDialog(d, path); });
+            Command(m_frame, id);
+            EXPECT_TRUE(answer.Shown());
+        };
+    };
+    CheckCompletedNames(dir, {
+                                 {"New", {"x.tmk"}, command(false, CMainFrame::ID_NEW)},
+                                 {"Save As", {"x.tmk"}, command(true, CMainFrame::ID_SAVE_AS)},
+                                 {"Export Excel", {"x.xlsx"}, command(true, CMainFrame::ID_EXPORT_EXCEL)},
+                             });
 }
 } // namespace

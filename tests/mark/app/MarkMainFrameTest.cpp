@@ -341,17 +341,8 @@ TEST_F(MarkMainFrameTest, AboutShowsTheSharedAboutBox)
     EXPECT_EQ(title, wxS("About Vestra CAD system"));
 }
 
-TEST_F(MarkMainFrameTest, NameRulesOfNewProjectsAndExports)
+TEST_F(MarkMainFrameTest, NameRuleOfExports)
 {
-    struct Case
-    {
-        const char* typed;
-        const char* made;
-    };
-    for (const Case& c : {Case{"/d/plan.txt", "/d/plan.tmk"}, Case{"/d/plan", "/d/plan.tmk"},
-                          Case{"/d/PLAN.TMK", "/d/PLAN.TMK"}, Case{"/d/a.b.Tmk", "/d/a.b.Tmk"},
-                          Case{"/d/a.b", "/d/a.tmk"}})
-        EXPECT_EQ(CMainFrame::MarkFileName(wxString::FromUTF8(c.typed)), wxString::FromUTF8(c.made)) << c.typed;
     EXPECT_EQ(CMainFrame::ExportName(wxS("/m/shirt.tmk"), wxS("nc")), wxS("/m/shirt.nc"));
     EXPECT_EQ(CMainFrame::ExportName(wxS("ab"), wxS("tac")), wxS("tac"));
 }

@@ -448,12 +448,13 @@ TEST_F(MarkProjectTest, ANewProjectThatCannotBeWrittenLeavesTheEarlierFile)
         d->EndModal(wxID_OK);
     });
     WithoutRoom([&] { Command(frame, CMainFrame::ID_NEW); });
-    ASSERT_EQ(boxes.Shown().size(), 2u);
-    EXPECT_EQ(boxes.Shown()[1].text,
+    // The dialog asked about the name typed whole; New asks nothing more.
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text,
               wxString::Format(wxS("The mark file \"%s\" could not be written (%s); an earlier file of that name is "
                                    "left as it was."),
                                dir.WxFile("plan.tmk"), wxSysErrorMsgStr(EFBIG)));
-    EXPECT_EQ(boxes.Shown()[1].style & wxICON_ERROR, wxICON_ERROR);
+    EXPECT_EQ(boxes.Shown()[0].style & wxICON_ERROR, wxICON_ERROR);
     EXPECT_EQ(dir.Read("plan.tmk"), "someone's file");
     EXPECT_FALSE(m_app->IsMarkOpen());
     EXPECT_EQ(frame->GetTitle(), wxS("Pattara Zuro System"));
