@@ -8,6 +8,7 @@
 #include <chrono>
 
 #include <wx/filefn.h>
+#include <wx/intl.h>
 
 #include "output/PlotFile.h"
 #include "platform/Gb18030.h"
@@ -35,6 +36,15 @@ CSpoolWriter::~CSpoolWriter()
 bool CSpoolWriter::PathFits(const wxString& path)
 {
     return !path.empty() && CGb18030::Encode(path).size() <= 255 && path.utf8_str().length() <= 255;
+}
+
+wxString CSpoolWriter::WhyPathDoesNotFit(const wxString& file, const wxString& hidden)
+{
+    if (!PathFits(file))
+        return wxString::Format(_("The path %s is longer than 255 bytes."), file);
+    return wxString::Format(_("The file is written under the hidden name %s beside it until it is whole, and that "
+                              "path is longer than 255 bytes; a shorter name can be written."),
+                            hidden);
 }
 
 bool CSpoolWriter::Create(const wxString& folder, const wxString& ext, int after)

@@ -48,6 +48,11 @@ public:
     // Whether a plotter output can be opened on the path as it is: the
     // spool header holds 255 bytes of it (GBK), the port record 255 (UTF-8).
     static bool PathFits(const wxString& path);
+    // Why a file written under a hidden name beside it until it is whole
+    // cannot be written when the hidden path does not fit: the file's own
+    // path, when that is too long already, otherwise the hidden one's, which
+    // is the longer.
+    static wxString WhyPathDoesNotFit(const wxString& file, const wxString& hidden);
 
 private:
     wxString m_folder;

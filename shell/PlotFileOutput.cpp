@@ -22,7 +22,7 @@ bool CPlotFileOutput::Open(CPlotter& plotter, const PLOTTERCONFIG& config, const
     // The hidden name is the longer one, and so the one that must fit.
     if (!CSpoolWriter::PathFits(m_file.GetTempPath()))
     {
-        m_reason = wxString::Format(_("The path %s is longer than 255 bytes."), m_file.GetTarget());
+        m_reason = CSpoolWriter::WhyPathDoesNotFit(m_file.GetTarget(), m_file.GetTempPath());
         m_file.Discard();
         return false;
     }

@@ -651,7 +651,7 @@ bool CCutMarkDlg::WritePlotFiles(const wxString& chosen)
                 if (temp.empty())
                     reason = wxSysErrorMsgStr(errno);
                 else if (!CSpoolWriter::PathFits(temp))
-                    reason = wxString::Format(_("The path %s is longer than 255 bytes."), file);
+                    reason = CSpoolWriter::WhyPathDoesNotFit(file, temp);
                 else
                 {
                     CPlotter plotter;

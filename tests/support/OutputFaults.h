@@ -199,10 +199,45 @@ inline void CheckExcelFaults(const TempDir& dir, const std::function<void(const 
 }
 
 // "Write file" of a plot file (Vurovi's output dialog, Zuro's plot dialog).
+// A plot file's path holds 255 bytes at most, and the file is written under
+// a hidden name two bytes longer: a file whose own path fits but whose
+// hidden one does not is said as such, not as a path too long of its own.
 inline void CheckPlotFileFaults(const TempDir& dir, const std::function<bool(const wxString&)>& write)
 {
-    CheckOutputFaults(dir, "job.plt",
-                      {wxS("The plot file could not be written; the earlier file of this name is left as it was:\n"),
-                       wxS("The plot file could not be written; no file was written:\n")},
-                      write);
+    const wxString none = wxS("The plot file could not be written; no file was written:\n");
+    CheckOutputFaults(
+        dir, "job.plt",
+        {wxS("The plot file could not be written; the earlier file of this name is left as it was:\n"), none},
+        write);
+
+    std::filesystem::create_directory(dir.File("long"));
+    const std::string folder = dir.File("long/");
+    ASSERT_LT(folder.size() + 10, 253u);
+    for (const size_t length : {253u, 254u, 256u})
+    {
+        SCOPED_TRACE(length);
+        const std::string path = folder + std::string(length - folder.size() - 4, 'p') + ".plt";
+        ASSERT_EQ(path.size(), length);
+        const std::string hidden = folder + "." + path.substr(folder.size()) + "~";
+        MessageBoxRecorder boxes;
+        const bool written = write(wxString::FromUTF8(path));
+        EXPECT_TRUE(HiddenFiles(dir.File("long")).empty());
+        if (length == 253)
+        {
+            EXPECT_TRUE(written);
+            EXPECT_TRUE(boxes.Shown().empty());
+            std::filesystem::remove(path);
+            continue;
+        }
+        EXPECT_FALSE(written);
+        EXPECT_FALSE(std::filesystem::exists(path));
+        const wxString why =
+            length == 254
+                ? wxString::Format(wxS("The file is written under the hidden name %s beside it until it is whole, "
+                                       "and that path is longer than 255 bytes; a shorter name can be written."),
+                                   wxString::FromUTF8(hidden))
+                : wxString::Format(wxS("The path %s is longer than 255 bytes."), wxString::FromUTF8(path));
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].text, none + wxString::FromUTF8(path) + wxS("\n") + why);
+    }
 }

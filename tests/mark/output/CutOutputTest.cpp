@@ -529,6 +529,42 @@ TEST_F(CutOutputTest, WriteFileThatFailsLeavesTheEarlierSetAsItWas)
     EXPECT_FALSE(d.GetProgress()->IsShown());
 }
 
+// A page's path holds 255 bytes at most, and the page is written under a
+// hidden name two bytes longer: a page whose own path fits but whose hidden
+// one does not is said as such, not as a path too long of its own.
+TEST_F(CutOutputTest, WriteFileSaysWhichPathOfAPageIsTooLong)
+{
+    const std::string around = dir.File("job-") + "-1.plt";
+    ASSERT_LT(around.size() + 10, 254u);
+    for (const size_t length : {254u, 256u})
+    {
+        SCOPED_TRACE(length);
+        const wxString material(wxS('M'), length - around.size());
+        Marker(material, 90);
+        CCutMarkDlg d(nullptr, 0);
+        Select(d, material, 1, 1);
+        d.Show();
+        Run(0.2);
+        MessageBoxRecorder boxes;
+        WriteFile(d, "job.plt");
+        const std::string page = dir.File("job-" + std::string(material.utf8_str()) + "-1.plt");
+        ASSERT_EQ(page.size(), length);
+        const wxString path = wxString::FromUTF8(page);
+        const wxString hidden = dir.WxFile(".job-" + std::string(material.utf8_str()) + "-1.plt~");
+        const wxString why =
+            length == 254
+                ? wxString::Format(wxS("The file is written under the hidden name %s beside it until it is whole, "
+                                       "and that path is longer than 255 bytes; a shorter name can be written."),
+                                   hidden)
+                : wxString::Format(wxS("The path %s is longer than 255 bytes."), path);
+        EXPECT_EQ(boxes.Texts(),
+                  std::vector<wxString>{wxS("The plot files could not be written; no file was written:\n") + path +
+                                        wxS("\n") + why});
+        EXPECT_TRUE(JobFiles().empty());
+        EXPECT_TRUE(HiddenFiles(dir.Path()).empty());
+    }
+}
+
 // A page of one material through the faults that every output writing a
 // file meets: the page that fails and why, and the earlier page as it was.
 TEST_F(CutOutputTest, WriteFileNamesThePageThatFailsAndWhy)
