@@ -245,10 +245,12 @@ bool CConvertDXF::ImportToGarment(CGarment* garment, bool autoSort, bool smooth,
 {
     if (!IsLoaded() || !garment || !garment->GetActionList())
         return false;
-    BusyMessage busy(_("Now is generating grid data ..."));
     garment->UseActList(false);
     garment->DxfFile(true);
+    // The sizes may ask for the rule file: the question comes before the
+    // busy message, which would lie over it.
     ReadSizes(garment);
+    BusyMessage busy(_("Now is generating grid data ..."));
     CActionList* history = garment->GetActionList();
     history->GenNewData();
 

@@ -29,6 +29,7 @@
 #include "tests/support/ModalDialog.h"
 #include "tests/support/PolylineHelpers.h"
 #include "tests/support/TestData.h"
+#include "tests/support/TextWatch.h"
 
 namespace {
 const wxString DxfSection = wxS("ImportDXF");
@@ -244,6 +245,64 @@ TEST_F(MainFrameImportTest, ADxfImportTakesItsOptionsFromTheSettingsAndWritesThe
         EXPECT_TRUE(CSetting::GetIniBool(DxfSection, wxS("Smooth"), false));
         EXPECT_FALSE(CSetting::GetIniBool(DxfSection, wxS("AutoSort"), true));
         EXPECT_FALSE(Garment().IsValid());
+    }
+}
+
+// A DXF naming a rule table with no file of that name beside it: the
+// import asks for the rule file ("Select rule file") before it shows its
+// busy message, which would lie over the chooser. Cancel leaves the sizes
+// of the blocks' SIZE texts (none: the base size alone); a rule file
+// chosen gives its own.
+TEST_F(MainFrameImportTest, TheRuleFileIsAskedForBeforeTheBusyMessageShows)
+{
+    MessageBoxRecorder boxes(wxYES);
+    std::filesystem::create_directories(dir.File("rules"));
+    dir.Write("rules/graded.rul", "SIZE LIST: S M L\nSAMPLE SIZE: M\nRULE: DELTA 1\n-1,0 0,0 1,0\nEND\n");
+    const struct
+    {
+        const char* what;
+        std::vector<std::string> blockSizes;
+        std::string answer;
+        wxString sizes;
+    } cases[] = {
+        {"Cancel, blocks without sizes", {"", ""}, "", wxS("S ... ")},
+        {"Cancel, blocks of sizes M and L", {"M", "L"}, "", wxS("M L ... ")},
+        {"a rule file chosen", {"", ""}, "rules/graded.rul", wxS("S M L ... ")},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        DxfFixture f;
+        for (size_t i = 0; i < c.blockSizes.size(); ++i)
+        {
+            f.BeginBlock("PIECE" + std::to_string(i));
+            f.Polyline("1", {{0, 0, ""}, {10, 0, ""}, {10, 10, ""}, {0, 10, ""}}, true);
+            if (!c.blockSizes[i].empty())
+                f.Text("Size: " + c.blockSizes[i]);
+            f.EndBlock();
+        }
+        f.Entities();
+        f.Text("GRADE RULE TABLE: coat");
+        dir.Write("coat.dxf", f.Dxf());
+        std::filesystem::remove(dir.File("coat.zid"));
+
+        TextWatch busy(wxGetTranslation("Now is generating grid data ..."));
+        wxString asked;
+        bool busyWhileAsked = true;
+        Answered(CMainFrame::ID_IMPORT_DXF,
+                 {DxfDialog(dir.WxFile("coat.dxf"), dir.WxFile("coat.zid"), 0, wxID_OK), [&](wxDialog* d) {
+                      wxFileDialog* chooser = dynamic_cast<wxFileDialog*>(d);
+                      ASSERT_NE(chooser, nullptr);
+                      asked = chooser->GetMessage();
+                      busyWhileAsked = busy.Seen() || busy.Shown();
+                      File(c.answer.empty() ? wxString() : dir.WxFile(c.answer))(d);
+                  }});
+        EXPECT_EQ(asked, wxGetTranslation("Select rule file"));
+        EXPECT_FALSE(busyWhileAsked);
+        ASSERT_TRUE(Garment().IsValid());
+        EXPECT_EQ(Sizes(), c.sizes);
+        EXPECT_EQ(boxes.Texts(), std::vector<wxString>{});
+        Command(CMainFrame::ID_CLOSE);
     }
 }
 
