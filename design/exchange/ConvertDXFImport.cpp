@@ -237,6 +237,9 @@ bool Beyond(std::initializer_list<float> values, float& value)
     return false;
 }
 
+// The first value of the size's store that a garment file cannot hold: a
+// point's place, a circle's radius, a piece's grain line, a label's place,
+// height or angle, a cutter mark's place.
 bool StoreBeyond(const CDataManage* store, float& value)
 {
     unsigned long cursor = 0;
