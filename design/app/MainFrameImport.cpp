@@ -23,6 +23,7 @@
 #include "design/exchange/ConvertDXF.h"
 #include "design/exchange/HpglOptionDlg.h"
 #include "design/exchange/ImportDxfDlg.h"
+#include "garvel/foundation/MathOp.h"
 #include "garvel/foundation/Setting.h"
 #include "garvel/garment/Garment.h"
 #include "garvel/history/ActionList.h"
@@ -279,6 +280,18 @@ void CMainFrame::OnImportDxf(wxCommandEvent&)
                     imported = false;
                     garment.Destroy();
                     Inform(_("Fail to import dxf file !"), this);
+                }
+                // A garment holding what its file cannot would be saved as a
+                // document that does not open again.
+                float beyond = 0;
+                if (imported && CConvertDXF::FindValueBeyond(&garment, beyond))
+                {
+                    imported = false;
+                    Inform(wxString::Format(_("The dxf file holds the value %s, beyond what a garment file can "
+                                              "hold (%s either side of 0); nothing is imported !"),
+                                            wxString::Format(wxS("%g"), double(beyond)),
+                                            wxString::Format(wxS("%g"), double(CMathOp::MaxCoordinate))),
+                           this);
                 }
                 if (imported && document.Finish(*app, true, this))
                 {

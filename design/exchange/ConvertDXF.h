@@ -289,6 +289,14 @@ public:
     // GradeNotches); other notches stand at the same share of their object
     // in every size. False, with nothing changed, when no file is loaded.
     bool ImportToGarment(CGarment* garment, bool autoSort, bool smooth, bool autoJoin, bool autoDecrease);
+    // The first value the import put into the garment, in any size, that a
+    // garment file cannot hold (CMathOp::IsCoordinate, in the garment's
+    // unit, which the file's coordinates are taken in as they stand): a
+    // point's place (the points of polylines, lines, arcs, splines, circles
+    // and drill holes), a drill hole's radius, a piece's grain line, a
+    // label's place, height or angle, a cutter mark's place, a step of a
+    // grading rule. False, value untouched, when the file can hold them all.
+    static bool FindValueBeyond(CGarment* garment, float& value);
     // One piece read from the file into the store of its size (or the shown
     // size's): its edges cut at corners (with autoJoin nearly straight
     // neighbours joined again, with autoDecrease dense curves thinned) as

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <utility>
@@ -223,7 +224,80 @@ void MakeYard(const CConvertDXF& converter, CGarment* garment, CYardManage* yard
         texts = true;
     }
 }
+
+// The first of the values that is no model coordinate, into value.
+bool Beyond(std::initializer_list<float> values, float& value)
+{
+    for (const float v : values)
+        if (!CMathOp::IsCoordinate(v))
+        {
+            value = v;
+            return true;
+        }
+    return false;
+}
+
+// The first value of the size's store that a garment file cannot hold: a
+// point's place, a circle's radius, a piece's grain line, a label's place,
+// height or angle, a cutter mark's place.
+bool StoreBeyond(const CDataManage* store, float& value)
+{
+    unsigned long cursor = 0;
+    for (CPointF* pt = store->GetPM()->GetFirstPoint(cursor); pt; pt = store->GetPM()->GetNextPoint(cursor))
+        if (Beyond({pt->x(), pt->y()}, value))
+            return true;
+    cursor = 0;
+    for (CDataObj* obj = store->GetFirstObject(cursor); obj; obj = store->GetNextObject(cursor))
+        if (obj->IsCircle() && Beyond({static_cast<CCircle*>(obj)->GetR()}, value))
+            return true;
+    for (const auto& named : store->GetPieces())
+    {
+        float dx = 0, dy = 0;
+        named.second->GetGrainPos(dx, dy);
+        if (Beyond({dx, dy, named.second->GetGrainLength(), named.second->GetGrainAngle()}, value))
+            return true;
+    }
+    const CFlagGroup& flags = store->GetFlags();
+    for (int i = 0; i < flags.GetCount(); ++i)
+    {
+        const CFlagBase* flag = flags.GetFlag(i);
+        if (flag && flag->IsLabel())
+        {
+            const CLabelFlag* label = static_cast<const CLabelFlag*>(flag);
+            if (Beyond({label->GetX(), label->GetY(), label->GetHeight(), label->GetAngle()}, value))
+                return true;
+        }
+        else if (flag && flag->IsCutter())
+        {
+            const CCutFlag* mark = static_cast<const CCutFlag*>(flag);
+            if (Beyond({mark->GetPos(), mark->GetTail()}, value))
+                return true;
+        }
+    }
+    return false;
+}
 } // namespace
+
+bool CConvertDXF::FindValueBeyond(CGarment* garment, float& value)
+{
+    CActionList* history = garment ? garment->GetActionList() : nullptr;
+    if (!history)
+        return false;
+    for (const auto& size : history->GetSizeData())
+        if (size.second && StoreBeyond(size.second, value))
+            return true;
+    if (CYardManage* yards = history->GetYM())
+        for (CYardMethod* yard : yards->GetAllYards())
+        {
+            // The steps along the axes: columns 0 and 1, a row per size.
+            CGrid* steps = yard ? yard->GetGrid() : nullptr;
+            for (int r = 0; steps && r < steps->GetRowCount(); ++r)
+                for (int c = 0; c < 2 && c < steps->GetColumnCount(); ++c)
+                    if (Beyond({steps->GetAsFloat(r, c)}, value))
+                        return true;
+        }
+    return false;
+}
 
 CPointF* FindOrNewPoint(float x, float y, std::vector<CPointF*>& points, CPointManage* store, float tolerance)
 {
@@ -245,10 +319,12 @@ bool CConvertDXF::ImportToGarment(CGarment* garment, bool autoSort, bool smooth,
 {
     if (!IsLoaded() || !garment || !garment->GetActionList())
         return false;
-    BusyMessage busy(_("Now is generating grid data ..."));
     garment->UseActList(false);
     garment->DxfFile(true);
+    // The sizes may ask for the rule file: the question comes before the
+    // busy message, which would lie over it.
     ReadSizes(garment);
+    BusyMessage busy(_("Now is generating grid data ..."));
     CActionList* history = garment->GetActionList();
     history->GenNewData();
 

@@ -3,6 +3,7 @@
 #include <math.h>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -193,6 +194,114 @@ TEST_F(Crossings, ACurvePassingTwiceThroughOneCrossingIsStoredOnce)
     }
 }
 
+// Each crossing of a circle lies on both figures, and they come in order
+// round the circle from its start point (cx + r, cy), counterclockwise.
+// Among them are crossings the old intersection of two curves missed:
+// two circles crossing where one circle starts, a segment all but
+// touching, a curve passing back out.
+TEST_F(Crossings, CircleCrossingsLieOnBothFiguresInOrderRoundTheCircle)
+{
+    const float cx = 0, cy = 0, r = 10;
+    // Where a point lies round the circle, from its start (a point a
+    // rounding below it counting as the start).
+    const auto around = [&](float px, float py) {
+        const double a = atan2(py - cy, px - cx);
+        return a < -1e-9 ? a + 2 * M_PI : a;
+    };
+    const auto check = [&](int count, const char* what, const std::function<float(float, float)>& offOther) {
+        SCOPED_TRACE(what);
+        ASSERT_EQ(int(xs.GetCount()), count);
+        for (unsigned i = 0; i < xs.GetCount(); i++)
+        {
+            EXPECT_NEAR(hypot(xs[i] - cx, ys[i] - cy), r, 1e-4) << "point " << i;
+            EXPECT_LT(offOther(xs[i], ys[i]), 1e-3) << "point " << i;
+            if (i > 0)
+            {
+                EXPECT_LT(around(xs[i - 1], ys[i - 1]), around(xs[i], ys[i])) << "point " << i;
+            }
+        }
+    };
+    const auto offSegment = [](float x1, float y1, float x2, float y2) {
+        return [=](float px, float py) {
+            const double dx = x2 - x1, dy = y2 - y1;
+            return float(fabs((px - x1) * dy - (py - y1) * dx) / hypot(dx, dy));
+        };
+    };
+    const auto offCircle = [](float ox, float oy, float orad) {
+        return [=](float px, float py) { return float(fabs(hypot(px - ox, py - oy) - orad)); };
+    };
+
+    EXPECT_EQ(apiCross(5, -20, 5, 20, cx, cy, r, &xs, &ys), 2);
+    check(2, "a vertical segment", offSegment(5, -20, 5, 20));
+    EXPECT_NEAR(ys[0], 8.660254f, 1e-4);
+    EXPECT_EQ(apiCross(-5, 9, 6, 12, cx, cy, r, &xs, &ys), 2);
+    check(2, "a segment passing 0.0015 inside", offSegment(-5, 9, 6, 12));
+
+    EXPECT_EQ(apiCross(cx, cy, r, 7, -12, 4, &xs, &ys), 2);
+    check(2, "a small circle", offCircle(7, -12, 4));
+    EXPECT_EQ(apiCross(cx, cy, r, 10, 2, 2, &xs, &ys), 2);
+    check(2, "a circle through the start point", offCircle(10, 2, 2));
+    EXPECT_NEAR(xs[0], 10, 1e-4);
+    EXPECT_NEAR(ys[0], 0, 1e-4);
+
+    const auto offCurve = [](const CBSpline& curve) {
+        return [&curve](float px, float py) {
+            float nx = px, ny = py;
+            curve.GetNearestPt(nx, ny);
+            return float(hypot(nx - px, ny - py));
+        };
+    };
+    // In at the right, out again near the top: the old crossing found one.
+    CBSpline curve = Curve({{-4, 11}, {7, 2}, {20, 12}});
+    EXPECT_EQ(apiCross(cx, cy, r, &curve, &xs, &ys), 2);
+    check(2, "a curve", offCurve(curve));
+    // Through the circle's start point, which is also one of the curve's
+    // knots: found there once.
+    CBSpline knotted = Curve({{-20, 0}, {10, 0}, {20, 5}});
+    EXPECT_EQ(apiCross(cx, cy, r, &knotted, &xs, &ys), 2);
+    check(2, "a curve through a knot on the start point", offCurve(knotted));
+    EXPECT_NEAR(xs[0], 10, 1e-4);
+    EXPECT_NEAR(ys[0], 0, 1e-4);
+
+    // The single forms take the first of the list; segment with circle the
+    // last one on the segment.
+    EXPECT_EQ(apiCross(cx, cy, r, &curve, &xs, &ys), 2);
+    EXPECT_EQ(apiCross(cx, cy, r, &curve, &x, &y), 2);
+    EXPECT_EQ(x, xs[0]);
+    EXPECT_EQ(y, ys[0]);
+    EXPECT_EQ(apiCross(5, -20, 5, 20, cx, cy, r, &xs, &ys), 2);
+    EXPECT_EQ(apiCross(5, -20, 5, 20, cx, cy, r, &x, &y), 2);
+    EXPECT_EQ(x, xs[1]);
+    EXPECT_EQ(y, ys[1]);
+}
+
+// A figure that comes within 0.001 of a circle without crossing it
+// touches it once, where it comes nearest.
+TEST_F(Crossings, FiguresWithinTheToleranceOfACircleTouchItOnce)
+{
+    const struct
+    {
+        const char* what;
+        std::function<int()> cross;
+        float x, y;
+    } cases[] = {
+        {"a tangent segment", [&] { return apiCross(-20, 10, 20, 10, 0, 0, 10, &xs, &ys); }, 0, 10},
+        {"a segment ending 0.0005 short", [&] { return apiCross(-20, 0, -10.0005f, 0, 0, 0, 10, &xs, &ys); },
+         -10.0005f, 0},
+        {"a circle inside, touching", [&] { return apiCross(0, 0, 10, 0, 6, 4, &xs, &ys); }, 0, 10},
+        {"a curve ending 0.0005 short", [&] {
+             CBSpline line = Curve({{0, -20}, {0, -10.0005f}});
+             return apiCross(0, 0, 10, &line, &xs, &ys);
+         }, 0, -10},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.cross(), 1);
+        ExpectSamePoints(Stored(), {{c.x, c.y}}, 1e-4f);
+    }
+}
+
 TEST_F(Crossings, MissingCurvesFindNothing)
 {
     CBSpline line = Curve({{-20, 0}, {20, 0}});
@@ -299,6 +408,22 @@ TEST(CirclePoints, ATinyCircleTakesFiveSpans)
         const double a = 2 * M_PI * double(i) / 5;
         EXPECT_NEAR(points[i].first, 3 + 0.01 * cos(a), 0.001) << "point " << i;
         EXPECT_NEAR(points[i].second, 4 + 0.01 * sin(a), 0.001) << "point " << i;
+    }
+}
+
+TEST(CirclePoints, ACircleIsSampledInSpansOfATenthOfItsLength2PiR)
+{
+    // Ten spans a unit of 2 pi r, cut down to a whole number: 20 pi r just
+    // above 20 gives 20 spans, as 20.5 does, and 21 points (bends of 18
+    // degrees, none dropped), each on SISL's circle (within its 0.001).
+    for (const double tenths : {20.003, 20.5, 47.003, 47.9})
+    {
+        const float r = float(tenths / (20 * M_PI));
+        SCOPED_TRACE(testing::Message() << "r = " << r);
+        const auto points = CirclePoints(1, 2, r);
+        EXPECT_EQ(points.size(), size_t(trunc(tenths)) + 1);
+        for (const auto& p : points)
+            EXPECT_NEAR(hypot(p.first - 1, p.second - 2), r, 0.001);
     }
 }
 

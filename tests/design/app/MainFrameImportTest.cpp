@@ -29,6 +29,7 @@
 #include "tests/support/ModalDialog.h"
 #include "tests/support/PolylineHelpers.h"
 #include "tests/support/TestData.h"
+#include "tests/support/TextWatch.h"
 
 namespace {
 const wxString DxfSection = wxS("ImportDXF");
@@ -247,6 +248,64 @@ TEST_F(MainFrameImportTest, ADxfImportTakesItsOptionsFromTheSettingsAndWritesThe
     }
 }
 
+// A DXF naming a rule table with no file of that name beside it: the
+// import asks for the rule file ("Select rule file") before it shows its
+// busy message, which would lie over the chooser. Cancel leaves the sizes
+// of the blocks' SIZE texts (none: the base size alone); a rule file
+// chosen gives its own.
+TEST_F(MainFrameImportTest, TheRuleFileIsAskedForBeforeTheBusyMessageShows)
+{
+    MessageBoxRecorder boxes(wxYES);
+    std::filesystem::create_directories(dir.File("rules"));
+    dir.Write("rules/graded.rul", "SIZE LIST: S M L\nSAMPLE SIZE: M\nRULE: DELTA 1\n-1,0 0,0 1,0\nEND\n");
+    const struct
+    {
+        const char* what;
+        std::vector<std::string> blockSizes;
+        std::string answer;
+        wxString sizes;
+    } cases[] = {
+        {"Cancel, blocks without sizes", {"", ""}, "", wxS("S ... ")},
+        {"Cancel, blocks of sizes M and L", {"M", "L"}, "", wxS("M L ... ")},
+        {"a rule file chosen", {"", ""}, "rules/graded.rul", wxS("S M L ... ")},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        DxfFixture f;
+        for (size_t i = 0; i < c.blockSizes.size(); ++i)
+        {
+            f.BeginBlock("PIECE" + std::to_string(i));
+            f.Polyline("1", {{0, 0, ""}, {10, 0, ""}, {10, 10, ""}, {0, 10, ""}}, true);
+            if (!c.blockSizes[i].empty())
+                f.Text("Size: " + c.blockSizes[i]);
+            f.EndBlock();
+        }
+        f.Entities();
+        f.Text("GRADE RULE TABLE: coat");
+        dir.Write("coat.dxf", f.Dxf());
+        std::filesystem::remove(dir.File("coat.zid"));
+
+        TextWatch busy(wxGetTranslation("Now is generating grid data ..."));
+        wxString asked;
+        bool busyWhileAsked = true;
+        Answered(CMainFrame::ID_IMPORT_DXF,
+                 {DxfDialog(dir.WxFile("coat.dxf"), dir.WxFile("coat.zid"), 0, wxID_OK), [&](wxDialog* d) {
+                      wxFileDialog* chooser = dynamic_cast<wxFileDialog*>(d);
+                      ASSERT_NE(chooser, nullptr);
+                      asked = chooser->GetMessage();
+                      busyWhileAsked = busy.Seen() || busy.Shown();
+                      File(c.answer.empty() ? wxString() : dir.WxFile(c.answer))(d);
+                  }});
+        EXPECT_EQ(asked, wxGetTranslation("Select rule file"));
+        EXPECT_FALSE(busyWhileAsked);
+        ASSERT_TRUE(Garment().IsValid());
+        EXPECT_EQ(Sizes(), c.sizes);
+        EXPECT_EQ(boxes.Texts(), std::vector<wxString>{});
+        Command(CMainFrame::ID_CLOSE);
+    }
+}
+
 TEST_F(MainFrameImportTest, AFailedImportLeavesNoDocumentAndTheOldFileAsItWas)
 {
     MessageBoxRecorder boxes(wxYES);
@@ -269,6 +328,76 @@ TEST_F(MainFrameImportTest, AFailedImportLeavesNoDocumentAndTheOldFileAsItWas)
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
         files += entry.path().filename().string().find(".new") != std::string::npos;
     EXPECT_EQ(files, 0u);
+}
+
+// A garment file holds values up to 1e6 either side of 0 in its unit, which
+// the DXF's coordinates are taken in as they stand. A DXF that would put a
+// larger value into the garment, as a vertex, a circle's reach, or a label's
+// place from its piece's centre, is refused with the value named, and
+// nothing is imported; within the limit, in millimetres too, the garment
+// opens again.
+TEST_F(MainFrameImportTest, ADxfHoldingMoreThanAGarmentFileHoldsIsRefused)
+{
+    MessageBoxRecorder boxes(wxYES);
+    const auto square = [](double x, double y) {
+        DxfFixture f;
+        f.BeginBlock("FRONT");
+        f.Polyline("1", {{x, y, ""}, {x + 10, y, ""}, {x + 10, y + 10, ""}, {x, y + 10, ""}}, true);
+        return f;
+    };
+    DxfFixture circle = square(0, 0);
+    circle.Group(0, "CIRCLE");
+    circle.Group(8, "1");
+    circle.Number(10, 9e5);
+    circle.Number(20, 0);
+    circle.Number(40, 2e5);
+    DxfFixture label = square(8e5, 0);
+    label.Text("Comment: far", -9e5, 0);
+    const struct
+    {
+        const char* what;
+        std::string dxf;
+        int unit;
+        const char* value;
+    } cases[] = {
+        {"a vertex at 8.9e12", TestData(__FILE__, "far-vertex.dxf"), 0, "8.88889e+12"},
+        {"a circle reaching 1.1e6", (circle.EndBlock(), circle.Dxf()), 0, "1.1e+06"},
+        {"a label 1.7e6 from its piece", (label.EndBlock(), label.Dxf()), 0, "-1.7e+06"},
+        {"a square at 1.5e6 mm", [&] { DxfFixture f = square(1.5e6, 0); f.EndBlock(); return f.Dxf(); }(), 1,
+         "1.5e+06"},
+        {"a square at 9e5 mm", [&] { DxfFixture f = square(9e5, 0); f.EndBlock(); return f.Dxf(); }(), 1, nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.dxf.empty());
+        boxes.Clear();
+        dir.Write("big.dxf", c.dxf);
+        dir.Write("big.zid", "mine");
+        Answered(CMainFrame::ID_IMPORT_DXF, {DxfDialog(dir.WxFile("big.dxf"), dir.WxFile("big.zid"), c.unit, wxID_OK)});
+        if (c.value)
+        {
+            const wxString told = wxString::Format(
+                wxGetTranslation("The dxf file holds the value %s, beyond what a garment file can hold (%s either "
+                                 "side of 0); nothing is imported !"),
+                c.value, "1e+06");
+            // After the dialog's question about replacing the old file.
+            ASSERT_EQ(boxes.Texts().size(), 2u);
+            EXPECT_EQ(boxes.Texts()[1], told);
+            EXPECT_FALSE(Garment().IsValid());
+            EXPECT_EQ(dir.Read("big.zid"), "mine");
+            continue;
+        }
+        ASSERT_TRUE(Garment().IsValid());
+        EXPECT_EQ(Garment().GetSizeGrid()->GetUnit(), UNIT_MM);
+        CGarment again;
+        EXPECT_TRUE(again.Load(dir.WxFile("big.zid")));
+        Command(CMainFrame::ID_CLOSE);
+    }
+    size_t left = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        left += entry.path().filename().string().find(".new") != std::string::npos;
+    EXPECT_EQ(left, 0u);
 }
 
 TEST_F(MainFrameImportTest, AnOlderGarmentReplacesTheZidOfItsNameAndNoKeepsTheOpenGarment)

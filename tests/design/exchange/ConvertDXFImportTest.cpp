@@ -460,6 +460,8 @@ TEST_F(ConvertDXFImportTest, AGradedImportSavedAndOpenedAgain)
     EXPECT_NE(ObjectBetween(small, -1, -2, 10, 0), nullptr);
     EXPECT_NE(ObjectBetween(Store(wxS("L")), 1, 2, 10, 0), nullptr);
 
+    float beyond = 0;
+    EXPECT_FALSE(CConvertDXF::FindValueBeyond(&garment, beyond));
     ASSERT_TRUE(garment.Save(false, false));
     CGarment opened;
     ASSERT_TRUE(opened.Load(dir.WxFile("coat.zid")));
@@ -475,6 +477,64 @@ TEST_F(ConvertDXFImportTest, AGradedImportSavedAndOpenedAgain)
     CYardMethod* reopened = opened.GetActionList()->GetYM()->FromIndex(0);
     EXPECT_EQ(reopened->GetX(), wxS("1.000"));
     EXPECT_EQ(reopened->GetGrid()->GetAsFloat(2, 1), 2.0f);
+}
+
+// Values the import makes of the file's that a garment file cannot hold,
+// though every coordinate of the file is within its limit: a grading step,
+// a grain line's length, the places auto sort lays pieces at.
+TEST_F(ConvertDXFImportTest, ValuesMadeBeyondWhatAGarmentFileHoldsAreFound)
+{
+    const auto square = [](DxfFixture& f, const std::string& name, double side, const std::string& record) {
+        f.BeginBlock(name);
+        f.Polyline("1", {{0, 0, record}, {side, 0, ""}, {side, side, ""}, {0, side, ""}}, true);
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void(DxfFixture&)> dxf;
+        std::string rules;
+        bool autoSort;
+        float value;
+    } cases[] = {
+        {"an absolute rule 1.5e6 from its point",
+         [&](DxfFixture& f) {
+             square(f, "FRONT", 10, "0,1,0,7");
+             f.Text("Size: M");
+             f.EndBlock();
+             f.Entities();
+             f.Text("GRADE RULE TABLE: coat");
+         },
+         "SIZE LIST: S M L\nSAMPLE SIZE: M\nRULE: ABSOLUTE 7 0,0 0,0 1500000,0\nEND\n", false, 1.5e6f},
+        {"a grain line 1.8e6 long",
+         [&](DxfFixture& f) {
+             square(f, "FRONT", 10, "");
+             f.Line("7", -9e5, 0, 9e5, 0);
+             f.EndBlock();
+         },
+         "", false, 1.8e6f},
+        {"four pieces 6e5 wide sorted into two columns",
+         [&](DxfFixture& f) {
+             for (const char* name : {"A", "B", "C", "D"})
+             {
+                 square(f, name, 6e5, "");
+                 f.EndBlock();
+             }
+         },
+         "", true, 1.2e6f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        DxfFixture f;
+        c.dxf(f);
+        if (!c.rules.empty())
+            dir.Write("coat.rul", c.rules);
+        ASSERT_TRUE(Import(f, c.autoSort));
+        float value = 0;
+        ASSERT_TRUE(CConvertDXF::FindValueBeyond(&garment, value));
+        EXPECT_NEAR(std::fabs(value), c.value, 1e-4 * c.value);
+    }
 }
 
 // ---------------------------------------------------------------- notches and their rules

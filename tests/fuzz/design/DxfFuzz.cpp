@@ -1,6 +1,8 @@
 // A DXF file as the import reads it: whatever the bytes, loading, reading
 // pieces and sizes, and building the pieces into a garment never crash, and
-// what is read and built keeps its limits.
+// what is read and built keeps its limits; a garment that the import would
+// keep (no value beyond what a garment file holds) is written and opens
+// again.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -8,6 +10,8 @@
 #include <wx/arrstr.h>
 
 #include "design/exchange/ConvertDXF.h"
+#include "garvel/foundation/MathOp.h"
+#include "garvel/foundation/MemFile.h"
 #include "garvel/drawing/DataManage.h"
 #include "garvel/garment/Column.h"
 #include "garvel/garment/Garment.h"
@@ -27,6 +31,34 @@ void Check(bool ok, const char* what)
         abort();
     }
 }
+
+// Writes its document without a preview or marker pieces (no display here).
+class Document : public CGarment
+{
+public:
+    using CGarment::WriteDocument;
+};
+
+// A garment the import keeps, one holding no value beyond what its file
+// holds, is written and opens again.
+void KeptOpensAgain(Document& garment)
+{
+    float beyond = 0;
+    if (CConvertDXF::FindValueBeyond(&garment, beyond))
+    {
+        Check(!CMathOp::IsCoordinate(beyond), "a value within the limit named as beyond it");
+        return;
+    }
+    CMemFile written;
+    Check(garment.WriteDocument(written, false, false) && !written.Failed(), "the garment is not written");
+    const wxString document = CProgramFolder::File(wxS("fuzz.zid"));
+    {
+        std::ofstream out(document.utf8_str(), std::ios::binary | std::ios::trunc);
+        out.write(written.GetData(), std::streamsize(written.GetLength()));
+    }
+    CGarment again;
+    Check(again.Load(document), "the garment kept does not open again");
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -42,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Check(!converter.IsLoaded(), "a failed load kept a model");
         return 0;
     }
-    CGarment garment;
+    Document garment;
     CConvertDXF::CAPieceArray pieces;
     Check(converter.ReadPieces(pieces, &garment) == int(pieces.size()), "the count differs from the list");
     for (const auto& piece : pieces)
@@ -81,6 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint8_t options = size ? data[0] : 0;
     for (auto& piece : pieces)
         converter.BuildPiece(piece.get(), &garment, options & 1, options & 2, options & 4);
+    // As built, before the sizes are made anew from the base size.
+    KeptOpensAgain(garment);
     converter.GradeNotches(&garment);
     CConvertDXF::AutoSort(&garment);
     for (const auto& entry : history->GetSizeData())
@@ -94,5 +128,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             Check(!flag->IsCutter() || store->GetObject(flag->GetEdge()), "a notch on no object");
         }
     }
+    KeptOpensAgain(garment);
     return 0;
 }

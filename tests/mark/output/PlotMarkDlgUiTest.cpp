@@ -8,8 +8,6 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/eventfilter.h>
-#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/textdlg.h>
 
@@ -21,6 +19,7 @@
 #include "tests/mark/output/PlotMarkFixture.h"
 #include "tests/mark/output/XInput.h"
 #include "tests/support/ModalDialog.h"
+#include "tests/support/TextWatch.h"
 
 namespace {
 // Clicks a check box: its value turns and it tells its dialog.
@@ -32,45 +31,6 @@ void Click(wxCheckBox* box)
     event.SetInt(box->GetValue() ? 1 : 0);
     box->GetEventHandler()->ProcessEvent(event);
 }
-
-// Whether a window other than the dialog shows the text, looked for on
-// every event while it lives.
-class TextWatch : public wxEventFilter
-{
-public:
-    explicit TextWatch(const wxString& text) : m_text(text) { wxEvtHandler::AddFilter(this); }
-    ~TextWatch() override { wxEvtHandler::RemoveFilter(this); }
-    bool Seen() const { return m_seen; }
-    bool Shown() const
-    {
-        for (wxWindow* top : wxTopLevelWindows)
-            if (Holds(top))
-                return true;
-        return false;
-    }
-
-    int FilterEvent(wxEvent&) override
-    {
-        m_seen = m_seen || Shown();
-        return Event_Skip;
-    }
-
-private:
-    bool Holds(wxWindow* w) const
-    {
-        if (!w->IsShown())
-            return false;
-        if (auto* label = dynamic_cast<wxStaticText*>(w); label && label->GetLabel() == m_text)
-            return true;
-        for (wxWindow* child : w->GetChildren())
-            if (Holds(child))
-                return true;
-        return false;
-    }
-
-    wxString m_text;
-    bool m_seen = false;
-};
 
 // The rows' cells from "Yes/No plot" to "Vert mirror".
 std::vector<std::string> Cells(wxGrid* g, int row)
