@@ -21,13 +21,17 @@ Circle CircleOf(float cx, float cy, float r)
     return {cx, cy, fabs(double(r)), r < 0 ? GeoPi : 0.0};
 }
 
-// How far round the circle from its start the point lies, in [0, 2pi).
+// How far round the circle from its start the point lies, in (0, 2pi]: a
+// point at the start point, within the geometric tolerance along the
+// circle, lies at its end, where the curve library's intersection listed
+// it (after every other crossing), so that a step that takes the first or
+// the last crossing keeps taking the one it took.
 double Around(const Circle& c, const CrossPoint& p)
 {
     double a = fmod(atan2(p.y - c.cy, p.x - c.cx) - c.start, 2 * GeoPi);
     if (a < 0)
         a += 2 * GeoPi;
-    return a >= 2 * GeoPi ? 0.0 : a;
+    return a * c.radius < CrossTolerance || a >= 2 * GeoPi ? 2 * GeoPi : a;
 }
 
 // The point of the circle in the direction of (x, y) from its centre.

@@ -195,18 +195,20 @@ TEST_F(Crossings, ACurvePassingTwiceThroughOneCrossingIsStoredOnce)
 }
 
 // Each crossing of a circle lies on both figures, and they come in order
-// round the circle from its start point (cx + r, cy), counterclockwise.
+// round the circle from its start point (cx + r, cy), counterclockwise; a
+// crossing at the start point comes last, as the old intersection of two
+// curves listed it.
 // Among them are crossings the old intersection of two curves missed:
 // two circles crossing where one circle starts, a segment all but
 // touching, a curve passing back out.
 TEST_F(Crossings, CircleCrossingsLieOnBothFiguresInOrderRoundTheCircle)
 {
     const float cx = 0, cy = 0, r = 10;
-    // Where a point lies round the circle, from its start (a point a
-    // rounding below it counting as the start).
+    // Where a point lies round the circle, from its start (the start point,
+    // or a rounding off it, counting as the end).
     const auto around = [&](float px, float py) {
         const double a = atan2(py - cy, px - cx);
-        return a < -1e-9 ? a + 2 * M_PI : a;
+        return a <= 1e-6 ? a + 2 * M_PI : a;
     };
     const auto check = [&](int count, const char* what, const std::function<float(float, float)>& offOther) {
         SCOPED_TRACE(what);
@@ -241,8 +243,8 @@ TEST_F(Crossings, CircleCrossingsLieOnBothFiguresInOrderRoundTheCircle)
     check(2, "a small circle", offCircle(7, -12, 4));
     EXPECT_EQ(apiCross(cx, cy, r, 10, 2, 2, &xs, &ys), 2);
     check(2, "a circle through the start point", offCircle(10, 2, 2));
-    EXPECT_NEAR(xs[0], 10, 1e-4);
-    EXPECT_NEAR(ys[0], 0, 1e-4);
+    EXPECT_NEAR(xs[1], 10, 1e-4);
+    EXPECT_NEAR(ys[1], 0, 1e-4);
 
     const auto offCurve = [](const CBSpline& curve) {
         return [&curve](float px, float py) {
@@ -260,8 +262,20 @@ TEST_F(Crossings, CircleCrossingsLieOnBothFiguresInOrderRoundTheCircle)
     CBSpline knotted = Curve({{-20, 0}, {10, 0}, {20, 5}});
     EXPECT_EQ(apiCross(cx, cy, r, &knotted, &xs, &ys), 2);
     check(2, "a curve through a knot on the start point", offCurve(knotted));
-    EXPECT_NEAR(xs[0], 10, 1e-4);
-    EXPECT_NEAR(ys[0], 0, 1e-4);
+    EXPECT_NEAR(xs[1], 10, 1e-4);
+    EXPECT_NEAR(ys[1], 0, 1e-4);
+    // A line through the centre: the crossing at the start point is the
+    // last, so the single form of segment with circle takes it, and of
+    // circle with curve the other one.
+    EXPECT_EQ(apiCross(-20, 0, 20, 0, cx, cy, r, &xs, &ys), 2);
+    check(2, "a segment through the centre", offSegment(-20, 0, 20, 0));
+    EXPECT_NEAR(xs[0], -10, 1e-4);
+    EXPECT_NEAR(xs[1], 10, 1e-4);
+    EXPECT_EQ(apiCross(-20, 0, 20, 0, cx, cy, r, &x, &y), 2);
+    EXPECT_NEAR(x, 10, 1e-4);
+    CBSpline across = Curve({{-20, 0}, {20, 0}});
+    EXPECT_EQ(apiCross(cx, cy, r, &across, &x, &y), 2);
+    EXPECT_NEAR(x, -10, 1e-4);
 
     // The single forms take the first of the list; segment with circle the
     // last one on the segment.
