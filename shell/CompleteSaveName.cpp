@@ -42,7 +42,9 @@ wxString CompleteSaveName(const wxString& chosen, const wxString& extension, wxW
     if (chosen.empty() || ext.empty())
         return chosen;
     const wxString path = Completed(chosen, ext, how);
-    if (path == chosen)
+    // The dialog asked about the name as chosen, unless there are files
+    // beside it to ask about too.
+    if (path == chosen && !alongside)
         return path;
     wxArrayString files;
     files.Add(path);

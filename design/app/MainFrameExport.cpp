@@ -19,14 +19,15 @@
 
 namespace {
 // The file the user chooses to write, with the extension when typed without
-// one; empty when cancelled. alongside: the files written beside it.
+// one; empty when cancelled. alongside: the files written beside it, which
+// are asked about with it in one question, not by the dialog.
 wxString AskExportFile(wxWindow* parent, const wxString& title, const wxString& path, const wxString& extension,
                        const wxString& wildcard,
                        const std::function<wxArrayString(const wxString&)>& alongside = nullptr)
 {
     const wxFileName file(path);
     wxFileDialog dialog(parent, title, file.GetPath(), file.GetFullName(), wildcard,
-                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+                        wxFD_SAVE | (alongside ? 0 : wxFD_OVERWRITE_PROMPT));
     if (dialog.ShowModal() != wxID_OK)
         return wxString();
     return CompleteSaveName(dialog.GetPath(), extension, parent, ESaveExtension::IfNone, alongside);
@@ -38,13 +39,15 @@ wxString AskDxfFile(wxWindow* parent, CGarment* garment, bool rules)
 {
     if (!garment)
         return wxString();
+    std::function<wxArrayString(const wxString&)> ruleFile;
+    if (rules)
+        ruleFile = [](const wxString& drawing) {
+            wxArrayString files;
+            files.Add(CConvertDXF::RuleFilePath(drawing));
+            return files;
+        };
     return AskExportFile(parent, _("Export dxf file"), CMainFrame::ExportName(garment->GetFile(), wxS("dxf")),
-                         wxS("dxf"), _("DXF file (*.dxf)|*.dxf"), [rules](const wxString& drawing) {
-                             wxArrayString files;
-                             if (rules)
-                                 files.Add(CConvertDXF::RuleFilePath(drawing));
-                             return files;
-                         });
+                         wxS("dxf"), _("DXF file (*.dxf)|*.dxf"), ruleFile);
 }
 
 // Says that an export failed: text is the message for an export that left

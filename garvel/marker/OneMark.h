@@ -410,6 +410,8 @@ public:
         bool CanRedo() const;
         // The slot of the present state; -1 when the stack is empty.
         int GetTop() const { return m_top; }
+        // Trades stacks with the other.
+        void Swap(CMarkUndo& other);
 
         // The placements and cuts as one snapshot (false when it cannot be
         // made), and back from one: an empty snapshot leaves none.
@@ -427,6 +429,11 @@ public:
 
     // Pushes the present placements and cuts.
     void SaveUndo();
+    // Trades the marker's snapshot stack with the one given: for a command
+    // that makes other markers current on its way, which would cost this
+    // one its steps (see CMarkPanel::OnTableSelected), to keep them aside
+    // and give them back.
+    void SwapUndo(CMarkUndo& other) { m_undo.Swap(other); }
     bool CanUndo() const { return m_undo.CanUndo(); }
     bool CanRedo() const { return m_undo.CanRedo(); }
     // Back to the state before (after); the task makes this marker current

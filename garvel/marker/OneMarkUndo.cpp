@@ -1,6 +1,7 @@
 // A marker's undo stack and the commands that turn or mirror the whole lay.
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "garvel/foundation/MemFile.h"
 #include "garvel/marker/MarkData.h"
@@ -17,6 +18,16 @@ void COneMark::CMarkUndo::Destroy()
         m_used[i] = false;
     }
     m_top = -1;
+}
+
+void COneMark::CMarkUndo::Swap(CMarkUndo& other)
+{
+    for (int i = 0; i < SlotCount; ++i)
+    {
+        m_items[i].swap(other.m_items[i]);
+        std::swap(m_used[i], other.m_used[i]);
+    }
+    std::swap(m_top, other.m_top);
 }
 
 void COneMark::CMarkUndo::SaveUndo(const CPieceMarkInfoArrayPtr& placements, const CCutPiece& cuts)

@@ -17,6 +17,9 @@ CCurrentPick::CCurrentPick(CMainFrame* frame) : m_frame(frame)
     m_hasTask = true;
     m_task = task->GetTaskName();
     m_marker = task->IndexOfMark(task->GetCurMark());
+    m_kept = task->GetCurMark();
+    if (m_kept)
+        m_kept->SwapUndo(m_undo);
     m_zoom = canvas->GetZoom();
     m_panX = canvas->GetPanX();
     m_panY = canvas->GetPanY();
@@ -38,6 +41,10 @@ CCurrentPick::~CCurrentPick()
     pickMarker.SetInt(m_marker);
     pickMarker.SetString(marker ? marker->GetCloth() : wxString());
     panel->OnTableSelected(pickMarker);
+    // Its placements are as they were: the steps kept take the place of the
+    // one its pick pushed.
+    if (m_kept && marker == m_kept && task->GetCurMark() == m_kept)
+        m_kept->SwapUndo(m_undo);
 
     CMarkWnd* canvas = panel->GetMarkWnd();
     if (canvas->GetZoom() != m_zoom || canvas->GetPanX() != m_panX || canvas->GetPanY() != m_panY)

@@ -246,9 +246,11 @@ void CMainFrame::OnExportNC(wxCommandEvent&)
     COneMark* marker = CurrentMarker();
     if (!marker)
         return;
+    // The export asks once about every file it replaces or deletes, this
+    // one among them, once its settings are chosen.
     const wxString path =
         AskFile(this, Translated("请选择待保存的NC文件"), ExportName(App().GetMarkDataManage().GetFile(), "nc"),
-                Translated("NC文件 (*.nc)|*.nc"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+                Translated("NC文件 (*.nc)|*.nc"), wxFD_SAVE);
     if (path.empty())
         return;
     CNcOutputDlg settings(this, CNcOutputDlg::ID, Translated("NC导出设置"), wxDefaultPosition, wxSize(400, 300),

@@ -3,7 +3,6 @@
 #include <errno.h>
 
 #include <wx/filefn.h>
-#include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 
@@ -19,42 +18,25 @@ float Number(const wxString& text)
     return CMainFrame::LeadingNumber(text, value) ? float(value) : 0.0f;
 }
 
-// The names of the files, one a line; a long run shows its first names, a
-// line "…" and its last name.
-wxString Names(const wxArrayString& files)
-{
-    const size_t shown = 10;
-    wxArrayString names;
-    for (size_t i = 0; i < files.size(); ++i)
-    {
-        if (files.size() > shown && i == shown - 1)
-        {
-            names.Add(wxString::FromUTF8("\u2026"));
-            i = files.size() - 1;
-        }
-        names.Add(wxFileName(files[i]).GetFullName());
-    }
-    return wxJoin(names, '\n', 0);
-}
-
 // Whether the NC export may replace and delete the files of the folder it
-// touches: asked when they are more than the file that the file dialog
-// asked about.
+// touches: asked once, about them all (its file dialog asks nothing).
 bool MayReplaceNcFiles(COneMark* marker, const wxString& path, wxWindow* parent)
 {
     wxArrayString replaced, deleted;
     marker->NcFilesTouched(path, replaced, deleted);
-    if (deleted.empty() && (replaced.empty() || (replaced.size() == 1 && replaced[0] == path)))
+    if (deleted.empty() && replaced.empty())
         return true;
     const wxString question =
-        deleted.empty()
-            ? wxString::Format(_("The folder already holds NC files of this name:\n%s\nReplace them with the new "
-                                 "files?"),
-                               Names(replaced))
-            : wxString::Format(_("The folder already holds NC files of this name. The new files replace:\n%s\nThe "
+        !deleted.empty()
+            ? wxString::Format(_("The folder already holds NC files of this name. The new files replace:\n%s\nThe "
                                  "earlier pages that are not written again are deleted:\n%s\nReplace and delete "
                                  "them?"),
-                               Names(replaced), Names(deleted));
+                               CFileSet::Listed(replaced), CFileSet::Listed(deleted))
+        : replaced.size() == 1
+            ? wxString::Format(_("File \"%s\" is existed ! Will you overwrite it ?"), replaced[0])
+            : wxString::Format(_("The folder already holds NC files of this name:\n%s\nReplace them with the new "
+                                 "files?"),
+                               CFileSet::Listed(replaced));
     return ShowMessageBox(question, _("Information"), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, parent) == wxYES;
 }
 } // namespace

@@ -38,6 +38,7 @@
 #include "output/PolylineIArray.h"
 #include "output/SpoolWriter.h"
 #include "platform/MessageBox.h"
+#include "platform/StagedFile.h"
 #include "platform/Translated.h"
 #include "platform/UserTempFolder.h"
 #include "shell/FileDialogFolder.h"
@@ -649,7 +650,7 @@ bool CCutMarkDlg::WritePlotFiles(const wxString& chosen)
                 wxString reason;
                 bool written = false;
                 if (temp.empty())
-                    reason = wxSysErrorMsgStr(errno);
+                    reason = CStagedFile::WhyNoHidden(file, errno);
                 else if (!CSpoolWriter::PathFits(temp))
                     reason = CSpoolWriter::WhyPathDoesNotFit(file, temp);
                 else

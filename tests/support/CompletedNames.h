@@ -3,7 +3,9 @@
 // where the files of the completed name are there already. The dialog asked
 // only about the name as typed; the command asks about the files the
 // completed name replaces, once, and No leaves them as they were. A name
-// typed whole was asked about by the dialog and is not asked about again.
+// typed whole was asked about by the dialog and is not asked about again;
+// a command that writes files beside the one named asks about them all
+// itself, once, however the name was typed, its dialog asking nothing.
 #pragma once
 
 #include <filesystem>
@@ -27,6 +29,9 @@ struct CompletingCommand
     // Runs the command, its save dialog answered with the path; the message
     // boxes it shows are answered by the test.
     std::function<void(const wxString& typed)> run;
+    // Whether the save dialog is the one that asks about a name typed
+    // whole; with files written beside it, the command asks instead.
+    bool dialogAsks = true;
 };
 
 inline void CheckCompletedNames(const TempDir& dir, const std::vector<CompletingCommand>& commands)
@@ -60,7 +65,7 @@ inline void CheckCompletedNames(const TempDir& dir, const std::vector<Completing
                 if (box.text.EndsWith(wxS(" is existed ! Will you overwrite it ?")) ||
                     box.text.StartsWith(wxS("These files exist already:")))
                     questions.push_back(box);
-            if (answer == TYPED_WHOLE)
+            if (answer == TYPED_WHOLE && c.dialogAsks)
                 EXPECT_TRUE(questions.empty()) << questions[0].text;
             else
             {

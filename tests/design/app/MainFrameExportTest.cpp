@@ -206,7 +206,7 @@ TEST_F(MainFrameExportTest, ADxfThatCouldNotBeWrittenIsSaidAndTheEarlierFilesSta
         fs::create_directories(folder);
         const auto file = [&](const char* name) { return folder + "/" + name; };
         const wxString path = wxString::FromUTF8(file("x.dxf"));
-        MessageBoxRecorder boxes;
+        MessageBoxRecorder boxes(wxYES);
         std::unique_ptr<NoRoom> full;
         {
             DialogScript script;
@@ -233,10 +233,20 @@ TEST_F(MainFrameExportTest, ADxfThatCouldNotBeWrittenIsSaidAndTheEarlierFilesSta
                       wxString::FromUTF8(file("x.RUL")) + wxS("\" was written: \"") + failed +
                       wxS("\" could not be written: ") + reason +
                       wxS("\nAny earlier files of these names are left as they were.");
-        ASSERT_EQ(boxes.Shown().size(), 1u);
-        EXPECT_EQ(boxes.Shown()[0].text, expected);
-        EXPECT_EQ(boxes.Shown()[0].caption, wxS("Information"));
-        EXPECT_TRUE(boxes.Shown()[0].style & wxICON_ERROR);
+        // Export Dxf 2 asked about the earlier files there first (Yes).
+        std::vector<MessageBoxRecorder::Box> told = boxes.Shown();
+        if (c.command == CMainFrame::ID_EXPORT_DXF2 && !c.earlier.empty())
+        {
+            ASSERT_FALSE(told.empty());
+            EXPECT_TRUE(told[0].text.EndsWith(wxS("Will you overwrite it ?")) ||
+                        told[0].text.EndsWith(wxS("Will you overwrite them ?")))
+                << told[0].text;
+            told.erase(told.begin());
+        }
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].text, expected);
+        EXPECT_EQ(told[0].caption, wxS("Information"));
+        EXPECT_TRUE(told[0].style & wxICON_ERROR);
         // The earlier files as they were, and no other file beside them.
         std::set<std::string> left, expectedLeft;
         for (const auto& e : fs::directory_iterator(folder))
@@ -261,7 +271,7 @@ TEST_F(MainFrameExportTest, ADxfWhoseEarlierRuleFileCannotComeBackSaysWhereItIsK
     const std::string folder = dir.File("back");
     std::filesystem::create_directories(folder);
     const wxString path = wxString::FromUTF8(folder + "/x.dxf");
-    MessageBoxRecorder boxes;
+    MessageBoxRecorder boxes(wxYES);
     {
         FileSetRefusals refusals;
         refusals.cannotTakeName = {"x.dxf"};
@@ -277,12 +287,15 @@ TEST_F(MainFrameExportTest, ADxfWhoseEarlierRuleFileCannotComeBackSaysWhereItIsK
     }
     const wxString rules = wxString::FromUTF8(folder + "/x.RUL");
     const wxString kept = wxString::FromUTF8(folder + "/.x.RUL~1");
-    ASSERT_EQ(boxes.Shown().size(), 1u);
-    EXPECT_EQ(boxes.Shown()[0].text, wxS("\"") + path + wxS("\" could not be written: ") +
+    // Asked about both earlier files first, in one question.
+    ASSERT_EQ(boxes.Shown().size(), 2u);
+    EXPECT_EQ(boxes.Shown()[0].text,
+              wxS("These files exist already:\n") + path + wxS("\n") + rules + wxS("\nWill you overwrite them ?"));
+    EXPECT_EQ(boxes.Shown()[1].text, wxS("\"") + path + wxS("\" could not be written: ") +
                                          wxSysErrorMsgStr(EIO) +
                                          wxS("\nThe earlier files of these names are left as they were, except:\n") +
                                          rules + wxS(" is not as it was: the earlier file is kept as ") + kept);
-    EXPECT_TRUE(boxes.Shown()[0].style & wxICON_ERROR);
+    EXPECT_TRUE(boxes.Shown()[1].style & wxICON_ERROR);
     EXPECT_EQ(dir.Read("back/x.dxf"), "old drawing");
     EXPECT_EQ(dir.Read("back/.x.RUL~1"), "old rules");
     EXPECT_NE(dir.Read("back/x.RUL"), "old rules");
@@ -326,7 +339,16 @@ TEST_F(MainFrameExportTest, ANameCompletedAfterItsDialogIsAskedAboutBeforeItRepl
         dir,
         {
             {"Export Dxf 1", {"x.dxf"}, command(true, CMainFrame::ID_EXPORT_DXF1, typed)},
-            {"Export Dxf 2", {"x.dxf", "x.RUL"}, command(true, CMainFrame::ID_EXPORT_DXF2, typed)},
+            {"Export Dxf 2", {"x.dxf", "x.RUL"},
+             command(true, CMainFrame::ID_EXPORT_DXF2,
+                     [](DialogScript& script, const DialogScript::Action& typed) {
+                         script.Then([typed](wxDialog* d) {
+                             // The command asks about the drawing and its rule file together.
+                             EXPECT_EQ(d->GetWindowStyleFlag() & wxFD_OVERWRITE_PROMPT, 0);
+                             typed(d);
+                         });
+                     }),
+             false},
             {"Export Excel", {"x.xlsx"}, command(true, CMainFrame::ID_EXPORT_EXCEL, typed)},
             {"Save As", {"x.zid"}, command(true, CMainFrame::ID_SAVE_AS, typed)},
             {"New", {"x.zid"},

@@ -193,6 +193,13 @@ TEST_F(MarkExcelTest, TheTaskAndMarkerPickedBeforeAreCurrentAfter)
     CMarkData* picked = Task();
     COneMark* marker = picked->GetCurMark();
     ASSERT_EQ(marker, picked->GetMark(1));
+    // A step on the picked marker to undo.
+    std::string before, turned;
+    ASSERT_TRUE(marker->KeepLayout(before));
+    marker->VertMirror();
+    ASSERT_TRUE(marker->KeepLayout(turned));
+    ASSERT_NE(turned, before);
+    ASSERT_TRUE(marker->CanUndo());
     CMarkWnd* canvas = panel->GetMarkWnd();
     canvas->SetZoom(2.5f);
     canvas->SetPan(-30, 4);
@@ -234,6 +241,16 @@ TEST_F(MarkExcelTest, TheTaskAndMarkerPickedBeforeAreCurrentAfter)
     EXPECT_EQ(tac.substr(0, 17), "H1*G71*ZX12000*\r\n");
     EXPECT_NE(tac.find("\nN1*"), std::string::npos);
     EXPECT_EQ(tac.find("\nN2*"), std::string::npos);
+
+    // Its undo steps are as they were: Undo takes back the step before the
+    // export.
+    std::string layout;
+    ASSERT_TRUE(marker->KeepLayout(layout));
+    EXPECT_EQ(layout, turned);
+    ASSERT_TRUE(marker->CanUndo());
+    marker->Undo();
+    ASSERT_TRUE(marker->KeepLayout(layout));
+    EXPECT_EQ(layout, before);
 }
 
 TEST_F(MarkExcelTest, CancelWritesNothingAndAnUnwritableFolderIsReported)

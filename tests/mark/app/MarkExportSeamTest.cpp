@@ -113,6 +113,11 @@ TEST(MarkExportSeamTest, ExportNcAsksOnceAboutEveryFileItReplacesOrDeletes)
     const wxString replaceAndDelete = wxS("The folder already holds NC files of this name. The new files replace:\n"
                                           "%s\nThe earlier pages that are not written again are deleted:\n%s\n"
                                           "Replace and delete them?");
+    // One file alone, the chosen one too: its file dialog asked nothing.
+    const auto alone = [&](const char* name) {
+        return wxS("File \"") + dir.WxFile(name) + wxS("\" is existed ! Will you overwrite it ?");
+    };
+    const wxString chosenAlone = alone("cut.nc");
     // An export of fifteen lays before.
     std::vector<std::string> longer = {"cut.nc", "cut-1.nc"}, beyond;
     for (int k = 2; k <= 14; ++k)
@@ -127,19 +132,19 @@ TEST(MarkExportSeamTest, ExportNcAsksOnceAboutEveryFileItReplacesOrDeletes)
         std::vector<std::string> deleted;
     } cases[] = {
         {"none there", {}, wxYES, wxString(), {}},
-        {"the chosen file alone", {"cut.nc"}, wxNO, wxString(), {}},
-        {"a numbered page past a gap stays", {"cut.nc", "cut-2.nc"}, wxNO, wxString(), {}},
-        {"a numbered page without the chosen file", {"cut-1.nc"}, wxNO, wxString::Format(replaceOnly, "cut-1.nc"),
-         {}},
+        {"the chosen file alone, refused", {"cut.nc"}, wxNO, chosenAlone, {}},
+        {"the chosen file alone", {"cut.nc"}, wxYES, chosenAlone, {}},
+        {"a numbered page past a gap stays", {"cut.nc", "cut-2.nc"}, wxYES, chosenAlone, {}},
+        {"a numbered page without the chosen file", {"cut-1.nc"}, wxNO, alone("cut-1.nc"), {}},
         {"both pages", {"cut.nc", "cut-1.nc"}, wxYES, wxString::Format(replaceOnly, "cut.nc\ncut-1.nc"), {}},
         {"a longer export, refused", {"cut.nc", "cut-1.nc", "cut-2.nc", "cut-3.nc", "cut-5.nc"}, wxNO,
          wxString::Format(replaceAndDelete, "cut.nc\ncut-1.nc", "cut-2.nc\ncut-3.nc"), {}},
         {"a longer export", {"cut.nc", "cut-1.nc", "cut-2.nc", "cut-3.nc", "cut-5.nc"}, wxYES,
          wxString::Format(replaceAndDelete, "cut.nc\ncut-1.nc", "cut-2.nc\ncut-3.nc"), {"cut-2.nc", "cut-3.nc"}},
-        {"a long run deleted: its first names and its last", longer, wxYES,
+        {"a long run deleted: its first ten names", longer, wxYES,
          wxString::Format(replaceAndDelete, "cut.nc\ncut-1.nc",
                           "cut-2.nc\ncut-3.nc\ncut-4.nc\ncut-5.nc\ncut-6.nc\ncut-7.nc\ncut-8.nc\ncut-9.nc\n"
-                          "cut-10.nc\n" + wxString::FromUTF8("\u2026") + "\ncut-14.nc"),
+                          "cut-10.nc\ncut-11.nc\n" + wxString::FromUTF8("\u2026")),
          beyond},
     };
     for (const auto& c : cases)

@@ -641,9 +641,13 @@ TEST_F(MarkProjectTest, ExportsProposeTheProjectNameAndNeedACurrentMarker)
         const char* title;
         const char* name;
         const char* wildcard;
+        // Whether the dialog asks before a file is replaced; Export NC asks
+        // itself, once, about every page it replaces or deletes.
+        bool asks;
     };
-    for (const Case& c : {Case{CMainFrame::ID_EXPORT_TAC, "Export TAC file", "shirt.tac", "TAC file (*.tac)|*.tac"},
-                          Case{CMainFrame::ID_EXPORT_NC, "请选择待保存的NC文件", "shirt.nc", "NC文件 (*.nc)|*.nc"}})
+    for (const Case& c :
+         {Case{CMainFrame::ID_EXPORT_TAC, "Export TAC file", "shirt.tac", "TAC file (*.tac)|*.tac", true},
+          Case{CMainFrame::ID_EXPORT_NC, "请选择待保存的NC文件", "shirt.nc", "NC文件 (*.nc)|*.nc", false}})
     {
         FileDialogAnswer answer([](wxFileDialog* d) { d->EndModal(wxID_CANCEL); });
         Command(frame, c.id);
@@ -651,7 +655,7 @@ TEST_F(MarkProjectTest, ExportsProposeTheProjectNameAndNeedACurrentMarker)
         EXPECT_EQ(answer.Title(), wxString::FromUTF8(c.title));
         EXPECT_EQ(answer.Proposed(), dir.WxFile(c.name));
         EXPECT_EQ(answer.Wildcard(), wxString::FromUTF8(c.wildcard));
-        EXPECT_NE(answer.Style() & wxFD_OVERWRITE_PROMPT, 0);
+        EXPECT_EQ(answer.Style() & wxFD_OVERWRITE_PROMPT, c.asks ? wxFD_OVERWRITE_PROMPT : 0);
     }
     EXPECT_EQ(CMainFrame::ExportName(wxS("D:/m/shirt.tmk"), wxS("tac")), wxS("D:/m/shirt.tac"));
 

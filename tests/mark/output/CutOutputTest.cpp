@@ -530,16 +530,33 @@ TEST_F(CutOutputTest, WriteFileThatFailsLeavesTheEarlierSetAsItWas)
 }
 
 // A page's path holds 255 bytes at most, and the page is written under a
-// hidden name two bytes longer: a page whose own path fits but whose hidden
-// one does not is said as such, not as a path too long of its own.
+// hidden name two bytes longer: a page whose own path or name fits but
+// whose hidden one does not is said as such, not as a path or name too long
+// of its own.
 TEST_F(CutOutputTest, WriteFileSaysWhichPathOfAPageIsTooLong)
 {
     const std::string around = dir.File("job-") + "-1.plt";
     ASSERT_LT(around.size() + 10, 254u);
-    for (const size_t length : {254u, 256u})
+    const struct
     {
-        SCOPED_TRACE(length);
-        const wxString material(wxS('M'), length - around.size());
+        const char* what;
+        size_t material; // the material's length
+        const char* why;
+    } cases[] = {
+        {"a path of 254 bytes", 254 - around.size(),
+         "The file is written under the hidden name %s beside it until it is whole, and that path is longer than "
+         "255 bytes; a shorter name can be written."},
+        {"a path of 256 bytes", 256 - around.size(), "The path %s is longer than 255 bytes."},
+        {"a name of 254 bytes", 254 - std::string("job--1.plt").size(),
+         "The file's own name fits, but not the longer name of the hidden file beside it (\".<name>~\") that "
+         "writing it needs: the file system allows no name that long. A shorter name can be written."},
+    };
+    int n = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        // Each its own material, so that no page's name is another's.
+        const wxString material = wxString(wxUniChar('A' + n++), 1) + wxString(wxS('M'), c.material - 1);
         Marker(material, 90);
         CCutMarkDlg d(nullptr, 0);
         Select(d, material, 1, 1);
@@ -547,16 +564,11 @@ TEST_F(CutOutputTest, WriteFileSaysWhichPathOfAPageIsTooLong)
         Run(0.2);
         MessageBoxRecorder boxes;
         WriteFile(d, "job.plt");
-        const std::string page = dir.File("job-" + std::string(material.utf8_str()) + "-1.plt");
-        ASSERT_EQ(page.size(), length);
-        const wxString path = wxString::FromUTF8(page);
-        const wxString hidden = dir.WxFile(".job-" + std::string(material.utf8_str()) + "-1.plt~");
-        const wxString why =
-            length == 254
-                ? wxString::Format(wxS("The file is written under the hidden name %s beside it until it is whole, "
-                                       "and that path is longer than 255 bytes; a shorter name can be written."),
-                                   hidden)
-                : wxString::Format(wxS("The path %s is longer than 255 bytes."), path);
+        const std::string name = "job-" + std::string(material.utf8_str()) + "-1.plt";
+        const wxString path = dir.WxFile(name);
+        const wxString hidden = dir.WxFile("." + name + "~");
+        wxString why = wxString::FromUTF8(c.why);
+        why.Replace(wxS("%s"), n == 1 ? hidden : path);
         EXPECT_EQ(boxes.Texts(),
                   std::vector<wxString>{wxS("The plot files could not be written; no file was written:\n") + path +
                                         wxS("\n") + why});
