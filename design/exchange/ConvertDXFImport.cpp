@@ -288,14 +288,8 @@ bool CConvertDXF::FindValueBeyond(CGarment* garment, float& value)
             return true;
     if (CYardManage* yards = history->GetYM())
         for (CYardMethod* yard : yards->GetAllYards())
-        {
-            // The steps along the axes: columns 0 and 1, a row per size.
-            CGrid* steps = yard ? yard->GetGrid() : nullptr;
-            for (int r = 0; steps && r < steps->GetRowCount(); ++r)
-                for (int c = 0; c < 2 && c < steps->GetColumnCount(); ++c)
-                    if (Beyond({steps->GetAsFloat(r, c)}, value))
-                        return true;
-        }
+            if (yard && yard->FindValueBeyond(value))
+                return true;
     return false;
 }
 

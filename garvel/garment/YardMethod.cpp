@@ -1,6 +1,7 @@
 #include "garvel/garment/YardMethod.h"
 
 #include <cmath>
+#include <initializer_list>
 
 #include <wx/intl.h>
 
@@ -440,12 +441,25 @@ bool CYardMethod::Load(CMemFile* file)
 
 bool CYardMethod::NumbersAreGeometry() const
 {
-    if (!CMathOp::IsCoordinate(m_xAxisX, m_xAxisY) || !CMathOp::IsCoordinate(m_yAxisX, m_yAxisY))
-        return false;
+    float value = 0;
+    return !FindValueBeyond(value);
+}
+
+bool CYardMethod::FindValueBeyond(float& value) const
+{
+    for (const float axis : {m_xAxisX, m_xAxisY, m_yAxisX, m_yAxisY})
+        if (!CMathOp::IsCoordinate(axis))
+        {
+            value = axis;
+            return true;
+        }
     // The steps along the axes: columns 0 and 1, a row per size.
     for (int r = 0; r < m_table.GetRowCount(); ++r)
         for (int c = 0; c < 2 && c < m_table.GetColumnCount(); ++c)
             if (!CMathOp::IsCoordinate(m_table.GetAsFloat(r, c)))
-                return false;
-    return true;
+            {
+                value = m_table.GetAsFloat(r, c);
+                return true;
+            }
+    return false;
 }

@@ -139,6 +139,11 @@ public:
     // none is that near.
     bool CatchHelper(float& x, float& y, float tol);
 
+    // The first of the axes and the table's steps that is no model
+    // geometry (not finite, or beyond CMathOp::MaxCoordinate: what a garment
+    // file cannot hold), into value; false when every one is.
+    bool FindValueBeyond(float& value) const;
+
 protected:
     void DoNormalYard();
     void DoHorzPYard();
