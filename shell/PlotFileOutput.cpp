@@ -4,7 +4,7 @@
 
 #include "output/Plotter.h"
 #include "output/SpoolWriter.h"
-#include "platform/MessageBox.h"
+#include "shell/SayNotWritten.h"
 
 CPlotFileOutput::CPlotFileOutput(const wxString& path) : m_file(path)
 {
@@ -56,18 +56,13 @@ bool CPlotFileOutput::Finish(CPlotter& plotter, bool written, bool stopped, wxWi
     // A stop is said as such; a job that also failed is said as failed,
     // with the reason.
     const bool earlier = m_file.HadEarlier();
-    wxString text, where = m_file.GetTarget();
     if (written)
-        text = earlier ? _("The plot was stopped; the earlier file of this name is left as it was:\n%s")
-                       : _("The plot was stopped; no file was written:\n%s");
+        SayNotWritten(_("The plot was stopped; the earlier file of this name is left as it was:\n%s"),
+                      _("The plot was stopped; no file was written:\n%s"), earlier, m_file.GetTarget(), wxString(),
+                      parent, wxICON_INFORMATION);
     else
-    {
-        text = earlier ? _("The plot file could not be written; the earlier file of this name is left as it "
-                           "was:\n%s")
-                       : _("The plot file could not be written; no file was written:\n%s");
-        if (!m_reason.empty())
-            where << wxS("\n") << m_reason;
-    }
-    ShowMessageBox(wxString::Format(text, where), _("Information"), wxOK | wxICON_INFORMATION, parent);
+        SayNotWritten(_("The plot file could not be written; the earlier file of this name is left as it was:\n%s"),
+                      _("The plot file could not be written; no file was written:\n%s"), earlier,
+                      m_file.GetTarget(), m_reason, parent, wxICON_INFORMATION);
     return false;
 }

@@ -10,6 +10,7 @@
 #include "mark/app/MainFrame.h"
 #include "platform/FileSet.h"
 #include "platform/MessageBox.h"
+#include "shell/SayNotWritten.h"
 
 namespace {
 float Number(const wxString& text)
@@ -50,12 +51,9 @@ bool ExportMarkerTAC(COneMark* marker, const wxString& path, wxWindow* parent)
     if (marker->ExportTAC(path, false))
         return true;
     const int error = errno;
-    const wxString where = path + wxS("\n") + wxSysErrorMsgStr(error ? error : EIO);
-    ShowMessageBox(wxString::Format(earlier ? _("The TAC file could not be written; the earlier file of this name is "
-                                                "left as it was:\n%s")
-                                            : _("The TAC file could not be written; no file was written:\n%s"),
-                                    where),
-                   _("Information"), wxOK | wxICON_ERROR, parent);
+    SayNotWritten(_("The TAC file could not be written; the earlier file of this name is left as it was:\n%s"),
+                  _("The TAC file could not be written; no file was written:\n%s"), earlier, path,
+                  wxSysErrorMsgStr(error ? error : EIO), parent);
     return false;
 }
 
