@@ -58,8 +58,9 @@ TEST_F(CompleteSaveNameTest, EachRuleMakesTheNameAndAsksNothingWhereNoFileIs)
     EXPECT_TRUE(boxes.Shown().empty());
 }
 
-// Only a name that completing changed is asked about, and only about the
-// files (not folders) it would replace, those beside it included.
+// A name that completing changed is asked about, and only about the files
+// (not folders) it would replace; with files beside it, a name typed whole
+// is asked about too, in the one question that names them all.
 TEST_F(CompleteSaveNameTest, ANameMadeIsAskedAboutOnceForTheFilesItWouldReplace)
 {
     dir.Write("drawing.dxf", "drawing");
@@ -85,8 +86,8 @@ TEST_F(CompleteSaveNameTest, ANameMadeIsAskedAboutOnceForTheFilesItWouldReplace)
         {"rules", wxYES, "rules.RUL", true},
         {"both", wxNO, "both.dxf\nboth.RUL", false},
         {"both", wxYES, "both.dxf\nboth.RUL", true},
-        // The dialog asked about a name typed whole.
-        {"both.dxf", wxNO, nullptr, true},
+        {"both.dxf", wxNO, "both.dxf\nboth.RUL", false},
+        {"drawing.dxf", wxYES, "drawing.dxf", true},
         {"folder", wxNO, nullptr, true},
         {"new", wxNO, nullptr, true},
     };
@@ -116,4 +117,10 @@ TEST_F(CompleteSaveNameTest, ANameMadeIsAskedAboutOnceForTheFilesItWouldReplace)
         EXPECT_EQ(boxes.Shown()[0].style & (wxYES_NO | wxNO_DEFAULT), wxYES_NO | wxNO_DEFAULT);
     }
     EXPECT_EQ(dir.Read("both.dxf"), "drawing");
+
+    // Without files beside it, the dialog asked about a name typed whole.
+    MessageBoxRecorder boxes;
+    boxes.Answer(wxNO);
+    EXPECT_EQ(CompleteSaveName(dir.WxFile("both.dxf"), wxS("dxf"), nullptr), dir.WxFile("both.dxf"));
+    EXPECT_TRUE(boxes.Shown().empty());
 }
