@@ -16,8 +16,8 @@ bool ExportMarkerTAC(COneMark* marker, const wxString& path, wxWindow* parent);
 // in the NC settings (read as the C library reads a number; what is no
 // number gives 0) and the knife type. Before anything is written, the user
 // is asked once about every file of the folder that the export replaces or
-// deletes, unless that is the file of the path alone (the file dialog
-// asked about it); No writes and deletes nothing. The pages are written as
+// deletes, the file of the path among them (the file dialog asks nothing);
+// No writes and deletes nothing. The pages are written as
 // one set: one that cannot be written whole is told, naming the file and
 // why, and leaves the earlier files as they were (or says which are not); a
 // marker with nothing laid writes nothing and says so.

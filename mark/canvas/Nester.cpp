@@ -715,6 +715,14 @@ bool CNester::StartFailed(const wxString& program, int error)
     return false;
 }
 
+bool CNester::TakeBackFailed(const wxString& sessionFile, int error)
+{
+    m_failure = wxString::Format(_("Layrun's best layout could not be taken back: \"%s\" could not be written in its "
+                                   "work folder in \"%s\" (%s). The marker keeps the last layout it showed."),
+                                 wxFileName(sessionFile).GetFullName(), MadeIn(sessionFile), wxSysErrorMsgStr(error));
+    return false;
+}
+
 bool CNester::ReadStatus(const wxString& path, NESTSTATUS& record)
 {
     record = NESTSTATUS();

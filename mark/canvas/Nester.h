@@ -177,6 +177,9 @@ public:
     // Notes that the copy of Layrun could not be started for the reason;
     // false.
     bool StartFailed(const wxString& program, int error);
+    // Notes that the best session could not be copied over the session
+    // file of the work folder for the reason; false.
+    bool TakeBackFailed(const wxString& sessionFile, int error);
 
 private:
     wxString m_failure;

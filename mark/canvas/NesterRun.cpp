@@ -483,13 +483,8 @@ bool CNester::RunLayrun(wxWindow* parent, COneMark* marker, const wxString& prog
         const int error = CopyInto(bestPath, sessionFile);
         if (error && ::rename(Utf8(bestPath).c_str(), Utf8(sessionFile).c_str()) != 0)
         {
-            m_failure = wxString::Format(_("Layrun's best layout could not be taken back: \"%s\" could not be "
-                                           "written in its work folder in \"%s\" (%s). The marker keeps the last "
-                                           "layout it showed."),
-                                         wxFileName(sessionFile).GetFullName(), wxFileName(folder).GetPath(),
-                                         wxSysErrorMsgStr(error));
             result = 3;
-            return false;
+            return TakeBackFailed(sessionFile, error);
         }
     }
     if (last.finished != 0)
