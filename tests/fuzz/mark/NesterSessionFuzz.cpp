@@ -1,7 +1,8 @@
-// Sessions as the marker program reads Layrun's results back (LoadSession),
-// and their efficiency (ReadEfficiency): whatever the bytes, nothing
-// crashes; a session with nothing to place leaves the marker as it was, and
-// every placement made lies at finite numbers.
+// Sessions as the marker program reads Layrun's results back (SessionError,
+// LoadSession), and their efficiency (ReadEfficiency): whatever the bytes,
+// nothing crashes; a readable session is whole or cut short, nothing else; a
+// session with nothing to place leaves the marker as it was, and every
+// placement made lies at finite numbers.
 #include <cmath>
 #include <fstream>
 
@@ -57,6 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     mark.AddMarkInfo(list);
 
     CNester nester;
+    const int why = nester.SessionError(path);
+    FUZZ_CHECK(why == 0 || why == CNester::SessionCutShort);
     if (!nester.LoadSession(&mark, path))
     {
         FUZZ_CHECK(mark.GetMarkInfoCount() == 1 && mark.GetMarkInfo(0)->methods.GetCount() == 1);
