@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "bspline/BSpline.h"
-#include "bspline/CircleCrossings.h"
 #include "bspline/PlaneGeometry.h"
 #include "bspline/SislSupport.h"
 #include "output/FloatArray.h"
@@ -32,11 +31,9 @@ SislCurvePtr SegmentCurve(float x1, float y1, float x2, float y2)
     return SislCurvePtr(curve);
 }
 
-// The circle as SISL's curve, for its points only: SISL's subdivision of it
-// (length estimate, intersections) copies overlapping memory.
 SislCurvePtr CircleCurve(float cx, float cy, float r)
 {
-    if (!IsCircle(cx, cy, r))
+    if (!AllFinite({cx, cy, r}) || fabs(r) < GeoTolerance)
         return nullptr;
     // An angle above 2 pi makes SISL close the circle.
     double start[2] = {double(cx) + r, cy};
@@ -58,12 +55,11 @@ SislCurvePtr CurveCopy(const CBSpline* spline)
     return SislCurvePtr(copyCurve(static_cast<SISLCurve*>(spline->GetHandle())));
 }
 
-SISLCurve* HandleOf(const CBSpline* spline)
+struct Point
 {
-    return spline ? static_cast<SISLCurve*>(spline->GetHandle()) : nullptr;
-}
-
-using Point = CrossPoint;
+    float x;
+    float y;
+};
 
 // The crossing points of the two curves in SISL's order, taken on the first
 // curve; the overlapping stretches SISL also reports are not crossings.
@@ -78,7 +74,7 @@ bool Crossings(const SislCurvePtr& first, const SislCurvePtr& second, std::vecto
     double* onSecond = nullptr;
     SislIntcurves overlaps;
     int status = 0;
-    s1857(first.get(), second.get(), 0.0, CrossTolerance, &found, &onFirst, &onSecond,
+    s1857(first.get(), second.get(), 0.0, 0.001, &found, &onFirst, &onSecond,
           &overlaps.count, &overlaps.list, &status);
     const SislDoubles ownFirst(onFirst);
     const SislDoubles ownSecond(onSecond);
@@ -94,25 +90,18 @@ bool Crossings(const SislCurvePtr& first, const SislCurvePtr& second, std::vecto
     return true;
 }
 
-// The first of the crossings found, and how many there are.
-int FirstCrossing(bool found, const std::vector<Point>& points, float* x, float* y)
+int FirstCrossing(const SislCurvePtr& first, const SislCurvePtr& second, float* x, float* y)
 {
     if (x)
         *x = 0;
     if (y)
         *y = 0;
-    if (!x || !y || !found || points.empty())
+    std::vector<Point> points;
+    if (!x || !y || !Crossings(first, second, points) || points.empty())
         return 0;
     *x = points[0].x;
     *y = points[0].y;
     return int(points.size());
-}
-
-int FirstCrossing(const SislCurvePtr& first, const SislCurvePtr& second, float* x, float* y)
-{
-    std::vector<Point> points;
-    const bool found = Crossings(first, second, points);
-    return FirstCrossing(found, points, x, y);
 }
 
 bool Clear(CFloatArray* xs, CFloatArray* ys)
@@ -134,20 +123,14 @@ void Store(const Point& p, CFloatArray* xs, CFloatArray* ys)
     ys->Add(p.y);
 }
 
-int AllCrossings(bool found, const std::vector<Point>& points, CFloatArray* xs, CFloatArray* ys)
+int AllCrossings(const SislCurvePtr& first, const SislCurvePtr& second, CFloatArray* xs, CFloatArray* ys)
 {
-    if (!Clear(xs, ys) || !found)
+    std::vector<Point> points;
+    if (!Clear(xs, ys) || !Crossings(first, second, points))
         return 0;
     for (const Point& p : points)
         Store(p, xs, ys);
     return int(xs->GetCount());
-}
-
-int AllCrossings(const SislCurvePtr& first, const SislCurvePtr& second, CFloatArray* xs, CFloatArray* ys)
-{
-    std::vector<Point> points;
-    const bool found = Crossings(first, second, points);
-    return AllCrossings(found, points, xs, ys);
 }
 
 bool InBox(const Point& p, float x1, float y1, float x2, float y2)
@@ -171,10 +154,10 @@ int apiCross(float x1, float y1, float x2, float y2,
     if (y)
         *y = 0;
     std::vector<Point> points;
-    if (!x || !y || !SegmentCircleCrossings(x1, y1, x2, y2, cx, cy, r, points))
+    if (!x || !y || !Crossings(SegmentCurve(x1, y1, x2, y2), CircleCurve(cx, cy, r), points))
         return 0;
-    // The last crossing in the list that lies on the segment; its position
-    // in the list is the answer.
+    // The last crossing in SISL's list that lies on the segment; its
+    // position in the list is the answer.
     for (size_t i = points.size(); i > 0; i--)
     {
         if (InBox(points[i - 1], x1, y1, x2, y2))
@@ -191,7 +174,7 @@ int apiCross(float x1, float y1, float x2, float y2,
              float cx, float cy, float r, CFloatArray* xs, CFloatArray* ys)
 {
     std::vector<Point> points;
-    if (!Clear(xs, ys) || !SegmentCircleCrossings(x1, y1, x2, y2, cx, cy, r, points))
+    if (!Clear(xs, ys) || !Crossings(SegmentCurve(x1, y1, x2, y2), CircleCurve(cx, cy, r), points))
         return 0;
     for (const Point& p : points)
         if (InBox(p, x1, y1, x2, y2))
@@ -211,30 +194,22 @@ int apiCross(float x1, float y1, float x2, float y2, CBSpline* curve, CFloatArra
 
 int apiCross(float cx1, float cy1, float r1, float cx2, float cy2, float r2, float* x, float* y)
 {
-    std::vector<Point> points;
-    const bool found = CircleCircleCrossings(cx1, cy1, r1, cx2, cy2, r2, points);
-    return FirstCrossing(found, points, x, y);
+    return FirstCrossing(CircleCurve(cx1, cy1, r1), CircleCurve(cx2, cy2, r2), x, y);
 }
 
 int apiCross(float cx1, float cy1, float r1, float cx2, float cy2, float r2, CFloatArray* xs, CFloatArray* ys)
 {
-    std::vector<Point> points;
-    const bool found = CircleCircleCrossings(cx1, cy1, r1, cx2, cy2, r2, points);
-    return AllCrossings(found, points, xs, ys);
+    return AllCrossings(CircleCurve(cx1, cy1, r1), CircleCurve(cx2, cy2, r2), xs, ys);
 }
 
 int apiCross(float cx, float cy, float r, CBSpline* curve, float* x, float* y)
 {
-    std::vector<Point> points;
-    const bool found = CircleCurveCrossings(cx, cy, r, HandleOf(curve), points);
-    return FirstCrossing(found, points, x, y);
+    return FirstCrossing(CircleCurve(cx, cy, r), CurveCopy(curve), x, y);
 }
 
 int apiCross(float cx, float cy, float r, CBSpline* curve, CFloatArray* xs, CFloatArray* ys)
 {
-    std::vector<Point> points;
-    const bool found = CircleCurveCrossings(cx, cy, r, HandleOf(curve), points);
-    return AllCrossings(found, points, xs, ys);
+    return AllCrossings(CircleCurve(cx, cy, r), CurveCopy(curve), xs, ys);
 }
 
 int apiCross(CBSpline* first, CBSpline* second, float* x, float* y)
@@ -267,10 +242,9 @@ int apiGetCirclePts(float cx, float cy, float r, float** pts)
         return 0;
     *pts = nullptr;
     const SislCurvePtr circle = CircleCurve(cx, cy, r);
-    if (!circle)
+    double length;
+    if (!circle || !SislLengthEstimate(circle.get(), length))
         return 0;
-    // A circle is 2 pi r long; SISL's estimate would subdivide it.
-    const double length = 2 * GeoPi * fabs(double(r));
     double spans = trunc(10 * length);
     if (spans < 2)
     {

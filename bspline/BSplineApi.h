@@ -10,19 +10,14 @@ class CFloatArray;
 // crossing's point is taken on the first figure. The caller's curves are
 // never changed.
 //
-// Crossings with a circle are worked out from its equation and listed in
-// order round the circle from its start point (cx + r, cy),
-// counterclockwise; those of segments and curves with each other are
-// SISL's, in SISL's order.
-//
 // The single-crossing overloads set (x, y) to 0 first, store the first
-// crossing of the list and return how many crossings there are. Segment
-// with circle is the exception: it takes the last crossing in the list that
+// crossing SISL lists and return how many crossings SISL found. Segment with
+// circle is the exception: it takes the last crossing in SISL's list that
 // lies in the segment's bounding box and returns its position in the list
 // (from 1), 0 when none does.
 //
 // The all-crossings overloads empty both arrays first, append every crossing
-// in the list's order (segment with circle: only those in the segment's
+// in SISL's order (segment with circle: only those in the segment's
 // bounding box), leave out a point that repeats the one appended before it
 // within 0.000001, and return the number stored.
 //
@@ -53,8 +48,7 @@ BSPLINE_API int apiCross(CBSpline* first, CBSpline* second, CFloatArray* xs, CFl
 BSPLINE_API CBSpline* apiJoin(CBSpline* a, bool aStart, CBSpline* b, bool bStart, int n);
 
 // Samples the full circle, starting and ending at (cx + r, cy), into a new
-// array of x, y float pairs (freed with delete[]): a span for every tenth
-// of its length 2 pi |r| (whole spans, at least 5), dropping points where
-// it bends by at most half a degree. Returns the number of points; 0 and a
-// null array for a circle of no length.
+// array of x, y float pairs (freed with delete[]), dropping points where it
+// bends by at most half a degree. Returns the number of points; 0 and a null
+// array for a circle of no length.
 BSPLINE_API int apiGetCirclePts(float cx, float cy, float r, float** pts);

@@ -5,6 +5,8 @@
 #include <utility>
 
 namespace {
+constexpr double Pi = 3.14159265358979323846;
+
 bool IsZero(double v)
 {
     return fabs(v) < GeoTolerance;
@@ -26,14 +28,14 @@ float GeoAngle(float x1, float y1, float x2, float y2, bool degrees)
     if (IsZero(dx) && IsZero(dy))
         angle = 0;
     else if (IsZero(dx))
-        angle = dy > 0 ? GeoPi / 2 : (dy < 0 ? 3 * GeoPi / 2 : 0);
+        angle = dy > 0 ? Pi / 2 : (dy < 0 ? 3 * Pi / 2 : 0);
     else
     {
         angle = atan(dy / dx);
         if (dx < 0)
-            angle += GeoPi;
+            angle += Pi;
         else if (dy < 0)
-            angle += 2 * GeoPi;
+            angle += 2 * Pi;
     }
     return float(degrees ? angle * GeoDegreesPerRadian : angle);
 }
@@ -62,7 +64,7 @@ float GeoSegSegAngle(float x1, float y1, float x2, float y2,
         *acute = diff <= 90;
     }
 
-    const double straight = degrees ? 180.0 : GeoPi;
+    const double straight = degrees ? 180.0 : Pi;
     // Two vertical (or two horizontal) segments are either parallel or
     // opposed; the cosine rule would only add rounding to that answer.
     if (IsZero(double(x3) - ex) && IsZero(double(x3) - x4))

@@ -9,7 +9,6 @@
 // asked for.
 
 constexpr double GeoTolerance = 0.000001;
-constexpr double GeoPi = 3.14159265358979323846;
 constexpr double GeoDegreesPerRadian = 57.29577951308232;
 
 float GeoDist(float x1, float y1, float x2, float y2);

@@ -3,15 +3,17 @@
 #include <math.h>
 
 #include <algorithm>
-#include <functional>
 #include <limits>
 #include <memory>
+#include <random>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <sisl.h>
 
 #include "bspline/BSpline.h"
+#include "bspline/PlaneGeometry.h"
 #include "output/FloatArray.h"
 #include "tests/bspline/Curves.h"
 #include "tests/support/PolylineHelpers.h"
@@ -194,126 +196,133 @@ TEST_F(Crossings, ACurvePassingTwiceThroughOneCrossingIsStoredOnce)
     }
 }
 
-// Each crossing of a circle lies on both figures, and they come in order
-// round the circle from its start point (cx + r, cy), counterclockwise; a
-// crossing at the start point comes last, as the old intersection of two
-// curves listed it.
-// Among them are crossings the old intersection of two curves missed:
-// two circles crossing where one circle starts, a segment all but
-// touching, a curve passing back out.
-TEST_F(Crossings, CircleCrossingsLieOnBothFiguresInOrderRoundTheCircle)
+// The curves SISL is given for a segment and a circle, made here as the
+// library is to make them; a circle starts at (cx + r, cy) and closes.
+SISLCurve* SislSegment(float x1, float y1, float x2, float y2)
 {
-    const float cx = 0, cy = 0, r = 10;
-    // Where a point lies round the circle, from its start (the start point,
-    // or a rounding off it, counting as the end).
-    const auto around = [&](float px, float py) {
-        const double a = atan2(py - cy, px - cx);
-        return a <= 1e-6 ? a + 2 * M_PI : a;
-    };
-    const auto check = [&](int count, const char* what, const std::function<float(float, float)>& offOther) {
-        SCOPED_TRACE(what);
-        ASSERT_EQ(int(xs.GetCount()), count);
-        for (unsigned i = 0; i < xs.GetCount(); i++)
-        {
-            EXPECT_NEAR(hypot(xs[i] - cx, ys[i] - cy), r, 1e-4) << "point " << i;
-            EXPECT_LT(offOther(xs[i], ys[i]), 1e-3) << "point " << i;
-            if (i > 0)
-            {
-                EXPECT_LT(around(xs[i - 1], ys[i - 1]), around(xs[i], ys[i])) << "point " << i;
-            }
-        }
-    };
-    const auto offSegment = [](float x1, float y1, float x2, float y2) {
-        return [=](float px, float py) {
-            const double dx = x2 - x1, dy = y2 - y1;
-            return float(fabs((px - x1) * dy - (py - y1) * dx) / hypot(dx, dy));
-        };
-    };
-    const auto offCircle = [](float ox, float oy, float orad) {
-        return [=](float px, float py) { return float(fabs(hypot(px - ox, py - oy) - orad)); };
-    };
-
-    EXPECT_EQ(apiCross(5, -20, 5, 20, cx, cy, r, &xs, &ys), 2);
-    check(2, "a vertical segment", offSegment(5, -20, 5, 20));
-    EXPECT_NEAR(ys[0], 8.660254f, 1e-4);
-    EXPECT_EQ(apiCross(-5, 9, 6, 12, cx, cy, r, &xs, &ys), 2);
-    check(2, "a segment passing 0.0015 inside", offSegment(-5, 9, 6, 12));
-
-    EXPECT_EQ(apiCross(cx, cy, r, 7, -12, 4, &xs, &ys), 2);
-    check(2, "a small circle", offCircle(7, -12, 4));
-    EXPECT_EQ(apiCross(cx, cy, r, 10, 2, 2, &xs, &ys), 2);
-    check(2, "a circle through the start point", offCircle(10, 2, 2));
-    EXPECT_NEAR(xs[1], 10, 1e-4);
-    EXPECT_NEAR(ys[1], 0, 1e-4);
-
-    const auto offCurve = [](const CBSpline& curve) {
-        return [&curve](float px, float py) {
-            float nx = px, ny = py;
-            curve.GetNearestPt(nx, ny);
-            return float(hypot(nx - px, ny - py));
-        };
-    };
-    // In at the right, out again near the top: the old crossing found one.
-    CBSpline curve = Curve({{-4, 11}, {7, 2}, {20, 12}});
-    EXPECT_EQ(apiCross(cx, cy, r, &curve, &xs, &ys), 2);
-    check(2, "a curve", offCurve(curve));
-    // Through the circle's start point, which is also one of the curve's
-    // knots: found there once.
-    CBSpline knotted = Curve({{-20, 0}, {10, 0}, {20, 5}});
-    EXPECT_EQ(apiCross(cx, cy, r, &knotted, &xs, &ys), 2);
-    check(2, "a curve through a knot on the start point", offCurve(knotted));
-    EXPECT_NEAR(xs[1], 10, 1e-4);
-    EXPECT_NEAR(ys[1], 0, 1e-4);
-    // A line through the centre: the crossing at the start point is the
-    // last, so the single form of segment with circle takes it, and of
-    // circle with curve the other one.
-    EXPECT_EQ(apiCross(-20, 0, 20, 0, cx, cy, r, &xs, &ys), 2);
-    check(2, "a segment through the centre", offSegment(-20, 0, 20, 0));
-    EXPECT_NEAR(xs[0], -10, 1e-4);
-    EXPECT_NEAR(xs[1], 10, 1e-4);
-    EXPECT_EQ(apiCross(-20, 0, 20, 0, cx, cy, r, &x, &y), 2);
-    EXPECT_NEAR(x, 10, 1e-4);
-    CBSpline across = Curve({{-20, 0}, {20, 0}});
-    EXPECT_EQ(apiCross(cx, cy, r, &across, &x, &y), 2);
-    EXPECT_NEAR(x, -10, 1e-4);
-
-    // The single forms take the first of the list; segment with circle the
-    // last one on the segment.
-    EXPECT_EQ(apiCross(cx, cy, r, &curve, &xs, &ys), 2);
-    EXPECT_EQ(apiCross(cx, cy, r, &curve, &x, &y), 2);
-    EXPECT_EQ(x, xs[0]);
-    EXPECT_EQ(y, ys[0]);
-    EXPECT_EQ(apiCross(5, -20, 5, 20, cx, cy, r, &xs, &ys), 2);
-    EXPECT_EQ(apiCross(5, -20, 5, 20, cx, cy, r, &x, &y), 2);
-    EXPECT_EQ(x, xs[1]);
-    EXPECT_EQ(y, ys[1]);
+    double start[2] = {x1, y1}, end[2] = {x2, y2}, endParameter = 0;
+    SISLCurve* curve = nullptr;
+    int status = 0;
+    s1602(start, end, 4, 2, 0.0, &endParameter, &curve, &status);
+    return curve;
 }
 
-// A figure that comes within 0.001 of a circle without crossing it
-// touches it once, where it comes nearest.
-TEST_F(Crossings, FiguresWithinTheToleranceOfACircleTouchItOnce)
+SISLCurve* SislCircle(float cx, float cy, float r)
 {
-    const struct
+    double start[2] = {double(cx) + r, cy}, centre[2] = {cx, cy};
+    SISLCurve* curve = nullptr;
+    int status = 0;
+    s1303(start, 0.001, 7.0, centre, nullptr, 2, &curve, &status);
+    return curve;
+}
+
+// SISL's list of the crossings of two curves, each point evaluated on the
+// first curve, in the list's order; frees both curves.
+Points SislCrossings(SISLCurve* first, SISLCurve* second)
+{
+    int found = 0, overlaps = 0, status = 0;
+    double *onFirst = nullptr, *onSecond = nullptr;
+    SISLIntcurve** overlapList = nullptr;
+    s1857(first, second, 0.0, 0.001, &found, &onFirst, &onSecond, &overlaps, &overlapList, &status);
+    Points points;
+    for (int i = 0; status >= 0 && i < found; i++)
     {
-        const char* what;
-        std::function<int()> cross;
-        float x, y;
-    } cases[] = {
-        {"a tangent segment", [&] { return apiCross(-20, 10, 20, 10, 0, 0, 10, &xs, &ys); }, 0, 10},
-        {"a segment ending 0.0005 short", [&] { return apiCross(-20, 0, -10.0005f, 0, 0, 0, 10, &xs, &ys); },
-         -10.0005f, 0},
-        {"a circle inside, touching", [&] { return apiCross(0, 0, 10, 0, 6, 4, &xs, &ys); }, 0, 10},
-        {"a curve ending 0.0005 short", [&] {
-             CBSpline line = Curve({{0, -20}, {0, -10.0005f}});
-             return apiCross(0, 0, 10, &line, &xs, &ys);
-         }, 0, -10},
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(c.cross(), 1);
-        ExpectSamePoints(Stored(), {{c.x, c.y}}, 1e-4f);
+        double p[2];
+        int left = 0, evaluated = 0;
+        s1221(first, 0, onFirst[i], &left, p, &evaluated);
+        points.push_back({float(p[0]), float(p[1])});
     }
+    free(onFirst);
+    free(onSecond);
+    if (overlapList)
+        freeIntcrvlist(overlapList, overlaps);
+    freeCurve(first);
+    freeCurve(second);
+    return points;
+}
+
+// What the all-crossings forms keep of a list: no point repeating the one
+// kept before it within 0.000001.
+Points WithoutRepeats(const Points& list)
+{
+    Points kept;
+    for (const auto& p : list)
+        if (kept.empty() || fabsf(kept.back().first - p.first) >= 1e-6f ||
+            fabsf(kept.back().second - p.second) >= 1e-6f)
+            kept.push_back(p);
+    return kept;
+}
+
+// A point made as "the crossing" of a circle and another figure is replayed
+// on the order SISL lists the crossings in, in every garment saved, so the
+// crossings with a circle are SISL's own list to the last bit: the single
+// forms take its first point (segment with circle: its last one on the
+// segment, counted from 1), the all-crossings forms keep its order.
+TEST_F(Crossings, CircleCrossingsAreSislsOwnList)
+{
+    // SISL lists the crossing near the top first, not the one nearer the
+    // circle's start point.
+    EXPECT_EQ(apiCross(0, 0, 10, 8, 6, 5, &x, &y), 2);
+    EXPECT_NEAR(x, 4.095f, 0.001f);
+    EXPECT_NEAR(y, 9.123f, 0.001f);
+
+    std::mt19937 random(1103);
+    std::uniform_real_distribution<float> place(-20, 20), radius(0.5f, 15);
+    int crossed[3] = {0, 0, 0};
+    for (int i = 0; i < 300; i++)
+    {
+        SCOPED_TRACE(testing::Message() << "figures " << i);
+        const float x1 = place(random), y1 = place(random), x2 = place(random), y2 = place(random);
+        const float cx = place(random) / 2, cy = place(random) / 2, r = radius(random);
+        const float ox = place(random) / 2, oy = place(random) / 2, orad = radius(random);
+        CBSpline curve;
+        for (int k = 3 + i % 4; k > 0; k--)
+            curve.AddPoint(place(random), place(random));
+        ASSERT_TRUE(curve.Generate());
+
+        // Segment with circle.
+        const Points onSegment = SislCrossings(SislSegment(x1, y1, x2, y2), SislCircle(cx, cy, r));
+        Points inBox;
+        int last = 0;
+        for (size_t k = 0; k < onSegment.size(); k++)
+        {
+            const auto& p = onSegment[k];
+            if (std::min(x1, x2) <= p.first && p.first <= std::max(x1, x2) && std::min(y1, y2) <= p.second &&
+                p.second <= std::max(y1, y2))
+            {
+                inBox.push_back(p);
+                last = int(k) + 1;
+            }
+        }
+        EXPECT_EQ(apiCross(x1, y1, x2, y2, cx, cy, r, &x, &y), last);
+        EXPECT_EQ(std::make_pair(x, y), last ? onSegment[last - 1] : std::make_pair(0.0f, 0.0f));
+        apiCross(x1, y1, x2, y2, cx, cy, r, &xs, &ys);
+        EXPECT_EQ(Stored(), WithoutRepeats(inBox));
+        crossed[0] += !inBox.empty();
+
+        // Circle with circle, and circle with curve.
+        const Points lists[] = {
+            SislCrossings(SislCircle(cx, cy, r), SislCircle(ox, oy, orad)),
+            SislCrossings(SislCircle(cx, cy, r), copyCurve(static_cast<SISLCurve*>(curve.GetHandle()))),
+        };
+        for (int pairing = 0; pairing < 2; pairing++)
+        {
+            SCOPED_TRACE(pairing ? "circle with curve" : "circle with circle");
+            const Points& list = lists[pairing];
+            const int found = pairing ? apiCross(cx, cy, r, &curve, &x, &y) : apiCross(cx, cy, r, ox, oy, orad, &x, &y);
+            EXPECT_EQ(found, int(list.size()));
+            EXPECT_EQ(std::make_pair(x, y), list.empty() ? std::make_pair(0.0f, 0.0f) : list[0]);
+            if (pairing)
+                apiCross(cx, cy, r, &curve, &xs, &ys);
+            else
+                apiCross(cx, cy, r, ox, oy, orad, &xs, &ys);
+            EXPECT_EQ(Stored(), WithoutRepeats(list));
+            crossed[pairing + 1] += !list.empty();
+        }
+    }
+    // Enough of them cross for the order to matter.
+    for (const int count : crossed)
+        EXPECT_GT(count, 50);
 }
 
 TEST_F(Crossings, MissingCurvesFindNothing)
@@ -425,19 +434,44 @@ TEST(CirclePoints, ATinyCircleTakesFiveSpans)
     }
 }
 
-TEST(CirclePoints, ACircleIsSampledInSpansOfATenthOfItsLength2PiR)
+// A circle is cut into a span for every tenth of SISL's estimate of its
+// length (s1240, which is not 2 pi r to the tenth: radius 0.2567 gets 15
+// spans where 2 pi r would give 16), the samples evaluated evenly on SISL's
+// circle and thinned where they bend by at most half a degree; notches and
+// tools replay on these points.
+TEST(CirclePoints, SpansCountedFromSislsLengthEstimate)
 {
-    // Ten spans a unit of 2 pi r, cut down to a whole number: 20 pi r just
-    // above 20 gives 20 spans, as 20.5 does, and 21 points (bends of 18
-    // degrees, none dropped), each on SISL's circle (within its 0.001).
-    for (const double tenths : {20.003, 20.5, 47.003, 47.9})
+    for (int i = 1; i <= 60; i++)
     {
-        const float r = float(tenths / (20 * M_PI));
+        const float r = 0.05f * float(i) + 0.0067f;
         SCOPED_TRACE(testing::Message() << "r = " << r);
-        const auto points = CirclePoints(1, 2, r);
-        EXPECT_EQ(points.size(), size_t(trunc(tenths)) + 1);
-        for (const auto& p : points)
-            EXPECT_NEAR(hypot(p.first - 1, p.second - 2), r, 0.001);
+        SISLCurve* circle = SislCircle(1, 2, r);
+        double length = 0, t0 = 0, t1 = 0;
+        int status = 0;
+        s1240(circle, 0.001, &length, &status);
+        s1363(circle, &t0, &t1, &status);
+        const int spans = int(trunc(10 * length));
+        const int n = spans < 2 ? 5 : spans;
+        std::vector<std::pair<float, float>> samples;
+        for (int k = 0; k <= n; k++)
+        {
+            double p[2];
+            int left = 0;
+            s1221(circle, 0, k == n ? t1 : t0 + k * ((t1 - t0) / n), &left, p, &status);
+            samples.push_back({float(p[0]), float(p[1])});
+        }
+        freeCurve(circle);
+        std::vector<std::pair<float, float>> kept{samples[0]};
+        for (int k = 1; k < n; k++)
+        {
+            const auto& [px, py] = kept.back();
+            const auto& [sx, sy] = samples[k];
+            const auto& [nx, ny] = samples[k + 1];
+            if (fabsf(GeoSegSegAngle(px, py, sx, sy, sx, sy, nx, ny, true)) > 0.5f)
+                kept.push_back(samples[k]);
+        }
+        kept.push_back(samples[n]);
+        EXPECT_EQ(CirclePoints(1, 2, r), kept);
     }
 }
 
