@@ -66,15 +66,13 @@ wxString AskDxfFile(wxWindow* parent, CGarment* garment, bool rules)
     });
 }
 
-// Says that an export failed: text is the message for an export that left
-// every earlier file as it was; one that did not says which it did not
-// (except: the file and why, then the leftovers).
-void SayDxfNotWritten(wxWindow* parent, const wxString& text, const CConvertDXF::WriteFailure& failure,
-                      const wxString& file, const wxString& except)
+// Says that an export failed: whole, the message for an export that left
+// every earlier file as it was; partly, for one that did not (it ends with
+// the failure's leftovers).
+void SayDxfNotWritten(wxWindow* parent, const CConvertDXF::WriteFailure& failure, const wxString& whole,
+                      const wxString& partly)
 {
-    const wxString message =
-        failure.leftovers.empty() ? text : wxString::Format(except, file, failure.reason, failure.leftovers);
-    ShowMessageBox(message, _("Information"), wxOK | wxICON_ERROR, parent);
+    ShowMessageBox(failure.leftovers.empty() ? whole : partly, _("Information"), wxOK | wxICON_ERROR, parent);
 }
 } // namespace
 
@@ -93,13 +91,13 @@ void CMainFrame::OnExportDxf1(wxCommandEvent&)
     if (CConvertDXF().ExportAllSizes(path, garment, &failure))
         return;
     const wxString file = failure.file.empty() ? path : failure.file;
-    SayDxfNotWritten(this,
+    SayDxfNotWritten(this, failure,
                      wxString::Format(_("The DXF file \"%s\" could not be written: %s\nAny earlier file of this "
                                         "name is left as it was."),
                                       file, failure.reason),
-                     failure, file,
-                     _("\"%s\" could not be written: %s\nThe earlier files of this name are left as they were, "
-                       "except:\n%s"));
+                     wxString::Format(_("\"%s\" could not be written: %s\nThe earlier files of this name are left "
+                                        "as they were, except:\n%s"),
+                                      file, failure.reason, failure.leftovers));
 }
 
 void CMainFrame::OnExportDxf2(wxCommandEvent&)
@@ -112,14 +110,16 @@ void CMainFrame::OnExportDxf2(wxCommandEvent&)
     if (CConvertDXF().ExportGraded(path, garment, &failure))
         return;
     const wxString file = failure.file.empty() ? path : failure.file;
-    SayDxfNotWritten(this,
+    const wxString rules = CConvertDXF::RuleFilePath(path);
+    SayDxfNotWritten(this, failure,
                      wxString::Format(_("Neither the DXF file \"%s\" nor its rule file \"%s\" was written: "
                                         "\"%s\" could not be written: %s\nAny earlier files of these names are "
                                         "left as they were."),
-                                      path, CConvertDXF::RuleFilePath(path), file, failure.reason),
-                     failure, file,
-                     _("\"%s\" could not be written: %s\nThe earlier files of these names are left as they "
-                       "were, except:\n%s"));
+                                      path, rules, file, failure.reason),
+                     wxString::Format(_("Neither the DXF file \"%s\" nor its rule file \"%s\" was written: "
+                                        "\"%s\" could not be written: %s\nThe earlier files of these names are "
+                                        "left as they were, except:\n%s"),
+                                      path, rules, file, failure.reason, failure.leftovers));
 }
 
 void CMainFrame::OnExportExcel(wxCommandEvent&)

@@ -263,8 +263,9 @@ TEST_F(MainFrameExportTest, ADxfThatCouldNotBeWrittenIsSaidAndTheEarlierFilesSta
 }
 
 // When the drawing cannot take its name and the rule file, named before it,
-// cannot get its earlier file back, the message says so and where the
-// earlier rule file is kept, instead of "left as they were".
+// cannot get its earlier file back, the message names both files, as when
+// all is taken back, and says where the earlier rule file is kept, instead
+// of "left as they were".
 TEST_F(MainFrameExportTest, ADxfWhoseEarlierRuleFileCannotComeBackSaysWhereItIsKept)
 {
     OpenShirt();
@@ -291,7 +292,8 @@ TEST_F(MainFrameExportTest, ADxfWhoseEarlierRuleFileCannotComeBackSaysWhereItIsK
     ASSERT_EQ(boxes.Shown().size(), 2u);
     EXPECT_EQ(boxes.Shown()[0].text,
               wxS("These files exist already:\n") + path + wxS("\n") + rules + wxS("\nWill you overwrite them ?"));
-    EXPECT_EQ(boxes.Shown()[1].text, wxS("\"") + path + wxS("\" could not be written: ") +
+    EXPECT_EQ(boxes.Shown()[1].text, wxS("Neither the DXF file \"") + path + wxS("\" nor its rule file \"") + rules +
+                                         wxS("\" was written: \"") + path + wxS("\" could not be written: ") +
                                          wxSysErrorMsgStr(EIO) +
                                          wxS("\nThe earlier files of these names are left as they were, except:\n") +
                                          rules + wxS(" is not as it was: the earlier file is kept as ") + kept);
