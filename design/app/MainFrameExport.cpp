@@ -3,8 +3,6 @@
 // workbook.
 #include "design/app/MainFrame.h"
 
-#include <functional>
-
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 
@@ -18,19 +16,24 @@
 #include "shell/SayExcelNotWritten.h"
 
 namespace {
-// The file the user chooses to write, with the extension when typed without
-// one; empty when cancelled. alongside: the files written beside it, which
-// are asked about with it in one question, not by the dialog.
-wxString AskExportFile(wxWindow* parent, const wxString& title, const wxString& path, const wxString& extension,
-                       const wxString& wildcard,
-                       const std::function<wxArrayString(const wxString&)>& alongside = nullptr)
+// The name the user chooses in a save dialog, as chosen; empty when
+// cancelled. The dialog asks about a file of that name unless the command
+// asks itself.
+wxString ChooseExportFile(wxWindow* parent, const wxString& title, const wxString& path, const wxString& wildcard,
+                          bool dialogAsks)
 {
     const wxFileName file(path);
     wxFileDialog dialog(parent, title, file.GetPath(), file.GetFullName(), wildcard,
-                        wxFD_SAVE | (alongside ? 0 : wxFD_OVERWRITE_PROMPT));
-    if (dialog.ShowModal() != wxID_OK)
-        return wxString();
-    return CompleteSaveName(dialog.GetPath(), extension, parent, ESaveExtension::IfNone, alongside);
+                        wxFD_SAVE | (dialogAsks ? wxFD_OVERWRITE_PROMPT : 0));
+    return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
+}
+
+// The file the user chooses to write, with the extension when typed without
+// one; empty when cancelled.
+wxString AskExportFile(wxWindow* parent, const wxString& title, const wxString& path, const wxString& extension,
+                       const wxString& wildcard)
+{
+    return CompleteSaveName(ChooseExportFile(parent, title, path, wildcard, true), extension, parent);
 }
 
 // The DXF file to write the open garment to (with the rule file beside it
@@ -39,26 +42,37 @@ wxString AskDxfFile(wxWindow* parent, CGarment* garment, bool rules)
 {
     if (!garment)
         return wxString();
-    std::function<wxArrayString(const wxString&)> ruleFile;
-    if (rules)
-        ruleFile = [](const wxString& drawing) {
-            wxArrayString files;
-            files.Add(CConvertDXF::RuleFilePath(drawing));
-            return files;
-        };
-    return AskExportFile(parent, _("Export dxf file"), CMainFrame::ExportName(garment->GetFile(), wxS("dxf")),
-                         wxS("dxf"), _("DXF file (*.dxf)|*.dxf"), ruleFile);
+    const wxString title = _("Export dxf file"), wildcard = _("DXF file (*.dxf)|*.dxf");
+    const wxString proposed = CMainFrame::ExportName(garment->GetFile(), wxS("dxf"));
+    if (!rules)
+        return AskExportFile(parent, title, proposed, wxS("dxf"), wildcard);
+    // The drawing and its rule file are asked about together, here, not by
+    // the dialog.
+    wxString chosen = ChooseExportFile(parent, title, proposed, wildcard, false);
+    // The rule file takes the drawing's name with the extension "RUL": a
+    // drawing named with that extension in any letter case would be its
+    // rule file, or stand beside it as one that the import may take for it
+    // (it finds rule files whatever their case); it takes "dxf" there.
+    if (!chosen.empty() && CConvertDXF::RuleFilePath(chosen).IsSameAs(chosen, false))
+    {
+        wxFileName drawing(chosen);
+        drawing.SetExt(wxS("dxf"));
+        chosen = drawing.GetFullPath();
+    }
+    return CompleteSaveName(chosen, wxS("dxf"), parent, ESaveExtension::IfNone, [](const wxString& drawing) {
+        wxArrayString files;
+        files.Add(CConvertDXF::RuleFilePath(drawing));
+        return files;
+    });
 }
 
-// Says that an export failed: text is the message for an export that left
-// every earlier file as it was; one that did not says which it did not
-// (except: the file and why, then the leftovers).
-void SayDxfNotWritten(wxWindow* parent, const wxString& text, const CConvertDXF::WriteFailure& failure,
-                      const wxString& file, const wxString& except)
+// Says that an export failed: whole, the message for an export that left
+// every earlier file as it was; partly, for one that did not (it ends with
+// the failure's leftovers).
+void SayDxfNotWritten(wxWindow* parent, const CConvertDXF::WriteFailure& failure, const wxString& whole,
+                      const wxString& partly)
 {
-    const wxString message =
-        failure.leftovers.empty() ? text : wxString::Format(except, file, failure.reason, failure.leftovers);
-    ShowMessageBox(message, _("Information"), wxOK | wxICON_ERROR, parent);
+    ShowMessageBox(failure.leftovers.empty() ? whole : partly, _("Information"), wxOK | wxICON_ERROR, parent);
 }
 } // namespace
 
@@ -77,13 +91,13 @@ void CMainFrame::OnExportDxf1(wxCommandEvent&)
     if (CConvertDXF().ExportAllSizes(path, garment, &failure))
         return;
     const wxString file = failure.file.empty() ? path : failure.file;
-    SayDxfNotWritten(this,
+    SayDxfNotWritten(this, failure,
                      wxString::Format(_("The DXF file \"%s\" could not be written: %s\nAny earlier file of this "
                                         "name is left as it was."),
                                       file, failure.reason),
-                     failure, file,
-                     _("\"%s\" could not be written: %s\nThe earlier files of this name are left as they were, "
-                       "except:\n%s"));
+                     wxString::Format(_("\"%s\" could not be written: %s\nThe earlier files of this name are left "
+                                        "as they were, except:\n%s"),
+                                      file, failure.reason, failure.leftovers));
 }
 
 void CMainFrame::OnExportDxf2(wxCommandEvent&)
@@ -96,14 +110,16 @@ void CMainFrame::OnExportDxf2(wxCommandEvent&)
     if (CConvertDXF().ExportGraded(path, garment, &failure))
         return;
     const wxString file = failure.file.empty() ? path : failure.file;
-    SayDxfNotWritten(this,
+    const wxString rules = CConvertDXF::RuleFilePath(path);
+    SayDxfNotWritten(this, failure,
                      wxString::Format(_("Neither the DXF file \"%s\" nor its rule file \"%s\" was written: "
                                         "\"%s\" could not be written: %s\nAny earlier files of these names are "
                                         "left as they were."),
-                                      path, CConvertDXF::RuleFilePath(path), file, failure.reason),
-                     failure, file,
-                     _("\"%s\" could not be written: %s\nThe earlier files of these names are left as they "
-                       "were, except:\n%s"));
+                                      path, rules, file, failure.reason),
+                     wxString::Format(_("Neither the DXF file \"%s\" nor its rule file \"%s\" was written: "
+                                        "\"%s\" could not be written: %s\nThe earlier files of these names are "
+                                        "left as they were, except:\n%s"),
+                                      path, rules, file, failure.reason, failure.leftovers));
 }
 
 void CMainFrame::OnExportExcel(wxCommandEvent&)

@@ -29,6 +29,7 @@
 #include "garvel/history/ActionList.h"
 #include "garvel/marker/PieceDataManage.h"
 #include "platform/MessageBox.h"
+#include "shell/AnyCaseWildcard.h"
 #include "shell/GarmentFileSelector.h"
 
 namespace {
@@ -120,10 +121,12 @@ private:
     bool m_done = false;
 };
 
-// The source file the user picked, when it exists.
+// The source file the user picked, when it exists. Files from other
+// systems come in any letter case ("COAT.GMT", "cut.PLT").
 wxString AskSource(const wxString& title, const wxString& filter, wxWindow* parent)
 {
-    const wxString path = GarmentFileSelector(true, title, wxString(), wxString(), wxString(), filter, parent);
+    const wxString path =
+        GarmentFileSelector(true, title, wxString(), wxString(), wxString(), AnyCaseWildcard(filter), parent);
     return !path.empty() && wxFileName::FileExists(path) ? path : wxString();
 }
 

@@ -31,6 +31,7 @@
 #include "garvel/garment/GarmentFile.h"
 #include "garvel/garment/Row.h"
 #include "platform/Translated.h"
+#include "shell/AnyCaseWildcard.h"
 
 namespace {
 // Companion files larger than this are not looked into.
@@ -265,7 +266,8 @@ wxString CConvertDXF::FindRuleFile(const wxString& table)
             if (NamesTable(folder + wxS("/") + name, wanted))
                 return folder + wxS("/") + name;
     wxFileDialog dialog(nullptr, Translated("Select rule file"), folder, wxEmptyString,
-                        Translated("Rule File (*.rul;*.siz;*.txt)|*.rul;*.siz;*.txt|All File (*.*)|*.*"),
+                        AnyCaseWildcard(Translated(
+                            "Rule File (*.rul;*.siz;*.txt)|*.rul;*.siz;*.txt|All File (*.*)|*.*")),
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
 }

@@ -17,6 +17,7 @@
 #include "shell/AppDialog.h"
 #include "design/tools/ToolDialog.h"
 #include "platform/MessageBox.h"
+#include "shell/AnyCaseWildcard.h"
 #include "shell/CompleteSaveName.h"
 #include "shell/FileDialogFolder.h"
 #include "shell/ShellFrame.h"
@@ -107,7 +108,8 @@ void CImportDxfDlg::CreateControls()
 void CImportDxfDlg::OnBrowseDxf(wxCommandEvent&)
 {
     wxFileDialog dialog(this, _("Import dxf file"), CFileDialogFolder::Get(wxS("dxf")), wxEmptyString,
-                        _("DXF File (*.dxf;*.aam)|*.dxf;*.aam|All File (*.*)|*.*"), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+                        AnyCaseWildcard(_("DXF File (*.dxf;*.aam)|*.dxf;*.aam|All File (*.*)|*.*")),
+                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK)
         return;
     const wxString path = dialog.GetPath();

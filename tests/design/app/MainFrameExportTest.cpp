@@ -263,8 +263,9 @@ TEST_F(MainFrameExportTest, ADxfThatCouldNotBeWrittenIsSaidAndTheEarlierFilesSta
 }
 
 // When the drawing cannot take its name and the rule file, named before it,
-// cannot get its earlier file back, the message says so and where the
-// earlier rule file is kept, instead of "left as they were".
+// cannot get its earlier file back, the message names both files, as when
+// all is taken back, and says where the earlier rule file is kept, instead
+// of "left as they were".
 TEST_F(MainFrameExportTest, ADxfWhoseEarlierRuleFileCannotComeBackSaysWhereItIsKept)
 {
     OpenShirt();
@@ -291,7 +292,8 @@ TEST_F(MainFrameExportTest, ADxfWhoseEarlierRuleFileCannotComeBackSaysWhereItIsK
     ASSERT_EQ(boxes.Shown().size(), 2u);
     EXPECT_EQ(boxes.Shown()[0].text,
               wxS("These files exist already:\n") + path + wxS("\n") + rules + wxS("\nWill you overwrite them ?"));
-    EXPECT_EQ(boxes.Shown()[1].text, wxS("\"") + path + wxS("\" could not be written: ") +
+    EXPECT_EQ(boxes.Shown()[1].text, wxS("Neither the DXF file \"") + path + wxS("\" nor its rule file \"") + rules +
+                                         wxS("\" was written: \"") + path + wxS("\" could not be written: ") +
                                          wxSysErrorMsgStr(EIO) +
                                          wxS("\nThe earlier files of these names are left as they were, except:\n") +
                                          rules + wxS(" is not as it was: the earlier file is kept as ") + kept);
@@ -299,6 +301,55 @@ TEST_F(MainFrameExportTest, ADxfWhoseEarlierRuleFileCannotComeBackSaysWhereItIsK
     EXPECT_EQ(dir.Read("back/x.dxf"), "old drawing");
     EXPECT_EQ(dir.Read("back/.x.RUL~1"), "old rules");
     EXPECT_NE(dir.Read("back/x.RUL"), "old rules");
+}
+
+// The rule file is the drawing's name with the extension "RUL". A name
+// typed with that extension, in any letter case, names the drawing ".dxf"
+// in its place, so that the drawing and its rules are two files ("x.dxf"
+// and "x.RUL"); any other name is kept, completed when it has no
+// extension. An earlier file under the rule file's name is asked about,
+// once.
+TEST_F(MainFrameExportTest, ExportDxf2NeverWritesTheDrawingAsItsOwnRuleFile)
+{
+    OpenShirt();
+    const struct
+    {
+        const char* typed;
+        const char* drawing;
+        const char* rules;
+        const char* earlier; // a file there before; null: none
+    } cases[] = {
+        {"x.RUL", "x.dxf", "x.RUL", nullptr}, {"x.rul", "x.dxf", "x.RUL", nullptr},
+        {"x.Rul", "x.dxf", "x.RUL", nullptr}, {"x", "x.dxf", "x.RUL", nullptr},
+        {"x.dxf", "x.dxf", "x.RUL", nullptr}, {"x.DXF", "x.DXF", "x.RUL", nullptr},
+        {"x.RUL", "x.dxf", "x.RUL", "x.RUL"},
+    };
+    int n = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.typed) + (c.earlier ? " over an earlier rule file" : ""));
+        const std::string folder = "typed" + std::to_string(++n);
+        std::filesystem::create_directory(dir.File(folder));
+        if (c.earlier)
+            dir.Write(folder + "/" + c.earlier, "old rules");
+        MessageBoxRecorder boxes(wxYES);
+        Export(CMainFrame::ID_EXPORT_DXF2, dir.WxFile(folder + "/" + c.typed));
+        std::set<std::string> written;
+        for (const auto& e : std::filesystem::directory_iterator(dir.File(folder)))
+            written.insert(e.path().filename().string());
+        EXPECT_EQ(written, (std::set<std::string>{c.drawing, c.rules}));
+        // The drawing and its rules, each in its own file.
+        const std::string drawing = dir.Read(folder + "/" + c.drawing), rules = dir.Read(folder + "/" + c.rules);
+        EXPECT_NE(drawing.find("ENTITIES"), std::string::npos);
+        EXPECT_EQ(drawing.find("RULE: DELTA"), std::string::npos);
+        EXPECT_NE(rules.find("RULE: DELTA 0"), std::string::npos);
+        EXPECT_EQ(rules.find("ENTITIES"), std::string::npos);
+        std::vector<wxString> asked;
+        if (c.earlier)
+            asked.push_back(wxS("File \"") + dir.WxFile(folder + "/" + c.earlier) +
+                            wxS("\" is existed ! Will you overwrite it ?"));
+        EXPECT_EQ(boxes.Texts(), asked);
+    }
 }
 
 // Every save dialog whose name is completed after it, with the files of the

@@ -3,11 +3,13 @@
 // turned into lines, splines and pieces, and a DXF file; and what a failed
 // import leaves behind.
 #include <cmath>
+#include <filesystem>
 #include <set>
 #include <string>
 
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
+#include <wx/filedlg.h>
 #include <wx/radiobox.h>
 #include <wx/textctrl.h>
 
@@ -25,6 +27,7 @@
 #include "tests/design/app/FrameCommandFixture.h"
 #include "tests/design/exchange/DxfFixture.h"
 #include "tests/design/exchange/HpglPlots.h"
+#include "tests/support/FileDialogListing.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/PolylineHelpers.h"
@@ -304,6 +307,76 @@ TEST_F(MainFrameImportTest, TheRuleFileIsAskedForBeforeTheBusyMessageShows)
         EXPECT_EQ(boxes.Texts(), std::vector<wxString>{});
         Command(CMainFrame::ID_CLOSE);
     }
+}
+
+// Older garment files and plot files come from other systems in any letter
+// case: Import Gmt's and Import Plt's choosers list them all.
+TEST_F(MainFrameImportTest, TheSourceChoosersListTheirFilesInAnyLetterCase)
+{
+    const struct
+    {
+        int command;
+        const char* files;
+        const char* listed;
+    } cases[] = {
+        {CMainFrame::ID_IMPORT_GMT, "A.GMT b.Gmt c.gmt d.zid e.gmt.bak", "A.GMT b.Gmt c.gmt"},
+        {CMainFrame::ID_IMPORT_PLT, "A.PLT b.Plo c.PRN d.hpg e.HP2 f.plt g.txt", "A.PLT b.Plo c.PRN d.hpg e.HP2 f.plt"},
+    };
+    int n = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.listed);
+        const std::string folder = "from" + std::to_string(++n);
+        std::filesystem::create_directories(dir.File(folder));
+        for (const wxString& name : wxSplit(wxString::FromUTF8(c.files), ' '))
+            dir.Write(folder + "/" + name.utf8_string(), "0");
+        wxArrayString listed;
+        Answered(c.command, {[&](wxDialog* d) {
+                     wxFileDialog* chooser = dynamic_cast<wxFileDialog*>(d);
+                     ASSERT_NE(chooser, nullptr);
+                     chooser->SetDirectory(dir.WxFile(folder));
+                     const wxArrayString expected = wxSplit(wxString::FromUTF8(c.listed), ' ');
+                     Run(10, [&] { return FileDialogListing(chooser) == expected; });
+                     listed = FileDialogListing(chooser);
+                     chooser->EndModal(wxID_CANCEL);
+                 }});
+        EXPECT_EQ(wxJoin(listed, ' ').utf8_string(), c.listed);
+        EXPECT_FALSE(Garment().IsValid());
+    }
+}
+
+// Rule files come from other systems in any letter case, the suite's own
+// named "<name>.RUL": the rule file chooser lists them all, and the one
+// chosen gives its sizes.
+TEST_F(MainFrameImportTest, TheRuleFileChooserListsRuleFilesInAnyLetterCase)
+{
+    MessageBoxRecorder boxes(wxYES);
+    const std::string rules = "SIZE LIST: S M L\nSAMPLE SIZE: M\nRULE: DELTA 1\n-1,0 0,0 1,0\nEND\n";
+    std::filesystem::create_directories(dir.File("in"));
+    for (const char* name : {"A.RUL", "b.Rul", "c.rul", "d.SIZ", "e.Txt", "f.dxf", "g.rulx"})
+        dir.Write(std::string("in/") + name, rules);
+    DxfFixture f;
+    f.BeginBlock("PIECE");
+    f.Polyline("1", {{0, 0, ""}, {10, 0, ""}, {10, 10, ""}, {0, 10, ""}}, true);
+    f.EndBlock();
+    f.Entities();
+    f.Text("GRADE RULE TABLE: coat");
+    dir.Write("in/coat.dxf", f.Dxf());
+
+    wxArrayString listed;
+    Answered(CMainFrame::ID_IMPORT_DXF,
+             {DxfDialog(dir.WxFile("in/coat.dxf"), dir.WxFile("in/coat.zid"), 0, wxID_OK), [&](wxDialog* d) {
+                  wxFileDialog* chooser = dynamic_cast<wxFileDialog*>(d);
+                  ASSERT_NE(chooser, nullptr);
+                  const wxArrayString expected = wxSplit(wxS("A.RUL b.Rul c.rul d.SIZ e.Txt"), ' ');
+                  Run(10, [&] { return FileDialogListing(chooser) == expected; });
+                  listed = FileDialogListing(chooser);
+                  File(dir.WxFile("in/A.RUL"))(d);
+              }});
+    EXPECT_EQ(wxJoin(listed, ' ').utf8_string(), "A.RUL b.Rul c.rul d.SIZ e.Txt");
+    ASSERT_TRUE(Garment().IsValid());
+    EXPECT_EQ(Sizes(), wxS("S M L ... "));
+    EXPECT_EQ(boxes.Texts(), std::vector<wxString>{});
 }
 
 TEST_F(MainFrameImportTest, AFailedImportLeavesNoDocumentAndTheOldFileAsItWas)

@@ -3,8 +3,11 @@
 // question before a garment file is replaced.
 #include <sys/stat.h>
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -18,6 +21,7 @@
 
 #include "design/exchange/ImportDxfDlg.h"
 #include "tests/design/app/AppFixture.h"
+#include "tests/support/FileDialogListing.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalDialog.h"
 
@@ -53,10 +57,11 @@ protected:
     }
 
     // Presses a browse button; the file dialog it opens is noted once on
-    // screen and answered with the path (Cancel for an empty one).
-    void Browse(int button, const wxString& path)
+    // screen, looked at, and answered with the path (Cancel for an empty
+    // one).
+    void Browse(int button, const wxString& path, std::function<void(wxFileDialog*)> look = nullptr)
     {
-        FileDialogAnswer answer(this, path);
+        FileDialogAnswer answer(this, path, std::move(look));
         PressButton(m_dlg.get(), button);
         EXPECT_TRUE(answer.shown);
     }
@@ -64,7 +69,11 @@ protected:
     class FileDialogAnswer : public wxModalDialogHook
     {
     public:
-        FileDialogAnswer(ImportDxfDlgTest* test, const wxString& path) : m_test(test), m_path(path) { Register(); }
+        FileDialogAnswer(ImportDxfDlgTest* test, const wxString& path, std::function<void(wxFileDialog*)> look)
+            : m_test(test), m_path(path), m_look(std::move(look))
+        {
+            Register();
+        }
         ~FileDialogAnswer() override { Unregister(); }
 
         int Enter(wxDialog* d) override
@@ -80,6 +89,8 @@ protected:
                 m_test->style = files->GetWindowStyleFlag();
                 m_test->offered = files->GetFilename();
                 m_test->startedIn = files->GetDirectory();
+                if (m_look)
+                    m_look(files);
                 if (m_path.empty())
                     return files->EndModal(wxID_CANCEL);
                 files->SetPath(m_path);
@@ -97,6 +108,7 @@ protected:
     private:
         ImportDxfDlgTest* m_test;
         wxString m_path;
+        std::function<void(wxFileDialog*)> m_look;
     };
 
     std::unique_ptr<CImportDxfDlg> m_dlg;
@@ -139,7 +151,9 @@ TEST_F(ImportDxfDlgTest, BrowsingFillsThePathsAndOkWaitsForBoth)
     dir.Write("front.dxf", "0\nEOF\n");
     Browse(CImportDxfDlg::ID_DXFBROWSE, dir.WxFile("front.dxf"));
     EXPECT_EQ(title, wxS("Import dxf file"));
-    EXPECT_EQ(wildcard, wxS("DXF File (*.dxf;*.aam)|*.dxf;*.aam|All File (*.*)|*.*"));
+    // (The patterns take any letter case: DxfChooserListsDrawingsInAnyLetterCase.)
+    EXPECT_TRUE(wildcard.StartsWith(wxS("DXF File (*.dxf;*.aam)|"))) << wildcard;
+    EXPECT_TRUE(wildcard.EndsWith(wxS("|All File (*.*)|*.*"))) << wildcard;
     EXPECT_TRUE(style & wxFD_OPEN);
     EXPECT_TRUE(style & wxFD_FILE_MUST_EXIST);
     EXPECT_EQ(m_dlg->m_dxfPath->GetValue(), dir.WxFile("front.dxf"));
@@ -160,6 +174,25 @@ TEST_F(ImportDxfDlgTest, BrowsingFillsThePathsAndOkWaitsForBoth)
     EXPECT_TRUE(style & wxFD_SAVE);
     EXPECT_TRUE(style & wxFD_OVERWRITE_PROMPT);
     EXPECT_EQ(m_dlg->m_garmentPath->GetValue(), dir.WxFile("coat.zid"));
+}
+
+// Drawings come from other systems in any letter case: the DXF chooser
+// lists "B.DXF" and "c.Aam" beside "a.dxf", and takes them.
+TEST_F(ImportDxfDlgTest, DxfChooserListsDrawingsInAnyLetterCase)
+{
+    std::filesystem::create_directories(dir.File("in"));
+    for (const char* name : {"a.dxf", "B.DXF", "c.Aam", "d.AAM", "e.txt", "f.dxf.bak"})
+        dir.Write(std::string("in/") + name, "0\nEOF\n");
+    wxArrayString listed;
+    Browse(CImportDxfDlg::ID_DXFBROWSE, dir.WxFile("in/B.DXF"), [&](wxFileDialog* files) {
+        files->SetDirectory(dir.WxFile("in"));
+        const wxArrayString expected = wxSplit(wxS("B.DXF a.dxf c.Aam d.AAM"), ' ');
+        Run(10, [&] { return FileDialogListing(files) == expected; });
+        listed = FileDialogListing(files);
+    });
+    EXPECT_EQ(wxJoin(listed, ' ').utf8_string(), "B.DXF a.dxf c.Aam d.AAM");
+    EXPECT_EQ(m_dlg->m_dxfPath->GetValue(), dir.WxFile("in/B.DXF"));
+    EXPECT_EQ(m_dlg->m_garmentPath->GetValue(), dir.WxFile("in/B.zid"));
 }
 
 // The browse buttons start in the user's documents folder, then where the
