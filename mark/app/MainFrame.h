@@ -101,8 +101,9 @@ public:
     // When the current task lays the garment of the open project's name and
     // the pieces saved in that garment differ from the project's copy of
     // them, says so and asks whether to refresh: Yes runs the panel's
-    // Refresh, No leaves everything as it is. A garment that cannot be read,
-    // or holds no pieces, asks nothing.
+    // Refresh, No leaves everything as it is. A garment that cannot be read
+    // or holds no pieces, or of which the project keeps no copy, asks
+    // nothing.
     void OfferPieceRefresh();
 
     // What the exports propose: the project's path with its last three

@@ -53,15 +53,18 @@ std::string SectionBytes(const CPieceDataManage& pieces)
 }
 
 // Whether the pieces saved in the garment file, when it can be read and
-// holds any, are not those the project keeps of it (or it keeps none). The
-// pieces compare as the section that holds them is written.
+// holds any, are not those the project keeps of it. A project that keeps
+// none of that garment has nothing grown old. The pieces compare as the
+// section that holds them is written.
 bool SavedPiecesDiffer(CMarkDataManage& project, const wxString& garment)
 {
+    CPieceDataManage kept;
+    if (!project.LoadMarkPiece(garment, kept, false))
+        return false;
     CPieceDataManage saved;
     if (!CGarment::LoadPieceData(garment, saved) || saved.GetDataCount() == 0)
         return false;
-    CPieceDataManage kept;
-    return !project.LoadMarkPiece(garment, kept, false) || SectionBytes(saved) != SectionBytes(kept);
+    return SectionBytes(saved) != SectionBytes(kept);
 }
 } // namespace
 
