@@ -94,8 +94,17 @@ public:
     void OnTurnDesign(wxCommandEvent& event);
     // A project path handed over by Vurovi: opens it (building it from its
     // garment when missing), asking first when another project is open.
-    // The open project's own path and an empty one change nothing.
+    // The open project's own path and an empty one open nothing; a project
+    // already open, or one opened, is then offered a refresh
+    // (OfferPieceRefresh).
     void OnHandOverPath(const wxString& path);
+    // When the current task lays the garment of the open project's name and
+    // the pieces saved in that garment differ from the project's copy of
+    // them, says so and asks whether to refresh: Yes runs the panel's
+    // Refresh, No leaves everything as it is. A garment that cannot be read
+    // or holds no pieces, or of which the project keeps no copy, asks
+    // nothing.
+    void OfferPieceRefresh();
 
     // What the exports propose: the project's path with its last three
     // characters replaced by the extension.

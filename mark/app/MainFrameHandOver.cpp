@@ -1,22 +1,28 @@
 // The main window's hand-over with Vurovi: Turn Vurovi gives Vurovi the
 // garment of the open project's name, through a running Vurovi window or by
-// starting Vurovi; project paths that Vurovi hands over are opened here, and
-// a project that does not exist yet is built from its garment.
+// starting Vurovi; project paths that Vurovi hands over are opened here, a
+// project that does not exist yet is built from its garment, and one whose
+// garment has changed its pieces since is offered their refresh.
 #include "mark/app/MainFrame.h"
 
 #include <errno.h>
+
+#include <string>
 
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 
+#include "garvel/foundation/MemFile.h"
 #include "garvel/foundation/Setting.h"
+#include "garvel/garment/Garment.h"
 #include "garvel/marker/MarkData.h"
 #include "garvel/marker/MarkDataManage.h"
 #include "garvel/marker/MarkTable.h"
 #include "garvel/marker/OneMark.h"
 #include "garvel/marker/PieceDataManage.h"
 #include "mark/app/MarkApp.h"
+#include "mark/app/MarkPanel.h"
 #include "output/CutConfig.h"
 #include "output/Devices.h"
 #include "platform/MessageBox.h"
@@ -37,6 +43,29 @@ wxString WithExtension(const wxString& path, const wxString& extension)
 
 // Sets laid with the grain: the size text ends with this mark.
 const wxUniChar WithGrain(0x987A);
+
+// The piece-data section of the pieces as it is written.
+std::string SectionBytes(const CPieceDataManage& pieces)
+{
+    CMemFile out;
+    pieces.Save(&out);
+    return std::string(out.GetData(), size_t(out.GetLength()));
+}
+
+// Whether the pieces saved in the garment file, when it can be read and
+// holds any, are not those the project keeps of it. A project that keeps
+// none of that garment has nothing grown old. The pieces compare as the
+// section that holds them is written.
+bool SavedPiecesDiffer(CMarkDataManage& project, const wxString& garment)
+{
+    CPieceDataManage kept;
+    if (!project.LoadMarkPiece(garment, kept, false))
+        return false;
+    CPieceDataManage saved;
+    if (!CGarment::LoadPieceData(garment, saved) || saved.GetDataCount() == 0)
+        return false;
+    return SectionBytes(saved) != SectionBytes(kept);
+}
 } // namespace
 
 void CMainFrame::CutTableSize(const wxString& model, double& width, double& length)
@@ -61,11 +90,42 @@ void CMainFrame::OnTurnDesign(wxCommandEvent&)
 
 void CMainFrame::OnHandOverPath(const wxString& path)
 {
-    if (path.empty() || (App().IsMarkOpen() && App().GetMarkDataManage().GetFile() == path))
+    if (path.empty())
         return;
+    if (App().IsMarkOpen() && App().GetMarkDataManage().GetFile() == path)
+    {
+        OfferPieceRefresh();
+        return;
+    }
     if (!CloseBeforeContinuing(_("Already opened one garment! Will you close current garment and continue?")))
         return;
-    App().OpenMarkFile(path);
+    if (App().OpenMarkFile(path))
+        OfferPieceRefresh();
+}
+
+void CMainFrame::OfferPieceRefresh()
+{
+    if (!App().IsMarkOpen() || !m_markPanel)
+        return;
+    CMarkDataManage& project = App().GetMarkDataManage();
+    const CMarkData* task = project.GetMarkData();
+    if (!task)
+        return;
+    const wxString garment = WithExtension(project.GetFile(), wxS("zid"));
+    wxArrayString laid;
+    task->GetGarments(&laid);
+    if (laid.Index(garment, true) == wxNOT_FOUND || !SavedPiecesDiffer(project, garment))
+        return;
+    const wxString question =
+        wxString::Format(_("The pieces saved in the garment \"%s\" differ from this project's copy of them: what was "
+                           "added, changed or removed there is not in the markers. Refresh the project's pieces from "
+                           "the garment now?"),
+                         garment);
+    if (ShowMessageBox(question, _("Information"), wxYES_NO | wxICON_QUESTION, this) != wxYES)
+        return;
+    wxCommandEvent refresh(wxEVT_MENU, CMarkPanel::ID_REFRESH);
+    refresh.SetEventObject(m_markPanel);
+    m_markPanel->GetEventHandler()->ProcessEvent(refresh);
 }
 
 bool CMainFrame::OpenFromDesign(const wxString& path)

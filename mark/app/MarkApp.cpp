@@ -81,7 +81,10 @@ void CMarkApp::AppLoaded()
 
 void CMarkApp::OpenFromCommandLine(const wxString& path)
 {
-    OpenMarkFile(path);
+    if (!OpenMarkFile(path))
+        return;
+    if (CMainFrame* frame = Frame())
+        frame->OfferPieceRefresh();
 }
 
 CMainFrame* CMarkApp::Frame() const

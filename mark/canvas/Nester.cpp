@@ -414,6 +414,16 @@ template <typename T> bool ScanKeyNumber(const char* line, T& value)
     return p && ScanNumber(p, value);
 }
 
+// Whether a session holds such a turn: it writes one as an int of
+// thousandths (held at the int's ends), which a float reads within 2^31
+// either side of 0. A turn beyond that would be written back as another
+// one, and the piece would come back elsewhere: it does not scan.
+bool IsSessionTurn(float thousandths)
+{
+    const float most = 2147483648.0f;
+    return thousandths >= -most && thousandths <= most;
+}
+
 // One piece of a session.
 struct SESSIONRECORD
 {
@@ -459,7 +469,7 @@ std::vector<SESSIONRECORD> ParseSession(CNester& nester, const char* data, bool*
         else if (nester.LineHasKey(line, "ANGLE"))
         {
             float thousandths = 0;
-            if (ScanKeyNumber(line, thousandths))
+            if (ScanKeyNumber(line, thousandths) && IsSessionTurn(thousandths))
                 piece.angle = float(thousandths * 0.001);
         }
         else if (nester.LineHasKey(line, "FLIP_FLAG"))

@@ -144,7 +144,10 @@ public:
     // file cannot be read, or is empty) the result is false and the marker
     // is untouched. Otherwise the marker is emptied without an undo step,
     // every piece that can be placed is, the others are dropped, and the
-    // result is true. Piece counts are left to the caller.
+    // result is true. A value that does not scan keeps the one before it;
+    // so does a turn beyond the int of thousandths a session writes it in,
+    // which would not come back as it went. Piece counts are left to the
+    // caller.
     bool LoadSession(COneMark* marker, const wxString& path);
     // Adds one placement of the target at the index, from a session's turn
     // (degrees) and flip: the box of the placed piece, edge deltas applied,

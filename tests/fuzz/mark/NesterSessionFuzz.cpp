@@ -2,7 +2,8 @@
 // LoadSession), and their efficiency (ReadEfficiency): whatever the bytes,
 // nothing crashes; a readable session is whole or cut short, nothing else; a
 // session with nothing to place leaves the marker as it was, and every
-// placement made lies at finite numbers.
+// placement made lies at finite numbers, turned no further than a session
+// can write back.
 #include <cmath>
 #include <fstream>
 
@@ -72,6 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         {
             const PIECEMARKMETHOD& m = info.methods[i];
             FUZZ_CHECK(std::isfinite(m.x) && std::isfinite(m.y) && std::isfinite(m.angle));
+            // A turn a session writes back as it came (an int of
+            // thousandths), give or take the half turn a flip adds.
+            FUZZ_CHECK(std::fabs(m.angle) <= 2147483.75f + 360);
         }
     }
     mark.GetMarkLength();

@@ -225,6 +225,100 @@ TEST_F(MarkHandOverTest, AnExistingProjectOpensUnchangedAndAnOpenOneIsClosedOnly
     EXPECT_EQ(dir.Read("coat.tmk"), coatBytes);
 }
 
+// The garment gained a piece after its project took a copy of its pieces.
+// Turned onto the project Zuro has open, onto Zuro with none open, or Zuro
+// started on it: Zuro asks whether to refresh. No keeps the project's copy,
+// its markers and its file as they were; Yes refreshes them as Refresh does,
+// after which the pieces are alike and nothing is asked. A garment that
+// cannot be read asks nothing.
+TEST_F(MarkHandOverTest, AGarmentWhosePiecesChangedSinceOffersTheirRefresh)
+{
+    const wxString garment = SaveGarment("coat.zid", {"M"}, {{"Front", Shell}});
+    const wxString path =
+        MakeProject("coat.tmk", [&](CMarkDataManage& p) { Plan(p, p.GetMarkData(), garment, {{"M", 2}}); });
+    SaveGarment("coat.zid", {"M"}, {{"Front", Shell}, {"Pocket", Shell}});
+    const std::string made = dir.Read("coat.tmk");
+    const wxString question = wxString::Format(
+        wxS("The pieces saved in the garment \"%s\" differ from this project's copy of them: what was added, changed "
+            "or removed there is not in the markers. Refresh the project's pieces from the garment now?"),
+        garment);
+    // The pieces the project keeps of the garment, and those its marker is
+    // to lay.
+    const auto kept = [&] {
+        CPieceDataManage set;
+        EXPECT_TRUE(Project().LoadMarkPiece(garment, set, false));
+        wxArrayString names;
+        set.GetNames(&names);
+        return std::vector<wxString>(names.begin(), names.end());
+    };
+    const auto laid = [&] {
+        std::vector<wxString> names;
+        const CPieceNumArray& targets = Task()->GetMark(0)->GetTargetPieces();
+        for (size_t t = 0; t < targets.GetCount(); ++t)
+            names.push_back(targets[t].name);
+        return names;
+    };
+    const std::vector<wxString> before{wxS("Front")}, after{wxS("Front"), wxS("Pocket")};
+
+    enum Way
+    {
+        ToTheOpenProject,
+        ToNoProject,
+        CommandLine
+    };
+    for (const Way way : {ToTheOpenProject, ToNoProject, CommandLine})
+    {
+        for (const int answer : {wxNO, wxYES})
+        {
+            SCOPED_TRACE(std::to_string(int(way)) + (answer == wxYES ? " Yes" : " No"));
+            dir.Write("coat.tmk", made);
+            MessageBoxRecorder boxes(answer);
+            CMainFrame* frame = Start(way == CommandLine ? std::vector<wxString>{path} : std::vector<wxString>{});
+            ASSERT_NE(frame, nullptr);
+            if (way == ToTheOpenProject)
+            {
+                ASSERT_TRUE(m_app->OpenMarkFile(path));
+                EXPECT_TRUE(boxes.Shown().empty());
+            }
+            if (way != CommandLine)
+            {
+                EXPECT_EQ(HandOver(frame, path), CHandOver::Handled);
+            }
+            ASSERT_TRUE(m_app->IsMarkOpen());
+            EXPECT_EQ(boxes.Texts(), std::vector<wxString>{question});
+            ASSERT_EQ(boxes.Shown().size(), 1u);
+            EXPECT_EQ(boxes.Shown()[0].style, long(wxYES_NO | wxICON_QUESTION));
+            ASSERT_EQ(Task()->GetMarkCount(), 1);
+            if (answer == wxNO)
+            {
+                EXPECT_EQ(kept(), before);
+                EXPECT_EQ(laid(), before);
+                EXPECT_EQ(dir.Read("coat.tmk"), made);
+            }
+            else
+            {
+                EXPECT_EQ(kept(), after);
+                EXPECT_EQ(laid(), after);
+                // Alike now: turned onto again, nothing is asked.
+                boxes.Clear();
+                EXPECT_EQ(HandOver(frame, path), CHandOver::Handled);
+                EXPECT_TRUE(boxes.Shown().empty());
+            }
+            EndApp();
+        }
+    }
+
+    // Without its garment the project opens on its copy, as ever.
+    dir.Write("coat.tmk", made);
+    ASSERT_TRUE(wxRemoveFile(garment));
+    MessageBoxRecorder boxes(wxYES);
+    CMainFrame* frame = Start({path});
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(HandOver(frame, path), CHandOver::Handled);
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(kept(), before);
+}
+
 TEST_F(MarkHandOverTest, TurnVuroviGivesTheGarmentToItsWindowOrStartsVurovi)
 {
     const wxString garment = SaveGarment("coat.zid", {"M"}, {{"Front", Shell}});

@@ -130,6 +130,54 @@ TEST(NesterSession, TurnsAndMirrorsComeBackAsTheyWent)
     }
 }
 
+// A session writes a turn as an int of thousandths of a degree. A turn read
+// beyond that is none: written back as a run starts, it would have come
+// back as another turn, and the piece elsewhere. Within it, what is written
+// back places the piece alike.
+TEST(NesterSession, ATurnBeyondWhatASessionWritesIsNoTurn)
+{
+    const uint8_t Turn = PIECEMARKMETHOD::TurnFlag;
+    const struct
+    {
+        const char* angle;
+        uint8_t flags;
+        float turn;
+        const char* written;
+    } cases[] = {
+        {"888888888888888", 0, 0, "0"},
+        {"2147483647", Turn, 2147483.75f, "2147483647"},
+        {"-2147483648", Turn, -2147483.75f, "-2147483648"},
+        // The next number a float holds beyond the int's least.
+        {"-2147483904", 0, 0, "0"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.angle);
+        NesterFixture f;
+        Asymmetric(f);
+        f.dir.Write("in.ses", CrLf({"// NESTING-SESSION-DATA-FILE", "BEGIN_MARKER", "  BEGIN_PIECE 0", "    PIECE_ID  0",
+                                    std::string("    ANGLE  ") + c.angle + "   0",
+                                    "    NLOC      (5.000000,-2.000000)", "  END_PIECE", "END_MARKER"}));
+        ASSERT_TRUE(f.nester.LoadSession(&f.mark, f.File("in.ses")));
+        const std::vector<PLACED> read = Placements(f.mark);
+        ASSERT_EQ(read.size(), 1u);
+        EXPECT_EQ(read[0].flags, c.flags);
+        EXPECT_EQ(read[0].angle, c.turn);
+        EXPECT_NEAR(read[0].x, 5, 1e-3);
+        EXPECT_NEAR(read[0].y, -2, 1e-3);
+        const PolylineHelpers::Points outline = OutlineOf(f.mark);
+
+        ASSERT_TRUE(f.Write());
+        EXPECT_EQ(ValueOf(f.dir.Read("Garment.ses"), "    ANGLE     "), c.written);
+        ASSERT_TRUE(f.nester.LoadSession(&f.mark, f.File("Garment.ses")));
+        const std::vector<PLACED> back = Placements(f.mark);
+        ASSERT_EQ(back.size(), 1u);
+        EXPECT_EQ(back[0].flags, read[0].flags);
+        EXPECT_EQ(back[0].angle, read[0].angle);
+        EXPECT_TRUE(SameCorners(OutlineOf(f.mark), outline));
+    }
+}
+
 TEST(NesterSession, EdgeDeltasCountInTheCornerButNotInThePlacement)
 {
     NesterFixture f;
