@@ -19,18 +19,19 @@
 
 namespace {
 // The file the user chooses to write, with the extension when typed without
-// one; empty when cancelled. alongside: the files written beside it, which
-// are asked about with it in one question, not by the dialog.
+// one; empty when cancelled. The files it replaces, with those written
+// beside it (alongside), are asked about in one question once the name has
+// its extension, not by the dialog.
 wxString AskExportFile(wxWindow* parent, const wxString& title, const wxString& path, const wxString& extension,
                        const wxString& wildcard,
                        const std::function<wxArrayString(const wxString&)>& alongside = nullptr)
 {
     const wxFileName file(path);
-    wxFileDialog dialog(parent, title, file.GetPath(), file.GetFullName(), wildcard,
-                        wxFD_SAVE | (alongside ? 0 : wxFD_OVERWRITE_PROMPT));
+    wxFileDialog dialog(parent, title, file.GetPath(), file.GetFullName(), wildcard, wxFD_SAVE);
     if (dialog.ShowModal() != wxID_OK)
         return wxString();
-    return CompleteSaveName(dialog.GetPath(), extension, parent, ESaveExtension::IfNone, alongside);
+    return CompleteSaveName(dialog.GetPath(), extension, parent, ESaveExtension::IfNone, ESaveDialogAsked::Nothing,
+                            alongside);
 }
 
 // The DXF file to write the open garment to (with the rule file beside it

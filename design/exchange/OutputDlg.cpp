@@ -23,6 +23,7 @@
 #include "garvel/history/ActionList.h"
 #include "garvel/marker/PieceData.h"
 #include "output/Devices.h"
+#include "shell/CompleteSaveName.h"
 #include "shell/FileDialogFolder.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(COutputDlg, wxDialog);
@@ -480,11 +481,14 @@ void COutputDlg::OnNetPrint(wxCommandEvent&)
 
 void COutputDlg::OnWriteFile(wxCommandEvent&)
 {
-    const wxString path = wxFileSelector(_("Choose plotter file name"), CFileDialogFolder::Get(wxS("plt")),
-                                         wxS("Plotter"), wxS(".plt"),
-                                         _("HPGL file (*.plt)|*.plt|All files (*.*)|*.*"),
-                                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT, this);
-    CFileDialogFolder::Remember(wxS("plt"), path);
+    // A name typed without extension gets ".plt"; the file it replaces is
+    // asked about then, not by the dialog.
+    const wxString chosen = wxFileSelector(_("Choose plotter file name"), CFileDialogFolder::Get(wxS("plt")),
+                                           wxS("Plotter"), wxS(".plt"),
+                                           _("HPGL file (*.plt)|*.plt|All files (*.*)|*.*"), wxFD_SAVE, this);
+    CFileDialogFolder::Remember(wxS("plt"), chosen);
+    const wxString path =
+        CompleteSaveName(chosen, wxS("plt"), this, ESaveExtension::IfNone, ESaveDialogAsked::Nothing);
     if (!path.empty())
         WritePlotFile(path);
 }

@@ -68,6 +68,16 @@ wxString AskFile(wxWindow* parent, const wxString& title, const wxString& path, 
     return chosen;
 }
 
+// The file to write, chosen in a save dialog that asks nothing, with the
+// extension as `how` says: a file under the name so made is asked about
+// once (CompleteSaveName). Empty when cancelled or not to be replaced.
+wxString AskSaveFile(wxWindow* parent, const wxString& title, const wxString& path, const wxString& filter,
+                     const wxString& extension, ESaveExtension how = ESaveExtension::IfNone)
+{
+    return CompleteSaveName(AskFile(parent, title, path, filter, wxFD_SAVE), extension, parent, how,
+                            ESaveDialogAsked::Nothing);
+}
+
 // The task's total sets and its size ratio: "size:sets" for every size of
 // its rows in first-seen order, the sets of all its rows of that size
 // added up, sizes without sets left out.
@@ -125,10 +135,8 @@ void CMainFrame::OnNew(wxCommandEvent&)
         return;
     // A new project is a ".tmk" file whatever extension was typed; the
     // name so made is asked about when it replaces a file.
-    const wxString path =
-        CompleteSaveName(AskFile(this, _("Create new mark file"), wxString(), MarkFilter,
-                                 wxFD_SAVE | wxFD_OVERWRITE_PROMPT),
-                         wxS("tmk"), this, ESaveExtension::InPlaceOfOther);
+    const wxString path = AskSaveFile(this, _("Create new mark file"), wxString(), MarkFilter, wxS("tmk"),
+                                      ESaveExtension::InPlaceOfOther);
     if (path.empty())
         return;
     // Whether the new project replaces a file, for the message below.
@@ -193,9 +201,7 @@ void CMainFrame::OnSave(wxCommandEvent&)
 
 void CMainFrame::OnSaveAs(wxCommandEvent&)
 {
-    const wxString path = CompleteSaveName(
-        AskFile(this, _("Create new mark file"), wxString(), MarkFilter, wxFD_SAVE | wxFD_OVERWRITE_PROMPT),
-        wxS("tmk"), this);
+    const wxString path = AskSaveFile(this, _("Create new mark file"), wxString(), MarkFilter, wxS("tmk"));
     if (path.empty())
         return;
     App().SaveMarkFile();
@@ -234,8 +240,9 @@ void CMainFrame::OnExportTAC(wxCommandEvent&)
     COneMark* marker = CurrentMarker();
     if (!marker)
         return;
-    const wxString path = AskFile(this, _("Export TAC file"), ExportName(App().GetMarkDataManage().GetFile(), "tac"),
-                                  _("TAC file (*.tac)|*.tac"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    const wxString path =
+        AskSaveFile(this, _("Export TAC file"), ExportName(App().GetMarkDataManage().GetFile(), "tac"),
+                    _("TAC file (*.tac)|*.tac"), wxS("tac"));
     if (path.empty())
         return;
     ExportMarkerTAC(marker, path, this);
@@ -247,10 +254,12 @@ void CMainFrame::OnExportNC(wxCommandEvent&)
     if (!marker)
         return;
     // The export asks once about every file it replaces or deletes, this
-    // one among them, once its settings are chosen.
-    const wxString path =
+    // one (".nc" added to a name typed without extension) among them, once
+    // its settings are chosen.
+    const wxString path = SaveNameWithExtension(
         AskFile(this, Translated("请选择待保存的NC文件"), ExportName(App().GetMarkDataManage().GetFile(), "nc"),
-                Translated("NC文件 (*.nc)|*.nc"), wxFD_SAVE);
+                Translated("NC文件 (*.nc)|*.nc"), wxFD_SAVE),
+        wxS("nc"));
     if (path.empty())
         return;
     CNcOutputDlg settings(this, CNcOutputDlg::ID, Translated("NC导出设置"), wxDefaultPosition, wxSize(400, 300),
@@ -264,10 +273,9 @@ void CMainFrame::OnExportExcel(wxCommandEvent&)
 {
     if (!App().IsMarkOpen() || !m_markPanel)
         return;
-    const wxString path = CompleteSaveName(
-        AskFile(this, _("Export excel file"), ExportName(App().GetMarkDataManage().GetFile(), "xlsx"),
-                _("Excel file (*.xlsx)|*.xlsx"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT),
-        wxS("xlsx"), this);
+    const wxString path =
+        AskSaveFile(this, _("Export excel file"), ExportName(App().GetMarkDataManage().GetFile(), "xlsx"),
+                    _("Excel file (*.xlsx)|*.xlsx"), wxS("xlsx"));
     if (path.empty())
         return;
     wxString reason;

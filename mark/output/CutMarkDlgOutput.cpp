@@ -41,6 +41,7 @@
 #include "platform/StagedFile.h"
 #include "platform/Translated.h"
 #include "platform/UserTempFolder.h"
+#include "shell/CompleteSaveName.h"
 #include "shell/FileDialogFolder.h"
 #include "shell/ShellFrame.h"
 #include "shell/net/PlotCommands.h"
@@ -538,13 +539,14 @@ void CCutMarkDlg::OnWriteFile(wxCommandEvent&)
     if (m_running)
         return;
     // The chosen name itself is never written, only the numbered files
-    // beside it: the question whether to replace those is asked below.
+    // beside it, with its extension (".plt" for a name typed without one):
+    // the question whether to replace those is asked below.
     const wxString chosen = wxFileSelector(_("Choose plotter file name"), CFileDialogFolder::Get(wxS("plt")),
                                            wxS("Plotter"), wxS(".plt"),
                                            _("HPGL file (*.plt)|*.plt|All files (*.*)|*.*"), wxFD_SAVE, this);
     CFileDialogFolder::Remember(wxS("plt"), chosen);
     if (!chosen.empty())
-        WritePlotFiles(chosen);
+        WritePlotFiles(SaveNameWithExtension(chosen, wxS("plt")));
 }
 
 bool CCutMarkDlg::WritePlotFiles(const wxString& chosen)

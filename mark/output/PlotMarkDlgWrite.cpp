@@ -19,6 +19,7 @@
 #include "output/SpoolWriter.h"
 #include "platform/MessageBox.h"
 #include "platform/UserTempFolder.h"
+#include "shell/CompleteSaveName.h"
 #include "shell/FileDialogFolder.h"
 #include "shell/PlotFileOutput.h"
 #include "shell/ShellFrame.h"
@@ -112,11 +113,14 @@ void CPlotMarkDlg::OnNetPrint(wxCommandEvent&)
 
 void CPlotMarkDlg::OnWriteFile(wxCommandEvent&)
 {
-    const wxString path = wxFileSelector(_("Choose plotter file name"), CFileDialogFolder::Get(wxS("plt")),
-                                         wxS("Plotter"), wxS(".plt"),
-                                         _("HPGL file (*.plt)|*.plt|All files (*.*)|*.*"),
-                                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT, this);
-    CFileDialogFolder::Remember(wxS("plt"), path);
+    // A name typed without extension gets ".plt"; the file it replaces is
+    // asked about then, not by the dialog.
+    const wxString chosen = wxFileSelector(_("Choose plotter file name"), CFileDialogFolder::Get(wxS("plt")),
+                                           wxS("Plotter"), wxS(".plt"),
+                                           _("HPGL file (*.plt)|*.plt|All files (*.*)|*.*"), wxFD_SAVE, this);
+    CFileDialogFolder::Remember(wxS("plt"), chosen);
+    const wxString path =
+        CompleteSaveName(chosen, wxS("plt"), this, ESaveExtension::IfNone, ESaveDialogAsked::Nothing);
     if (!path.empty())
         WritePlotFile(path);
 }

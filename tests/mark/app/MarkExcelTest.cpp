@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -22,6 +24,7 @@
 #include "tests/support/CompletedNames.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/OutputFaults.h"
+#include "tests/support/ModalDialog.h"
 #include "tests/support/RunPython.h"
 #include "tests/support/TypedInFileDialog.h"
 #include "tests/mark/app/Cloths.h"
@@ -319,28 +322,45 @@ TEST_F(MarkExcelTest, AWorkbookThatCouldNotBeWrittenIsSaidAndTheEarlierFileStays
     });
 }
 
-// Every save dialog of Zuro whose name is completed after it, with the
-// files of the completed name there already: New, Save As and Export Excel.
+// Every save dialog of Zuro's main window whose name is completed after it,
+// with the files of the completed name there already: New, Save As and the
+// exports. (The plot and cut dialogs' Write file are run through the same
+// table by their own tests.)
 TEST_F(MarkExcelTest, ANameCompletedAfterItsDialogIsAskedAboutBeforeItReplacesAFile)
 {
-    const wxString jacket = JacketProject();
-    ASSERT_NE(Open(jacket), nullptr);
-    const auto command = [&](bool fromJacket, int id) {
+    // A marker with a piece laid, which Export NC needs.
+    const wxString shirt = SaveGarment("shirt.zid", {"M"}, {{"Front", Shell}});
+    const wxString project = MakeProject("shirt.tmk", [&](CMarkDataManage& p) {
+        CMarkData* first = p.GetMarkData();
+        Plan(p, first, shirt, {{"M", 1}});
+        PlaceEndingAt(first, first->GetMark(0), "Front", "M", 60);
+    });
+    ASSERT_NE(Open(project), nullptr);
+    // The command from the project (or from none); settings: the dialog
+    // that follows the file dialog is answered with OK.
+    const auto command = [&](bool fromProject, int id, bool settings = false) {
         return [=](const wxString& path) {
             m_app->CloseMarkFile();
-            if (fromJacket)
+            if (fromProject)
             {
-                ASSERT_TRUE(m_app->OpenMarkFile(jacket));
+                ASSERT_TRUE(m_app->OpenMarkFile(project));
             }
-            FileDialogAnswer answer([&](wxFileDialog* d) { TypedInFileDialog(d, path); });
+            std::unique_ptr<ModalDialogDriver> next;
+            FileDialogAnswer answer([&](wxFileDialog* d) {
+                TypedInFileDialog(d, path);
+                if (settings)
+                    next.reset(new ModalDialogDriver([](wxDialog* s) { PressButton(s, wxID_OK); }));
+            });
             Command(m_frame, id);
             EXPECT_TRUE(answer.Shown());
         };
     };
     CheckCompletedNames(dir, {
-                                 {"New", {"x.tmk"}, command(false, CMainFrame::ID_NEW)},
-                                 {"Save As", {"x.tmk"}, command(true, CMainFrame::ID_SAVE_AS)},
-                                 {"Export Excel", {"x.xlsx"}, command(true, CMainFrame::ID_EXPORT_EXCEL)},
+                                 {"New", {"x.tmk"}, {"x.tmk"}, command(false, CMainFrame::ID_NEW)},
+                                 {"Save As", {"x.tmk"}, {"x.txt"}, command(true, CMainFrame::ID_SAVE_AS)},
+                                 {"Export Excel", {"x.xlsx"}, {"x.txt"}, command(true, CMainFrame::ID_EXPORT_EXCEL)},
+                                 {"Export Tac", {"x.tac"}, {"x.txt"}, command(true, CMainFrame::ID_EXPORT_TAC)},
+                                 {"Export NC", {"x.nc"}, {"x.txt"}, command(true, CMainFrame::ID_EXPORT_NC, true)},
                              });
 }
 } // namespace
