@@ -146,13 +146,11 @@ void CMainFrame::OnNew(wxCommandEvent&)
     // once it has the name, the earlier file is gone, also when the new one
     // cannot be read back.
     CMarkDataManage project;
-    errno = 0;
     bool written = false;
-    if (!project.New(path, &written))
+    wxString reason;
+    // One message says what happened (the read back says nothing itself).
+    if (!project.New(path, &written, &reason))
     {
-        // A read that failed without a reason from the system read back
-        // something other than was written.
-        const wxString reason = WhyNotWritten(errno);
         wxString text;
         if (!written)
             text = wxString::Format(_("The mark file \"%s\" could not be written (%s); an earlier file of that "
