@@ -106,6 +106,65 @@ int TotalSets(CMarkData* task, wxString& ratio)
     }
     return total;
 }
+
+// The sheet of the workbook: a block of rows for every marker of every task
+// of the project, each made current on the way as a pick in the panel does,
+// so that the figures are the ones the user would see.
+void WriteMarkers(CExcel& excel, CMarkDataManage& project, CMarkPanel* panel)
+{
+    excel.SetAuthor(wxS("Brevanta"));
+    excel.LoadSheet(2);
+    excel.SetSheetName(Translated("排料信息"));
+    // The workbook is only read by people: it is in the user's language.
+    static const char* const Headers[] = {wxTRANSLATE("款号"),   wxTRANSLATE("排料方案"), wxTRANSLATE("面料"),
+                                          wxTRANSLATE("幅宽"),   wxTRANSLATE("总套数"),   wxTRANSLATE("配比"),
+                                          wxTRANSLATE("已排片"), wxTRANSLATE("待排片"),   wxTRANSLATE("缩水"),
+                                          wxTRANSLATE("长度"),   wxTRANSLATE("利用率")};
+    const wxString style = wxFileName(project.GetFile()).GetName();
+    const wxString cm = _("CM");
+    wxArrayString names;
+    project.GetAllTaskName(names);
+    int row = 1;
+    for (const wxString& name : names)
+    {
+        wxCommandEvent pickTask(wxEVT_LISTBOX, CMarkPanel::ID_TASK_LIST);
+        pickTask.SetString(name);
+        panel->OnTaskSelected(pickTask);
+        CMarkData* task = project.GetMarkData();
+        if (!task)
+            continue;
+        wxString ratio;
+        const int total = TotalSets(task, ratio);
+        for (int m = 0; m < task->GetMarkCount(); ++m)
+        {
+            COneMark* mark = task->GetMark(m);
+            wxCommandEvent pickMark(wxEVT_LISTBOX, CMarkPanel::ID_TABLE_LIST);
+            pickMark.SetInt(m);
+            pickMark.SetString(mark->GetCloth());
+            panel->OnTableSelected(pickMark);
+            const wxString values[] = {
+                style,
+                task->GetTaskName(),
+                CPiece::ShownMaterial(mark->GetCloth()),
+                wxString::Format(wxS("%.2f%s"), mark->GetWidth() * 100, cm),
+                wxString::Format(wxS("%d"), total),
+                ratio,
+                wxString::Format(wxS("%d"), mark->GetMarkPieceCount()),
+                wxString::Format(wxS("%d"), mark->GetLeavePieceCount()),
+                wxString::Format(_("W:%.1f%% B:%.1f%%"), mark->GetWarpwise() * 100, mark->GetBroadwise() * 100),
+                wxString::Format(wxS("%.2f%s"), mark->GetMarkLength() * 100, cm),
+                wxString::Format(wxS("%.2f%%"), mark->GetUseRate() * 100),
+            };
+            for (int c = 0; c < int(WXSIZEOF(Headers)); ++c)
+            {
+                excel.SetValue(row, c + 1, wxGetTranslation(wxString::FromUTF8(Headers[c])));
+                excel.SetValue(row + 1, c + 1, values[c]);
+            }
+            row += 4;
+        }
+    }
+    excel.AutoFitColumnWidth();
+}
 } // namespace
 
 wxString CMainFrame::ExportName(const wxString& project, const wxString& extension)
@@ -283,70 +342,30 @@ void CMainFrame::OnExportExcel(wxCommandEvent&)
 
 bool CMainFrame::ExportExcel(const wxString& path, wxString* reason)
 {
+    CExcel excel;
+    return ExportExcel(excel, path, reason);
+}
+
+bool CMainFrame::ExportExcel(CExcel& excel, const wxString& path, wxString* reason)
+{
     if (!App().IsMarkOpen() || !m_markPanel)
         return false;
     // The walk below makes every task and marker current: the user's come
-    // back, with the view and the tool, however the export ends.
+    // back, with the view, the tool and the marker's undo steps, however
+    // the export ends.
     const CCurrentPick kept(this);
-    CMarkDataManage& project = App().GetMarkDataManage();
-
-    CExcel excel;
     if (!excel.Create(path))
         return false;
-    excel.SetAuthor(wxS("Brevanta"));
-    excel.LoadSheet(2);
-    excel.SetSheetName(Translated("排料信息"));
-    // The workbook is only read by people: it is in the user's language.
-    static const char* const Headers[] = {wxTRANSLATE("款号"),   wxTRANSLATE("排料方案"), wxTRANSLATE("面料"),
-                                          wxTRANSLATE("幅宽"),   wxTRANSLATE("总套数"),   wxTRANSLATE("配比"),
-                                          wxTRANSLATE("已排片"), wxTRANSLATE("待排片"),   wxTRANSLATE("缩水"),
-                                          wxTRANSLATE("长度"),   wxTRANSLATE("利用率")};
-    const wxString style = wxFileName(project.GetFile()).GetName();
-    const wxString cm = _("CM");
-    wxArrayString names;
-    project.GetAllTaskName(names);
-    int row = 1;
-    for (const wxString& name : names)
+    try
     {
-        // Every task and marker is made current as a pick in the panel
-        // does, so that the figures are the ones the user would see.
-        wxCommandEvent pickTask(wxEVT_LISTBOX, CMarkPanel::ID_TASK_LIST);
-        pickTask.SetString(name);
-        m_markPanel->OnTaskSelected(pickTask);
-        CMarkData* task = project.GetMarkData();
-        if (!task)
-            continue;
-        wxString ratio;
-        const int total = TotalSets(task, ratio);
-        for (int m = 0; m < task->GetMarkCount(); ++m)
-        {
-            COneMark* mark = task->GetMark(m);
-            wxCommandEvent pickMark(wxEVT_LISTBOX, CMarkPanel::ID_TABLE_LIST);
-            pickMark.SetInt(m);
-            pickMark.SetString(mark->GetCloth());
-            m_markPanel->OnTableSelected(pickMark);
-            const wxString values[] = {
-                style,
-                task->GetTaskName(),
-                CPiece::ShownMaterial(mark->GetCloth()),
-                wxString::Format(wxS("%.2f%s"), mark->GetWidth() * 100, cm),
-                wxString::Format(wxS("%d"), total),
-                ratio,
-                wxString::Format(wxS("%d"), mark->GetMarkPieceCount()),
-                wxString::Format(wxS("%d"), mark->GetLeavePieceCount()),
-                wxString::Format(_("W:%.1f%% B:%.1f%%"), mark->GetWarpwise() * 100, mark->GetBroadwise() * 100),
-                wxString::Format(wxS("%.2f%s"), mark->GetMarkLength() * 100, cm),
-                wxString::Format(wxS("%.2f%%"), mark->GetUseRate() * 100),
-            };
-            for (int c = 0; c < int(WXSIZEOF(Headers)); ++c)
-            {
-                excel.SetValue(row, c + 1, wxGetTranslation(wxString::FromUTF8(Headers[c])));
-                excel.SetValue(row + 1, c + 1, values[c]);
-            }
-            row += 4;
-        }
+        WriteMarkers(excel, App().GetMarkDataManage(), m_markPanel);
     }
-    excel.AutoFitColumnWidth();
+    catch (...)
+    {
+        // Half a workbook is not written over the earlier file.
+        excel.Discard();
+        throw;
+    }
     // The workbook is written beside the target and takes its name only
     // when whole: a failed write leaves no file, or the old one as it was.
     if (excel.Destroy())
