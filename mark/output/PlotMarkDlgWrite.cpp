@@ -4,7 +4,6 @@
 
 #include <wx/app.h>
 #include <wx/checkbox.h>
-#include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/grid.h>
 #include <wx/intl.h>
@@ -19,8 +18,7 @@
 #include "output/SpoolWriter.h"
 #include "platform/MessageBox.h"
 #include "platform/UserTempFolder.h"
-#include "shell/CompleteSaveName.h"
-#include "shell/FileDialogFolder.h"
+#include "shell/AskPlotFileName.h"
 #include "shell/PlotFileOutput.h"
 #include "shell/ShellFrame.h"
 #include "shell/net/PlotCommands.h"
@@ -113,14 +111,7 @@ void CPlotMarkDlg::OnNetPrint(wxCommandEvent&)
 
 void CPlotMarkDlg::OnWriteFile(wxCommandEvent&)
 {
-    // A name typed without extension gets ".plt"; the file it replaces is
-    // asked about then, not by the dialog.
-    const wxString chosen = wxFileSelector(_("Choose plotter file name"), CFileDialogFolder::Get(wxS("plt")),
-                                           wxS("Plotter"), wxS(".plt"),
-                                           _("HPGL file (*.plt)|*.plt|All files (*.*)|*.*"), wxFD_SAVE, this);
-    CFileDialogFolder::Remember(wxS("plt"), chosen);
-    const wxString path =
-        CompleteSaveName(chosen, wxS("plt"), this, ESaveExtension::IfNone, ESaveDialogAsked::Nothing);
+    const wxString path = AskPlotFileName(this);
     if (!path.empty())
         WritePlotFile(path);
 }
