@@ -85,59 +85,62 @@ inline void CheckCompletedNames(const TempDir& dir, const std::vector<Completing
         for (Answer answer : {NO, YES, TYPED_WHOLE, OTHER_EXTENSION})
         {
             SCOPED_TRACE(std::string(c.what) + said[answer]);
-            const std::string folder = "named" + std::to_string(++n) + "/";
-            std::filesystem::create_directory(dir.File(folder));
-            const std::vector<std::string>& made = answer == OTHER_EXTENSION ? c.writtenForOther : c.written;
-            std::vector<std::string> there = made;
-            if (answer == OTHER_EXTENSION && std::find(there.begin(), there.end(), "x.txt") == there.end())
-                there.push_back("x.txt");
-            for (const std::string& name : there)
-                dir.Write(folder + name, earlier);
-            const std::string typed = answer == OTHER_EXTENSION ? "x.txt"
-                                      : answer == TYPED_WHOLE   ? (c.whole.empty() ? c.written[0] : c.whole)
-                                                                : "x";
+            // Each case on its own: a fatal failure ends only its case.
+            [&] {
+                const std::string folder = "named" + std::to_string(++n) + "/";
+                std::filesystem::create_directory(dir.File(folder));
+                const std::vector<std::string>& made = answer == OTHER_EXTENSION ? c.writtenForOther : c.written;
+                std::vector<std::string> there = made;
+                if (answer == OTHER_EXTENSION && std::find(there.begin(), there.end(), "x.txt") == there.end())
+                    there.push_back("x.txt");
+                for (const std::string& name : there)
+                    dir.Write(folder + name, earlier);
+                const std::string typed = answer == OTHER_EXTENSION ? "x.txt"
+                                          : answer == TYPED_WHOLE   ? (c.whole.empty() ? c.written[0] : c.whole)
+                                                                    : "x";
 
-            MessageBoxRecorder boxes;
-            boxes.Answer(answer == NO ? wxNO : wxYES);
-            SaveDialogStyles dialogs;
-            c.run(dir.WxFile(folder + typed));
+                MessageBoxRecorder boxes;
+                boxes.Answer(answer == NO ? wxNO : wxYES);
+                SaveDialogStyles dialogs;
+                c.run(dir.WxFile(folder + typed));
 
-            ASSERT_FALSE(dialogs.Seen().empty());
-            for (long style : dialogs.Seen())
-                EXPECT_EQ(style & wxFD_OVERWRITE_PROMPT, c.dialogAsks ? wxFD_OVERWRITE_PROMPT : 0);
-            // Asked once, before anything else is said, about every file
-            // the name replaces; or, where the dialog asked about the name
-            // as typed, not at all.
-            std::vector<MessageBoxRecorder::Box> questions;
-            for (const MessageBoxRecorder::Box& box : boxes.Shown())
-                if ((box.style & wxYES_NO) == wxYES_NO)
-                    questions.push_back(box);
-            if (c.dialogAsks && typed == made[0])
-                EXPECT_TRUE(questions.empty()) << questions[0].text;
-            else
-            {
-                ASSERT_EQ(questions.size(), 1u);
-                wxArrayString paths;
-                for (const std::string& name : made)
-                    paths.Add(dir.WxFile(folder + name));
-                const wxString question =
-                    c.question          ? c.question(paths)
-                    : paths.size() == 1 ? wxS("File \"") + paths[0] + wxS("\" is existed ! Will you overwrite it ?")
-                                        : wxS("These files exist already:\n") + wxJoin(paths, '\n', 0) +
-                                              wxS("\nWill you overwrite them ?");
-                EXPECT_EQ(boxes.Shown()[0].text, question);
-                EXPECT_EQ(boxes.Shown()[0].caption, wxS("Information"));
-                EXPECT_EQ(boxes.Shown()[0].style & (wxYES_NO | wxNO_DEFAULT), wxYES_NO | wxNO_DEFAULT);
-            }
-            for (const std::string& name : there)
-            {
-                const bool replaced = answer != NO && std::find(made.begin(), made.end(), name) != made.end();
-                if (replaced)
-                    EXPECT_NE(dir.Read(folder + name), earlier) << name;
+                ASSERT_FALSE(dialogs.Seen().empty());
+                for (long style : dialogs.Seen())
+                    EXPECT_EQ(style & wxFD_OVERWRITE_PROMPT, c.dialogAsks ? wxFD_OVERWRITE_PROMPT : 0);
+                // Asked once, before anything else is said, about every file
+                // the name replaces; or, where the dialog asked about the name
+                // as typed, not at all.
+                std::vector<MessageBoxRecorder::Box> questions;
+                for (const MessageBoxRecorder::Box& box : boxes.Shown())
+                    if ((box.style & wxYES_NO) == wxYES_NO)
+                        questions.push_back(box);
+                if (c.dialogAsks && typed == made[0])
+                    EXPECT_TRUE(questions.empty()) << questions[0].text;
                 else
-                    EXPECT_EQ(dir.Read(folder + name), earlier) << name;
-            }
-            // Nothing under the name as typed without its extension.
-            EXPECT_FALSE(std::filesystem::exists(dir.File(folder + "x")));
+                {
+                    ASSERT_EQ(questions.size(), 1u);
+                    wxArrayString paths;
+                    for (const std::string& name : made)
+                        paths.Add(dir.WxFile(folder + name));
+                    const wxString question =
+                        c.question          ? c.question(paths)
+                        : paths.size() == 1 ? wxS("File \"") + paths[0] + wxS("\" is existed ! Will you overwrite it ?")
+                                            : wxS("These files exist already:\n") + wxJoin(paths, '\n', 0) +
+                                                  wxS("\nWill you overwrite them ?");
+                    EXPECT_EQ(boxes.Shown()[0].text, question);
+                    EXPECT_EQ(boxes.Shown()[0].caption, wxS("Information"));
+                    EXPECT_EQ(boxes.Shown()[0].style & (wxYES_NO | wxNO_DEFAULT), wxYES_NO | wxNO_DEFAULT);
+                }
+                for (const std::string& name : there)
+                {
+                    const bool replaced = answer != NO && std::find(made.begin(), made.end(), name) != made.end();
+                    if (replaced)
+                        EXPECT_NE(dir.Read(folder + name), earlier) << name;
+                    else
+                        EXPECT_EQ(dir.Read(folder + name), earlier) << name;
+                }
+                // Nothing under the name as typed without its extension.
+                EXPECT_FALSE(std::filesystem::exists(dir.File(folder + "x")));
+            }();
         }
 }
