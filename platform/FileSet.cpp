@@ -16,6 +16,7 @@
 #include <wx/log.h>
 
 #include "platform/StagedFile.h"
+#include "platform/Translated.h"
 
 namespace {
 // The calls a test put in place of the system's; none for the system's.
@@ -127,7 +128,7 @@ wxString CFileSet::Listed(const wxArrayString& paths)
     for (size_t i = 0; i < paths.size() && i < shown; ++i)
         names.Add(wxFileName(paths[i]).GetFullName());
     if (paths.size() > shown)
-        names.Add(wxString::FromUTF8("\u2026"));
+        names.Add(wxString::Format(Translated("… and %d more"), int(paths.size() - shown)));
     return wxJoin(names, '\n', 0);
 }
 

@@ -47,8 +47,8 @@ public:
     // file that "cut-cloth-1.plt" names.
     static wxArrayString Numbered(const wxString& folder, const wxString& prefix, const wxString& suffix);
     // The names of the files (without their folders), one a line, the first
-    // ten and "…" after them when there are more: what a question whether to
-    // replace them shows.
+    // ten and, when there are more, a line that says how many ("… and 3
+    // more"): what a question whether to replace them shows.
     static wxString Listed(const wxArrayString& paths);
 
     CFileSet() = default;

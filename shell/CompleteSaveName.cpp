@@ -33,18 +33,25 @@ bool Replaced(const wxString& path)
 }
 } // namespace
 
-wxString CompleteSaveName(const wxString& chosen, const wxString& extension, wxWindow* parent, ESaveExtension how,
-                          const std::function<wxArrayString(const wxString&)>& alongside)
+wxString SaveNameWithExtension(const wxString& chosen, const wxString& extension, ESaveExtension how)
 {
     wxString ext = extension;
     if (ext.StartsWith(wxS(".")))
         ext.Remove(0, 1);
     if (chosen.empty() || ext.empty())
         return chosen;
-    const wxString path = Completed(chosen, ext, how);
-    // The dialog asked about the name as chosen, unless there are files
-    // beside it to ask about too.
-    if (path == chosen && !alongside)
+    return Completed(chosen, ext, how);
+}
+
+wxString CompleteSaveName(const wxString& chosen, const wxString& extension, wxWindow* parent, ESaveExtension how,
+                          ESaveDialogAsked asked, const std::function<wxArrayString(const wxString&)>& alongside)
+{
+    if (chosen.empty())
+        return chosen;
+    const wxString path = SaveNameWithExtension(chosen, extension, how);
+    // The dialog asked about the name as chosen, unless it asked nothing or
+    // there are files beside it to ask about too.
+    if (path == chosen && asked == ESaveDialogAsked::AboutChosen && !alongside)
         return path;
     wxArrayString files;
     files.Add(path);

@@ -14,9 +14,10 @@ wxWindow* MakePreview(wxWindow* dialog)
 } // namespace
 
 wxString GarmentFileSelector(bool open, const wxString& title, const wxString& folder, const wxString& file,
-                             const wxString& extension, const wxString& filter, wxWindow* parent)
+                             const wxString& extension, const wxString& filter, wxWindow* parent, ESaveExtension how)
 {
-    const long style = open ? (wxFD_OPEN | wxFD_FILE_MUST_EXIST) : (wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    // A name saved is asked about once it has its extension.
+    const long style = open ? (wxFD_OPEN | wxFD_FILE_MUST_EXIST) : wxFD_SAVE;
     // Without a folder of the caller's, the one last used for the kind.
     wxFileDialog dialog(parent, title, folder.empty() ? CFileDialogFolder::Get(extension) : folder, file, filter,
                         style);
@@ -25,5 +26,5 @@ wxString GarmentFileSelector(bool open, const wxString& title, const wxString& f
         return wxString();
     const wxString path = dialog.GetPath();
     CFileDialogFolder::Remember(extension, path);
-    return open ? path : CompleteSaveName(path, extension, parent);
+    return open ? path : CompleteSaveName(path, extension, parent, how, ESaveDialogAsked::Nothing);
 }

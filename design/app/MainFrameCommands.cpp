@@ -167,9 +167,8 @@ void CMainFrame::OnNew(wxCommandEvent&)
         return;
     // A new garment is a ".zid" file whatever extension was typed; the
     // name so made is asked about when it replaces a file.
-    const wxString path = CompleteSaveName(GarmentFileSelector(false, _("Create new garment file"), wxString(),
-                                                               wxString(), wxS("zid"), GarmentWildcard(), this),
-                                           wxS("zid"), this, ESaveExtension::InPlaceOfOther);
+    const wxString path = GarmentFileSelector(false, _("Create new garment file"), wxString(), wxString(),
+                                              wxS("zid"), GarmentWildcard(), this, ESaveExtension::InPlaceOfOther);
     if (path.empty())
         return;
     CGarment& garment = app->GetGarment();

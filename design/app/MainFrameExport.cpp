@@ -3,6 +3,8 @@
 // workbook.
 #include "design/app/MainFrame.h"
 
+#include <functional>
+
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 
@@ -17,23 +19,25 @@
 
 namespace {
 // The name the user chooses in a save dialog, as chosen; empty when
-// cancelled. The dialog asks about a file of that name unless the command
-// asks itself.
-wxString ChooseExportFile(wxWindow* parent, const wxString& title, const wxString& path, const wxString& wildcard,
-                          bool dialogAsks)
+// cancelled. The dialog asks nothing: the command asks once the name is
+// complete.
+wxString ChooseExportFile(wxWindow* parent, const wxString& title, const wxString& path, const wxString& wildcard)
 {
     const wxFileName file(path);
-    wxFileDialog dialog(parent, title, file.GetPath(), file.GetFullName(), wildcard,
-                        wxFD_SAVE | (dialogAsks ? wxFD_OVERWRITE_PROMPT : 0));
+    wxFileDialog dialog(parent, title, file.GetPath(), file.GetFullName(), wildcard, wxFD_SAVE);
     return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
 }
 
 // The file the user chooses to write, with the extension when typed without
-// one; empty when cancelled.
+// one; empty when cancelled. The files it replaces, with those written
+// beside it (alongside), are asked about in one question once the name has
+// its extension, not by the dialog.
 wxString AskExportFile(wxWindow* parent, const wxString& title, const wxString& path, const wxString& extension,
-                       const wxString& wildcard)
+                       const wxString& wildcard,
+                       const std::function<wxArrayString(const wxString&)>& alongside = nullptr)
 {
-    return CompleteSaveName(ChooseExportFile(parent, title, path, wildcard, true), extension, parent);
+    return CompleteSaveName(ChooseExportFile(parent, title, path, wildcard), extension, parent,
+                            ESaveExtension::IfNone, ESaveDialogAsked::Nothing, alongside);
 }
 
 // The DXF file to write the open garment to (with the rule file beside it
@@ -46,9 +50,7 @@ wxString AskDxfFile(wxWindow* parent, CGarment* garment, bool rules)
     const wxString proposed = CMainFrame::ExportName(garment->GetFile(), wxS("dxf"));
     if (!rules)
         return AskExportFile(parent, title, proposed, wxS("dxf"), wildcard);
-    // The drawing and its rule file are asked about together, here, not by
-    // the dialog.
-    wxString chosen = ChooseExportFile(parent, title, proposed, wildcard, false);
+    wxString chosen = ChooseExportFile(parent, title, proposed, wildcard);
     // The rule file takes the drawing's name with the extension "RUL": a
     // drawing named with that extension in any letter case would be its
     // rule file, or stand beside it as one that the import may take for it
@@ -59,11 +61,13 @@ wxString AskDxfFile(wxWindow* parent, CGarment* garment, bool rules)
         drawing.SetExt(wxS("dxf"));
         chosen = drawing.GetFullPath();
     }
-    return CompleteSaveName(chosen, wxS("dxf"), parent, ESaveExtension::IfNone, [](const wxString& drawing) {
-        wxArrayString files;
-        files.Add(CConvertDXF::RuleFilePath(drawing));
-        return files;
-    });
+    // The drawing and its rule file are asked about together.
+    return CompleteSaveName(chosen, wxS("dxf"), parent, ESaveExtension::IfNone, ESaveDialogAsked::Nothing,
+                            [](const wxString& drawing) {
+                                wxArrayString files;
+                                files.Add(CConvertDXF::RuleFilePath(drawing));
+                                return files;
+                            });
 }
 
 // Says that an export failed: whole, the message for an export that left

@@ -4,7 +4,6 @@
 #include <wx/busyinfo.h>
 #include <wx/button.h>
 #include <wx/choice.h>
-#include <wx/filedlg.h>
 #include <wx/intl.h>
 #include <wx/listbox.h>
 #include <wx/radiobox.h>
@@ -23,7 +22,7 @@
 #include "garvel/history/ActionList.h"
 #include "garvel/marker/PieceData.h"
 #include "output/Devices.h"
-#include "shell/FileDialogFolder.h"
+#include "shell/AskPlotFileName.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(COutputDlg, wxDialog);
 
@@ -480,11 +479,7 @@ void COutputDlg::OnNetPrint(wxCommandEvent&)
 
 void COutputDlg::OnWriteFile(wxCommandEvent&)
 {
-    const wxString path = wxFileSelector(_("Choose plotter file name"), CFileDialogFolder::Get(wxS("plt")),
-                                         wxS("Plotter"), wxS(".plt"),
-                                         _("HPGL file (*.plt)|*.plt|All files (*.*)|*.*"),
-                                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT, this);
-    CFileDialogFolder::Remember(wxS("plt"), path);
+    const wxString path = AskPlotFileName(this);
     if (!path.empty())
         WritePlotFile(path);
 }

@@ -382,15 +382,16 @@ void CSizeGridDlg::OnImport(wxCommandEvent&)
 
 void CSizeGridDlg::OnExport(wxCommandEvent&)
 {
+    // The name is asked about once it has its extension.
     wxFileDialog dialog(this, _("save size grid file"), CFileDialogFolder::Get(wxS("sgd")), wxString(),
-                        _("Size grid file|*.sgd"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+                        _("Size grid file|*.sgd"), wxFD_SAVE);
     if (dialog.ShowModal() != wxID_OK)
         return;
     wxString path = dialog.GetPath();
     if (path.empty())
         return;
     CFileDialogFolder::Remember(wxS("sgd"), path);
-    path = CompleteSaveName(path, wxS("sgd"), this, ESaveExtension::UnlessThere);
+    path = CompleteSaveName(path, wxS("sgd"), this, ESaveExtension::UnlessThere, ESaveDialogAsked::Nothing);
     if (!path.empty())
         ExportFile(path);
 }

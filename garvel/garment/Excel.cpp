@@ -510,6 +510,15 @@ bool CExcel::Destroy()
     return saved;
 }
 
+void CExcel::Discard()
+{
+    m_sheet = nullptr;
+    delete m_workbook;
+    m_workbook = nullptr;
+    m_error.clear();
+    m_application = false;
+}
+
 bool CExcel::SaveAndClose()
 {
     m_sheet = nullptr;

@@ -32,6 +32,9 @@ public:
     // Saves and closes the workbook and ends the object's work; false when
     // the workbook could not be written, and GetError says why.
     bool Destroy();
+    // Closes the workbook without writing it and ends the object's work: an
+    // export that stopped half way leaves the file it would have replaced.
+    void Discard();
     // Why the workbook last saved could not be written (the system's words
     // where it gave them); empty when it was.
     const wxString& GetError() const { return m_error; }
@@ -51,8 +54,9 @@ public:
     int GetRowCount();
     // The cell's text; empty for an empty cell or one outside the grid.
     wxString GetValue(int row, int column);
-    // Empty text empties the cell.
-    bool SetValue(int row, int column, const wxString& text);
+    // Empty text empties the cell. (Virtual for a test's workbook that
+    // fails on the way.)
+    virtual bool SetValue(int row, int column, const wxString& text);
     wxString GetSheetName();
     // False for a name the format forbids: empty, over 31 characters, with
     // any of : \ / ? * [ ], starting or ending with an apostrophe, or taken by

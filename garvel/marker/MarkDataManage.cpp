@@ -74,7 +74,7 @@ void CMarkDataManage::DestroyPieceSets()
 
 // ---------------------------------------------------------------- file
 
-bool CMarkDataManage::New(const wxString& given, bool* written)
+bool CMarkDataManage::New(const wxString& given, bool* written, wxString* why)
 {
     // A copy: the path may be this project's own, which Destroy empties.
     const wxString path = given;
@@ -82,15 +82,35 @@ bool CMarkDataManage::New(const wxString& given, bool* written)
     m_file = path;
     // A project that could not be written is not opened from whatever the
     // path held before.
+    errno = 0;
     const bool saved = Save(path);
     if (written)
         *written = saved;
     if (!saved)
     {
+        const int error = errno;
         Destroy();
+        if (why)
+            *why = wxSysErrorMsgStr(error ? error : EIO);
         return false;
     }
-    return Load(path);
+    m_quiet = true;
+    bool read = false;
+    try
+    {
+        read = Load(path);
+    }
+    catch (...)
+    {
+        m_quiet = false;
+        throw;
+    }
+    m_quiet = false;
+    // Read whole and refused, or read short without a reason from the
+    // system: what the file holds now is not what was written.
+    if (!read && why)
+        *why = errno ? wxSysErrorMsgStr(errno) : _("what it holds is not a mark file");
+    return read;
 }
 
 bool CMarkDataManage::Load(const wxString& given)
@@ -116,7 +136,8 @@ bool CMarkDataManage::Load(const wxString& given)
 bool CMarkDataManage::Refuse()
 {
     Destroy();
-    ShowMessageBox(_("Not correct file format!"), _("Information"), wxOK | wxICON_INFORMATION);
+    if (!m_quiet)
+        ShowMessageBox(_("Not correct file format!"), _("Information"), wxOK | wxICON_INFORMATION);
     return false;
 }
 

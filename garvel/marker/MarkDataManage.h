@@ -36,10 +36,12 @@ public:
 
     // Writes an empty project to the path and opens it: the project then
     // holds one current task. False when the file could not be written (the
-    // earlier file of that name as it was, errno saying why) or, written,
-    // could not be read back (as Load says); written, when given, tells
-    // which.
-    bool New(const wxString& path, bool* written = nullptr);
+    // earlier file of that name as it was) or, written, could not be read
+    // back; written, when given, tells which, and why, when given, says why
+    // in the user's words: the system's reason, or that what was read back
+    // is not a mark file. Nothing is shown, so that the caller says what
+    // happened in one message.
+    bool New(const wxString& path, bool* written = nullptr, wxString* why = nullptr);
     // False, the project left empty, for an empty path, a missing, empty or
     // unreadable file, another file kind ("Not correct file format!") or a
     // damaged one (the same message); errno then holds the system's reason
@@ -84,12 +86,14 @@ public:
     void RenameDesignFileName(const wxString& from, const wxString& to);
 
 protected:
-    bool Load(CMemFile* stream);
+    // Reads the project from the stream; false, with "Not correct file
+    // format!" unless quiet, for one that is refused.
+    virtual bool Load(CMemFile* stream);
     bool LoadMarkPiece(CMemFile* stream);
     bool SaveMarkPiece(CMemFile* stream);
 
 private:
-    // Refuses a damaged file: the message, an empty project.
+    // Refuses a damaged file: the message (unless quiet), an empty project.
     bool Refuse();
     void DestroyPieceSets();
 
@@ -98,4 +102,6 @@ private:
     std::vector<CMarkData*> m_tasks;
     CMarkData* m_curTask = nullptr;
     std::map<wxString, CPieceDataManage*> m_pieceSets;
+    // While New reads its file back: a refusal is said by its caller.
+    bool m_quiet = false;
 };

@@ -2,6 +2,7 @@
 
 #include "shell/ShellFrame.h"
 
+class CExcel;
 class CMarkPanel;
 class CMarkWnd;
 class COneMark;
@@ -114,8 +115,12 @@ public:
     // figures into a new workbook at the path, making each current in the
     // panel on the way as a pick there does. False when no project is open
     // or the file could not be written (a file that was there stays); then
-    // the system's reason goes into reason when given.
+    // the system's reason goes into reason when given. However it ends,
+    // with an exception too, the user's pick is current again (CCurrentPick).
     bool ExportExcel(const wxString& path, wxString* reason = nullptr);
+    // The same through the workbook given (a test's that fails on the way).
+    // One left half written by an exception is discarded, not saved.
+    bool ExportExcel(CExcel& excel, const wxString& path, wxString* reason = nullptr);
 
     // The printer chosen in Print setup (10017), kept in "Print.dat" with
     // the zoom as stored; the user is told when it cannot be kept.

@@ -68,6 +68,16 @@ wxString AskFile(wxWindow* parent, const wxString& title, const wxString& path, 
     return chosen;
 }
 
+// The file to write, chosen in a save dialog that asks nothing, with the
+// extension as `how` says: a file under the name so made is asked about
+// once (CompleteSaveName). Empty when cancelled or not to be replaced.
+wxString AskSaveFile(wxWindow* parent, const wxString& title, const wxString& path, const wxString& filter,
+                     const wxString& extension, ESaveExtension how = ESaveExtension::IfNone)
+{
+    return CompleteSaveName(AskFile(parent, title, path, filter, wxFD_SAVE), extension, parent, how,
+                            ESaveDialogAsked::Nothing);
+}
+
 // The task's total sets and its size ratio: "size:sets" for every size of
 // its rows in first-seen order, the sets of all its rows of that size
 // added up, sizes without sets left out.
@@ -95,6 +105,65 @@ int TotalSets(CMarkData* task, wxString& ratio)
         ratio += wxString::Format(wxS("%s:%d"), CMarkData::ShownSize(size.first), size.second);
     }
     return total;
+}
+
+// The sheet of the workbook: a block of rows for every marker of every task
+// of the project, each made current on the way as a pick in the panel does,
+// so that the figures are the ones the user would see.
+void WriteMarkers(CExcel& excel, CMarkDataManage& project, CMarkPanel* panel)
+{
+    excel.SetAuthor(wxS("Brevanta"));
+    excel.LoadSheet(2);
+    excel.SetSheetName(Translated("排料信息"));
+    // The workbook is only read by people: it is in the user's language.
+    static const char* const Headers[] = {wxTRANSLATE("款号"),   wxTRANSLATE("排料方案"), wxTRANSLATE("面料"),
+                                          wxTRANSLATE("幅宽"),   wxTRANSLATE("总套数"),   wxTRANSLATE("配比"),
+                                          wxTRANSLATE("已排片"), wxTRANSLATE("待排片"),   wxTRANSLATE("缩水"),
+                                          wxTRANSLATE("长度"),   wxTRANSLATE("利用率")};
+    const wxString style = wxFileName(project.GetFile()).GetName();
+    const wxString cm = _("CM");
+    wxArrayString names;
+    project.GetAllTaskName(names);
+    int row = 1;
+    for (const wxString& name : names)
+    {
+        wxCommandEvent pickTask(wxEVT_LISTBOX, CMarkPanel::ID_TASK_LIST);
+        pickTask.SetString(name);
+        panel->OnTaskSelected(pickTask);
+        CMarkData* task = project.GetMarkData();
+        if (!task)
+            continue;
+        wxString ratio;
+        const int total = TotalSets(task, ratio);
+        for (int m = 0; m < task->GetMarkCount(); ++m)
+        {
+            COneMark* mark = task->GetMark(m);
+            wxCommandEvent pickMark(wxEVT_LISTBOX, CMarkPanel::ID_TABLE_LIST);
+            pickMark.SetInt(m);
+            pickMark.SetString(mark->GetCloth());
+            panel->OnTableSelected(pickMark);
+            const wxString values[] = {
+                style,
+                task->GetTaskName(),
+                CPiece::ShownMaterial(mark->GetCloth()),
+                wxString::Format(wxS("%.2f%s"), mark->GetWidth() * 100, cm),
+                wxString::Format(wxS("%d"), total),
+                ratio,
+                wxString::Format(wxS("%d"), mark->GetMarkPieceCount()),
+                wxString::Format(wxS("%d"), mark->GetLeavePieceCount()),
+                wxString::Format(_("W:%.1f%% B:%.1f%%"), mark->GetWarpwise() * 100, mark->GetBroadwise() * 100),
+                wxString::Format(wxS("%.2f%s"), mark->GetMarkLength() * 100, cm),
+                wxString::Format(wxS("%.2f%%"), mark->GetUseRate() * 100),
+            };
+            for (int c = 0; c < int(WXSIZEOF(Headers)); ++c)
+            {
+                excel.SetValue(row, c + 1, wxGetTranslation(wxString::FromUTF8(Headers[c])));
+                excel.SetValue(row + 1, c + 1, values[c]);
+            }
+            row += 4;
+        }
+    }
+    excel.AutoFitColumnWidth();
 }
 } // namespace
 
@@ -125,10 +194,8 @@ void CMainFrame::OnNew(wxCommandEvent&)
         return;
     // A new project is a ".tmk" file whatever extension was typed; the
     // name so made is asked about when it replaces a file.
-    const wxString path =
-        CompleteSaveName(AskFile(this, _("Create new mark file"), wxString(), MarkFilter,
-                                 wxFD_SAVE | wxFD_OVERWRITE_PROMPT),
-                         wxS("tmk"), this, ESaveExtension::InPlaceOfOther);
+    const wxString path = AskSaveFile(this, _("Create new mark file"), wxString(), MarkFilter, wxS("tmk"),
+                                      ESaveExtension::InPlaceOfOther);
     if (path.empty())
         return;
     // Whether the new project replaces a file, for the message below.
@@ -138,13 +205,11 @@ void CMainFrame::OnNew(wxCommandEvent&)
     // once it has the name, the earlier file is gone, also when the new one
     // cannot be read back.
     CMarkDataManage project;
-    errno = 0;
     bool written = false;
-    if (!project.New(path, &written))
+    wxString reason;
+    // One message says what happened (the read back says nothing itself).
+    if (!project.New(path, &written, &reason))
     {
-        // A read that failed without a reason from the system read back
-        // something other than was written.
-        const wxString reason = WhyNotWritten(errno);
         wxString text;
         if (!written)
             text = wxString::Format(_("The mark file \"%s\" could not be written (%s); an earlier file of that "
@@ -193,9 +258,7 @@ void CMainFrame::OnSave(wxCommandEvent&)
 
 void CMainFrame::OnSaveAs(wxCommandEvent&)
 {
-    const wxString path = CompleteSaveName(
-        AskFile(this, _("Create new mark file"), wxString(), MarkFilter, wxFD_SAVE | wxFD_OVERWRITE_PROMPT),
-        wxS("tmk"), this);
+    const wxString path = AskSaveFile(this, _("Create new mark file"), wxString(), MarkFilter, wxS("tmk"));
     if (path.empty())
         return;
     App().SaveMarkFile();
@@ -234,8 +297,9 @@ void CMainFrame::OnExportTAC(wxCommandEvent&)
     COneMark* marker = CurrentMarker();
     if (!marker)
         return;
-    const wxString path = AskFile(this, _("Export TAC file"), ExportName(App().GetMarkDataManage().GetFile(), "tac"),
-                                  _("TAC file (*.tac)|*.tac"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    const wxString path =
+        AskSaveFile(this, _("Export TAC file"), ExportName(App().GetMarkDataManage().GetFile(), "tac"),
+                    _("TAC file (*.tac)|*.tac"), wxS("tac"));
     if (path.empty())
         return;
     ExportMarkerTAC(marker, path, this);
@@ -247,10 +311,12 @@ void CMainFrame::OnExportNC(wxCommandEvent&)
     if (!marker)
         return;
     // The export asks once about every file it replaces or deletes, this
-    // one among them, once its settings are chosen.
-    const wxString path =
+    // one (".nc" added to a name typed without extension) among them, once
+    // its settings are chosen.
+    const wxString path = SaveNameWithExtension(
         AskFile(this, Translated("请选择待保存的NC文件"), ExportName(App().GetMarkDataManage().GetFile(), "nc"),
-                Translated("NC文件 (*.nc)|*.nc"), wxFD_SAVE);
+                Translated("NC文件 (*.nc)|*.nc"), wxFD_SAVE),
+        wxS("nc"));
     if (path.empty())
         return;
     CNcOutputDlg settings(this, CNcOutputDlg::ID, Translated("NC导出设置"), wxDefaultPosition, wxSize(400, 300),
@@ -264,10 +330,9 @@ void CMainFrame::OnExportExcel(wxCommandEvent&)
 {
     if (!App().IsMarkOpen() || !m_markPanel)
         return;
-    const wxString path = CompleteSaveName(
-        AskFile(this, _("Export excel file"), ExportName(App().GetMarkDataManage().GetFile(), "xlsx"),
-                _("Excel file (*.xlsx)|*.xlsx"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT),
-        wxS("xlsx"), this);
+    const wxString path =
+        AskSaveFile(this, _("Export excel file"), ExportName(App().GetMarkDataManage().GetFile(), "xlsx"),
+                    _("Excel file (*.xlsx)|*.xlsx"), wxS("xlsx"));
     if (path.empty())
         return;
     wxString reason;
@@ -277,70 +342,30 @@ void CMainFrame::OnExportExcel(wxCommandEvent&)
 
 bool CMainFrame::ExportExcel(const wxString& path, wxString* reason)
 {
+    CExcel excel;
+    return ExportExcel(excel, path, reason);
+}
+
+bool CMainFrame::ExportExcel(CExcel& excel, const wxString& path, wxString* reason)
+{
     if (!App().IsMarkOpen() || !m_markPanel)
         return false;
     // The walk below makes every task and marker current: the user's come
-    // back, with the view and the tool, however the export ends.
+    // back, with the view, the tool and the marker's undo steps, however
+    // the export ends.
     const CCurrentPick kept(this);
-    CMarkDataManage& project = App().GetMarkDataManage();
-
-    CExcel excel;
     if (!excel.Create(path))
         return false;
-    excel.SetAuthor(wxS("Brevanta"));
-    excel.LoadSheet(2);
-    excel.SetSheetName(Translated("排料信息"));
-    // The workbook is only read by people: it is in the user's language.
-    static const char* const Headers[] = {wxTRANSLATE("款号"),   wxTRANSLATE("排料方案"), wxTRANSLATE("面料"),
-                                          wxTRANSLATE("幅宽"),   wxTRANSLATE("总套数"),   wxTRANSLATE("配比"),
-                                          wxTRANSLATE("已排片"), wxTRANSLATE("待排片"),   wxTRANSLATE("缩水"),
-                                          wxTRANSLATE("长度"),   wxTRANSLATE("利用率")};
-    const wxString style = wxFileName(project.GetFile()).GetName();
-    const wxString cm = _("CM");
-    wxArrayString names;
-    project.GetAllTaskName(names);
-    int row = 1;
-    for (const wxString& name : names)
+    try
     {
-        // Every task and marker is made current as a pick in the panel
-        // does, so that the figures are the ones the user would see.
-        wxCommandEvent pickTask(wxEVT_LISTBOX, CMarkPanel::ID_TASK_LIST);
-        pickTask.SetString(name);
-        m_markPanel->OnTaskSelected(pickTask);
-        CMarkData* task = project.GetMarkData();
-        if (!task)
-            continue;
-        wxString ratio;
-        const int total = TotalSets(task, ratio);
-        for (int m = 0; m < task->GetMarkCount(); ++m)
-        {
-            COneMark* mark = task->GetMark(m);
-            wxCommandEvent pickMark(wxEVT_LISTBOX, CMarkPanel::ID_TABLE_LIST);
-            pickMark.SetInt(m);
-            pickMark.SetString(mark->GetCloth());
-            m_markPanel->OnTableSelected(pickMark);
-            const wxString values[] = {
-                style,
-                task->GetTaskName(),
-                CPiece::ShownMaterial(mark->GetCloth()),
-                wxString::Format(wxS("%.2f%s"), mark->GetWidth() * 100, cm),
-                wxString::Format(wxS("%d"), total),
-                ratio,
-                wxString::Format(wxS("%d"), mark->GetMarkPieceCount()),
-                wxString::Format(wxS("%d"), mark->GetLeavePieceCount()),
-                wxString::Format(_("W:%.1f%% B:%.1f%%"), mark->GetWarpwise() * 100, mark->GetBroadwise() * 100),
-                wxString::Format(wxS("%.2f%s"), mark->GetMarkLength() * 100, cm),
-                wxString::Format(wxS("%.2f%%"), mark->GetUseRate() * 100),
-            };
-            for (int c = 0; c < int(WXSIZEOF(Headers)); ++c)
-            {
-                excel.SetValue(row, c + 1, wxGetTranslation(wxString::FromUTF8(Headers[c])));
-                excel.SetValue(row + 1, c + 1, values[c]);
-            }
-            row += 4;
-        }
+        WriteMarkers(excel, App().GetMarkDataManage(), m_markPanel);
     }
-    excel.AutoFitColumnWidth();
+    catch (...)
+    {
+        // Half a workbook is not written over the earlier file.
+        excel.Discard();
+        throw;
+    }
     // The workbook is written beside the target and takes its name only
     // when whole: a failed write leaves no file, or the old one as it was.
     if (excel.Destroy())

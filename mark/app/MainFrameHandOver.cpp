@@ -142,17 +142,17 @@ bool CMainFrame::OpenFromDesign(const wxString& path)
         CutTableSize(cut->GetModelString(cut->m_nModel), tableWidth, tableLength);
 
     // What could not be written is told; nothing is opened then.
-    const auto notBuilt = [&](int error) {
+    const auto notBuilt = [&](const wxString& reason) {
         ShowMessageBox(wxString::Format(_("The project \"%s\" could not be built from the garment \"%s\": the file "
                                           "could not be written (%s)."),
-                                        path, garment, WhyNotWritten(error)),
+                                        path, garment, reason),
                        _("Information"), wxOK | wxICON_ERROR, this);
         return false;
     };
     CMarkDataManage project;
-    errno = 0;
-    if (!project.New(path))
-        return notBuilt(errno);
+    wxString why;
+    if (!project.New(path, nullptr, &why))
+        return notBuilt(why);
     wxArrayString sizes;
     {
         CPieceDataManage pieces;
@@ -209,5 +209,5 @@ bool CMainFrame::OpenFromDesign(const wxString& path)
         wxLogNull quiet;
         wxRemoveFile(path);
     }
-    return notBuilt(error);
+    return notBuilt(WhyNotWritten(error));
 }

@@ -7,7 +7,6 @@
 #include <memory>
 #include <vector>
 
-#include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/gauge.h>
@@ -41,7 +40,7 @@
 #include "platform/StagedFile.h"
 #include "platform/Translated.h"
 #include "platform/UserTempFolder.h"
-#include "shell/FileDialogFolder.h"
+#include "shell/AskPlotFileName.h"
 #include "shell/ShellFrame.h"
 #include "shell/net/PlotCommands.h"
 
@@ -538,11 +537,9 @@ void CCutMarkDlg::OnWriteFile(wxCommandEvent&)
     if (m_running)
         return;
     // The chosen name itself is never written, only the numbered files
-    // beside it: the question whether to replace those is asked below.
-    const wxString chosen = wxFileSelector(_("Choose plotter file name"), CFileDialogFolder::Get(wxS("plt")),
-                                           wxS("Plotter"), wxS(".plt"),
-                                           _("HPGL file (*.plt)|*.plt|All files (*.*)|*.*"), wxFD_SAVE, this);
-    CFileDialogFolder::Remember(wxS("plt"), chosen);
+    // beside it, with its extension: the question whether to replace those
+    // is asked below.
+    const wxString chosen = AskPlotFileName(this, false);
     if (!chosen.empty())
         WritePlotFiles(chosen);
 }

@@ -4,7 +4,6 @@
 
 #include <wx/app.h>
 #include <wx/checkbox.h>
-#include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/grid.h>
 #include <wx/intl.h>
@@ -19,7 +18,7 @@
 #include "output/SpoolWriter.h"
 #include "platform/MessageBox.h"
 #include "platform/UserTempFolder.h"
-#include "shell/FileDialogFolder.h"
+#include "shell/AskPlotFileName.h"
 #include "shell/PlotFileOutput.h"
 #include "shell/ShellFrame.h"
 #include "shell/net/PlotCommands.h"
@@ -112,11 +111,7 @@ void CPlotMarkDlg::OnNetPrint(wxCommandEvent&)
 
 void CPlotMarkDlg::OnWriteFile(wxCommandEvent&)
 {
-    const wxString path = wxFileSelector(_("Choose plotter file name"), CFileDialogFolder::Get(wxS("plt")),
-                                         wxS("Plotter"), wxS(".plt"),
-                                         _("HPGL file (*.plt)|*.plt|All files (*.*)|*.*"),
-                                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT, this);
-    CFileDialogFolder::Remember(wxS("plt"), path);
+    const wxString path = AskPlotFileName(this);
     if (!path.empty())
         WritePlotFile(path);
 }

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/FileSetRefusals.h"
+#include "tests/support/MessageCatalogue.h"
 #include "tests/support/NoRoom.h"
 #include "tests/support/TempDir.h"
 
@@ -109,4 +110,38 @@ TEST(FileSet, EveryFileTakesItsNameOrEveryEarlierFileStays)
             EXPECT_EQ(dir.Read("a.dxf"), "old drawing");
         }
     }
+}
+
+// A question about a set names its first ten files and says how many more
+// there are, in the user's language.
+TEST(FileSet, AListNamesTenFilesAndSaysHowManyMore)
+{
+    const auto files = [](int count) {
+        wxArrayString paths;
+        for (int n = 1; n <= count; ++n)
+            paths.Add(wxString::Format(wxS("/cut/job-%d.plt"), n));
+        return paths;
+    };
+    const wxString ten = wxS("job-1.plt\njob-2.plt\njob-3.plt\njob-4.plt\njob-5.plt\njob-6.plt\njob-7.plt\n"
+                             "job-8.plt\njob-9.plt\njob-10.plt");
+    const wxString more = wxString::FromUTF8("\n\u2026 and %d more");
+    const struct
+    {
+        int count;
+        wxString listed;
+    } cases[] = {
+        {0, wxString()},
+        {2, wxS("job-1.plt\njob-2.plt")},
+        {10, ten},
+        {11, ten + wxString::Format(more, 1)},
+        {13, ten + wxString::Format(more, 3)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.count);
+        EXPECT_EQ(CFileSet::Listed(files(c.count)), c.listed);
+    }
+    ScopedTranslations chinese(wxS("vestra"), {{"\u2026 and %d more", "\u2026\u2026\u53e6\u6709 %d \u4e2a"}});
+    ASSERT_TRUE(chinese.Loaded());
+    EXPECT_EQ(CFileSet::Listed(files(13)), ten + wxString::FromUTF8("\n\u2026\u2026\u53e6\u6709 3 \u4e2a"));
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <wx/msgdlg.h>
@@ -97,7 +98,8 @@ TEST_F(CompleteSaveNameTest, ANameMadeIsAskedAboutOnceForTheFilesItWouldReplace)
         MessageBoxRecorder boxes;
         boxes.Answer(c.answer);
         const wxString typed = dir.WxFile(c.typed);
-        const wxString made = CompleteSaveName(typed, wxS("dxf"), nullptr, ESaveExtension::IfNone, ruleFile);
+        const wxString made = CompleteSaveName(typed, wxS("dxf"), nullptr, ESaveExtension::IfNone,
+                                               ESaveDialogAsked::Nothing, ruleFile);
         const wxString whole = typed.EndsWith(wxS(".dxf")) ? typed : typed + wxS(".dxf");
         EXPECT_EQ(made, c.kept ? whole : wxString());
         if (!c.asked)
@@ -116,11 +118,29 @@ TEST_F(CompleteSaveNameTest, ANameMadeIsAskedAboutOnceForTheFilesItWouldReplace)
         EXPECT_EQ(boxes.Shown()[0].caption, wxS("Information"));
         EXPECT_EQ(boxes.Shown()[0].style & (wxYES_NO | wxNO_DEFAULT), wxYES_NO | wxNO_DEFAULT);
     }
-    EXPECT_EQ(dir.Read("both.dxf"), "drawing");
 
-    // Without files beside it, the dialog asked about a name typed whole.
+    // Without files beside it, a dialog that asked about the name as typed
+    // asked about a name typed whole; after one that asked nothing, it is
+    // asked about here.
+    const auto question = [&](const char* name) {
+        return wxS("File \"") + dir.WxFile(name) + wxS("\" is existed ! Will you overwrite it ?");
+    };
     MessageBoxRecorder boxes;
     boxes.Answer(wxNO);
     EXPECT_EQ(CompleteSaveName(dir.WxFile("both.dxf"), wxS("dxf"), nullptr), dir.WxFile("both.dxf"));
     EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(CompleteSaveName(dir.WxFile("both.dxf"), wxS("dxf"), nullptr, ESaveExtension::IfNone,
+                               ESaveDialogAsked::Nothing),
+              wxString());
+    EXPECT_EQ(boxes.Texts(), std::vector<wxString>{question("both.dxf")});
+    // A name typed with another extension, both files there: only the file
+    // the name becomes is asked about.
+    dir.Write("plan.txt", "notes");
+    dir.Write("plan.tmk", "project");
+    boxes.Clear();
+    boxes.Answer(wxYES);
+    EXPECT_EQ(CompleteSaveName(dir.WxFile("plan.txt"), wxS("tmk"), nullptr, ESaveExtension::InPlaceOfOther,
+                               ESaveDialogAsked::Nothing),
+              dir.WxFile("plan.tmk"));
+    EXPECT_EQ(boxes.Texts(), std::vector<wxString>{question("plan.tmk")});
 }

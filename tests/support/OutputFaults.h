@@ -40,8 +40,8 @@ inline std::vector<std::string> HiddenFiles(const std::string& folder)
 // head of its message when the earlier file of that name is left as it was,
 // and when there was none. The head is followed by the file's path on a line
 // of its own and then the reason. An output that asks before it replaces an
-// earlier file (a set of pages) gives the head of its question, which is
-// followed by the file's name and answered Yes.
+// earlier file (a set of pages, a name completed after its file dialog)
+// gives the head of its question, which names the file and is answered Yes.
 struct OutputFaultTexts
 {
     wxString kept;
@@ -119,7 +119,8 @@ inline void CheckOutputFaults(const TempDir& dir, const std::string& name, const
         {
             // Asked once, naming the earlier file, before it was replaced.
             ASSERT_FALSE(told.empty());
-            EXPECT_TRUE(told[0].text.StartsWith(texts.replace + wxFileName(path).GetFullName())) << told[0].text;
+            EXPECT_TRUE(told[0].text.StartsWith(texts.replace)) << told[0].text;
+            EXPECT_NE(told[0].text.Find(wxFileName(path).GetFullName()), wxNOT_FOUND) << told[0].text;
             EXPECT_EQ(told[0].style & wxYES_NO, wxYES_NO);
             told.erase(told.begin());
         }
@@ -183,12 +184,13 @@ private:
 };
 
 // Export Excel of either program: `run` runs the command with its file
-// dialog answered with the path (and the fault put back once it is chosen).
+// dialog answered with the path (and the fault put back once it is chosen);
+// an earlier file is asked about after the dialog.
 inline void CheckExcelFaults(const TempDir& dir, const std::function<void(const wxString&)>& run)
 {
     CheckOutputFaults(dir, "sizes.xlsx",
                       {wxS("The excel file could not be written; the earlier file of this name is left as it was:\n"),
-                       wxS("The excel file could not be written; no file was written:\n")},
+                       wxS("The excel file could not be written; no file was written:\n"), wxS("File \"")},
                       [&](const wxString& path) {
                           run(path);
                           // A workbook is a zip package.

@@ -35,11 +35,15 @@ public:
     void ExpectSaid(const MessageBoxRecorder& boxes, bool held) const
     {
         ASSERT_EQ(boxes.Shown().size(), 1u);
-        EXPECT_EQ(boxes.Shown()[0].text,
-                  wxS("The settings could not be saved in \"") + m_file +
-                      (held ? wxS("\": they hold until the program ends.")
-                            : wxS("\": the settings saved before stay in force.")));
-        EXPECT_TRUE(boxes.Shown()[0].style & wxICON_ERROR);
+        ExpectSaid(boxes.Shown()[0], held);
+    }
+    // The same of a box among others that the command shows.
+    void ExpectSaid(const MessageBoxRecorder::Box& box, bool held) const
+    {
+        EXPECT_EQ(box.text, wxS("The settings could not be saved in \"") + m_file +
+                                (held ? wxS("\": they hold until the program ends.")
+                                      : wxS("\": the settings saved before stay in force.")));
+        EXPECT_TRUE(box.style & wxICON_ERROR);
     }
 
 private:

@@ -546,7 +546,8 @@ TEST_F(GarmentDocumentTest, FileDialogShowsThePreviewOfTheSelectedFile)
               wxString());
 
     // Saved under a name without extension: the default one is added, and
-    // a file of that name is only replaced when the user agrees.
+    // a file of that name is only replaced when the user agrees, asked once
+    // however the name was typed (the dialog asks nothing).
     struct Answer
     {
         const char* typed;
@@ -555,7 +556,7 @@ TEST_F(GarmentDocumentTest, FileDialogShowsThePreviewOfTheSelectedFile)
         size_t asked;
     };
     for (const Answer& a : {Answer{"coat", wxYES, "coat.zid", 0}, Answer{"shirt", wxNO, "", 1},
-                            Answer{"shirt", wxYES, "shirt.zid", 1}, Answer{"shirt.zid", wxNO, "shirt.zid", 0}})
+                            Answer{"shirt", wxYES, "shirt.zid", 1}, Answer{"shirt.zid", wxNO, "", 1}})
     {
         SCOPED_TRACE(a.typed);
         MessageBoxRecorder boxes(a.answer);

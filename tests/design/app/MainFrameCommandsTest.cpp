@@ -512,7 +512,10 @@ TEST_F(MainFrameCommandsTest, DigitalMakesAFreeHandGarmentOrAppendsWithoutAsking
         EXPECT_EQ(script.titles[2], wxS("Size grid dialog"));
         EXPECT_EQ(script.titles[3], wxS("Digitizer"));
     }
-    EXPECT_TRUE(boxes.Shown().empty());
+    // The file of that name asked about once, after its dialog (Yes).
+    EXPECT_EQ(boxes.Texts(), std::vector<wxString>{wxS("File \"") + dir.WxFile("digital.zid") +
+                                                   wxS("\" is existed ! Will you overwrite it ?")});
+    boxes.Clear();
     ASSERT_TRUE(Garment().IsValid());
     EXPECT_FALSE(Garment().IsUseActList());
     EXPECT_TRUE(CGarment::IsValidData(dir.WxFile("digital.zid")));

@@ -233,9 +233,10 @@ TEST_F(MainFrameExportTest, ADxfThatCouldNotBeWrittenIsSaidAndTheEarlierFilesSta
                       wxString::FromUTF8(file("x.RUL")) + wxS("\" was written: \"") + failed +
                       wxS("\" could not be written: ") + reason +
                       wxS("\nAny earlier files of these names are left as they were.");
-        // Export Dxf 2 asked about the earlier files there first (Yes).
+        // The export asked about the earlier files there first (Yes): its
+        // file dialog asks nothing.
         std::vector<MessageBoxRecorder::Box> told = boxes.Shown();
-        if (c.command == CMainFrame::ID_EXPORT_DXF2 && !c.earlier.empty())
+        if (!c.earlier.empty())
         {
             ASSERT_FALSE(told.empty());
             EXPECT_TRUE(told[0].text.EndsWith(wxS("Will you overwrite it ?")) ||
@@ -352,10 +353,11 @@ TEST_F(MainFrameExportTest, ExportDxf2NeverWritesTheDrawingAsItsOwnRuleFile)
     }
 }
 
-// Every save dialog whose name is completed after it, with the files of the
-// completed name there already: the exports, New, Save As, Digital, the
-// new garment of Import Gmt and of the DXF import dialog, and the size
-// grid's Export.
+// Every save dialog of the main window whose name is completed after it,
+// with the files of the completed name there already: the exports, New,
+// Save As, Digital, the new garment of Import Gmt and of the DXF import
+// dialog, and the size grid's Export. (The output dialog's Write file is
+// run through the same table by its own tests.)
 TEST_F(MainFrameExportTest, ANameCompletedAfterItsDialogIsAskedAboutBeforeItReplacesAFile)
 {
     OpenShirt();
@@ -389,39 +391,32 @@ TEST_F(MainFrameExportTest, ANameCompletedAfterItsDialogIsAskedAboutBeforeItRepl
     CheckCompletedNames(
         dir,
         {
-            {"Export Dxf 1", {"x.dxf"}, command(true, CMainFrame::ID_EXPORT_DXF1, typed)},
-            {"Export Dxf 2", {"x.dxf", "x.RUL"},
-             command(true, CMainFrame::ID_EXPORT_DXF2,
-                     [](DialogScript& script, const DialogScript::Action& typed) {
-                         script.Then([typed](wxDialog* d) {
-                             // The command asks about the drawing and its rule file together.
-                             EXPECT_EQ(d->GetWindowStyleFlag() & wxFD_OVERWRITE_PROMPT, 0);
-                             typed(d);
-                         });
-                     }),
-             false},
-            {"Export Excel", {"x.xlsx"}, command(true, CMainFrame::ID_EXPORT_EXCEL, typed)},
-            {"Save As", {"x.zid"}, command(true, CMainFrame::ID_SAVE_AS, typed)},
-            {"New", {"x.zid"},
+            {"Export Dxf 1", {"x.dxf"}, {"x.txt"}, command(true, CMainFrame::ID_EXPORT_DXF1, typed)},
+            // The drawing and its rule file, asked about together.
+            {"Export Dxf 2", {"x.dxf", "x.RUL"}, {"x.txt", "x.RUL"},
+             command(true, CMainFrame::ID_EXPORT_DXF2, typed)},
+            {"Export Excel", {"x.xlsx"}, {"x.txt"}, command(true, CMainFrame::ID_EXPORT_EXCEL, typed)},
+            {"Save As", {"x.zid"}, {"x.txt"}, command(true, CMainFrame::ID_SAVE_AS, typed)},
+            {"New", {"x.zid"}, {"x.zid"},
              command(false, CMainFrame::ID_NEW,
                      [](DialogScript& script, const DialogScript::Action& typed) {
                          script.Then(typed);
                          script.Then(Press(wxID_OK)); // the size grid
                      })},
-            {"Digital", {"x.zid"},
+            {"Digital", {"x.zid"}, {"x.txt"},
              command(false, CMainFrame::ID_DIGITAL,
                      [](DialogScript& script, const DialogScript::Action& typed) {
                          script.Then(typed);
                          script.Then(Press(wxID_OK));     // the size grid
                          script.Then(Press(wxID_CANCEL)); // the digitiser
                      })},
-            {"Import Gmt", {"x.zid"},
+            {"Import Gmt", {"x.zid"}, {"x.txt"},
              command(false, CMainFrame::ID_IMPORT_GMT,
                      [&](DialogScript& script, const DialogScript::Action& typed) {
                          script.Then(File(dir.WxFile("coat.gmt")));
                          script.Then(typed);
                      })},
-            {"Import Dxf", {"x.zid"},
+            {"Import Dxf", {"x.zid"}, {"x.txt"},
              command(false, CMainFrame::ID_IMPORT_DXF,
                      [&](DialogScript& script, const DialogScript::Action& typed) {
                          script.ThenOpening(
@@ -435,8 +430,9 @@ TEST_F(MainFrameExportTest, ANameCompletedAfterItsDialogIsAskedAboutBeforeItRepl
                              const bool chosen = !dynamic_cast<CImportDxfDlg*>(d)->m_garmentPath->IsEmpty();
                              PressButton(d, chosen ? wxID_OK : wxID_CANCEL);
                          });
-                     })},
-            {"the size grid's Export", {"x.sgd"},
+                     }),
+             "", nullptr, true},
+            {"the size grid's Export", {"x.sgd"}, {"x.txt.sgd"},
              command(true, CMainFrame::ID_SIZE_GRID,
                      [](DialogScript& script, const DialogScript::Action& typed) {
                          script.ThenOpening(nullptr, CSizeGridDlg::ID_EXPORT);

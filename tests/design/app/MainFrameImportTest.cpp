@@ -485,9 +485,12 @@ TEST_F(MainFrameImportTest, AnOlderGarmentReplacesTheZidOfItsNameAndNoKeepsTheOp
     EXPECT_EQ(Garment().GetFile(), dir.WxFile("coat.zid"));
     EXPECT_TRUE(CGarment::IsValidData(dir.WxFile("coat.zid")));
     EXPECT_NE(m_app->GetAutoSaveTimer(), nullptr);
-    EXPECT_TRUE(boxes.Shown().empty());
+    // Asked once about the document of that name, after its dialog.
+    EXPECT_EQ(boxes.Texts(), std::vector<wxString>{wxS("File \"") + dir.WxFile("coat.zid") +
+                                                   wxS("\" is existed ! Will you overwrite it ?")});
 
     // No to the close question: nothing is asked further, the garment stays.
+    boxes.Clear();
     boxes.Answer(wxNO);
     {
         DialogScript script;
@@ -546,6 +549,8 @@ TEST_F(MainFrameImportTest, APlotLargerThanAGarmentHoldsIsRefusedAndOneWithinItO
         {"a line of 3e8 as lines", true, {{0, 0}, {0, 300000000}}, true},
         {"a square of 3e8 as a piece", false, HpglPlots::Square(0, 0, 300000000), true},
     };
+    // The garment file there is asked about first (Yes).
+    const wxString replace = wxS("File \"") + dir.WxFile("big.zid") + wxS("\" is existed ! Will you overwrite it ?");
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
@@ -556,17 +561,17 @@ TEST_F(MainFrameImportTest, APlotLargerThanAGarmentHoldsIsRefusedAndOneWithinItO
         Answered(CMainFrame::ID_IMPORT_PLT, {File(dir.WxFile("big.plt")), File(dir.WxFile("big.zid")), ClosePlot()});
         if (!c.taken)
         {
-            EXPECT_EQ(boxes.Texts(), std::vector<wxString>{wxS("The plot is too large to be imported !")});
+            EXPECT_EQ(boxes.Texts(), (std::vector<wxString>{replace, wxS("The plot is too large to be imported !")}));
             EXPECT_FALSE(Garment().IsValid());
             EXPECT_EQ(dir.Read("big.zid"), "mine");
             continue;
         }
         ASSERT_TRUE(Garment().IsValid());
-        EXPECT_TRUE(boxes.Shown().empty());
+        EXPECT_EQ(boxes.Texts(), std::vector<wxString>{replace});
         EXPECT_GT(Store()->GetObjectCount(), 0);
         CGarment again;
         EXPECT_TRUE(again.Load(dir.WxFile("big.zid")));
-        EXPECT_TRUE(boxes.Shown().empty());
+        EXPECT_EQ(boxes.Texts(), std::vector<wxString>{replace});
         Command(CMainFrame::ID_CLOSE);
     }
 }

@@ -21,10 +21,12 @@
 #include "platform/UserTempFolder.h"
 #include "tests/design/app/FrameCommandFixture.h"
 #include "tests/design/exchange/OutputFixture.h"
+#include "tests/support/CompletedNames.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/NoRoom.h"
 #include "tests/support/OutputFaults.h"
+#include "tests/support/TypedInFileDialog.h"
 #include "tests/support/UnreachableServer.h"
 
 namespace fs = std::filesystem;
@@ -470,6 +472,24 @@ TEST_F(OutputTest, WriteFileAsksForTheNameAndWritesNoHeader)
     EXPECT_EQ(plot.substr(0, 3), "IN;");
     CPolylineIArray back;
     EXPECT_TRUE(back.LoadFromHPGL(path));
+}
+
+// "&Write file" gives a name typed without extension ".plt"; the file that
+// the name so made replaces is asked about once, after the selector, which
+// asks nothing.
+TEST_F(OutputTest, WriteFileCompletesTheNameAndAsksOnceAboutTheFileItReplaces)
+{
+    FrontBack();
+    Open();
+    NoServerAddress noServer;
+    CheckCompletedNames(dir, {{"Write file", {"x.plt"}, {"x.txt"}, [&](const wxString& typed) {
+                                   DialogScript script;
+                                   script.Then([typed](wxDialog* d) {
+                                       TypedInFileDialog(dynamic_cast<wxFileDialog*>(d), typed);
+                                   });
+                                   Press(COutputDlg::ID_WRITE_FILE);
+                                   EXPECT_EQ(script.Left(), 0u);
+                               }}});
 }
 
 // "&Write file" with the print server out of reach: one question, naming

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include <wx/log.h>
+
 #include "garvel/foundation/MemFile.h"
 #include "garvel/garment/Garment.h"
 #include "garvel/marker/MarkData.h"
@@ -253,6 +255,46 @@ TEST_F(MarkProject, AnotherFileKindIsRefusedWithTheMessage)
     EXPECT_TRUE(boxes.Shown()[0].style & wxICON_INFORMATION);
     EXPECT_EQ(project.GetMarkData(), nullptr);
     EXPECT_FALSE(project.IsValid());
+}
+
+// New reads its file back. What comes back refused (other bytes than were
+// written: another program, a share that changed them) is said by New's
+// caller in one message: New shows nothing and says why (for a file it
+// could not write, the system's reason). Load alone still says it.
+TEST_F(MarkProject, ANewProjectReadBackRefusedIsSaidOnceByItsCaller)
+{
+    // The project whose reads hand back another file kind.
+    struct OtherBytesBack : CMarkDataManage
+    {
+        std::string bytes;
+        bool Load(CMemFile*) override
+        {
+            CMemFile other;
+            RecordBytes::Attach(other, bytes);
+            return CMarkDataManage::Load(&other);
+        }
+        using CMarkDataManage::Load;
+    } project;
+    project.bytes = FixtureBytes();
+    project.bytes[3] = 'A';
+    bool written = false;
+    wxString why;
+    EXPECT_FALSE(project.New(dir.WxFile("new.tmk"), &written, &why));
+    EXPECT_TRUE(written);
+    EXPECT_EQ(why, wxS("what it holds is not a mark file"));
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(project.GetMarkData(), nullptr);
+    EXPECT_EQ(dir.Read("new.tmk").substr(0, 4), "TMK@");
+
+    EXPECT_FALSE(project.Load(dir.WxFile("new.tmk")));
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text, "Not correct file format!");
+
+    CMarkDataManage plain;
+    EXPECT_FALSE(plain.New(dir.WxFile("no/such/folder/n.tmk"), &written, &why));
+    EXPECT_FALSE(written);
+    EXPECT_EQ(why, wxSysErrorMsgStr(ENOENT));
+    EXPECT_EQ(boxes.Shown().size(), 1u);
 }
 
 TEST_F(MarkProject, MissingOrEmptyFilesFailWithoutAMessage)

@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -16,11 +18,13 @@
 #include <wx/filename.h>
 #include <wx/scrolbar.h>
 
+#include "garvel/garment/Excel.h"
 #include "mark/app/MarkGrid.h"
 #include "mark/canvas/MarkWnd.h"
 #include "tests/mark/app/MarkPanelFixture.h"
 #include "tests/support/CompletedNames.h"
 #include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/ModalDialog.h"
 #include "tests/support/OutputFaults.h"
 #include "tests/support/RunPython.h"
 #include "tests/support/TypedInFileDialog.h"
@@ -170,8 +174,10 @@ TEST_F(MarkExcelTest, EveryMarkerGetsAHeaderAndAValueRowInTheSecondSheet)
 
 // The export walks every task and marker through the panel; afterwards the
 // user has what was picked before: the task and marker, highlighted in the
-// lists, their figures, the canvas's view and tool, and the marker that the
-// next export writes.
+// lists, their figures, the canvas's view and tool, the marker's undo steps
+// and the marker that the next export writes. So it is too when the
+// workbook could not be written, and when the export stopped half way on an
+// exception; then no half workbook takes the place of the earlier file.
 TEST_F(MarkExcelTest, TheTaskAndMarkerPickedBeforeAreCurrentAfter)
 {
     const wxString shirt = SaveGarment("shirt.zid", {"M"}, {{"Front", Shell}, {"Lining", Lining}});
@@ -186,71 +192,119 @@ TEST_F(MarkExcelTest, TheTaskAndMarkerPickedBeforeAreCurrentAfter)
         PlaceEndingAt(second, second->GetMark(wxString::FromUTF8(Lining)), "Lining", "M", 250);
     }));
     ASSERT_NE(panel, nullptr);
-    // The second marker of the first task, by the pointer.
-    ASSERT_NO_FATAL_FAILURE(ClickItem(panel->GetTaskList(), "Two"));
-    ASSERT_NO_FATAL_FAILURE(ClickItem(panel->GetTaskList(), "Zuro project"));
-    ASSERT_NO_FATAL_FAILURE(ClickItem(panel->GetTableList(), Lining));
-    CMarkData* picked = Task();
-    COneMark* marker = picked->GetCurMark();
-    ASSERT_EQ(marker, picked->GetMark(1));
-    // A step on the picked marker to undo.
-    std::string before, turned;
-    ASSERT_TRUE(marker->KeepLayout(before));
-    marker->VertMirror();
-    ASSERT_TRUE(marker->KeepLayout(turned));
-    ASSERT_NE(turned, before);
-    ASSERT_TRUE(marker->CanUndo());
     CMarkWnd* canvas = panel->GetMarkWnd();
-    canvas->SetZoom(2.5f);
-    canvas->SetPan(-30, 4);
-    m_frame->UpdateZoomBox();
-    PanelCommand(panel, CMarkPanel::ID_MINIM_MOVE);
-    panel->UpdateMarkInfo();
-    const std::vector<std::string> figures = Figures(panel);
-    EXPECT_EQ(figures[CMarkPanel::LENGTH], "1.200Meter");
-    const int thumb = panel->GetScrollBar()->GetThumbPosition();
-    const wxString zoomShown = m_frame->GetZoomBox()->GetValue();
 
-    MessageBoxRecorder boxes;
-    Export(dir.WxFile("out.xlsx"));
-    EXPECT_TRUE(boxes.Shown().empty());
-    EXPECT_TRUE(wxFileName::FileExists(dir.WxFile("out.xlsx")));
+    // A workbook that throws once the walk has left the picked task.
+    struct Throwing : CExcel
+    {
+        std::function<bool()> now;
+        bool SetValue(int row, int column, const wxString& text) override
+        {
+            if (now())
+                throw std::runtime_error("the workbook failed");
+            return CExcel::SetValue(row, column, text);
+        }
+    };
+    enum Ending
+    {
+        WRITTEN,
+        NOT_WRITTEN, // a full disk
+        THROWN,
+    };
+    for (Ending ending : {WRITTEN, NOT_WRITTEN, THROWN})
+    {
+        SCOPED_TRACE(ending == WRITTEN ? "written" : ending == NOT_WRITTEN ? "not written" : "thrown");
+        // The second marker of the first task, by the pointer.
+        ASSERT_NO_FATAL_FAILURE(ClickItem(panel->GetTaskList(), "Two"));
+        ASSERT_NO_FATAL_FAILURE(ClickItem(panel->GetTaskList(), "Zuro project"));
+        ASSERT_NO_FATAL_FAILURE(ClickItem(panel->GetTableList(), Lining));
+        CMarkData* picked = Task();
+        COneMark* marker = picked->GetCurMark();
+        ASSERT_EQ(marker, picked->GetMark(1));
+        // A step on the picked marker to undo.
+        std::string before, turned;
+        ASSERT_TRUE(marker->KeepLayout(before));
+        marker->VertMirror();
+        ASSERT_TRUE(marker->KeepLayout(turned));
+        ASSERT_NE(turned, before);
+        ASSERT_TRUE(marker->CanUndo());
+        canvas->SetZoom(2.5f);
+        canvas->SetPan(-30, 4);
+        m_frame->UpdateZoomBox();
+        PanelCommand(panel, CMarkPanel::ID_MINIM_MOVE);
+        panel->UpdateMarkInfo();
+        const std::vector<std::string> figures = Figures(panel);
+        EXPECT_EQ(figures[CMarkPanel::LENGTH], "1.200Meter");
+        const int thumb = panel->GetScrollBar()->GetThumbPosition();
+        const wxString zoomShown = m_frame->GetZoomBox()->GetValue();
 
-    EXPECT_EQ(Task(), picked);
-    EXPECT_EQ(Task()->GetCurMark(), marker);
-    EXPECT_EQ(panel->GetTaskList()->GetStringSelection(), wxS("Zuro project"));
-    EXPECT_EQ(panel->GetTableList()->GetSelection(), 1);
-    EXPECT_EQ(Figures(panel), figures);
-    EXPECT_EQ(panel->GetMarkGrid()->GetMarkData(), picked);
-    EXPECT_EQ(canvas->GetZoom(), 2.5f);
-    EXPECT_EQ(canvas->GetPanX(), -30);
-    EXPECT_EQ(canvas->GetPanY(), 4);
-    EXPECT_EQ(panel->GetScrollBar()->GetThumbPosition(), thumb);
-    EXPECT_EQ(m_frame->GetZoomBox()->GetValue(), zoomShown);
-    EXPECT_EQ(canvas->GetMode(), CMarkPanel::ID_MINIM_MOVE);
+        const std::string n = std::to_string(int(ending));
+        const std::string file = "out" + n + ".xlsx";
+        MessageBoxRecorder boxes;
+        if (ending == WRITTEN)
+            Export(dir.WxFile(file));
+        else if (ending == NOT_WRITTEN)
+            WithoutRoom([&] { Export(dir.WxFile(file)); }, 300);
+        else
+        {
+            dir.Write(file, "an earlier file");
+            Throwing workbook;
+            workbook.now = [&] { return Task() != picked; };
+            EXPECT_THROW(m_frame->ExportExcel(workbook, dir.WxFile(file)), std::runtime_error);
+        }
+        if (ending == NOT_WRITTEN)
+        {
+            ASSERT_EQ(boxes.Shown().size(), 1u);
+            EXPECT_TRUE(boxes.Shown()[0].text.StartsWith(wxS("The excel file could not be written")))
+                << boxes.Shown()[0].text;
+        }
+        else
+            EXPECT_TRUE(boxes.Shown().empty());
+        if (ending == WRITTEN)
+            EXPECT_EQ(dir.Read(file).substr(0, 2), "PK");
+        else if (ending == NOT_WRITTEN)
+            EXPECT_FALSE(std::filesystem::exists(dir.File(file)));
+        else
+            EXPECT_EQ(dir.Read(file), "an earlier file");
+        for (const std::string& hidden : HiddenFiles(dir.Path()))
+            EXPECT_EQ(hidden.find(file), std::string::npos) << hidden;
 
-    // Export Tac writes the picked marker, not the last one walked.
-    FileDialogAnswer answer([&](wxFileDialog* d) {
-        d->SetPath(dir.WxFile("cut.tac"));
-        d->EndModal(wxID_OK);
-    });
-    Command(m_frame, CMainFrame::ID_EXPORT_TAC);
-    ASSERT_TRUE(answer.Shown());
-    // Its length (1.2 m, in tenths of a millimetre) and its one piece.
-    const std::string tac = dir.Read("cut.tac");
-    EXPECT_EQ(tac.substr(0, 17), "H1*G71*ZX12000*\r\n");
-    EXPECT_NE(tac.find("\nN1*"), std::string::npos);
-    EXPECT_EQ(tac.find("\nN2*"), std::string::npos);
+        EXPECT_EQ(Task(), picked);
+        EXPECT_EQ(Task()->GetCurMark(), marker);
+        EXPECT_EQ(panel->GetTaskList()->GetStringSelection(), wxS("Zuro project"));
+        EXPECT_EQ(panel->GetTableList()->GetSelection(), 1);
+        EXPECT_EQ(Figures(panel), figures);
+        EXPECT_EQ(panel->GetMarkGrid()->GetMarkData(), picked);
+        EXPECT_EQ(canvas->GetZoom(), 2.5f);
+        EXPECT_EQ(canvas->GetPanX(), -30);
+        EXPECT_EQ(canvas->GetPanY(), 4);
+        EXPECT_EQ(panel->GetScrollBar()->GetThumbPosition(), thumb);
+        EXPECT_EQ(m_frame->GetZoomBox()->GetValue(), zoomShown);
+        EXPECT_EQ(canvas->GetMode(), CMarkPanel::ID_MINIM_MOVE);
 
-    // Its undo steps are as they were: Undo takes back the step before the
-    // export.
-    std::string layout;
-    ASSERT_TRUE(marker->KeepLayout(layout));
-    EXPECT_EQ(layout, turned);
-    ASSERT_TRUE(marker->CanUndo());
-    marker->Undo();
-    ASSERT_TRUE(marker->KeepLayout(layout));
-    EXPECT_EQ(layout, before);
+        // Export Tac writes the picked marker, not the last one walked.
+        FileDialogAnswer answer([&](wxFileDialog* d) {
+            d->SetPath(dir.WxFile("cut" + n + ".tac"));
+            d->EndModal(wxID_OK);
+        });
+        Command(m_frame, CMainFrame::ID_EXPORT_TAC);
+        ASSERT_TRUE(answer.Shown());
+        // Its length (1.2 m, in tenths of a millimetre) and its one piece.
+        const std::string tac = dir.Read("cut" + n + ".tac");
+        EXPECT_EQ(tac.substr(0, 17), "H1*G71*ZX12000*\r\n");
+        EXPECT_NE(tac.find("\nN1*"), std::string::npos);
+        EXPECT_EQ(tac.find("\nN2*"), std::string::npos);
+
+        // Its undo steps are as they were: Undo takes back the step before
+        // the export.
+        std::string layout;
+        ASSERT_TRUE(marker->KeepLayout(layout));
+        EXPECT_EQ(layout, turned);
+        ASSERT_TRUE(marker->CanUndo());
+        marker->Undo();
+        ASSERT_TRUE(marker->KeepLayout(layout));
+        EXPECT_EQ(layout, before);
+    }
 }
 
 TEST_F(MarkExcelTest, CancelWritesNothingAndAnUnwritableFolderIsReported)
@@ -319,28 +373,45 @@ TEST_F(MarkExcelTest, AWorkbookThatCouldNotBeWrittenIsSaidAndTheEarlierFileStays
     });
 }
 
-// Every save dialog of Zuro whose name is completed after it, with the
-// files of the completed name there already: New, Save As and Export Excel.
+// Every save dialog of Zuro's main window whose name is completed after it,
+// with the files of the completed name there already: New, Save As and the
+// exports. (The plot and cut dialogs' Write file are run through the same
+// table by their own tests.)
 TEST_F(MarkExcelTest, ANameCompletedAfterItsDialogIsAskedAboutBeforeItReplacesAFile)
 {
-    const wxString jacket = JacketProject();
-    ASSERT_NE(Open(jacket), nullptr);
-    const auto command = [&](bool fromJacket, int id) {
+    // A marker with a piece laid, which Export NC needs.
+    const wxString shirt = SaveGarment("shirt.zid", {"M"}, {{"Front", Shell}});
+    const wxString project = MakeProject("shirt.tmk", [&](CMarkDataManage& p) {
+        CMarkData* first = p.GetMarkData();
+        Plan(p, first, shirt, {{"M", 1}});
+        PlaceEndingAt(first, first->GetMark(0), "Front", "M", 60);
+    });
+    ASSERT_NE(Open(project), nullptr);
+    // The command from the project (or from none); settings: the dialog
+    // that follows the file dialog is answered with OK.
+    const auto command = [&](bool fromProject, int id, bool settings = false) {
         return [=](const wxString& path) {
             m_app->CloseMarkFile();
-            if (fromJacket)
+            if (fromProject)
             {
-                ASSERT_TRUE(m_app->OpenMarkFile(jacket));
+                ASSERT_TRUE(m_app->OpenMarkFile(project));
             }
-            FileDialogAnswer answer([&](wxFileDialog* d) { TypedInFileDialog(d, path); });
+            std::unique_ptr<ModalDialogDriver> next;
+            FileDialogAnswer answer([&](wxFileDialog* d) {
+                TypedInFileDialog(d, path);
+                if (settings)
+                    next.reset(new ModalDialogDriver([](wxDialog* s) { PressButton(s, wxID_OK); }));
+            });
             Command(m_frame, id);
             EXPECT_TRUE(answer.Shown());
         };
     };
     CheckCompletedNames(dir, {
-                                 {"New", {"x.tmk"}, command(false, CMainFrame::ID_NEW)},
-                                 {"Save As", {"x.tmk"}, command(true, CMainFrame::ID_SAVE_AS)},
-                                 {"Export Excel", {"x.xlsx"}, command(true, CMainFrame::ID_EXPORT_EXCEL)},
+                                 {"New", {"x.tmk"}, {"x.tmk"}, command(false, CMainFrame::ID_NEW)},
+                                 {"Save As", {"x.tmk"}, {"x.txt"}, command(true, CMainFrame::ID_SAVE_AS)},
+                                 {"Export Excel", {"x.xlsx"}, {"x.txt"}, command(true, CMainFrame::ID_EXPORT_EXCEL)},
+                                 {"Export Tac", {"x.tac"}, {"x.txt"}, command(true, CMainFrame::ID_EXPORT_TAC)},
+                                 {"Export NC", {"x.nc"}, {"x.txt"}, command(true, CMainFrame::ID_EXPORT_NC, true)},
                              });
 }
 } // namespace

@@ -141,10 +141,10 @@ TEST(MarkExportSeamTest, ExportNcAsksOnceAboutEveryFileItReplacesOrDeletes)
          wxString::Format(replaceAndDelete, "cut.nc\ncut-1.nc", "cut-2.nc\ncut-3.nc"), {}},
         {"a longer export", {"cut.nc", "cut-1.nc", "cut-2.nc", "cut-3.nc", "cut-5.nc"}, wxYES,
          wxString::Format(replaceAndDelete, "cut.nc\ncut-1.nc", "cut-2.nc\ncut-3.nc"), {"cut-2.nc", "cut-3.nc"}},
-        {"a long run deleted: its first ten names", longer, wxYES,
+        {"a long run deleted: its first ten names and how many more", longer, wxYES,
          wxString::Format(replaceAndDelete, "cut.nc\ncut-1.nc",
                           "cut-2.nc\ncut-3.nc\ncut-4.nc\ncut-5.nc\ncut-6.nc\ncut-7.nc\ncut-8.nc\ncut-9.nc\n"
-                          "cut-10.nc\ncut-11.nc\n" + wxString::FromUTF8("\u2026")),
+                          "cut-10.nc\ncut-11.nc\n" + wxString::FromUTF8("\u2026 and 3 more")),
          beyond},
     };
     for (const auto& c : cases)

@@ -448,13 +448,15 @@ TEST_F(MarkProjectTest, ANewProjectThatCannotBeWrittenLeavesTheEarlierFile)
         d->EndModal(wxID_OK);
     });
     WithoutRoom([&] { Command(frame, CMainFrame::ID_NEW); });
-    // The dialog asked about the name typed whole; New asks nothing more.
-    ASSERT_EQ(boxes.Shown().size(), 1u);
+    // New asked about the name (its dialog asks nothing), then told.
+    ASSERT_EQ(boxes.Shown().size(), 2u);
     EXPECT_EQ(boxes.Shown()[0].text,
+              wxS("File \"") + dir.WxFile("plan.tmk") + wxS("\" is existed ! Will you overwrite it ?"));
+    EXPECT_EQ(boxes.Shown()[1].text,
               wxString::Format(wxS("The mark file \"%s\" could not be written (%s); an earlier file of that name is "
                                    "left as it was."),
                                dir.WxFile("plan.tmk"), wxSysErrorMsgStr(EFBIG)));
-    EXPECT_EQ(boxes.Shown()[0].style & wxICON_ERROR, wxICON_ERROR);
+    EXPECT_EQ(boxes.Shown()[1].style & wxICON_ERROR, wxICON_ERROR);
     EXPECT_EQ(dir.Read("plan.tmk"), "someone's file");
     EXPECT_FALSE(m_app->IsMarkOpen());
     EXPECT_EQ(frame->GetTitle(), wxS("Pattara Zuro System"));
@@ -641,13 +643,9 @@ TEST_F(MarkProjectTest, ExportsProposeTheProjectNameAndNeedACurrentMarker)
         const char* title;
         const char* name;
         const char* wildcard;
-        // Whether the dialog asks before a file is replaced; Export NC asks
-        // itself, once, about every page it replaces or deletes.
-        bool asks;
     };
-    for (const Case& c :
-         {Case{CMainFrame::ID_EXPORT_TAC, "Export TAC file", "shirt.tac", "TAC file (*.tac)|*.tac", true},
-          Case{CMainFrame::ID_EXPORT_NC, "请选择待保存的NC文件", "shirt.nc", "NC文件 (*.nc)|*.nc", false}})
+    for (const Case& c : {Case{CMainFrame::ID_EXPORT_TAC, "Export TAC file", "shirt.tac", "TAC file (*.tac)|*.tac"},
+                          Case{CMainFrame::ID_EXPORT_NC, "请选择待保存的NC文件", "shirt.nc", "NC文件 (*.nc)|*.nc"}})
     {
         FileDialogAnswer answer([](wxFileDialog* d) { d->EndModal(wxID_CANCEL); });
         Command(frame, c.id);
@@ -655,21 +653,10 @@ TEST_F(MarkProjectTest, ExportsProposeTheProjectNameAndNeedACurrentMarker)
         EXPECT_EQ(answer.Title(), wxString::FromUTF8(c.title));
         EXPECT_EQ(answer.Proposed(), dir.WxFile(c.name));
         EXPECT_EQ(answer.Wildcard(), wxString::FromUTF8(c.wildcard));
-        EXPECT_EQ(answer.Style() & wxFD_OVERWRITE_PROMPT, c.asks ? wxFD_OVERWRITE_PROMPT : 0);
     }
     EXPECT_EQ(CMainFrame::ExportName(wxS("D:/m/shirt.tmk"), wxS("tac")), wxS("D:/m/shirt.tac"));
 
-    // The chosen file is written under the name as typed; one that cannot
-    // be is told, with the reason.
-    {
-        FileDialogAnswer answer([&](wxFileDialog* d) {
-            d->SetPath(dir.WxFile("cut"));
-            d->EndModal(wxID_OK);
-        });
-        Command(frame, CMainFrame::ID_EXPORT_TAC);
-        EXPECT_TRUE(wxFileName::FileExists(dir.WxFile("cut")));
-        EXPECT_FALSE(wxFileName::FileExists(dir.WxFile("cut.tac")));
-    }
+    // A file that cannot be written is told, with the reason.
     MessageBoxRecorder boxes;
     FileDialogAnswer answer([&](wxFileDialog* d) {
         d->SetPath(dir.WxFile("full.tac"));

@@ -39,6 +39,7 @@
 #include "tests/mark/output/GridEditing.h"
 #include "tests/mark/output/XInput.h"
 #include "tests/shell/net/ChannelKit.h"
+#include "tests/support/CompletedNames.h"
 #include "tests/support/FileSetRefusals.h"
 #include "tests/support/MachinePortLock.h"
 #include "tests/support/MessageCatalogue.h"
@@ -48,6 +49,7 @@
 #include "tests/support/NoServerAddress.h"
 #include "tests/support/OutputFaults.h"
 #include "tests/support/SeamReset.h"
+#include "tests/support/TypedInFileDialog.h"
 
 namespace fs = std::filesystem;
 
@@ -465,6 +467,31 @@ TEST_F(CutOutputTest, WriteFileReplacesAnEarlierSetWholeAfterOneQuestion)
     for (const char* page : {"job-Cloth-1.plt", "job-Cloth-2.plt", "job-Red-1.plt"})
         expected[page] = first.at(page);
     EXPECT_EQ(JobFiles(), expected);
+}
+
+// The pages are named after the name typed with its extension, ".plt" for
+// a name typed without one; the name itself is never written. The pages
+// there are asked about once (the selector asks nothing).
+TEST_F(CutOutputTest, WriteFileNamesThePagesWithTheExtensionTypedOrPlt)
+{
+    Pieces({90});
+    CCutMarkDlg d(nullptr, 0);
+    ShowCloth(d, 1, 1);
+    const auto question = [](const wxArrayString& there) {
+        wxArrayString names;
+        for (const wxString& path : there)
+            names.Add(wxFileName(path).GetFullName());
+        return wxS("The folder already holds plot files of this name:\n") + wxJoin(names, '\n', 0) +
+               wxS("\nReplace them with the new files? The earlier files of this name that are not written again "
+                   "are deleted.");
+    };
+    CheckCompletedNames(dir, {{"Write file", {"x-Cloth-1.plt"}, {"x-Cloth-1.txt"},
+                               [&](const wxString& typed) {
+                                   FileDialogAnswer answer([&](wxFileDialog* f) { TypedInFileDialog(f, typed); });
+                                   Press(d, CCutMarkDlg::ID_WRITEFILE);
+                                   EXPECT_TRUE(answer.Shown());
+                               },
+                               "x.plt", question}});
 }
 
 // Where a page of the earlier set in other letter case is the file that a

@@ -29,6 +29,7 @@
 #include "tests/support/MessageCatalogue.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/OutputFaults.h"
+#include "tests/support/UnsavableSettings.h"
 
 namespace {
 int PageCount(const std::string& pdf)
@@ -777,21 +778,16 @@ TEST_F(MarkPrintTest, PrintDatKeepsWhatWasConfirmed)
 // printed as chosen.
 TEST_F(MarkPrintTest, PrintSettingsThatCannotBeSavedAreSaid)
 {
-    const wxString file = CSetting::GetPrintFile();
-    std::filesystem::remove(file.utf8_string());
-    std::filesystem::create_directories(file.utf8_string() + "/inside");
+    const UnsavableSettings unsavable(CSetting::GetPrintFile());
     auto d = OpenBare();
     Choose(*d, "Cloth", true);
     Answer a;
     a.file = dir.WxFile("kept.pdf");
     PrintWith(*d, a);
     ASSERT_EQ(m_told.size(), 2u);
-    EXPECT_EQ(m_told[0].text, "The settings could not be saved in \"" + file +
-                                  "\": the settings saved before stay in force.");
-    EXPECT_TRUE(m_told[0].style & wxICON_ERROR);
+    unsavable.ExpectSaid(m_told[0], false);
     EXPECT_EQ(m_told[1].text, "The marker was printed into:\n" + dir.WxFile("kept.pdf"));
     EXPECT_EQ(PageCount(Pdf("kept.pdf")), 1);
-    EXPECT_TRUE(std::filesystem::is_directory(file.utf8_string() + "/inside"));
 }
 
 TEST_F(MarkPrintTest, StoredZoomOpensWithinItsRange)

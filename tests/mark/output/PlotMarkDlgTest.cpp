@@ -25,11 +25,13 @@
 #include "output/ScrollCutConfig.h"
 #include "platform/UserTempFolder.h"
 #include "tests/mark/output/PlotMarkFixture.h"
+#include "tests/support/CompletedNames.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/MessageCatalogue.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/NoRoom.h"
 #include "tests/support/OutputFaults.h"
+#include "tests/support/TypedInFileDialog.h"
 #include "tests/support/PlotJobs.h"
 #include "tests/support/UnreachableServer.h"
 
@@ -503,6 +505,21 @@ TEST_F(PlotMarkTest, WriteFileAsksOnceWhenTheServerCannotBeReached)
     EXPECT_EQ(noServer.asked, 1);
     EXPECT_EQ(dir.Read("plot.plt"), dir.Read("expected.plt"));
     EXPECT_EQ(dir.Read("plot.plt").substr(0, 3), "IN;");
+}
+
+// "&Write file" gives a name typed without extension ".plt"; the file that
+// the name so made replaces is asked about once, after the selector, which
+// asks nothing.
+TEST_F(PlotMarkTest, WriteFileCompletesTheNameAndAsksOnceAboutTheFileItReplaces)
+{
+    auto d = Open();
+    Choose(*d, "Cloth", true);
+    d->Show();
+    CheckCompletedNames(dir, {{"Write file", {"x.plt"}, {"x.txt"}, [&](const wxString& typed) {
+                                   FileDialogAnswer answer([&](wxFileDialog* f) { TypedInFileDialog(f, typed); });
+                                   PressButton(d.get(), CPlotMarkDlg::ID_WRITE_FILE);
+                                   EXPECT_TRUE(answer.Shown());
+                               }}});
 }
 
 TEST_F(PlotMarkTest, TheCanvasOpensTheDialogAndOfflinePrintReachesThePlotter)
