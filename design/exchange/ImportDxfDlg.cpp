@@ -131,13 +131,15 @@ void CImportDxfDlg::OnBrowseGarment(wxCommandEvent&)
     // the folder of the garments.
     const wxFileName offered(name);
     const wxString folder = offered.GetPath().empty() ? CFileDialogFolder::Get(wxS("zid")) : offered.GetPath();
+    // The dialog asks nothing: the name is asked about once it is complete.
     wxFileDialog dialog(this, _("New garment file"), folder, offered.GetFullName(), _("Garment file (*.zid)|*.zid"),
-                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+                        wxFD_SAVE);
     if (dialog.ShowModal() != wxID_OK)
         return;
     CFileDialogFolder::Remember(wxS("zid"), dialog.GetPath());
     // The toolkit's dialog adds no extension of its own.
-    const wxString chosen = CompleteSaveName(dialog.GetPath(), wxS("zid"), this);
+    const wxString chosen =
+        CompleteSaveName(dialog.GetPath(), wxS("zid"), this, ESaveExtension::IfNone, ESaveDialogAsked::Nothing);
     if (chosen.empty())
         return;
     m_confirmedGarment = chosen;

@@ -430,8 +430,7 @@ TEST_F(MainFrameExportTest, ANameCompletedAfterItsDialogIsAskedAboutBeforeItRepl
                              const bool chosen = !dynamic_cast<CImportDxfDlg*>(d)->m_garmentPath->IsEmpty();
                              PressButton(d, chosen ? wxID_OK : wxID_CANCEL);
                          });
-                     }),
-             "", nullptr, true},
+                     })},
             {"the size grid's Export", {"x.sgd"}, {"x.txt.sgd"},
              command(true, CMainFrame::ID_SIZE_GRID,
                      [](DialogScript& script, const DialogScript::Action& typed) {

@@ -172,7 +172,8 @@ TEST_F(ImportDxfDlgTest, BrowsingFillsThePathsAndOkWaitsForBoth)
     EXPECT_EQ(wxFileName(offered).GetName(), wxS("front"));
     EXPECT_EQ(wildcard, wxS("Garment file (*.zid)|*.zid"));
     EXPECT_TRUE(style & wxFD_SAVE);
-    EXPECT_TRUE(style & wxFD_OVERWRITE_PROMPT);
+    // It asks nothing itself: the name is asked about once it has ".zid".
+    EXPECT_FALSE(style & wxFD_OVERWRITE_PROMPT);
     EXPECT_EQ(m_dlg->m_garmentPath->GetValue(), dir.WxFile("coat.zid"));
 }
 
@@ -264,17 +265,21 @@ TEST_F(ImportDxfDlgTest, AnExistingGarmentIsReplacedOnlyWhenTheUserSaysSo)
     // The dialog writes nothing itself.
     EXPECT_EQ(dir.Read("front.zid"), "someone's garment");
 
-    // A path the garment dialog confirmed (it asked itself), and a path of
-    // no file, end the dialog at once.
-    boxes.Clear();
+    // A path confirmed when it was chosen (asked about once it had its
+    // ".zid"), and a path of no file, end the dialog at once.
     for (const char* name : {"front.zid", "new.zid"})
     {
-        Browse(CImportDxfDlg::ID_GMTBROWSE, dir.WxFile("front.zid"));
+        SCOPED_TRACE(name);
+        boxes.Clear();
+        boxes.Answer(wxYES);
+        Browse(CImportDxfDlg::ID_GMTBROWSE, dir.WxFile("front"));
+        ASSERT_EQ(boxes.Texts(), std::vector<wxString>{wxString::Format(
+                                     wxS("File \"%s\" is existed ! Will you overwrite it ?"), dir.WxFile("front.zid"))});
         m_dlg->m_garmentPath->ChangeValue(dir.WxFile(name));
         ModalDialogDriver user([&](wxDialog* d) { PressButton(d, wxID_OK); },
                                [](wxDialog* d) { return !IsFileDialog(d); });
         EXPECT_EQ(m_dlg->ShowModal(), wxID_OK);
+        EXPECT_EQ(boxes.Shown().size(), 1u);
     }
-    EXPECT_TRUE(boxes.Shown().empty());
 }
 } // namespace
