@@ -856,7 +856,11 @@ TEST_F(DartSteps, ReFittingAFrameOrInnerDartBringsItsTableInLineWithTheSizes)
         memcpy(record.data, p.second.data(), p.second.size());
         const CActionList::StepType* step = CActionList::GetStepType(p.first);
         ASSERT_TRUE(step && step->refit);
-        EXPECT_TRUE((history->*(step->refit))(&record, true));
+        // Called through a local: GCC 12's UBSan checks a member pointer
+        // call on the fixture's own member with a temporary it set in only
+        // one branch, and reports a null fixture.
+        CActionList* list = history;
+        EXPECT_TRUE((list->*(step->refit))(&record, true));
         const std::string fitted(record.data, size_t(record.size));
         free(record.data);
         EXPECT_EQ(TableOf(fitted), std::vector<float>({1, 2, 2}));
