@@ -96,12 +96,6 @@ protected:
         return out;
     }
     static std::vector<int> Vec(const wxArrayInt& ids) { return std::vector<int>(ids.begin(), ids.end()); }
-    // What the translate-dart-and-cut tool says it needs.
-    static wxString NeedsOfTheFirstTool()
-    {
-        return wxGetTranslation("Pick the two legs of the dart, which meet at its tip, then the new dart line, then "
-                                "the objects that turn; then click the right button.");
-    }
 
     int legA = -1, legB = -1, bottom = -1, side = -1, line = -1, loose = -1;
     int pBottom = -1, pRight = -1, pTopRight = -1, pTopLeft = -1, pLeft = -1;
@@ -131,6 +125,8 @@ TEST_F(ToolTransDartTest, ARightClickEndingASelectionItCannotUseSaysWhatTheToolN
 {
     OpenFreeDart();
     SelectTool(50073);
+    const wxString needs = wxGetTranslation("Pick the two legs of the dart, which meet at its tip, then the new dart "
+                                            "line, then the objects that turn; then click the right button.");
     const struct
     {
         const char* what;
@@ -151,7 +147,7 @@ TEST_F(ToolTransDartTest, ARightClickEndingASelectionItCannotUseSaysWhatTheToolN
         EXPECT_TRUE(Tool<CToolTransDart>()->GetPicks().IsEmpty());
         EXPECT_FALSE(Tool<CToolTransDart>()->IsBusy());
         EXPECT_FALSE(Store()->GetObject(legA)->IsSelected());
-        EXPECT_EQ(messages->Texts(), (std::vector<wxString>{NeedsOfTheFirstTool()}));
+        EXPECT_EQ(messages->Texts(), (std::vector<wxString>{needs}));
     }
     messages->Clear();
     Click(22, -4, Right);
