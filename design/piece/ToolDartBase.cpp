@@ -1,6 +1,7 @@
 #include "design/piece/ToolDartBase.h"
 
 #include <wx/dialog.h>
+#include <wx/intl.h>
 
 #include "design/canvas/DesignWnd.h"
 #include "design/tools/ToolBehaviours.h"
@@ -8,6 +9,7 @@
 #include "garvel/drawing/DataObj.h"
 #include "garvel/foundation/MemFile.h"
 #include "garvel/history/ActionList.h"
+#include "platform/MessageBox.h"
 
 wxIMPLEMENT_ABSTRACT_CLASS(CToolDartBase, CToolPressBase);
 
@@ -73,6 +75,13 @@ void CToolDartBase::ResetPickList(wxArrayInt& picks)
     m_busy = false;
     if (HasLiveCanvas(*this))
         m_canvas->Render(changed);
+}
+
+void CToolDartBase::ResetAndTell(const char* message)
+{
+    CDesignWnd* canvas = m_canvas;
+    Reset();
+    ShowMessageBox(wxGetTranslation(message), _("Information"), wxOK | wxICON_INFORMATION, canvas);
 }
 
 bool CToolDartBase::RunAndRecord(wxDialog& dialog, int step, const std::function<void(CMemFile&)>& write)

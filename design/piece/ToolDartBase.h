@@ -38,6 +38,9 @@ protected:
     void ResetPickList(wxArrayInt& picks);
     // Lets go of one pick as ResetPickList does; whether it still existed.
     bool Deselect(int id) const;
+    // A right click that ends a selection the tool cannot use: the tool is
+    // reset and the message (a message id) says what it needs.
+    void ResetAndTell(const char* message);
     // Shows the dialog modally; its preview is taken off the canvas. After
     // OK the payload is written, the tool reset and the step recorded;
     // otherwise the tool is only reset. The canvas is rendered, rebuilt

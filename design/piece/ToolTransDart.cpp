@@ -34,12 +34,18 @@ void CToolTransDart::OnLButtonUp(wxMouseEvent& event)
 
 void CToolTransDart::OnRButtonDown(wxMouseEvent& /*event*/)
 {
+    if (m_picks.IsEmpty())
+    {
+        Reset();
+        return;
+    }
     CDataManage* store = m_canvas ? m_canvas->GetDM() : nullptr;
     CDataObj* leg1 = store && m_picks.GetCount() >= 4 ? store->GetObject(m_picks[0]) : nullptr;
     CDataObj* leg2 = leg1 ? store->GetObject(m_picks[1]) : nullptr;
     if (!leg1 || !leg2 || !leg1->IsConnect(leg2))
     {
-        Reset();
+        ResetAndTell(wxTRANSLATE("Pick the two legs of the dart, which meet at its tip, then the new dart line, then "
+                                 "the objects that turn; then click the right button."));
         return;
     }
     wxArrayInt turning;

@@ -128,6 +128,16 @@ void CToolTransDart2::OnLButtonUp(wxMouseEvent& event)
         RunDialog();
 }
 
+void CToolTransDart2::OnRButtonDown(wxMouseEvent& /*event*/)
+{
+    // The dialog opens at the third pick: picks before it are not enough.
+    if (m_picks.IsEmpty())
+        Reset();
+    else
+        ResetAndTell(wxTRANSLATE("Pick the two legs of a piece's dart, which meet at its tip, then the new dart line "
+                                 "on the same piece."));
+}
+
 void CToolTransDart2::RunDialog()
 {
     CDesignWnd* canvas = m_canvas;

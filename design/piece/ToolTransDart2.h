@@ -7,13 +7,15 @@
 // Translate dart (50074): the two legs of a piece's dart and the line the
 // dart moves to, all of one piece; the outline objects that turn are found
 // (FindTransferObjects) and the translate-dart dialog, whose OK records
-// step 32, opens at the third pick.
+// step 32, opens at the third pick. A right click before it lets go of the
+// picks with a message saying what the tool needs.
 class CToolTransDart2 : public CToolDartBase
 {
     wxDECLARE_DYNAMIC_CLASS(CToolTransDart2);
 
 public:
     void OnLButtonUp(wxMouseEvent& event) override;
+    void OnRButtonDown(wxMouseEvent& event) override;
     void Reset() override;
     void Setup(int id, CDesignWnd* canvas, wxToolBar* optionBar) override;
 

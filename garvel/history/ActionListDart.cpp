@@ -901,7 +901,8 @@ bool CActionList::DoTransDart(RECORD* record)
 
 // The new dart line crosses the fixed leg inside it: the line ends at the
 // moving leg, both legs are cut off short of the apex, and the region with
-// the line is joined onto the pivot.
+// the line is joined onto the pivot. The closing side will end where the
+// line crossed the moving leg, on the leg's part at the apex, which stays.
 bool CActionList::CloseInside(CDataObj*& line, DartLegs& legs, CPointF* pivot, std::vector<int>& region, CPointF*& d)
 {
     CDataManage* store = GetDM();
@@ -925,7 +926,6 @@ bool CActionList::CloseInside(CDataObj*& line, DartLegs& legs, CPointF* pivot, s
     const int lId = l->GetID();
     line->ReplacePt(lId, m->GetID());
     legs.moving->ReplacePt(lId, m->GetID());
-    d = m;
     CMemFile join;
     join.Write(int32_t(region.size() + 1));
     for (int id : region)
@@ -940,7 +940,10 @@ bool CActionList::CloseInside(CDataObj*& line, DartLegs& legs, CPointF* pivot, s
     ReplacePayload(&nested, join);
     const bool joined = DoJoinObjs(&nested);
     free(nested.data);
-    return joined;
+    // The join lets go of M, which the pivot replaces; L stays with the
+    // moving leg's part at the apex and is looked up again after it.
+    d = joined ? store->GetPoint(lId) : nullptr;
+    return d != nullptr;
 }
 
 bool CActionList::DoTransDart2(RECORD* record)

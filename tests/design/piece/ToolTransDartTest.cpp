@@ -1,7 +1,8 @@
-// The two translate-dart tools as the user works them: the picks, the
-// previews that leave the garment as it was however the dialog ends (or
-// the construction command throws), the set of turning outline objects and
-// its swap, and the payloads of steps 31 and 32.
+// The two translate-dart tools as the user works them: the picks and what
+// a right click that ends them too early says, the previews that leave the
+// garment as it was however the dialog ends (or the construction command
+// throws), the set of turning outline objects and its swap, and the
+// payloads of steps 31 and 32.
 #include <stdexcept>
 
 #include <wx/choice.h>
@@ -101,7 +102,7 @@ protected:
 };
 } // namespace
 
-TEST_F(ToolTransDartTest, PicksAreFreeLinesOnceAndFewOrApartLegsResetSilently)
+TEST_F(ToolTransDartTest, PicksAreFreeLinesOnceAndARightClickLetsGoOfThem)
 {
     OpenPieceDart();
     SelectTool(50073);
@@ -117,16 +118,64 @@ TEST_F(ToolTransDartTest, PicksAreFreeLinesOnceAndFewOrApartLegsResetSilently)
     EXPECT_EQ(DialogsShown(), 0);
 }
 
-TEST_F(ToolTransDartTest, LegsWithoutASharedEndResetWithoutADialog)
+// Each selection the tool cannot use, ended by the right click: the tool
+// lets go of it, opens no dialog and says what it needs. A right click with
+// nothing picked says nothing.
+TEST_F(ToolTransDartTest, ARightClickEndingASelectionItCannotUseSaysWhatTheToolNeeds)
 {
     OpenFreeDart();
     SelectTool(50073);
-    Click(7.5f, 5);   // leg A
-    Click(24, 5);     // not a leg of it
-    Click(16, 13);    // transfer line
-    Click(17.5f, 0);  // turning
+    const wxString needs = wxGetTranslation("Pick the two legs of the dart, which meet at its tip, then the new dart "
+                                            "line, then the objects that turn; then click the right button.");
+    const struct
+    {
+        const char* what;
+        std::vector<std::pair<float, float>> clicks;
+    } selections[] = {
+        {"a leg alone", {{7.5f, 5}}},
+        {"the legs and the new line, nothing to turn", {{7.5f, 5}, {12.5f, 5}, {16, 13}}},
+        {"legs without a shared end", {{7.5f, 5}, {24, 5}, {16, 13}, {17.5f, 0}}},
+    };
+    for (const auto& selection : selections)
+    {
+        SCOPED_TRACE(selection.what);
+        messages->Clear();
+        for (const auto& at : selection.clicks)
+            Click(at.first, at.second);
+        EXPECT_EQ(Tool<CToolTransDart>()->GetPicks().GetCount(), selection.clicks.size());
+        Click(22, -4, Right);
+        EXPECT_TRUE(Tool<CToolTransDart>()->GetPicks().IsEmpty());
+        EXPECT_FALSE(Tool<CToolTransDart>()->IsBusy());
+        EXPECT_FALSE(Store()->GetObject(legA)->IsSelected());
+        EXPECT_EQ(messages->Texts(), (std::vector<wxString>{needs}));
+    }
+    messages->Clear();
     Click(22, -4, Right);
-    EXPECT_TRUE(Tool<CToolTransDart>()->GetPicks().IsEmpty());
+    EXPECT_TRUE(messages->Texts().empty());
+    EXPECT_EQ(DialogsShown(), 0);
+}
+
+TEST_F(ToolTransDartTest, ARightClickBeforeTheThirdPickSaysWhatTheSecondToolNeeds)
+{
+    OpenPieceDart();
+    SelectTool(50074);
+    Click(22, -4, Right);
+    EXPECT_TRUE(messages->Texts().empty()) << "nothing picked";
+    for (size_t picks : {1, 2})
+    {
+        SCOPED_TRACE(picks);
+        messages->Clear();
+        Click(4.5f, 8);
+        if (picks == 2)
+            Click(5.5f, 8);
+        EXPECT_EQ(Tool<CToolTransDart2>()->GetPicks().GetCount(), picks);
+        Click(22, -4, Right);
+        EXPECT_TRUE(Tool<CToolTransDart2>()->GetPicks().IsEmpty());
+        EXPECT_FALSE(Store()->GetObject(legA)->IsSelected());
+        EXPECT_EQ(messages->Texts(),
+                  (std::vector<wxString>{wxGetTranslation("Pick the two legs of a piece's dart, which meet at its "
+                                                          "tip, then the new dart line on the same piece.")}));
+    }
     EXPECT_EQ(DialogsShown(), 0);
 }
 

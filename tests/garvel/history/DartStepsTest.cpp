@@ -609,7 +609,7 @@ TEST_F(DartTransferSteps, ANewLineShorterThanHalfTheOpeningPutsTheApexAtItsLengt
 TEST_F(DartTransferSteps, ANewLineCrossingTheFixedLegClosesOnItAndJoinsTheRegionThere)
 {
     // The line from (20,15) towards (4,4) crosses leg A at (60/7,50/7)
-    // and leg B short of the apex too.
+    // and leg B short of the apex too, at (460/43,370/43).
     Bodice(4, 4);
     ASSERT_TRUE(Everywhere(31, TransDart(legA, legB, line, 0.5f, {bottom, side})));
     for (const char* size : {"S", "M", "L"})
@@ -625,6 +625,25 @@ TEST_F(DartTransferSteps, ANewLineCrossingTheFixedLegClosesOnItAndJoinsTheRegion
         ASSERT_NE(fixedPart, nullptr);
         EXPECT_TRUE(fixedPart->IsObjectPt(far->GetID()));
         EXPECT_EQ(Store(size)->GetPoint(n->Point(0)->GetID()), n->Point(0));
+        // The closing side runs from where the line met the outline to
+        // where it crossed leg B, and goes on there in leg B's part at the
+        // apex, which stays.
+        CDataObj* upper = Between(20, 15, 20, 20, size);
+        ASSERT_NE(upper, nullptr);
+        CDataObj* closing = Other(size, 20, 15, {upper->GetID()});
+        ASSERT_NE(closing, nullptr);
+        ASSERT_TRUE(closing->IsLine());
+        const CPointF* l = closing->Point(1);
+        if (CMathOp::Dist(l->x(), l->y(), 20, 15) < 0.001f)
+            l = closing->Point(0);
+        EXPECT_NEAR(l->x(), 460.0f / 43, 1e-3);
+        EXPECT_NEAR(l->y(), 370.0f / 43, 1e-3);
+        CDataObj* apexPart = Other(size, l->x(), l->y(), {closing->GetID()});
+        ASSERT_NE(apexPart, nullptr);
+        EXPECT_TRUE(apexPart->IsObjectPt(l->GetID()));
+        EXPECT_EQ(Seg(apexPart->Point(0)->x(), apexPart->Point(0)->y(), apexPart->Point(1)->x(),
+                      apexPart->Point(1)->y()),
+                  Seg(10, 10, l->x(), l->y()));
     }
 }
 
@@ -837,7 +856,11 @@ TEST_F(DartSteps, ReFittingAFrameOrInnerDartBringsItsTableInLineWithTheSizes)
         memcpy(record.data, p.second.data(), p.second.size());
         const CActionList::StepType* step = CActionList::GetStepType(p.first);
         ASSERT_TRUE(step && step->refit);
-        EXPECT_TRUE((history->*(step->refit))(&record, true));
+        // Called through a local: GCC 12's UBSan checks a member pointer
+        // call on the fixture's own member with a temporary it set in only
+        // one branch, and reports a null fixture.
+        CActionList* list = history;
+        EXPECT_TRUE((list->*(step->refit))(&record, true));
         const std::string fitted(record.data, size_t(record.size));
         free(record.data);
         EXPECT_EQ(TableOf(fitted), std::vector<float>({1, 2, 2}));
