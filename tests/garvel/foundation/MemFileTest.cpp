@@ -331,6 +331,21 @@ TEST(MemFile, FailedWriteIsNeverReportedAsDone)
 }
 
 namespace {
+// AddressSanitizer reserves terabytes of address space for its shadow memory
+// at start, so no process of a program built with it runs under a limit on
+// its address space.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool UnderAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool UnderAddressSanitizer = true;
+#else
+constexpr bool UnderAddressSanitizer = false;
+#endif
+#else
+constexpr bool UnderAddressSanitizer = false;
+#endif
+
 // Fills a stream in a process with little address space, so that it cannot
 // grow; exits 0 when the failure was reported and sticks.
 [[noreturn]] void FillUntilOutOfMemory()
@@ -349,6 +364,8 @@ namespace {
 
 TEST(MemFile, OutOfMemoryFailsTheStream)
 {
+    if (UnderAddressSanitizer)
+        GTEST_SKIP() << "AddressSanitizer's shadow memory does not fit in a limited address space";
     // A fork of a program that has run other tests carries their threads'
     // stacks and heap within the limit; the child starts afresh instead.
     const std::string style = GTEST_FLAG_GET(death_test_style);
