@@ -125,6 +125,12 @@ void CMarkApp::SetupLocale(bool fromConfig)
     if (ShowMessageBox(_("Would you restart the application now?"), _("Restart Application"),
                        wxYES_NO | wxICON_QUESTION) != wxYES)
         return;
+    // The window closes as it always does, saving the open project first;
+    // ending the loop alone would drop what changed since the last save. A
+    // close the user turns down (a failed save he keeps) goes on in the old
+    // menus, as No does.
+    if (wxWindow* frame = GetTopWindow(); frame && !frame->Close(false))
+        return;
     ExitMainLoop();
     Restart();
 }

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <wx/combobox.h>
 #include <wx/filename.h>
+#include <wx/listbox.h>
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/radiobox.h>
@@ -71,6 +72,19 @@ protected:
     }
 
     static void UpdateUI(CMainFrame* frame) { frame->UpdateWindowUI(wxUPDATE_UI_RECURSE); }
+
+    // Chooses English in the language chooser; the restart question that
+    // follows is the message boxes' to answer.
+    static void ChooseEnglish(CMainFrame* frame)
+    {
+        ModalDialogDriver user([](wxDialog* d) {
+            for (wxWindow* w : d->GetChildren())
+                if (auto* list = dynamic_cast<wxListBox*>(w))
+                    list->SetSelection(list->FindString(wxS("English")));
+            PressButton(d, wxID_OK);
+        });
+        Command(frame, CMainFrame::ID_LANGUAGE);
+    }
 
     // What closing asks after its save failed.
     static wxString LoseChanges(const wxString& path)
@@ -402,6 +416,8 @@ TEST_F(MarkProjectTest, ACommandAfterAFailedSaveKeepsTheProjectWhenTheUserSaysNo
         {"a recent file", [&] { Command(frame, CMainFrame::ID_RECENT_FIRST + 1); }, recentQuestion},
         {"a project handed over", [&] { frame->OnHandOverPath(other); }, recentQuestion},
         {"opening another project", [&] { EXPECT_FALSE(m_app->OpenMarkFile(other)); }, wxString()},
+        {"a restart for another language", [&] { ChooseEnglish(frame); },
+         wxS("Would you restart the application now?")},
     };
     for (const Case& c : cases)
     {
@@ -675,6 +691,24 @@ TEST_F(MarkProjectTest, ClosingTheWindowSavesTheProject)
     CMainFrame* frame = Start({path});
     AddTask("衬衫");
     EXPECT_TRUE(frame->Close(false));
+    EXPECT_FALSE(m_app->IsMarkOpen());
+    CMarkDataManage check;
+    ASSERT_TRUE(check.Load(path));
+    EXPECT_NE(check.GetMarkData(wxString::FromUTF8("衬衫")), nullptr);
+}
+
+// A restart for another language closes the window as Exit does: the
+// project is saved first, not dropped with the program.
+TEST_F(MarkProjectTest, ARestartForAnotherLanguageSavesTheProjectFirst)
+{
+    const wxString path = MakeProject("shirt.tmk");
+    CMainFrame* frame = Start({path});
+    AddTask("衬衫");
+    CMarkApp::SetRestartProgram(wxS("/bin/true"));
+    MessageBoxRecorder boxes(wxYES);
+    ChooseEnglish(frame);
+    CMarkApp::SetRestartProgram(wxString());
+    EXPECT_EQ(boxes.Texts(), std::vector<wxString>{wxS("Would you restart the application now?")});
     EXPECT_FALSE(m_app->IsMarkOpen());
     CMarkDataManage check;
     ASSERT_TRUE(check.Load(path));
