@@ -85,7 +85,7 @@ bool CMainFrame::OpenFromDesign(const wxString& path)
     const auto notBuilt = [&](int error) {
         ShowMessageBox(wxString::Format(_("The project \"%s\" could not be built from the garment \"%s\": the file "
                                           "could not be written (%s)."),
-                                        path, garment, WhyNotWritten(error)),
+                                        path, garment, WhyNotWritten(path, error)),
                        _("Information"), wxOK | wxICON_ERROR, this);
         return false;
     };
