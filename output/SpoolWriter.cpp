@@ -9,9 +9,12 @@
 
 #include <wx/filefn.h>
 #include <wx/intl.h>
+#include <wx/log.h>
 
 #include "output/PlotFile.h"
+#include "output/Plotter.h"
 #include "platform/Gb18030.h"
+#include "platform/UserTempFolder.h"
 
 namespace {
 // The milliseconds of the system's tick count, as the spool names count.
@@ -47,11 +50,34 @@ wxString CSpoolWriter::WhyPathDoesNotFit(const wxString& file, const wxString& h
                             hidden);
 }
 
+bool CSpoolWriter::Failed(const wxString& path, const wxString& reason)
+{
+    Discard();
+    m_failed = path;
+    m_reason = reason;
+    return false;
+}
+
+void CSpoolWriter::Fail(const wxString& reason)
+{
+    Failed(GetSpoolPath(), reason);
+}
+
+bool CSpoolWriter::CreateInTemp(const wxString& sub, const wxString& ext, int after)
+{
+    const wxString folder = sub.empty() ? CUserTempFolder::Get() : CUserTempFolder::SubFolder(sub);
+    if (folder.empty())
+        return Failed(CUserTempFolder::PathOf(sub), wxSysErrorMsgStr(errno));
+    return Create(folder, ext, after);
+}
+
 bool CSpoolWriter::Create(const wxString& folder, const wxString& ext, int after)
 {
     Discard();
+    m_failed.clear();
+    m_reason.clear();
     if (folder.empty())
-        return false;
+        return Failed(folder, wxSysErrorMsgStr(ENOENT));
     m_folder = folder;
     m_ext = ext;
     int number = TickCount();
@@ -59,17 +85,16 @@ bool CSpoolWriter::Create(const wxString& folder, const wxString& ext, int after
         number = NextNumber(after);
     for (int tries = 0; tries < MaxNameTries; ++tries)
     {
+        m_number = number;
         const wxString path = wxString::Format(wxS("%s/.%d"), folder, number);
         const int fd = open(path.utf8_str().data(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0)
         {
             close(fd);
             m_temp = path;
-            m_number = number;
             if (PathFits(GetSpoolPath()))
                 return true;
-            Discard();
-            return false;
+            return Failed(GetSpoolPath(), WhyPathDoesNotFit(GetSpoolPath(), path));
         }
         if (errno == ENOENT)
         {
@@ -77,14 +102,14 @@ bool CSpoolWriter::Create(const wxString& folder, const wxString& ext, int after
             // removed it since the caller made it: made again (one level,
             // private), the job goes in with the same number.
             if (mkdir(folder.utf8_str().data(), 0700) != 0 && errno != EEXIST)
-                return false;
+                return Failed(folder, wxSysErrorMsgStr(errno));
             continue;
         }
         if (errno != EEXIST)
-            return false;
+            return Failed(GetSpoolPath(), wxSysErrorMsgStr(errno));
         number = NextNumber(number);
     }
-    return false;
+    return Failed(GetSpoolPath(), wxSysErrorMsgStr(EEXIST));
 }
 
 wxString CSpoolWriter::GetSpoolPath() const
@@ -92,15 +117,35 @@ wxString CSpoolWriter::GetSpoolPath() const
     return wxString::Format(wxS("%s/%d.%s"), m_folder, m_number, m_ext);
 }
 
+int CSpoolWriter::NameHeader(PLOTFILE* header)
+{
+    header->SetName(GetSpoolPath());
+    const int fd = open(m_temp.utf8_str().data(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const ssize_t n = pwrite(fd, header, sizeof *header, 0);
+    int error = n < 0 ? errno : n != ssize_t(sizeof *header) ? ENOSPC : 0;
+    if (close(fd) != 0 && error == 0)
+        error = errno;
+    return error;
+}
+
 wxString CSpoolWriter::Publish(PLOTFILE* namedHeader)
 {
     if (m_temp.empty())
+    {
+        if (m_failed.empty())
+            Failed(GetSpoolPath(), wxSysErrorMsgStr(ENOENT));
         return wxString();
+    }
     for (int tries = 0; tries < MaxNameTries; ++tries)
     {
         const wxString path = GetSpoolPath();
         if (!PathFits(path))
-            break;
+        {
+            Failed(path, WhyPathDoesNotFit(path, m_temp));
+            return wxString();
+        }
         if (link(m_temp.utf8_str().data(), path.utf8_str().data()) == 0)
         {
             unlink(m_temp.utf8_str().data());
@@ -108,20 +153,42 @@ wxString CSpoolWriter::Publish(PLOTFILE* namedHeader)
             return path;
         }
         if (errno != EEXIST)
-            break;
+        {
+            Failed(path, wxSysErrorMsgStr(errno));
+            return wxString();
+        }
         m_number = NextNumber(m_number);
-        if (!namedHeader)
-            continue;
-        namedHeader->SetName(GetSpoolPath());
-        const int fd = open(m_temp.utf8_str().data(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
-        const bool patched = fd >= 0 && pwrite(fd, namedHeader, sizeof *namedHeader, 0) == ssize_t(sizeof *namedHeader);
-        if (fd >= 0 && close(fd) != 0)
-            break;
-        if (!patched)
-            break;
+        const int error = namedHeader ? NameHeader(namedHeader) : 0;
+        if (error != 0)
+        {
+            Failed(GetSpoolPath(), wxSysErrorMsgStr(error));
+            return wxString();
+        }
     }
-    Discard();
+    Failed(GetSpoolPath(), wxSysErrorMsgStr(EEXIST));
     return wxString();
+}
+
+bool CSpoolWriter::Open(CPlotter& plotter, const PLOTTERCONFIG& config, const wxString& hpgl, const wxString& dmpl)
+{
+    if (m_temp.empty())
+        return false;
+    if (plotter.Open(config, m_temp, hpgl, dmpl, false))
+        return true;
+    Fail(plotter.GetError());
+    return false;
+}
+
+wxString CSpoolWriter::Finish(CPlotter& plotter, bool written, PLOTFILE* namedHeader)
+{
+    if (m_temp.empty())
+        return wxString();
+    if (!plotter.Close() || !written)
+    {
+        Fail(plotter.GetError());
+        return wxString();
+    }
+    return Publish(namedHeader);
 }
 
 void CSpoolWriter::Discard()

@@ -4,7 +4,9 @@
 
 #include "output/OutputExport.h"
 
+class CPlotter;
 struct PLOTFILE;
+struct PLOTTERCONFIG;
 
 // Writes one spool job so that a plot thread playing the folder never takes
 // it half written and never loses a job already there: the job is written
@@ -28,8 +30,12 @@ public:
     // A folder that has gone (a plot thread removes the spool folder when
     // it finds it empty) is made again, private. False (nothing made) when
     // none could be made or its spool name would not fit the 255 bytes of a
-    // header or a port record.
+    // header or a port record; GetFailed and GetReason say which and why.
     bool Create(const wxString& folder, const wxString& ext = wxS("cpf"), int after = -1);
+    // The same in the user's private temporary folder (CUserTempFolder), or
+    // in its folder of that name: a folder that cannot be had is the file
+    // that failed.
+    bool CreateInTemp(const wxString& sub, const wxString& ext = wxS("cpf"), int after = -1);
     // The number n of the job's name.
     int GetNumber() const { return m_number; }
     // The hidden file to write the job into.
@@ -40,10 +46,30 @@ public:
     // Gives the whole job its spool name, moving the number up while a name
     // is taken. With namedHeader, the header written at the start of the
     // job carries the spool path as its name, and is rewritten when the
-    // number moves. The path, or empty (the job is deleted).
+    // number moves. The path, or empty (the job is deleted; GetFailed and
+    // GetReason say why).
     wxString Publish(PLOTFILE* namedHeader);
     // Deletes the unpublished job.
     void Discard();
+
+    // Opens the plotter on the job's hidden file with the command templates.
+    // False when it cannot: the job is given up (Fail) with the plotter's
+    // reason.
+    bool Open(CPlotter& plotter, const PLOTTERCONFIG& config, const wxString& hpgl, const wxString& dmpl);
+    // Closes the plotter and, when everything was written, publishes the
+    // job: its path, or empty (the job given up, with the plotter's reason
+    // when it failed; a job given up before is left as it is).
+    wxString Finish(CPlotter& plotter, bool written, PLOTFILE* namedHeader);
+    // Gives the job up because it could not be written whole, for the
+    // reason (the user's words; empty when not known): it is deleted, and
+    // GetFailed and GetReason say so.
+    void Fail(const wxString& reason);
+
+    // After a Create, Publish or Fail that failed: the file that could not
+    // be written (the job's spool name, or the folder it was to go in) and
+    // why, in the system's words (empty when not known).
+    const wxString& GetFailed() const { return m_failed; }
+    const wxString& GetReason() const { return m_reason; }
 
     // Whether a plotter output can be opened on the path as it is: the
     // spool header holds 255 bytes of it (GBK), the port record 255 (UTF-8).
@@ -59,4 +85,12 @@ private:
     wxString m_temp;
     wxString m_ext;
     int m_number = 0;
+    wxString m_failed;
+    wxString m_reason;
+
+    // Deletes the job and notes that the path failed for the reason; false.
+    bool Failed(const wxString& path, const wxString& reason);
+    // Writes the job's spool path as the header's name, and the header at
+    // the start of the job: 0, or errno saying why not.
+    int NameHeader(PLOTFILE* header);
 };

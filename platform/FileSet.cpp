@@ -151,18 +151,7 @@ bool CFileSet::Write(const wxString& path, const void* data, size_t size)
     m_reason.clear();
     const wxString temp = Stage(path);
     const int fd = temp.empty() ? -1 : open(temp.utf8_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    int error = fd < 0 ? errno : 0;
-    const char* bytes = static_cast<const char*>(data);
-    for (size_t done = 0; error == 0 && done < size;)
-    {
-        const ssize_t n = write(fd, bytes + done, size - done);
-        if (n > 0)
-            done += size_t(n);
-        else if (n == 0)
-            error = ENOSPC;
-        else if (errno != EINTR)
-            error = errno;
-    }
+    int error = fd < 0 ? errno : CStagedFile::WriteAll(fd, data, size);
     if (fd >= 0 && close(fd) != 0 && error == 0)
         error = errno;
     if (error == 0)

@@ -22,6 +22,7 @@ CStagedFile::~CStagedFile()
 
 bool CStagedFile::Fail(int error)
 {
+    m_errorCode = error;
     m_error = error != 0 ? wxSysErrorMsgStr(error) : wxString();
     return false;
 }
@@ -53,21 +54,59 @@ wxString CStagedFile::WhyNoHidden(const wxString& path, int error)
     return error != 0 ? wxSysErrorMsgStr(error) : wxString();
 }
 
-wxString CStagedFile::MakeHidden(const wxString& path)
+wxString CStagedFile::MakeHidden(const wxString& path, int* fd)
 {
     for (int attempt = 0; attempt < 100; ++attempt)
     {
         const wxString made = HiddenName(path, attempt);
-        const int fd = open(made.utf8_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0)
+        const int file = open(made.utf8_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (file >= 0)
         {
-            close(fd);
+            if (fd)
+                *fd = file;
+            else
+                close(file);
             return made;
         }
         if (errno != EEXIST)
             return wxString();
     }
     return wxString();
+}
+
+int CStagedFile::WriteAll(int fd, const void* data, size_t size)
+{
+    const char* bytes = static_cast<const char*>(data);
+    for (size_t done = 0; done < size;)
+    {
+        const ssize_t n = write(fd, bytes + done, size - done);
+        if (n > 0)
+            done += size_t(n);
+        else if (n == 0)
+            return ENOSPC;
+        else if (errno != EINTR)
+            return errno;
+    }
+    return 0;
+}
+
+bool CStagedFile::Write(const void* data, size_t size)
+{
+    m_error.clear();
+    m_errorCode = 0;
+    if (m_fd < 0)
+        return Fail(EBADF);
+    const int error = WriteAll(m_fd, data, size);
+    return error == 0 || Fail(error);
+}
+
+bool CStagedFile::SyncHidden() const
+{
+    struct stat made, now;
+    if (m_fd >= 0 && fstat(m_fd, &made) == 0 && stat(m_temp.utf8_str(), &now) == 0 && made.st_dev == now.st_dev &&
+        made.st_ino == now.st_ino)
+        return fsync(m_fd) == 0;
+    return Sync(m_temp);
 }
 
 bool CStagedFile::Sync(const wxString& path)
@@ -89,22 +128,31 @@ bool CStagedFile::Create()
 {
     Discard();
     m_error.clear();
+    m_errorCode = 0;
     struct stat old;
     m_hadEarlier = stat(m_target.utf8_str(), &old) == 0 && !S_ISDIR(old.st_mode);
-    m_temp = MakeHidden(m_target);
+    m_temp = MakeHidden(m_target, &m_fd);
     if (!m_temp.empty())
         return true;
-    m_error = WhyNoHidden(m_target, errno);
+    m_errorCode = errno;
+    m_error = WhyNoHidden(m_target, m_errorCode);
     return false;
 }
 
 bool CStagedFile::Commit()
 {
     m_error.clear();
+    m_errorCode = 0;
     if (m_temp.empty())
         return Fail(ENOENT);
-    bool ok = Sync(m_temp);
+    bool ok = SyncHidden();
     int error = ok ? 0 : errno;
+    if (m_fd >= 0 && close(m_fd) != 0 && ok)
+    {
+        ok = false;
+        error = errno;
+    }
+    m_fd = -1;
     struct stat old;
     if (ok && stat(m_target.utf8_str(), &old) == 0)
     {
@@ -134,6 +182,9 @@ bool CStagedFile::Commit()
 
 void CStagedFile::Discard()
 {
+    if (m_fd >= 0)
+        close(m_fd);
+    m_fd = -1;
     if (!m_temp.empty())
         unlink(m_temp.utf8_str());
     m_temp.clear();

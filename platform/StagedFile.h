@@ -24,6 +24,11 @@ public:
     const wxString& GetTarget() const { return m_target; }
     // The hidden file to write into; empty before Create.
     const wxString& GetTempPath() const { return m_temp; }
+    // Writes the bytes into the hidden file, after what was written so far,
+    // through the file as Create made it (so also where its permissions let
+    // no one open it again). False when they cannot be written whole; Error
+    // says why.
+    bool Write(const void* data, size_t size);
     // Whether a file (not a folder) stood under the target's name when the
     // hidden one was made.
     bool HadEarlier() const { return m_hadEarlier; }
@@ -39,14 +44,20 @@ public:
 
     // The system's words for the last failure; empty when none.
     const wxString& Error() const { return m_error; }
+    // Its number (errno); 0 when none.
+    int ErrorCode() const { return m_errorCode; }
 
     // What a set of such files (CFileSet) shares with one:
     // the hidden name beside the path for the k-th attempt, ".<name>~" and
     // ".<name>~<k>" after it;
     static wxString HiddenName(const wxString& path, int attempt);
     // an empty hidden file beside the path that no one else has, its path,
-    // or empty (errno saying why) when none can be made;
-    static wxString MakeHidden(const wxString& path);
+    // or empty (errno saying why) when none can be made; with fd, the file
+    // is left open for writing there;
+    static wxString MakeHidden(const wxString& path, int* fd = nullptr);
+    // the bytes written on the open file: 0, or errno saying why they could
+    // not be written whole;
+    static int WriteAll(int fd, const void* data, size_t size);
     // why no hidden file could be made (or linked) beside the path, for the
     // user: the system's words, except where they would say that the
     // path's own name is too long when only the hidden one is;
@@ -57,9 +68,16 @@ public:
 
 private:
     bool Fail(int error);
+    // Brings the hidden file to the disk: through the file Create made, or
+    // through the file now under its name when a writer has put another
+    // one there. False (errno saying why) when that fails.
+    bool SyncHidden() const;
 
     wxString m_target;
     wxString m_temp;
+    // The hidden file as Create made it, open for writing; -1 when none.
+    int m_fd = -1;
     wxString m_error;
+    int m_errorCode = 0;
     bool m_hadEarlier = false;
 };

@@ -19,17 +19,29 @@ bool IsPrivateFolder(const std::string& path)
 }
 
 // Makes the folder when missing; takes others' access away from a folder of
-// the user's own. False for anything else at that path.
+// the user's own. False for anything else at that path, errno saying why:
+// the system's error, "Not a directory" for a file or a link in its place,
+// "Permission denied" for a folder of someone else's.
 bool MakePrivateFolder(const std::string& path)
 {
     if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
         return false;
     struct stat st;
-    if (lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid())
+    if (lstat(path.c_str(), &st) != 0)
         return false;
-    if ((st.st_mode & 077) != 0 && chmod(path.c_str(), 0700) != 0)
+    if (!S_ISDIR(st.st_mode))
+    {
+        errno = ENOTDIR;
         return false;
-    return IsPrivateFolder(path);
+    }
+    if (st.st_uid == geteuid() && (st.st_mode & 077) != 0 && chmod(path.c_str(), 0700) != 0)
+        return false;
+    if (!IsPrivateFolder(path))
+    {
+        errno = EACCES;
+        return false;
+    }
+    return true;
 }
 
 std::string Base()
@@ -58,9 +70,20 @@ wxString CUserTempFolder::Get()
 
 wxString CUserTempFolder::SubFolder(const wxString& name)
 {
+    if (name.empty() || name.Find('/') != wxNOT_FOUND || name == "." || name == "..")
+    {
+        errno = EINVAL;
+        return wxString();
+    }
     const wxString folder = Get();
-    if (folder.empty() || name.empty() || name.Find('/') != wxNOT_FOUND || name == "." || name == "..")
+    if (folder.empty())
         return wxString();
     const wxString sub = folder + "/" + name;
     return MakePrivateFolder(sub.utf8_string()) ? sub : wxString();
+}
+
+wxString CUserTempFolder::PathOf(const wxString& name)
+{
+    const wxString base = wxString::FromUTF8(Base());
+    return name.empty() ? base : base + "/" + name;
 }

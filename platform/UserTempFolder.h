@@ -17,10 +17,13 @@
 class PLATFORM_API CUserTempFolder
 {
 public:
-    // The folder, without a trailing separator; empty when no private folder
-    // can be had.
+    // The folder, without a trailing separator; empty (errno saying why)
+    // when no private folder can be had.
     static wxString Get();
     // A folder of that name inside it, made (mode 0700) when missing; empty
-    // when it cannot be had.
+    // (errno saying why) when it cannot be had.
     static wxString SubFolder(const wxString& name);
+    // Where the folder lies, or the folder of that name inside it, whether
+    // it can be had or not: what a message names when it cannot.
+    static wxString PathOf(const wxString& name = wxString());
 };

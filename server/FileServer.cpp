@@ -58,16 +58,12 @@ wxString WriteFailure(const std::string& path, int error)
     return wxString::Format(_("Cannot write %s: %s"), wxString::FromUTF8(path), SystemError(error));
 }
 
-wxString FolderFailure(const wxString& folder)
+// Why the private folder of that name cannot be had, from the error its
+// making left.
+wxString FolderFailure(const wxString& name, int error)
 {
-    return wxString::Format(_("The folder %s cannot be made."), folder);
-}
-
-// Where a private folder of that name lies, or would.
-wxString PrivateFolderPath(const wxString& name)
-{
-    const wxString base = CUserTempFolder::Get();
-    return base.empty() ? name : base + wxS("/") + name;
+    return wxString::Format(_("The folder %s cannot be made: %s"), CUserTempFolder::PathOf(name),
+                            SystemError(error));
 }
 
 FILE* CreateFile(const std::string& path)
@@ -168,7 +164,7 @@ bool CFileServer::StorePacket(wxSocketBase* from, const FILEPACKET& packet)
         const wxString folder = GetReceiveFolder();
         if (folder.empty())
         {
-            Failed(name, PeerOf(from), FolderFailure(PrivateFolderPath(ReceiveFolderName)));
+            Failed(name, PeerOf(from), FolderFailure(ReceiveFolderName, errno));
             return false;
         }
         const std::string path = folder.utf8_string() + "/" + name;
@@ -206,7 +202,7 @@ void CFileServer::Complete(Transfer& transfer, const wxString& peer)
     {
         const wxString queue = GetQueueFolder();
         if (queue.empty())
-            reason = FolderFailure(PrivateFolderPath(QueueFolderName));
+            reason = FolderFailure(QueueFolderName, errno);
         else if (Fails(STORE_MOVE) ||
                  rename(transfer.path.c_str(), (queue.utf8_string() + "/" + transfer.name).c_str()) != 0)
             reason = wxString::Format(_("Cannot move %s into %s: %s"), wxString::FromUTF8(transfer.path), queue,

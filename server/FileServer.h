@@ -70,7 +70,7 @@ public:
 
     // Where files grow ("Temp") and where complete ones wait for the print
     // thread ("TmpPlotFiles"), in the user's private temporary folder; made
-    // when missing. Empty when they cannot be had.
+    // when missing. Empty (errno saying why) when they cannot be had.
     static wxString GetReceiveFolder();
     static wxString GetQueueFolder();
     // Where the queue folder is, without making it; empty when there is no

@@ -4,11 +4,26 @@
 
 #include "platform/MessageBox.h"
 
-void SayNotWritten(const wxString& kept, const wxString& none, bool earlier, const wxString& path,
-                   const wxString& reason, wxWindow* parent, long icon)
+namespace {
+// The file and, on a line of its own, the reason.
+wxString FileAndReason(const wxString& path, const wxString& reason)
 {
     wxString where = path;
     if (!reason.empty())
         where << wxS("\n") << reason;
-    ShowMessageBox(wxString::Format(earlier ? kept : none, where), _("Information"), wxOK | icon, parent);
+    return where;
+}
+} // namespace
+
+void SayNotWritten(const wxString& kept, const wxString& none, bool earlier, const wxString& path,
+                   const wxString& reason, wxWindow* parent, long icon)
+{
+    ShowMessageBox(wxString::Format(earlier ? kept : none, FileAndReason(path, reason)), _("Information"),
+                   wxOK | icon, parent);
+}
+
+void SayNotWritten(const wxString& head, const wxString& path, const wxString& reason, wxWindow* parent,
+                   long style)
+{
+    ShowMessageBox(head + wxS("\n") + FileAndReason(path, reason), _("Information"), style, parent);
 }

@@ -12,3 +12,7 @@ class wxWindow;
 // when empty).
 void SayNotWritten(const wxString& kept, const wxString& none, bool earlier, const wxString& path,
                    const wxString& reason, wxWindow* parent, long icon = wxICON_ERROR);
+// The same where the head says nothing of what is left: the head, then the
+// file and the reason, each on a line of its own, in a box of that style.
+void SayNotWritten(const wxString& head, const wxString& path, const wxString& reason, wxWindow* parent,
+                   long style);

@@ -117,7 +117,9 @@ private:
     static wxArrayString Texts(const wxListBox* list);
     // The HPGL and DM/PL command sets of the server (asked for here).
     static void CommandSets(wxString& hpgl, wxString& dmpl);
-    void OpenFileError();
+    // A spool job that could not be written: "Open file error!", the file
+    // and why.
+    void OpenFileError(const wxString& path, const wxString& reason);
 
     void OnAddAllSizes(wxCommandEvent& event);
     void OnAddOneSize(wxCommandEvent& event);

@@ -14,9 +14,8 @@
 #include "output/PolylineI.h"
 #include "output/PolylineIArray.h"
 #include "output/SpoolWriter.h"
-#include "platform/MessageBox.h"
-#include "platform/UserTempFolder.h"
 #include "shell/PlotFileOutput.h"
+#include "shell/SayNotWritten.h"
 #include "shell/net/PlotCommands.h"
 
 namespace {
@@ -29,9 +28,9 @@ void COutputDlg::CommandSets(wxString& hpgl, wxString& dmpl)
     MakePlotCommands(hpgl, dmpl);
 }
 
-void COutputDlg::OpenFileError()
+void COutputDlg::OpenFileError(const wxString& path, const wxString& reason)
 {
-    ShowMessageBox(_("Open file error!"), _("Information"), wxOK, this);
+    SayNotWritten(_("Open file error!"), path, reason, this, wxOK);
 }
 
 void COutputDlg::MakePlotPolylines(CPolylineIArray* out, int* width, int* length)
@@ -87,42 +86,36 @@ bool COutputDlg::WriteSpoolFile(bool netFolder, wxArrayString& files)
     PLOTFILE header;
     header.Init();
 
-    const wxString folder = netFolder ? CUserTempFolder::Get() : CUserTempFolder::SubFolder(wxS("PlotFiles"));
     CSpoolWriter job;
-    if (!job.Create(folder))
-    {
-        OpenFileError();
-        return false;
-    }
-    wxString hpgl, dmpl;
-    CommandSets(hpgl, dmpl);
     CPlotter plotter;
-    if (!plotter.Open(config, job.GetTempPath(), hpgl, dmpl, false))
+    wxString path;
+    if (job.CreateInTemp(netFolder ? wxString() : wxString(wxS("PlotFiles"))))
     {
-        job.Discard();
-        OpenFileError();
-        return false;
-    }
-    CPolylineIArray lines;
-    int width = 0, length = 0, across = 0, along = 0;
-    MakePlotPolylines(&lines, &width, &length);
-    lines.CalcuBlocks(width, length, &across, &along, nullptr, nullptr);
-    header.SetName(job.GetSpoolPath());
-    header.m_nFirstBlock = 0;
-    header.m_nLastBlock = across * along - 1;
+        wxString hpgl, dmpl;
+        CommandSets(hpgl, dmpl);
+        if (job.Open(plotter, config, hpgl, dmpl))
+        {
+            CPolylineIArray lines;
+            int width = 0, length = 0, across = 0, along = 0;
+            MakePlotPolylines(&lines, &width, &length);
+            lines.CalcuBlocks(width, length, &across, &along, nullptr, nullptr);
+            header.SetName(job.GetSpoolPath());
+            header.m_nFirstBlock = 0;
+            header.m_nLastBlock = across * along - 1;
 
-    bool written = plotter.SendData(&header, int(sizeof header));
-    written = plotter.SendData(&config, int(sizeof config)) && written;
-    written = plotter.Begin() && written;
-    written = lines.Draw(&plotter) && written;
-    written = plotter.End() && written;
-    lines.Destroy();
-    // A job that is not whole never reaches a player.
-    const wxString path = plotter.Close() && written ? job.Publish(&header) : wxString();
+            bool written = plotter.SendData(&header, int(sizeof header));
+            written = plotter.SendData(&config, int(sizeof config)) && written;
+            written = plotter.Begin() && written;
+            written = lines.Draw(&plotter) && written;
+            written = plotter.End() && written;
+            lines.Destroy();
+            // A job that is not whole never reaches a player.
+            path = job.Finish(plotter, written, &header);
+        }
+    }
     if (path.empty())
     {
-        job.Discard();
-        OpenFileError();
+        OpenFileError(job.GetFailed(), job.GetReason());
         return false;
     }
     files.Add(path);

@@ -18,6 +18,7 @@
 #include "garvel/marker/RecordCount.h"
 #include "platform/MessageBox.h"
 #include "platform/SafeFile.h"
+#include "platform/StagedFile.h"
 
 namespace {
 // What a task's record takes at least: an empty name, no rows, no markers,
@@ -91,7 +92,7 @@ bool CMarkDataManage::New(const wxString& given, bool* written, wxString* why)
         const int error = errno;
         Destroy();
         if (why)
-            *why = wxSysErrorMsgStr(error ? error : EIO);
+            *why = CStagedFile::WhyNoHidden(path, error ? error : EIO);
         return false;
     }
     m_quiet = true;

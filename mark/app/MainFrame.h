@@ -153,9 +153,9 @@ private:
     // Asks Yes or No before the open project goes; true to go on (the
     // project is then closed).
     bool CloseBeforeContinuing(const wxString& question);
-    // Why a file could not be written, from the error the write left (an
-    // input/output error when it left none).
-    static wxString WhyNotWritten(int error);
+    // Why the file at the path could not be written, from the error the
+    // write left (an input/output error when it left none).
+    static wxString WhyNotWritten(const wxString& path, int error);
 
     // ---- marker commands
     void OnUndo(wxCommandEvent& event);

@@ -11,7 +11,6 @@
 #include <wx/combobox.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
-#include <wx/log.h>
 #include <wx/numdlg.h>
 #include <wx/printdlg.h>
 
@@ -32,6 +31,7 @@
 #include "output/Devices.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsNotSaved.h"
+#include "platform/StagedFile.h"
 #include "shell/AboutDlg.h"
 #include "shell/CompleteSaveName.h"
 #include "shell/FileDialogFolder.h"
@@ -172,9 +172,9 @@ wxString CMainFrame::ExportName(const wxString& project, const wxString& extensi
     return project.Left(project.length() >= 3 ? project.length() - 3 : 0) + extension;
 }
 
-wxString CMainFrame::WhyNotWritten(int error)
+wxString CMainFrame::WhyNotWritten(const wxString& path, int error)
 {
-    return wxSysErrorMsgStr(error ? error : EIO);
+    return CStagedFile::WhyNoHidden(path, error ? error : EIO);
 }
 
 bool CMainFrame::CloseBeforeContinuing(const wxString& question)

@@ -209,5 +209,5 @@ bool CMainFrame::OpenFromDesign(const wxString& path)
         wxLogNull quiet;
         wxRemoveFile(path);
     }
-    return notBuilt(WhyNotWritten(error));
+    return notBuilt(WhyNotWritten(path, error));
 }

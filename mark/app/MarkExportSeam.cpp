@@ -4,12 +4,12 @@
 
 #include <wx/filefn.h>
 #include <wx/intl.h>
-#include <wx/log.h>
 
 #include "garvel/marker/OneMark.h"
 #include "mark/app/MainFrame.h"
 #include "platform/FileSet.h"
 #include "platform/MessageBox.h"
+#include "platform/StagedFile.h"
 #include "shell/SayNotWritten.h"
 
 namespace {
@@ -53,7 +53,7 @@ bool ExportMarkerTAC(COneMark* marker, const wxString& path, wxWindow* parent)
     const int error = errno;
     SayNotWritten(_("The TAC file could not be written; the earlier file of this name is left as it was:\n%s"),
                   _("The TAC file could not be written; no file was written:\n%s"), earlier, path,
-                  wxSysErrorMsgStr(error ? error : EIO), parent);
+                  CStagedFile::WhyNoHidden(path, error ? error : EIO), parent);
     return false;
 }
 

@@ -245,9 +245,9 @@ private:
     // The configuration of the laser table of the kind: its size, no
     // calibration, 1000 units an inch, no knife extension.
     void LaserTable(PLOTTERCONFIG& config) const;
-    // Gives a whole net job its name and hands it to the net plot; reports
-    // and deletes one that is not whole. False then.
-    bool SendNetJob(bool written, CSpoolWriter& job, PLOTFILE* header);
+    // Hands the net job published under the path to the net plot; reports
+    // a job that could not be written (an empty path). False then.
+    bool SendNetJob(const wxString& path, const CSpoolWriter& job);
     // The laser table's page (cm) of the kind.
     void LaserPage(double& lc, double& wc) const;
     // The material's lines of page i, trimmed to it and moved to its start.
@@ -262,7 +262,9 @@ private:
     void SetStatus(const wxString& text);
     void RefreshRows();
     void FillStyleChoice();
-    void OpenFileError();
+    // A spool job that could not be written: "Open file error!", the file
+    // and why.
+    void OpenFileError(const wxString& path, const wxString& reason);
     // Asks once whether the earlier plot files (paths) that a Write file
     // finds are to be replaced by the new set; true for Yes.
     bool AskReplaceFiles(const wxArrayString& existing);

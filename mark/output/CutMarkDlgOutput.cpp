@@ -41,6 +41,7 @@
 #include "platform/Translated.h"
 #include "platform/UserTempFolder.h"
 #include "shell/AskPlotFileName.h"
+#include "shell/SayNotWritten.h"
 #include "shell/ShellFrame.h"
 #include "shell/net/PlotCommands.h"
 
@@ -145,9 +146,9 @@ void CCutMarkDlg::SetStatus(const wxString& text)
     m_progress->Layout();
 }
 
-void CCutMarkDlg::OpenFileError()
+void CCutMarkDlg::OpenFileError(const wxString& path, const wxString& reason)
 {
-    ShowMessageBox(_("Open file error!"), _("Information"), wxOK | wxICON_INFORMATION, this);
+    SayNotWritten(_("Open file error!"), path, reason, this, wxOK | wxICON_INFORMATION);
 }
 
 bool CCutMarkDlg::AskReplaceFiles(const wxArrayString& existing)
@@ -247,6 +248,14 @@ int CCutMarkDlg::CutThread(CCutMarkDlg* dlg)
     now.Replace(wxS(" "), wxS("#"));
     now.Replace(wxS(":"), wxS("#"));
     const wxString folder = CUserTempFolder::Get();
+    // What keeps every page from being written, and why: no private folder,
+    // or a spool path that the header cannot hold.
+    wxString unusable, why;
+    if (folder.empty())
+    {
+        why = wxSysErrorMsgStr(errno);
+        unusable = CUserTempFolder::PathOf();
+    }
     const wxString path = folder + wxS("/Output-") + now + wxS(".cut");
     PLOTTERCONFIG config;
     dlg->OnGui([dlg, &config] { dlg->MakeCutterConfig(config); });
@@ -264,7 +273,12 @@ int CCutMarkDlg::CutThread(CCutMarkDlg* dlg)
         dlg->BuildPageList(dlg->m_pages);
         pages = dlg->m_pages;
     });
-    const bool usable = !folder.empty() && CSpoolWriter::PathFits(path);
+    if (unusable.empty() && !CSpoolWriter::PathFits(path))
+    {
+        unusable = path;
+        why = CSpoolWriter::WhyPathDoesNotFit(path, path);
+    }
+    const bool usable = unusable.empty();
     for (size_t r = 0; r < pages.GetCount() && !dlg->m_cancel; ++r)
     {
         const PLOTFILE& record = pages[r];
@@ -288,7 +302,9 @@ int CCutMarkDlg::CutThread(CCutMarkDlg* dlg)
             if (!written)
             {
                 // A page not written whole is never played.
-                dlg->OnGui([dlg] { dlg->OpenFileError(); });
+                const wxString failed = usable ? path : unusable;
+                const wxString reason = usable ? plotter.GetError() : why;
+                dlg->OnGui([dlg, failed, reason] { dlg->OpenFileError(failed, reason); });
                 dlg->m_cancel = true;
                 break;
             }
@@ -409,14 +425,11 @@ void CCutMarkDlg::OnNetCut(wxCommandEvent&)
         NetLaserCut();
 }
 
-bool CCutMarkDlg::SendNetJob(bool written, CSpoolWriter& job, PLOTFILE* header)
+bool CCutMarkDlg::SendNetJob(const wxString& path, const CSpoolWriter& job)
 {
-    const wxString path = written ? job.Publish(header) : wxString();
     if (path.empty())
     {
-        // A job not written whole is never handed over.
-        job.Discard();
-        OpenFileError();
+        OpenFileError(job.GetFailed(), job.GetReason());
         return false;
     }
     m_lastNetNumber = job.GetNumber();
@@ -435,7 +448,6 @@ void CCutMarkDlg::NetCut()
     MakeCutterConfig(config);
     const PageSizes size = CutterPageSizes(config);
     BuildPageList(m_pages);
-    const wxString folder = CUserTempFolder::Get();
     bool failed = false;
     for (size_t r = 0; r < m_pages.GetCount() && !m_cancel && !failed; ++r)
     {
@@ -449,14 +461,14 @@ void CCutMarkDlg::NetCut()
             m_gauge->SetValue(0);
 
             CSpoolWriter job;
-            bool written = job.Create(folder, wxS("ccf"), m_lastNetNumber);
+            bool written = job.CreateInTemp(wxString(), wxS("ccf"), m_lastNetNumber);
             PLOTFILE header;
             header.Init();
             header.SetName(written ? job.GetSpoolPath() : wxString());
             header.m_nFirstBlock = header.m_nLastBlock = 0;
             header.m_fValue = 0.0f;
             CPlotter plotter;
-            written = written && plotter.Open(config, job.GetTempPath(), hpgl, dmpl, false);
+            written = written && job.Open(plotter, config, hpgl, dmpl);
             written = written && plotter.SendData(&header, int(sizeof header));
             written = written && plotter.SendData(&config, int(sizeof config));
             written = written && plotter.Begin();
@@ -478,9 +490,9 @@ void CCutMarkDlg::NetCut()
                 m_gauge->SetValue(j + 1);
             }
             written = written && plotter.End();
-            written = plotter.Close() && written;
             page.Destroy();
-            if (!SendNetJob(written, job, &header))
+            // A job not written whole is never handed over.
+            if (!SendNetJob(job.Finish(plotter, written, &header), job))
             {
                 failed = true;
                 break;
@@ -498,7 +510,6 @@ void CCutMarkDlg::NetLaserCut()
     double lc = 0, wc = 0;
     LaserPage(lc, wc);
     BuildPageList(m_pages);
-    const wxString folder = CUserTempFolder::Get();
     const wxString ext = m_kind == 1 ? wxS("cmf") : wxS("caf");
     bool failed = false;
     for (size_t r = 0; r < m_pages.GetCount() && !m_cancel && !failed; ++r)
@@ -515,9 +526,17 @@ void CCutMarkDlg::NetLaserCut()
             m_gauge->SetRange(page.GetCount() > 0 ? int(page.GetCount()) : 1);
             m_gauge->SetValue(0);
             CSpoolWriter job;
-            const bool written = job.Create(folder, ext, m_lastNetNumber) && SavePolylineFArray(job.GetTempPath(), page);
+            wxString path;
+            if (job.CreateInTemp(wxString(), ext, m_lastNetNumber))
+            {
+                errno = 0;
+                if (SavePolylineFArray(job.GetTempPath(), page))
+                    path = job.Publish(nullptr);
+                else
+                    job.Fail(wxSysErrorMsgStr(errno ? errno : EIO));
+            }
             page.Empty();
-            if (!SendNetJob(written, job, nullptr))
+            if (!SendNetJob(path, job))
             {
                 failed = true;
                 break;

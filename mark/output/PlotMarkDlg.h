@@ -173,7 +173,9 @@ private:
     void RefreshRows();
     void RefreshShown();
     void ResendPreview();
-    void OpenFileError();
+    // A spool job that could not be written: "Open file error!", the file
+    // and why.
+    void OpenFileError(const wxString& path, const wxString& reason);
 
     void OnOptionCheck(wxCommandEvent& event);
     void OnSplitLineCheck(wxCommandEvent& event);

@@ -16,16 +16,15 @@
 #include "output/Plotter.h"
 #include "output/PolylineIArray.h"
 #include "output/SpoolWriter.h"
-#include "platform/MessageBox.h"
-#include "platform/UserTempFolder.h"
 #include "shell/AskPlotFileName.h"
 #include "shell/PlotFileOutput.h"
+#include "shell/SayNotWritten.h"
 #include "shell/ShellFrame.h"
 #include "shell/net/PlotCommands.h"
 
-void CPlotMarkDlg::OpenFileError()
+void CPlotMarkDlg::OpenFileError(const wxString& path, const wxString& reason)
 {
-    ShowMessageBox(_("Open file error!"), _("Information"), wxOK | wxCENTRE, this);
+    SayNotWritten(_("Open file error!"), path, reason, this, wxOK | wxCENTRE);
 }
 
 void CPlotMarkDlg::BuildPlotList(wxPlotList& list)
@@ -56,7 +55,6 @@ void CPlotMarkDlg::WriteSpoolFiles(bool net, wxArrayString& files)
     wxString hpgl, dmpl;
     MakePlotCommands(hpgl, dmpl);
     const PLOTTERCONFIG config = GetDeviceConfig();
-    const wxString folder = net ? CUserTempFolder::Get() : CUserTempFolder::SubFolder(wxS("PlotFiles"));
     wxPlotList list;
     BuildPlotList(list);
     for (PLOTFILE& entry : list)
@@ -69,22 +67,20 @@ void CPlotMarkDlg::WriteSpoolFiles(bool net, wxArrayString& files)
         // another, and shows under it only when written whole.
         CSpoolWriter job;
         CPlotter plotter;
-        if (!job.Create(folder) || !plotter.Open(config, job.GetTempPath(), hpgl, dmpl, false))
+        wxString path;
+        if (job.CreateInTemp(net ? wxString() : wxString(wxS("PlotFiles"))) &&
+            job.Open(plotter, config, hpgl, dmpl))
         {
-            job.Discard();
-            OpenFileError();
-            continue;
+            bool written = plotter.SendData(&entry, int(sizeof entry));
+            written = plotter.SendData(&config, int(sizeof config)) && written;
+            written = plotter.Begin() && written;
+            written = data.Draw(&plotter) && written;
+            written = plotter.End() && written;
+            path = job.Finish(plotter, written, nullptr);
         }
-        bool written = plotter.SendData(&entry, int(sizeof entry));
-        written = plotter.SendData(&config, int(sizeof config)) && written;
-        written = plotter.Begin() && written;
-        written = data.Draw(&plotter) && written;
-        written = plotter.End() && written;
-        const wxString path = plotter.Close() && written ? job.Publish(nullptr) : wxString();
         if (path.empty())
         {
-            job.Discard();
-            OpenFileError();
+            OpenFileError(job.GetFailed(), job.GetReason());
             continue;
         }
         files.Add(path);

@@ -1,12 +1,14 @@
 // The spool writer against a plot thread that ends meanwhile: the thread
 // removes the spool folder once it finds it empty, which may fall between
 // the writer's making of the folder and its making of the job.
+#include <errno.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
 
 #include <gtest/gtest.h>
+#include <wx/log.h>
 
 #include "output/SpoolWriter.h"
 #include "platform/UserTempFolder.h"
@@ -38,7 +40,9 @@ TEST(SpoolWriterTest, AJobWrittenWhileThePlotThreadRemovesTheEmptyFolderIsKept)
         ASSERT_EQ(unlink(path.utf8_str()), 0);
     }
 
-    // A folder whose parent has gone is not made.
+    // A folder whose parent has gone is not made: the folder is what failed.
     CSpoolWriter writer;
     EXPECT_FALSE(writer.Create(wxString::FromUTF8(runtime.File("gone/PlotFiles"))));
+    EXPECT_EQ(writer.GetFailed(), wxString::FromUTF8(runtime.File("gone/PlotFiles")));
+    EXPECT_EQ(writer.GetReason(), wxSysErrorMsgStr(ENOENT));
 }

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <errno.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
 
 #include "platform/UserTempFolder.h"
+#include "tests/support/PermissionsApply.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
@@ -73,21 +75,25 @@ TEST(UserTempFolderTest, SystemFolderIsMadePrivateAndChecked)
     EXPECT_EQ(Get(), own);
     EXPECT_EQ(Mode(own), "700");
 
-    // Another's folder, a link or a file in its place: no folder at all.
+    // Another's folder, a link or a file in its place: no folder at all,
+    // and errno says why.
     rmdir(own.c_str());
     TempDir elsewhere;
     ASSERT_EQ(symlink(elsewhere.Path().c_str(), own.c_str()), 0);
     EXPECT_EQ(Get(), "");
+    EXPECT_EQ(errno, ENOTDIR);
     EXPECT_EQ(Mode(own), "link");
     unlink(own.c_str());
     tmp.Write("garmentcad-" + std::to_string(geteuid()), "x");
     EXPECT_EQ(Get(), "");
+    EXPECT_EQ(errno, ENOTDIR);
     unlink(own.c_str());
     if (geteuid() == 0)
     {
         ASSERT_EQ(mkdir(own.c_str(), 0700), 0);
         ASSERT_EQ(chown(own.c_str(), 65534, 65534), 0);
         EXPECT_EQ(Get(), "");
+        EXPECT_EQ(errno, EACCES);
         // Nor is such a runtime folder taken.
         ScopedEnv theirs("XDG_RUNTIME_DIR", own.c_str());
         EXPECT_EQ(Get(), "");
@@ -105,4 +111,32 @@ TEST(UserTempFolderTest, SubFoldersStayInside)
         EXPECT_EQ(CUserTempFolder::SubFolder(name), "") << name;
     runtime.Write("garmentcad/Plain", "x");
     EXPECT_EQ(CUserTempFolder::SubFolder("Plain"), "");
+}
+
+// A folder that cannot be had says why through errno, and PathOf names
+// where it would lie: its parent a plain file, or a folder it may not be
+// made in.
+TEST(UserTempFolderTest, AFolderThatCannotBeHadSaysWhy)
+{
+    TempDir runtime;
+    ScopedEnv xdg("XDG_RUNTIME_DIR", runtime.Path().c_str());
+    EXPECT_EQ(CUserTempFolder::PathOf().utf8_string(), runtime.File("garmentcad"));
+    EXPECT_EQ(CUserTempFolder::PathOf("Temp").utf8_string(), runtime.File("garmentcad/Temp"));
+
+    runtime.Write("garmentcad", "x");
+    errno = 0;
+    EXPECT_EQ(CUserTempFolder::SubFolder("Temp"), "");
+    EXPECT_EQ(errno, ENOTDIR);
+    unlink(runtime.File("garmentcad").c_str());
+
+    ASSERT_EQ(Get(), runtime.File("garmentcad"));
+    ASSERT_EQ(chmod(runtime.File("garmentcad").c_str(), 0500), 0);
+    {
+        PermissionsApply asUser;
+        errno = 0;
+        EXPECT_EQ(CUserTempFolder::SubFolder("Temp"), "");
+        EXPECT_EQ(errno, EACCES);
+    }
+    chmod(runtime.File("garmentcad").c_str(), 0700);
+    EXPECT_EQ(Mode(runtime.File("garmentcad/Temp")), "missing");
 }

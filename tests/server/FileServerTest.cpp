@@ -10,6 +10,7 @@
 #include "server/FileServer.h"
 #include "tests/server/FileServerFixture.h"
 #include "tests/server/NetKit.h"
+#include "tests/support/PermissionsApply.h"
 
 namespace {
 class FileServerTest : public FileServerFixture
@@ -238,22 +239,33 @@ TEST_F(FileServerTest, AJobThatCannotBeStoredIsToldWithItsPeerAndWhy)
     const std::string receiving = dir.File("garmentcad/Temp");
     const std::string queue = dir.File("garmentcad/TmpPlotFiles");
     const std::string full = "No space left on device";
+    const std::string notFolder = "Not a directory", denied = "Permission denied";
     const struct
     {
         const char* what;
         CFileServer::StoreStep step; // failed through the seam, unless something is in the way
         const char* inTheWay;        // a plain file where this folder should be
+        const char* readOnly;        // with the folder made first, the private folder made read-only
         std::string reason;
     } cases[] = {
-        {"created", CFileServer::STORE_CREATE, nullptr, "Cannot write " + receiving + "/" + Name + ": " + full},
-        {"written", CFileServer::STORE_WRITE, nullptr, "Cannot write " + receiving + "/" + Name + ": " + full},
-        {"closed", CFileServer::STORE_CLOSE, nullptr, "Cannot write " + receiving + "/" + Name + ": " + full},
-        {"moved", CFileServer::STORE_MOVE, nullptr,
+        {"created", CFileServer::STORE_CREATE, nullptr, nullptr,
+         "Cannot write " + receiving + "/" + Name + ": " + full},
+        {"written", CFileServer::STORE_WRITE, nullptr, nullptr,
+         "Cannot write " + receiving + "/" + Name + ": " + full},
+        {"closed", CFileServer::STORE_CLOSE, nullptr, nullptr,
+         "Cannot write " + receiving + "/" + Name + ": " + full},
+        {"moved", CFileServer::STORE_MOVE, nullptr, nullptr,
          "Cannot move " + receiving + "/" + Name + " into " + queue + ": " + full},
-        {"no receiving folder", CFileServer::STORE_CREATE, "garmentcad/Temp",
-         "The folder " + receiving + " cannot be made."},
-        {"no queue folder", CFileServer::STORE_CREATE, "garmentcad/TmpPlotFiles",
-         "The folder " + queue + " cannot be made."},
+        {"no receiving folder", CFileServer::STORE_CREATE, "garmentcad/Temp", nullptr,
+         "The folder " + receiving + " cannot be made: " + notFolder},
+        {"no queue folder", CFileServer::STORE_CREATE, "garmentcad/TmpPlotFiles", nullptr,
+         "The folder " + queue + " cannot be made: " + notFolder},
+        {"no private folder", CFileServer::STORE_CREATE, "garmentcad", nullptr,
+         "The folder " + receiving + " cannot be made: " + notFolder},
+        {"no receiving folder in a read-only one", CFileServer::STORE_CREATE, nullptr, "",
+         "The folder " + receiving + " cannot be made: " + denied},
+        {"no queue folder in a read-only one", CFileServer::STORE_CREATE, nullptr, "garmentcad/Temp",
+         "The folder " + queue + " cannot be made: " + denied},
     };
     int machine = 10;
     for (const auto& c : cases)
@@ -262,8 +274,22 @@ TEST_F(FileServerTest, AJobThatCannotBeStoredIsToldWithItsPeerAndWhy)
         told.clear();
         std::filesystem::remove_all(dir.File("garmentcad"));
         ASSERT_EQ(mkdir(dir.File("garmentcad").c_str(), 0700), 0);
+        // Also when the tests run as root.
+        PermissionsApply asUser;
+        if (c.inTheWay && std::string(c.inTheWay) == "garmentcad")
+        {
+            ASSERT_EQ(rmdir(dir.File("garmentcad").c_str()), 0);
+        }
         if (c.inTheWay)
             dir.Write(c.inTheWay, "in the way");
+        else if (c.readOnly)
+        {
+            if (*c.readOnly)
+            {
+                ASSERT_EQ(mkdir(dir.File(c.readOnly).c_str(), 0700), 0);
+            }
+            ASSERT_EQ(chmod(dir.File("garmentcad").c_str(), 0500), 0);
+        }
         else
             CFileServer::FailNext(c.step, 1);
         const std::string peer = "127.0.0." + std::to_string(++machine);
@@ -282,6 +308,7 @@ TEST_F(FileServerTest, AJobThatCannotBeStoredIsToldWithItsPeerAndWhy)
             EXPECT_EQ(dir.Read(c.inTheWay), "in the way");
             unlink(dir.File(c.inTheWay).c_str());
         }
+        chmod(dir.File("garmentcad").c_str(), 0700);
         EXPECT_TRUE(NothingLeft());
 
         // The next job is stored, and nothing more is told.

@@ -425,7 +425,7 @@ TEST_F(ServerWindowTest, AJobThatCannotBeStoredIsToldWithItsPeerAndWhy)
     }
     const std::string text = "The job " + job +
                              " from 127.0.0.9 could not be stored and is lost; send it again.\nThe folder " +
-                             QueueFolder() + " cannot be made.";
+                             QueueFolder() + " cannot be made: Not a directory";
     EXPECT_EQ(prompts.Texts(), std::vector<std::string>{text});
     EXPECT_EQ(prompts.shown[0].caption, "Information");
     EXPECT_EQ(prompts.shown[0].style, wxOK | wxICON_WARNING);

@@ -5,21 +5,26 @@
 #pragma once
 
 #include <errno.h>
+#include <sys/stat.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/arrstr.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/string.h>
 
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/NoRoom.h"
+#include "tests/support/PermissionsApply.h"
 #include "tests/support/TempDir.h"
 
 // The hidden files (names starting with a dot) in the folder.
@@ -241,5 +246,112 @@ inline void CheckPlotFileFaults(const TempDir& dir, const std::function<bool(con
                 : wxString::Format(wxS("The path %s is longer than 255 bytes."), wxString::FromUTF8(path));
         ASSERT_EQ(boxes.Shown().size(), 1u);
         EXPECT_EQ(boxes.Shown()[0].text, none + wxString::FromUTF8(path) + wxS("\n") + why);
+    }
+}
+
+// What is left in a spool folder of the jobs of the extension: the jobs
+// and the hidden files they are written under (".<n>", and the hidden file
+// beside one of those that a laser job is written through).
+inline std::vector<std::string> SpoolJobsLeft(const std::string& folder, const std::string& ext)
+{
+    std::vector<std::string> found;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+    {
+        const std::string name = entry.path().filename().string();
+        const size_t number = name.find_first_not_of('.');
+        const bool hidden = number > 0 && number != std::string::npos && isdigit((unsigned char)name[number]);
+        const bool job = name.size() > ext.size() + 1 && name.compare(name.size() - ext.size() - 1, std::string::npos,
+                                                                      "." + ext) == 0;
+        if (hidden || job)
+            found.push_back(name);
+    }
+    return found;
+}
+
+// A spool job (the offline and net print of the plot dialogs, the net cut
+// of the cut dialog) that cannot be written into its folder: `run` runs the
+// job's command, which writes one job of the extension into the folder. The
+// user is told, once, "Open file error!", on the next line the file (the
+// job's name "<n>.<ext>" in the folder, or the folder itself when it cannot
+// be had) and on the line after it why; no part of the job is left.
+inline void CheckSpoolJobFaults(const wxString& folder, const std::string& ext, const std::function<void()>& run)
+{
+    enum Fault
+    {
+        READ_ONLY, // the folder cannot be written
+        NO_FOLDER, // a plain file stands in its place
+        FULL_DISK, // a write fails after 16 bytes
+    };
+    struct Case
+    {
+        const char* what;
+        Fault fault;
+        int error; // the system's reason, in the message's reason
+    };
+    const Case cases[] = {
+        {"the folder read-only", READ_ONLY, EACCES},
+        {"a plain file in place of the folder", NO_FOLDER, ENOTDIR},
+        {"a full disk", FULL_DISK, EFBIG},
+    };
+    const std::string where = folder.utf8_string();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(mkdir(where.c_str(), 0700) == 0 || errno == EEXIST);
+        ASSERT_TRUE(SpoolJobsLeft(where, ext).empty());
+        // The folder waits aside with what else it holds (the program's
+        // own files) while a plain file stands in its place.
+        const std::string aside = where + "-aside";
+        if (c.fault == NO_FOLDER)
+        {
+            std::filesystem::rename(where, aside);
+            std::ofstream(where) << "in the way";
+        }
+        MessageBoxRecorder boxes;
+        {
+            // Held to the permissions also when the tests run as root.
+            PermissionsApply asUser;
+            std::unique_ptr<NoRoom> full;
+            if (c.fault == READ_ONLY)
+            {
+                ASSERT_EQ(chmod(where.c_str(), 0500), 0);
+            }
+            if (c.fault == FULL_DISK)
+            {
+                full.reset(new NoRoom(16));
+                ASSERT_TRUE(full->IsSet());
+            }
+            run();
+        }
+        chmod(where.c_str(), 0700);
+        std::string inTheWay;
+        if (c.fault == NO_FOLDER)
+        {
+            {
+                std::ifstream file(where);
+                inTheWay.assign(std::istreambuf_iterator<char>(file), {});
+            }
+            std::filesystem::remove(where);
+            std::filesystem::rename(aside, where);
+        }
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].caption, "Information");
+        const wxArrayString lines = wxSplit(boxes.Shown()[0].text, '\n', 0);
+        ASSERT_EQ(lines.size(), 3u) << boxes.Shown()[0].text;
+        EXPECT_EQ(lines[0], "Open file error!");
+        if (c.fault == NO_FOLDER)
+        {
+            EXPECT_EQ(lines[1], folder);
+            EXPECT_EQ(lines[2], wxSysErrorMsgStr(c.error));
+            EXPECT_EQ(inTheWay, "in the way");
+            continue;
+        }
+        // The job's own name, a number.
+        const wxString name = lines[1].AfterLast('/');
+        EXPECT_EQ(lines[1].BeforeLast('/'), folder);
+        EXPECT_TRUE(name.EndsWith("." + ext) && name.BeforeFirst('.').IsNumber()) << name;
+        EXPECT_TRUE(lines[2].Contains(wxSysErrorMsgStr(c.error))) << lines[2];
+        EXPECT_TRUE(SpoolJobsLeft(where, ext).empty());
     }
 }

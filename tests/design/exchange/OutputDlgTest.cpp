@@ -527,22 +527,29 @@ TEST_F(OutputTest, WriteFileAsksOnceWhenTheServerCannotBeReached)
     EXPECT_EQ(dir.Read("plot.plt").substr(0, 3), "IN;");
 }
 
-// A folder that cannot be written, or a path the header cannot hold: the
-// user is told, no file is left and an empty list goes on.
+// A spool job that cannot be written (its folder read-only or a file in its
+// place, a full disk, a path the header cannot hold) is told with its file
+// and why, no part of it is left, and the main window's thread is started
+// with nothing to do: an empty list goes on.
 TEST_F(OutputTest, ASpoolFileThatCannotBeMadeIsReportedAndNothingIsHandedOn)
 {
     FrontBack();
     NoServerAddress noServer;
-    ASSERT_FALSE(CUserTempFolder::Get().empty());
-    dir.Write("runtime/garmentcad/PlotFiles", "a file in place of the folder");
+    for (const bool net : {false, true})
     {
-        RecordingOutputDlg dialog(m_canvas);
-        MessageBoxRecorder boxes;
-        ModalDialogDriver user([](wxDialog* d) { PressButton(d, wxID_PRINT); },
-                               [&](wxDialog* d) { return d == &dialog; });
-        EXPECT_EQ(dialog.ShowModal(), COutputDlg::PRINTED);
-        EXPECT_EQ(boxes.Texts(), std::vector<wxString>{wxS("Open file error!")});
-        EXPECT_EQ(dialog.offlineStarts, 1);
+        SCOPED_TRACE(net ? "net" : "offline");
+        const wxString folder = net ? CUserTempFolder::Get() : CUserTempFolder::SubFolder(wxS("PlotFiles"));
+        ASSERT_FALSE(folder.empty());
+        CheckSpoolJobFaults(folder, "cpf", [&] {
+            RecordingOutputDlg dialog(m_canvas);
+            ModalDialogDriver user(
+                [net](wxDialog* d) { PressButton(d, net ? int(COutputDlg::ID_NET_PRINT) : int(wxID_PRINT)); },
+                [&](wxDialog* d) { return d == &dialog; });
+            EXPECT_EQ(dialog.ShowModal(), COutputDlg::PRINTED);
+            EXPECT_EQ(dialog.offlineStarts, net ? 0 : 1);
+            EXPECT_EQ(dialog.netPlots, net ? std::vector<wxArrayString>{wxArrayString()}
+                                           : std::vector<wxArrayString>());
+        });
     }
 
     // A private folder so deep that the spool path would not fit.
@@ -560,7 +567,12 @@ TEST_F(OutputTest, ASpoolFileThatCannotBeMadeIsReportedAndNothingIsHandedOn)
     ModalDialogDriver user([](wxDialog* d) { PressButton(d, COutputDlg::ID_NET_PRINT); },
                            [&](wxDialog* d) { return d == &dialog; });
     EXPECT_EQ(dialog.ShowModal(), COutputDlg::PRINTED);
-    EXPECT_EQ(boxes.Texts(), std::vector<wxString>{wxS("Open file error!")});
+    ASSERT_EQ(boxes.Texts().size(), 1u);
+    const wxArrayString lines = wxSplit(boxes.Texts()[0], '\n', 0);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], wxS("Open file error!"));
+    EXPECT_TRUE(lines[1].StartsWith(CUserTempFolder::Get() + wxS("/"))) << lines[1];
+    EXPECT_EQ(lines[2], wxS("The path ") + lines[1] + wxS(" is longer than 255 bytes."));
     ASSERT_EQ(dialog.netPlots.size(), 1u);
     EXPECT_TRUE(dialog.netPlots[0].empty());
     EXPECT_TRUE(SpoolNames(CUserTempFolder::Get()).empty());
@@ -589,7 +601,7 @@ TEST_F(OutputTest, AFileThatCannotBeWrittenWholeIsDeleted)
     EXPECT_FALSE(plotted);
     EXPECT_FALSE(fs::exists(dir.File("cut.plt")));
     ASSERT_EQ(boxes.Texts().size(), 2u);
-    EXPECT_EQ(boxes.Texts()[0], wxS("Open file error!"));
+    EXPECT_TRUE(boxes.Texts()[0].StartsWith(wxS("Open file error!\n"))) << boxes.Texts()[0];
     EXPECT_TRUE(boxes.Texts()[1].StartsWith(
         wxS("The plot file could not be written; no file was written:\n") + dir.WxFile("cut.plt") + wxS("\n")));
 }

@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,6 +32,7 @@
 #include "tests/mark/app/MarkAppFixture.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalDialog.h"
+#include "tests/support/OutputFaults.h"
 #include "tests/support/PermissionsApply.h"
 
 namespace {
@@ -683,6 +685,87 @@ TEST_F(MarkProjectTest, ExportsProposeTheProjectNameAndNeedACurrentMarker)
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].text, wxS("The TAC file could not be written; no file was written:\n") +
                                          dir.WxFile("full.tac") + wxS("\n") + wxSysErrorMsgStr(EFBIG));
+}
+
+// A project or a TAC file is written under a hidden name beside its own,
+// two characters longer, until it is whole: a name that fits where the
+// hidden one does not is said as that, not as the name itself too long,
+// which is said only of a name too long itself. A name whose hidden name
+// just fits is written. Nothing is left beside it.
+TEST_F(MarkProjectTest, AHiddenNameTooLongIsSaidAsSuchByNewAndExportTac)
+{
+    const wxString project = MakeProject("shirt.tmk");
+    CMainFrame* frame = Start({project});
+    AddTask("衬衫");
+    m_app->GetMarkDataManage().SetMarkData(wxString::FromUTF8("衬衫"));
+    const long most = pathconf(dir.Path().c_str(), _PC_NAME_MAX);
+    ASSERT_GT(most, 8);
+    const wxString hiddenTooLong =
+        wxS("The file's own name fits, but not the longer name of the hidden file beside it (\".<name>~\") that "
+            "writing it needs: the file system allows no name that long. A shorter name can be written.");
+    struct Writer
+    {
+        const char* what;
+        int id;
+        const char* extension;
+        // What the command says when the file cannot be written.
+        std::function<wxString(const wxString& path, const wxString& reason)> told;
+    };
+    // New comes last: it leaves the project it made open, with no marker.
+    const Writer writers[] = {
+        {"Export Tac", CMainFrame::ID_EXPORT_TAC, ".tac",
+         [](const wxString& path, const wxString& reason) {
+             return wxS("The TAC file could not be written; no file was written:\n") + path + wxS("\n") + reason;
+         }},
+        {"New", CMainFrame::ID_NEW, ".tmk",
+         [](const wxString& path, const wxString& reason) {
+             return wxString::Format(wxS("The mark file \"%s\" could not be written (%s); an earlier file of that "
+                                         "name is left as it was."),
+                                     path, reason);
+         }},
+    };
+    struct Name
+    {
+        long length;
+        wxString reason; // empty: written
+    };
+    const Name names[] = {
+        {most - 2, wxString()},
+        {most - 1, hiddenTooLong},
+        {most + 1, wxSysErrorMsgStr(ENAMETOOLONG)},
+    };
+    // Nothing is left beside the file: no hidden file of its name.
+    const auto nothingBeside = [&] {
+        for (const std::string& hidden : HiddenFiles(dir.Path()))
+            if (hidden.compare(0, 4, ".nnn") == 0)
+                return false;
+        return true;
+    };
+    for (const Writer& c : writers)
+        for (const Name& n : names)
+        {
+            SCOPED_TRACE(std::string(c.what) + " " + std::to_string(n.length));
+            const std::string file = std::string(size_t(n.length) - 4, 'n') + c.extension;
+            const wxString path = dir.WxFile(file);
+            // New closes the open project first.
+            MessageBoxRecorder boxes(wxYES);
+            FileDialogAnswer answer([&](wxFileDialog* d) {
+                d->SetPath(path);
+                d->EndModal(wxID_OK);
+            });
+            Command(frame, c.id);
+            EXPECT_TRUE(answer.Shown());
+            EXPECT_TRUE(nothingBeside());
+            if (n.reason.empty())
+            {
+                EXPECT_GT(dir.Read(file).size(), 0u);
+                continue;
+            }
+            std::error_code tooLong;
+            EXPECT_FALSE(std::filesystem::exists(dir.File(file), tooLong));
+            ASSERT_FALSE(boxes.Shown().empty());
+            EXPECT_EQ(boxes.Shown().back().text.utf8_string(), c.told(path, n.reason).utf8_string());
+        }
 }
 
 TEST_F(MarkProjectTest, ClosingTheWindowSavesTheProject)

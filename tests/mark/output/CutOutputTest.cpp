@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <regex>
 #include <set>
 #include <string>
@@ -44,6 +45,7 @@
 #include "tests/support/MachinePortLock.h"
 #include "tests/support/MessageCatalogue.h"
 #include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/NoRoom.h"
 #include "tests/support/NoSerialPorts.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/NoServerAddress.h"
@@ -1069,6 +1071,62 @@ TEST_F(CutOutputTest, ADirectCutThatDoesNotPlaySaysWhyAndEndsTheRun)
     EXPECT_TRUE(d.GetGrid()->IsEnabled());
 }
 
+// A direct cut whose page cannot be written (a file in place of the
+// private folder, a full disk) says which file and why; nothing is played
+// and no part of the page is left.
+TEST_F(CutOutputTest, ADirectCutWhosePageCannotBeWrittenSaysWhichFileAndWhy)
+{
+    CutterPort(dir.File("cutter.out"));
+    Marker(wxS("A"), 290);
+    CCutMarkDlg d(nullptr, 0);
+    Select(d, wxS("A"), 1, 3);
+    d.GetGrid()->SetCellValue(RowOf(d, wxS("Cloth")), 1, wxS("0"));
+    const wxString folder = CUserTempFolder::Get();
+    const std::string where = folder.utf8_string();
+    ASSERT_FALSE(where.empty());
+    for (const bool full : {false, true})
+    {
+        SCOPED_TRACE(full ? "a full disk" : "a file in place of the folder");
+        MessageBoxRecorder boxes;
+        {
+            std::unique_ptr<NoRoom> limit;
+            if (full)
+                limit.reset(new NoRoom(16));
+            else
+            {
+                // Aside with the program's own files in it.
+                fs::rename(where, where + "-aside");
+                dir.Write(fs::relative(where, dir.Path()).string(), "in the way");
+            }
+            Press(d, CCutMarkDlg::ID_OUTPUT);
+            Run(60, [&] { return !d.IsRunning(); });
+        }
+        if (!full)
+        {
+            fs::remove(where);
+            fs::rename(where + "-aside", where);
+        }
+        ASSERT_EQ(boxes.Texts().size(), 1u);
+        const wxArrayString lines = wxSplit(boxes.Texts()[0], '\n', 0);
+        ASSERT_EQ(lines.size(), 3u) << boxes.Texts()[0];
+        EXPECT_EQ(lines[0], wxS("Open file error!"));
+        if (full)
+        {
+            EXPECT_TRUE(lines[1].StartsWith(folder + wxS("/Output-")) && lines[1].EndsWith(wxS(".cut"))) << lines[1];
+            EXPECT_TRUE(lines[2].Contains(wxSysErrorMsgStr(EFBIG))) << lines[2];
+        }
+        else
+        {
+            EXPECT_EQ(lines[1], folder);
+            EXPECT_EQ(lines[2], wxSysErrorMsgStr(ENOTDIR));
+        }
+        EXPECT_FALSE(fs::exists(dir.File("cutter.out")));
+        for (const auto& e : fs::directory_iterator(where))
+            EXPECT_NE(e.path().extension().string(), ".cut") << e.path();
+        EXPECT_TRUE(d.GetGrid()->IsEnabled());
+    }
+}
+
 TEST_F(CutOutputTest, LaserDownloadFailureRetriesOnYesAndEndsOnNo)
 {
     Pieces({50});
@@ -1266,26 +1324,24 @@ TEST_F(CutNetPortTest, NetLaserCutSendsJobFilesWithinThePage)
     }
 }
 
-TEST_F(CutOutputTest, NetJobsThatCannotBeWrittenAreReportedAndNotSent)
+// A net job that cannot be written, for the cutting machine or a laser, is
+// told with its file and why; no part of it is left and the run ends.
+TEST_F(CutOutputTest, NetJobsThatCannotBeWrittenAreToldWithTheirFileAndWhy)
 {
     Pieces({50});
-    // A file where the private folder would be: no job can be written.
-    const std::string folder(CUserTempFolder::Get().utf8_str());
+    const wxString folder = CUserTempFolder::Get();
     ASSERT_FALSE(folder.empty());
-    fs::remove_all(folder);
-    dir.Write(fs::relative(folder, dir.Path()).string(), "");
-    ASSERT_TRUE(CUserTempFolder::Get().empty());
-    for (int kind : {0, 2})
+    for (const auto& [kind, ext] : {std::pair<int, const char*>{0, "ccf"}, {2, "caf"}})
     {
-        CCutMarkDlg d(nullptr, kind);
-        Select(d, wxS("Cloth"), 1, 1);
-        MessageBoxRecorder boxes;
-        d.CallAfter([&d] { Press(d, CCutMarkDlg::ID_NETCUT); });
-        EXPECT_EQ(d.ShowModal(), wxID_OK) << kind;
-        EXPECT_EQ(boxes.Texts(), std::vector<wxString>{wxS("Open file error!")}) << kind;
-        EXPECT_TRUE(d.GetGrid()->IsEnabled());
+        SCOPED_TRACE(kind);
+        CheckSpoolJobFaults(folder, ext, [&, kind = kind] {
+            CCutMarkDlg d(nullptr, kind);
+            Select(d, wxS("Cloth"), 1, 1);
+            d.CallAfter([&d] { Press(d, CCutMarkDlg::ID_NETCUT); });
+            EXPECT_EQ(d.ShowModal(), wxID_OK);
+            EXPECT_TRUE(d.GetGrid()->IsEnabled());
+        });
     }
-    EXPECT_EQ(dir.Read(fs::relative(folder, dir.Path()).string()), "");
 }
 
 TEST_F(CutOutputTest, LaserStyleChangesTheDefaultAndSetupRecountsThePages)

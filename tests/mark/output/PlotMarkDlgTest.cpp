@@ -415,22 +415,23 @@ TEST_F(PlotMarkTest, SpoolFilesOfABatchHaveNamesOfTheirOwn)
         EXPECT_EQ(wxFileName(f).GetPath(), wxString::FromUTF8(folder));
 }
 
-TEST_F(PlotMarkTest, ASpoolFileThatCannotBeMadeIsReportedAndNothingIsLeft)
+// A spool job that cannot be written, offline or for the net, is told with
+// its file and why, no part of it is left and none is handed on.
+TEST_F(PlotMarkTest, ASpoolJobThatCannotBeWrittenIsToldWithItsFileAndWhy)
 {
     auto d = Open();
     Choose(*d, "Cloth", true);
-    // A file where the spool folder should be.
-    const std::string folder(CUserTempFolder::SubFolder("PlotFiles").utf8_str());
-    std::filesystem::remove(folder);
-    { std::ofstream(folder) << "x"; }
-    MessageBoxRecorder boxes;
-    wxArrayString files;
-    d->WriteSpoolFiles(false, files);
-    EXPECT_TRUE(files.empty());
-    ASSERT_EQ(boxes.Shown().size(), 1u);
-    EXPECT_EQ(boxes.Shown()[0].text, "Open file error!");
-    EXPECT_EQ(boxes.Shown()[0].caption, "Information");
-    std::filesystem::remove(folder);
+    for (const bool net : {false, true})
+    {
+        SCOPED_TRACE(net ? "net" : "offline");
+        const wxString folder = net ? CUserTempFolder::Get() : CUserTempFolder::SubFolder("PlotFiles");
+        ASSERT_FALSE(folder.empty());
+        CheckSpoolJobFaults(folder, "cpf", [&] {
+            wxArrayString files;
+            d->WriteSpoolFiles(net, files);
+            EXPECT_TRUE(files.empty());
+        });
+    }
 }
 
 // Writing that fails (here: the file size limit) is reported like a failed
@@ -454,8 +455,8 @@ TEST_F(PlotMarkTest, SpoolFilesThatCannotBeWrittenWholeAreDeletedAndReported)
     EXPECT_TRUE(PlotJobs::Listed(std::string(CUserTempFolder::Get().utf8_str())).empty());
     EXPECT_FALSE(plotted);
     ASSERT_EQ(boxes.Shown().size(), 3u);
-    EXPECT_EQ(boxes.Shown()[0].text, "Open file error!");
-    EXPECT_EQ(boxes.Shown()[1].text, "Open file error!");
+    EXPECT_TRUE(boxes.Shown()[0].text.StartsWith("Open file error!\n")) << boxes.Shown()[0].text;
+    EXPECT_TRUE(boxes.Shown()[1].text.StartsWith("Open file error!\n")) << boxes.Shown()[1].text;
     EXPECT_TRUE(boxes.Shown()[2].text.StartsWith(
         "The plot file could not be written; no file was written:\n" + dir.WxFile("big.plt") + "\n"));
     EXPECT_FALSE(std::filesystem::exists(dir.File("big.plt")));
