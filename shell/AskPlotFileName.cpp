@@ -14,5 +14,5 @@ wxString AskPlotFileName(wxWindow* parent, bool askReplace)
     CFileDialogFolder::Remember(wxS("plt"), chosen);
     if (!askReplace)
         return SaveNameWithExtension(chosen, wxS("plt"));
-    return CompleteSaveName(chosen, wxS("plt"), parent, ESaveExtension::IfNone, ESaveDialogAsked::Nothing);
+    return CompleteSaveName(chosen, wxS("plt"), parent, ESaveExtension::IfNone);
 }

@@ -44,15 +44,11 @@ wxString SaveNameWithExtension(const wxString& chosen, const wxString& extension
 }
 
 wxString CompleteSaveName(const wxString& chosen, const wxString& extension, wxWindow* parent, ESaveExtension how,
-                          ESaveDialogAsked asked, const std::function<wxArrayString(const wxString&)>& alongside)
+                          const std::function<wxArrayString(const wxString&)>& alongside)
 {
     if (chosen.empty())
         return chosen;
     const wxString path = SaveNameWithExtension(chosen, extension, how);
-    // The dialog asked about the name as chosen, unless it asked nothing or
-    // there are files beside it to ask about too.
-    if (path == chosen && asked == ESaveDialogAsked::AboutChosen && !alongside)
-        return path;
     wxArrayString files;
     files.Add(path);
     if (alongside)

@@ -21,18 +21,6 @@ enum class ESaveExtension
     InPlaceOfOther,
 };
 
-// What the save dialog asked before it gave the name.
-enum class ESaveDialogAsked
-{
-    // About the name as chosen, before it let a file of that name be
-    // replaced (its overwrite prompt).
-    AboutChosen,
-    // Nothing: it was opened without its overwrite prompt, so that a name
-    // that completing changes is not asked about twice ("plan.txt" by the
-    // dialog, then "plan.tmk").
-    Nothing,
-};
-
 // The name chosen in a save dialog with the extension (with or without its
 // dot), as the rule gives it; an empty name or extension leaves it as it is.
 wxString SaveNameWithExtension(const wxString& chosen, const wxString& extension,
@@ -40,15 +28,14 @@ wxString SaveNameWithExtension(const wxString& chosen, const wxString& extension
 
 // The name chosen in a save dialog, completed with the extension, once the
 // user agreed to the files it replaces: those there are asked about in one
-// question. After a dialog that asked about the name as chosen, they are
-// asked about only when completing changed the name; after one that asked
-// nothing, whatever the name. A command that writes files beside the one
-// named (the rule file beside a DXF drawing: `alongside` gives them for the
-// completed path) opens its dialog without its question, and they are asked
-// about with it. No gives an empty name, as a cancelled dialog does; so
+// question, whether completing changed the name or not. The dialog is
+// therefore opened without its overwrite prompt, so that no name is asked
+// about twice ("plan.txt" by the dialog, then "plan.tmk"). A command that
+// writes files beside the one named (the rule file beside a DXF drawing:
+// `alongside` gives them for the completed path) has them asked about in
+// the same question. No gives an empty name, as a cancelled dialog does; so
 // does an empty chosen name. A folder in the way is not asked about: it is
 // not replaced.
 wxString CompleteSaveName(const wxString& chosen, const wxString& extension, wxWindow* parent,
                           ESaveExtension how = ESaveExtension::IfNone,
-                          ESaveDialogAsked asked = ESaveDialogAsked::AboutChosen,
                           const std::function<wxArrayString(const wxString&)>& alongside = nullptr);

@@ -26,5 +26,5 @@ wxString GarmentFileSelector(bool open, const wxString& title, const wxString& f
         return wxString();
     const wxString path = dialog.GetPath();
     CFileDialogFolder::Remember(extension, path);
-    return open ? path : CompleteSaveName(path, extension, parent, how, ESaveDialogAsked::Nothing);
+    return open ? path : CompleteSaveName(path, extension, parent, how);
 }

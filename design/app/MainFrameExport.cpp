@@ -37,7 +37,7 @@ wxString AskExportFile(wxWindow* parent, const wxString& title, const wxString& 
                        const std::function<wxArrayString(const wxString&)>& alongside = nullptr)
 {
     return CompleteSaveName(ChooseExportFile(parent, title, path, wildcard), extension, parent,
-                            ESaveExtension::IfNone, ESaveDialogAsked::Nothing, alongside);
+                            ESaveExtension::IfNone, alongside);
 }
 
 // The DXF file to write the open garment to (with the rule file beside it
@@ -62,7 +62,7 @@ wxString AskDxfFile(wxWindow* parent, CGarment* garment, bool rules)
         chosen = drawing.GetFullPath();
     }
     // The drawing and its rule file are asked about together.
-    return CompleteSaveName(chosen, wxS("dxf"), parent, ESaveExtension::IfNone, ESaveDialogAsked::Nothing,
+    return CompleteSaveName(chosen, wxS("dxf"), parent, ESaveExtension::IfNone,
                             [](const wxString& drawing) {
                                 wxArrayString files;
                                 files.Add(CConvertDXF::RuleFilePath(drawing));

@@ -139,7 +139,7 @@ void CImportDxfDlg::OnBrowseGarment(wxCommandEvent&)
     CFileDialogFolder::Remember(wxS("zid"), dialog.GetPath());
     // The toolkit's dialog adds no extension of its own.
     const wxString chosen =
-        CompleteSaveName(dialog.GetPath(), wxS("zid"), this, ESaveExtension::IfNone, ESaveDialogAsked::Nothing);
+        CompleteSaveName(dialog.GetPath(), wxS("zid"), this, ESaveExtension::IfNone);
     if (chosen.empty())
         return;
     m_confirmedGarment = chosen;

@@ -391,7 +391,7 @@ void CSizeGridDlg::OnExport(wxCommandEvent&)
     if (path.empty())
         return;
     CFileDialogFolder::Remember(wxS("sgd"), path);
-    path = CompleteSaveName(path, wxS("sgd"), this, ESaveExtension::UnlessThere, ESaveDialogAsked::Nothing);
+    path = CompleteSaveName(path, wxS("sgd"), this, ESaveExtension::UnlessThere);
     if (!path.empty())
         ExportFile(path);
 }

@@ -74,8 +74,7 @@ wxString AskFile(wxWindow* parent, const wxString& title, const wxString& path, 
 wxString AskSaveFile(wxWindow* parent, const wxString& title, const wxString& path, const wxString& filter,
                      const wxString& extension, ESaveExtension how = ESaveExtension::IfNone)
 {
-    return CompleteSaveName(AskFile(parent, title, path, filter, wxFD_SAVE), extension, parent, how,
-                            ESaveDialogAsked::Nothing);
+    return CompleteSaveName(AskFile(parent, title, path, filter, wxFD_SAVE), extension, parent, how);
 }
 
 // The task's total sets and its size ratio: "size:sets" for every size of

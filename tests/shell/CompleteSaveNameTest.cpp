@@ -59,9 +59,9 @@ TEST_F(CompleteSaveNameTest, EachRuleMakesTheNameAndAsksNothingWhereNoFileIs)
     EXPECT_TRUE(boxes.Shown().empty());
 }
 
-// A name that completing changed is asked about, and only about the files
-// (not folders) it would replace; with files beside it, a name typed whole
-// is asked about too, in the one question that names them all.
+// A name made is asked about, and only about the files (not folders) it
+// would replace, with the files beside it in the one question that names
+// them all.
 TEST_F(CompleteSaveNameTest, ANameMadeIsAskedAboutOnceForTheFilesItWouldReplace)
 {
     dir.Write("drawing.dxf", "drawing");
@@ -98,8 +98,7 @@ TEST_F(CompleteSaveNameTest, ANameMadeIsAskedAboutOnceForTheFilesItWouldReplace)
         MessageBoxRecorder boxes;
         boxes.Answer(c.answer);
         const wxString typed = dir.WxFile(c.typed);
-        const wxString made = CompleteSaveName(typed, wxS("dxf"), nullptr, ESaveExtension::IfNone,
-                                               ESaveDialogAsked::Nothing, ruleFile);
+        const wxString made = CompleteSaveName(typed, wxS("dxf"), nullptr, ESaveExtension::IfNone, ruleFile);
         const wxString whole = typed.EndsWith(wxS(".dxf")) ? typed : typed + wxS(".dxf");
         EXPECT_EQ(made, c.kept ? whole : wxString());
         if (!c.asked)
@@ -119,19 +118,13 @@ TEST_F(CompleteSaveNameTest, ANameMadeIsAskedAboutOnceForTheFilesItWouldReplace)
         EXPECT_EQ(boxes.Shown()[0].style & (wxYES_NO | wxNO_DEFAULT), wxYES_NO | wxNO_DEFAULT);
     }
 
-    // Without files beside it, a dialog that asked about the name as typed
-    // asked about a name typed whole; after one that asked nothing, it is
-    // asked about here.
+    // Without files beside it, a name typed whole is asked about too.
     const auto question = [&](const char* name) {
         return wxS("File \"") + dir.WxFile(name) + wxS("\" is existed ! Will you overwrite it ?");
     };
     MessageBoxRecorder boxes;
     boxes.Answer(wxNO);
-    EXPECT_EQ(CompleteSaveName(dir.WxFile("both.dxf"), wxS("dxf"), nullptr), dir.WxFile("both.dxf"));
-    EXPECT_TRUE(boxes.Shown().empty());
-    EXPECT_EQ(CompleteSaveName(dir.WxFile("both.dxf"), wxS("dxf"), nullptr, ESaveExtension::IfNone,
-                               ESaveDialogAsked::Nothing),
-              wxString());
+    EXPECT_EQ(CompleteSaveName(dir.WxFile("both.dxf"), wxS("dxf"), nullptr), wxString());
     EXPECT_EQ(boxes.Texts(), std::vector<wxString>{question("both.dxf")});
     // A name typed with another extension, both files there: only the file
     // the name becomes is asked about.
@@ -139,8 +132,7 @@ TEST_F(CompleteSaveNameTest, ANameMadeIsAskedAboutOnceForTheFilesItWouldReplace)
     dir.Write("plan.tmk", "project");
     boxes.Clear();
     boxes.Answer(wxYES);
-    EXPECT_EQ(CompleteSaveName(dir.WxFile("plan.txt"), wxS("tmk"), nullptr, ESaveExtension::InPlaceOfOther,
-                               ESaveDialogAsked::Nothing),
+    EXPECT_EQ(CompleteSaveName(dir.WxFile("plan.txt"), wxS("tmk"), nullptr, ESaveExtension::InPlaceOfOther),
               dir.WxFile("plan.tmk"));
     EXPECT_EQ(boxes.Texts(), std::vector<wxString>{question("plan.tmk")});
 }

@@ -3,9 +3,7 @@
 // there already: the name typed without its extension, typed whole, and typed
 // with another extension ("plan.txt", beside "plan.tmk" for New). The dialog
 // asks nothing; the command asks about the files it replaces, once, before
-// anything else is said, and No leaves them as they were. A dialog that asks
-// about the name as typed (its overwrite prompt) leaves to the command only a
-// name that completing changed.
+// anything else is said, and No leaves them as they were.
 #pragma once
 
 #include <algorithm>
@@ -41,8 +39,6 @@ struct CompletingCommand
     // The question about the files there (full paths, in the order written),
     // where it is not the one about a name completed.
     std::function<wxString(const wxArrayString& there)> question = nullptr;
-    // Whether the save dialog asks about the name as typed itself.
-    bool dialogAsks = false;
 };
 
 // The styles of the save dialogs shown while it lives.
@@ -106,31 +102,25 @@ inline void CheckCompletedNames(const TempDir& dir, const std::vector<Completing
 
                 ASSERT_FALSE(dialogs.Seen().empty());
                 for (long style : dialogs.Seen())
-                    EXPECT_EQ(style & wxFD_OVERWRITE_PROMPT, c.dialogAsks ? wxFD_OVERWRITE_PROMPT : 0);
+                    EXPECT_EQ(style & wxFD_OVERWRITE_PROMPT, 0);
                 // Asked once, before anything else is said, about every file
-                // the name replaces; or, where the dialog asked about the name
-                // as typed, not at all.
+                // the name replaces.
                 std::vector<MessageBoxRecorder::Box> questions;
                 for (const MessageBoxRecorder::Box& box : boxes.Shown())
                     if ((box.style & wxYES_NO) == wxYES_NO)
                         questions.push_back(box);
-                if (c.dialogAsks && typed == made[0])
-                    EXPECT_TRUE(questions.empty()) << questions[0].text;
-                else
-                {
-                    ASSERT_EQ(questions.size(), 1u);
-                    wxArrayString paths;
-                    for (const std::string& name : made)
-                        paths.Add(dir.WxFile(folder + name));
-                    const wxString question =
-                        c.question          ? c.question(paths)
-                        : paths.size() == 1 ? wxS("File \"") + paths[0] + wxS("\" is existed ! Will you overwrite it ?")
-                                            : wxS("These files exist already:\n") + wxJoin(paths, '\n', 0) +
-                                                  wxS("\nWill you overwrite them ?");
-                    EXPECT_EQ(boxes.Shown()[0].text, question);
-                    EXPECT_EQ(boxes.Shown()[0].caption, wxS("Information"));
-                    EXPECT_EQ(boxes.Shown()[0].style & (wxYES_NO | wxNO_DEFAULT), wxYES_NO | wxNO_DEFAULT);
-                }
+                ASSERT_EQ(questions.size(), 1u);
+                wxArrayString paths;
+                for (const std::string& name : made)
+                    paths.Add(dir.WxFile(folder + name));
+                const wxString question =
+                    c.question          ? c.question(paths)
+                    : paths.size() == 1 ? wxS("File \"") + paths[0] + wxS("\" is existed ! Will you overwrite it ?")
+                                        : wxS("These files exist already:\n") + wxJoin(paths, '\n', 0) +
+                                              wxS("\nWill you overwrite them ?");
+                EXPECT_EQ(boxes.Shown()[0].text, question);
+                EXPECT_EQ(boxes.Shown()[0].caption, wxS("Information"));
+                EXPECT_EQ(boxes.Shown()[0].style & (wxYES_NO | wxNO_DEFAULT), wxYES_NO | wxNO_DEFAULT);
                 for (const std::string& name : there)
                 {
                     const bool replaced = answer != NO && std::find(made.begin(), made.end(), name) != made.end();
