@@ -337,7 +337,8 @@ TEST_F(ToolDartTest, DartHillTakesTheSecondLegFromTheFirstsPieceAndRecordsAtOnce
     Click(10, 3); // P's right side
     EXPECT_EQ(DialogsShown(), 0);
     // Two sides of a plain piece have no dart mouth between their open
-    // ends: the step fails with one report and the drawing is as it was.
+    // ends: the step fails with one report and the drawing is as it was;
+    // nothing of it is kept to be redone.
     Settle();
     EXPECT_EQ(messages->Texts(), (std::vector<wxString>{wxS("Do action failed, Undo this action!")}));
     CMemFile after;
@@ -346,13 +347,8 @@ TEST_F(ToolDartTest, DartHillTakesTheSecondLegFromTheFirstsPieceAndRecordsAtOnce
               std::string(reinterpret_cast<const char*>(before.GetData()), size_t(before.GetLength())));
     EXPECT_FALSE(Tool<CToolDartHill>()->IsBusy());
     EXPECT_EQ(Tool<CToolDartHill>()->GetFirst(), -1);
-    std::vector<Step> steps = StepsSinceMark();
-    ASSERT_EQ(steps.size(), 1u);
-    EXPECT_EQ(steps[0].type, 29);
-    StepReader r = steps[0].Read();
-    EXPECT_EQ(r.Int(), bottom);
-    EXPECT_EQ(r.Int(), right);
-    EXPECT_TRUE(r.AtEnd());
+    EXPECT_TRUE(StepsSinceMark().empty());
+    EXPECT_FALSE(m_canvas->GetActionList()->CanRedo());
     // A free first leg takes a line of any piece.
     Click(12, 4);
     EXPECT_EQ(Tool<CToolDartHill>()->GetFirst(), freeLine);
