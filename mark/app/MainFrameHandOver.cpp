@@ -149,10 +149,27 @@ bool CMainFrame::OpenFromDesign(const wxString& path)
                        _("Information"), wxOK | wxICON_ERROR, this);
         return false;
     };
+    // What was written but is refused when read back is not this garment's
+    // project either: it is removed, so that nothing opens it later.
+    const auto notReadBack = [&](const wxString& reason) {
+        bool removed = false;
+        {
+            wxLogNull quiet;
+            removed = wxRemoveFile(path);
+        }
+        const wxString text =
+            removed ? _("The project \"%s\" could not be built from the garment \"%s\": the file was written, but "
+                        "could not be read back (%s); it has been removed.")
+                    : _("The project \"%s\" could not be built from the garment \"%s\": the file was written, but "
+                        "could not be read back (%s).");
+        ShowMessageBox(wxString::Format(text, path, garment, reason), _("Information"), wxOK | wxICON_ERROR, this);
+        return false;
+    };
     CMarkDataManage project;
+    bool written = false;
     wxString why;
-    if (!project.New(path, nullptr, &why))
-        return notBuilt(why);
+    if (!project.New(path, &written, &why))
+        return written ? notReadBack(why) : notBuilt(why);
     wxArrayString sizes;
     {
         CPieceDataManage pieces;

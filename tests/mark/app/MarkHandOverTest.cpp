@@ -3,6 +3,7 @@
 // Vurovi with test peers in place of Vurovi's window and a script in place
 // of the Vurovi program.
 #include <errno.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -20,6 +21,7 @@
 #include "tests/mark/app/MarkPanelFixture.h"
 #include "tests/support/HandOverPeers.h"
 #include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/PermissionsApply.h"
 #include "tests/mark/app/Cloths.h"
 
 namespace {
@@ -191,6 +193,52 @@ TEST_F(MarkHandOverTest, AProjectThatCannotBeWrittenIsToldAndNothingIsOpened)
     EXPECT_EQ(HandOver(frame, path), CHandOver::Handled);
     EXPECT_TRUE(boxes.Shown().empty());
     ASSERT_TRUE(m_app->IsMarkOpen());
+    EXPECT_EQ(Task()->GetMarkCount(), 2);
+}
+
+// A project that is written where the garment lies but refused when read
+// back (here: the user's file mask lets no one read it) is not called
+// unwritten: the user is told that it was written and could not be read
+// back, and why; it is removed, so that a later hand-over builds it anew
+// instead of opening an empty project as the garment's. Handed over by
+// Vurovi or opened as from the command line.
+TEST_F(MarkHandOverTest, AProjectRefusedWhenReadBackIsToldAsSuchAndRemoved)
+{
+    const wxString garment = SaveGarment("coat.zid", {"S", "M"}, {{"Front", Shell}, {"Pocket", Lining}});
+    const wxString path = dir.WxFile("coat.tmk");
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    UseCutModels(wxS("160x100"));
+    const wxString told =
+        wxString::Format(wxS("The project \"%s\" could not be built from the garment \"%s\": the file was written, "
+                             "but could not be read back (%s); it has been removed."),
+                         path, garment, wxSysErrorMsgStr(EACCES));
+    for (const bool handedOver : {true, false})
+    {
+        SCOPED_TRACE(handedOver ? "handed over" : "command line");
+        MessageBoxRecorder boxes;
+        {
+            const mode_t mask = umask(0466);
+            PermissionsApply ordinary;
+            if (handedOver)
+                EXPECT_EQ(HandOver(frame, path), CHandOver::Handled);
+            else
+                EXPECT_FALSE(m_app->OpenMarkFile(path));
+            umask(mask);
+        }
+        EXPECT_EQ(boxes.Texts(), std::vector<wxString>{told});
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].style & wxICON_ERROR, wxICON_ERROR);
+        EXPECT_FALSE(m_app->IsMarkOpen());
+        EXPECT_EQ(frame->GetTitle(), wxS("Pattara Zuro System"));
+        EXPECT_FALSE(wxFileName::Exists(path));
+    }
+    // The next hand-over builds it from the garment.
+    MessageBoxRecorder boxes;
+    EXPECT_EQ(HandOver(frame, path), CHandOver::Handled);
+    EXPECT_TRUE(boxes.Shown().empty());
+    ASSERT_TRUE(m_app->IsMarkOpen());
+    EXPECT_EQ(Task()->GetTableCount(), 2);
     EXPECT_EQ(Task()->GetMarkCount(), 2);
 }
 
