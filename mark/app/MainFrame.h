@@ -100,10 +100,11 @@ public:
     // already open, or one opened, is then offered a refresh
     // (OfferPieceRefresh).
     void OnHandOverPath(const wxString& path);
-    // When the current task lays the garment of the open project's name and
-    // the pieces saved in that garment differ from the project's copy of
-    // them, says so and asks whether to refresh: Yes runs the panel's
-    // Refresh, No leaves everything as it is. A garment that cannot be read
+    // When a task of the project lays the garment of the open project's name
+    // and the pieces saved in that garment differ from the project's copy
+    // of them, says so and asks whether to refresh: Yes gives every task
+    // that lays the garment its new pieces (CMarkPanel::RefreshGarment), No
+    // leaves everything as it is. A garment that cannot be read
     // or holds no pieces, or of which the project keeps no copy, asks
     // nothing.
     void OfferPieceRefresh();

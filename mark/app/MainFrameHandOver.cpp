@@ -108,13 +108,16 @@ void CMainFrame::OfferPieceRefresh()
     if (!App().IsMarkOpen() || !m_markPanel)
         return;
     CMarkDataManage& project = App().GetMarkDataManage();
-    const CMarkData* task = project.GetMarkData();
-    if (!task)
-        return;
     const wxString garment = WithExtension(project.GetFile(), wxS("zid"));
-    wxArrayString laid;
-    task->GetGarments(&laid);
-    if (laid.Index(garment, true) == wxNOT_FOUND || !SavedPiecesDiffer(project, garment))
+    // Any task may lay the garment, the current one or not.
+    bool laid = false;
+    for (int i = 0; !laid && project.GetMarkData(i); ++i)
+    {
+        wxArrayString garments;
+        project.GetMarkData(i)->GetGarments(&garments);
+        laid = garments.Index(garment, true) != wxNOT_FOUND;
+    }
+    if (!laid || !SavedPiecesDiffer(project, garment))
         return;
     const wxString question =
         wxString::Format(_("The pieces saved in the garment \"%s\" differ from this project's copy of them: what was "
@@ -123,9 +126,7 @@ void CMainFrame::OfferPieceRefresh()
                          garment);
     if (ShowMessageBox(question, _("Information"), wxYES_NO | wxICON_QUESTION, this) != wxYES)
         return;
-    wxCommandEvent refresh(wxEVT_MENU, CMarkPanel::ID_REFRESH);
-    refresh.SetEventObject(m_markPanel);
-    m_markPanel->GetEventHandler()->ProcessEvent(refresh);
+    m_markPanel->RefreshGarment(garment);
 }
 
 bool CMainFrame::OpenFromDesign(const wxString& path)
