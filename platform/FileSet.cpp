@@ -139,9 +139,22 @@ CFileSet::~CFileSet()
 
 wxString CFileSet::Stage(const wxString& path)
 {
-    const wxString temp = CStagedFile::MakeHidden(path);
-    if (!temp.empty())
-        m_staged.push_back({temp, path});
+    // Before its first byte the hidden file is kept from those who may not
+    // read the earlier file.
+    int fd = -1;
+    const wxString temp = CStagedFile::MakeHidden(path, &fd);
+    if (temp.empty())
+        return temp;
+    const bool kept = CStagedFile::GiveEarlierMode(path, fd, temp, false);
+    const int error = errno;
+    close(fd);
+    if (!kept)
+    {
+        unlink(temp.utf8_str());
+        errno = error;
+        return wxString();
+    }
+    m_staged.push_back({temp, path});
     return temp;
 }
 
@@ -247,9 +260,11 @@ bool CFileSet::Publish(const wxArrayString& earlier)
             return fail(s.path, 0);
         }
         // A file shared through its group keeps its permissions.
-        struct stat file;
-        if (stat(s.path.utf8_str(), &file) == 0 && S_ISREG(file.st_mode))
-            chmod(s.temp.utf8_str(), file.st_mode & 07777);
+        if (!CStagedFile::GiveEarlierMode(s.path, -1, s.temp, true))
+        {
+            m_reason = CStagedFile::WhyNoHidden(s.path, errno);
+            return fail(s.path, 0);
+        }
     }
 
     size_t named = 0;

@@ -57,8 +57,10 @@ public:
     CFileSet(const CFileSet&) = delete;
     CFileSet& operator=(const CFileSet&) = delete;
 
-    // Makes the hidden file beside the path into which its file is written;
-    // empty when none can be made.
+    // Makes the hidden file beside the path into which its file is written,
+    // with the permissions of the earlier file there
+    // (CStagedFile::GiveEarlierMode); empty (errno saying why, in the
+    // user's words through CStagedFile::WhyNoHidden) when none can be made.
     wxString Stage(const wxString& path);
     // Writes the bytes as the set's file at the path, under its hidden
     // name. False when they cannot be written whole: then the set is
