@@ -136,8 +136,16 @@ void CMainFrame::OnExportExcel(wxCommandEvent&)
     if (path.empty())
         return;
     wxString reason;
-    if (!ExportSizeTable(path, *garment->GetSizeGrid(), &reason))
-        SayExcelNotWritten(path, reason, this);
+    try
+    {
+        if (!ExportSizeTable(path, *garment->GetSizeGrid(), &reason))
+            SayExcelNotWritten(path, reason, this);
+    }
+    catch (...)
+    {
+        // The workbook stopped half way was dropped: said as not written.
+        SayExcelNotWritten(path, std::current_exception(), this);
+    }
 }
 
 bool CMainFrame::ExportSizeTable(const wxString& path, CGrid& table, wxString* reason)

@@ -21,6 +21,7 @@
 #include "tests/design/exchange/DxfFixture.h"
 #include "tests/garvel/history/PieceFixture.h"
 #include "tests/support/CompletedNames.h"
+#include "tests/support/ExcelFaults.h"
 #include "tests/support/FileSetRefusals.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalDialog.h"
@@ -121,7 +122,8 @@ TEST_F(MainFrameExportTest, TheSizeTableBecomesTheSheetOfSizesAndMeasurements)
 }
 
 // A workbook that cannot be written (a full disk, a folder in its place, no
-// folder) is said with the file and why, and the earlier file stays whole.
+// folder), or whose export an exception stops half way, is said with the
+// file and why, and the earlier file stays whole.
 TEST_F(MainFrameExportTest, AWorkbookThatCouldNotBeWrittenIsSaidAndTheEarlierFileStays)
 {
     OpenShirt();
