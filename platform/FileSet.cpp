@@ -196,10 +196,10 @@ bool CFileSet::IsPublished(const wxString& path) const
     return false;
 }
 
-void CFileSet::Restore(wxString& kept, const wxString& path)
+void CFileSet::Restore(wxString& kept, const wxString& path, bool named)
 {
     if (RenameName(kept, path) != 0)
-        m_notBack.push_back({path, kept});
+        m_notBack.push_back({path, kept, named});
     kept.clear();
 }
 
@@ -281,7 +281,7 @@ bool CFileSet::Publish(const wxArrayString& earlier)
             // A file moved aside gets its name back (or stays, whole, under
             // the hidden name). A linked one never left.
             if (moved)
-                Restore(k, s.path);
+                Restore(k, s.path, false);
             errno = error;
             break;
         }
@@ -294,9 +294,9 @@ bool CFileSet::Publish(const wxArrayString& earlier)
         {
             const Staged& s = m_staged[i];
             if (!kept[i].empty())
-                Restore(kept[i], s.path);
+                Restore(kept[i], s.path, true);
             else if (UnlinkName(s.path) != 0 && errno != ENOENT)
-                m_notBack.push_back({s.path, wxString()});
+                m_notBack.push_back({s.path, wxString(), true});
         }
         return fail(m_staged[named].path, error);
     }
@@ -319,6 +319,15 @@ void CFileSet::Discard()
     for (const Staged& s : m_staged)
         Remove(s.temp);
     m_staged.clear();
+}
+
+wxArrayString CFileSet::GetLeftNew() const
+{
+    wxArrayString paths;
+    for (const NotBack& n : m_notBack)
+        if (n.holdsNew)
+            paths.Add(n.path);
+    return paths;
 }
 
 wxString CFileSet::Leftovers() const
