@@ -320,7 +320,7 @@ TEST_F(ToolDartTest, InnerDartWaistBeyondTheCentreLinePreviewsAClosedDartTowards
     dlg.Hide();
 }
 
-TEST_F(ToolDartTest, DartHillTakesTheSecondLegFromTheFirstsPieceAndRecordsAtOnce)
+TEST_F(ToolDartTest, DartHillTakesTheSecondLegFromTheFirstsPiece)
 {
     OpenPieces();
     CMemFile before;
@@ -337,10 +337,12 @@ TEST_F(ToolDartTest, DartHillTakesTheSecondLegFromTheFirstsPieceAndRecordsAtOnce
     Click(10, 3); // P's right side
     EXPECT_EQ(DialogsShown(), 0);
     // Two sides of a plain piece have no dart mouth between their open
-    // ends: the step fails with one report and the drawing is as it was;
-    // nothing of it is kept to be redone.
+    // ends and no outline beyond it: the tool says what it needs, records
+    // nothing and the drawing is as it was, with nothing to redo.
     Settle();
-    EXPECT_EQ(messages->Texts(), (std::vector<wxString>{wxS("Do action failed, Undo this action!")}));
+    EXPECT_EQ(messages->Texts(), (std::vector<wxString>{wxGetTranslation(
+                                     "The legs' open ends must be end points of the outline. Split the edge where "
+                                     "a leg ends on it, or draw the outline as a chain.")}));
     CMemFile after;
     ASSERT_TRUE(m_canvas->GetDM()->Save(&after));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(after.GetData()), size_t(after.GetLength())),
