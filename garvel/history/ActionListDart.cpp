@@ -363,13 +363,21 @@ void HillOutline(CDataManage* store, CDataObj* leg1, CDataObj* leg2, HillPlan& p
             plan.beyond = b;
     }
 }
+
+// The legs of a dart hill: two lines or splines of the store, not one.
+bool HillLegs(CDataManage* store, int id1, int id2, CDataObj*& leg1, CDataObj*& leg2)
+{
+    leg1 = store ? store->GetObject(id1) : nullptr;
+    leg2 = store ? store->GetObject(id2) : nullptr;
+    return IsCurve(leg1) && IsCurve(leg2) && leg1 != leg2;
+}
 } // namespace
 
 bool CActionList::DartHillMeetsOutline(CDataManage* store, int id1, int id2)
 {
-    CDataObj* leg1 = store ? store->GetObject(id1) : nullptr;
-    CDataObj* leg2 = store ? store->GetObject(id2) : nullptr;
-    if (!IsCurve(leg1) || !IsCurve(leg2) || leg1 == leg2)
+    CDataObj* leg1 = nullptr;
+    CDataObj* leg2 = nullptr;
+    if (!HillLegs(store, id1, id2, leg1, leg2))
         return false;
     HillPlan plan;
     HillEnds(leg1, leg2, plan);
@@ -384,9 +392,9 @@ bool CActionList::DoDartHill(RECORD* record)
     if (!OpenPayload(record, file) || !file.Read(id1) || !file.Read(id2))
         return false;
     CDataManage* store = GetDM();
-    CDataObj* leg1 = store ? store->GetObject(id1) : nullptr;
-    CDataObj* leg2 = store ? store->GetObject(id2) : nullptr;
-    if (!IsCurve(leg1) || !IsCurve(leg2) || leg1 == leg2)
+    CDataObj* leg1 = nullptr;
+    CDataObj* leg2 = nullptr;
+    if (!HillLegs(store, id1, id2, leg1, leg2))
         return false;
 
     HillPlan plan;

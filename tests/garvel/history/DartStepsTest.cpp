@@ -7,12 +7,16 @@
 #include <vector>
 
 #include "garvel/foundation/MathOp.h"
+#include "tests/garvel/history/DartPayloads.h"
 #include "tests/garvel/history/ShapeFixture.h"
 #include "tests/support/CommaLocale.h"
 
 namespace {
 using Steps::Caught;
 using Steps::SizeValues;
+using DartPayloads::DartHill;
+using DartPayloads::TransDart;
+using DartPayloads::TransDart2;
 
 // Payloads of the dart steps, written the way the tools write them.
 std::string FrameDart(int edge, int dart, float width, const CGrid& table, int32_t mode)
@@ -26,11 +30,6 @@ std::string FrameDart(int edge, int dart, float width, const CGrid& table, int32
     return Steps::Bytes(f);
 }
 
-std::string DartHill(int leg1, int leg2)
-{
-    return Shapes::Int(leg1) + Shapes::Int(leg2);
-}
-
 std::string InnerDart(int centre, int waist, float width, const CGrid& table, float startGap, float endGap,
                       bool keep)
 {
@@ -42,29 +41,6 @@ std::string InnerDart(int centre, int waist, float width, const CGrid& table, fl
     f.Write(startGap);
     f.Write(endGap);
     f.Write(keep);
-    return Steps::Bytes(f);
-}
-
-std::string TransDart(int a, int b, int line, float ratio, const std::vector<int>& region)
-{
-    CMemFile f;
-    f.Write(int32_t(a));
-    f.Write(int32_t(b));
-    f.Write(int32_t(line));
-    f.Write(ratio);
-    Edits::WriteIds(f, region);
-    return Steps::Bytes(f);
-}
-
-std::string TransDart2(int a, int b, int line, float ratio, int32_t centre, const std::vector<int>& region)
-{
-    CMemFile f;
-    f.Write(int32_t(a));
-    f.Write(int32_t(b));
-    f.Write(int32_t(line));
-    f.Write(ratio);
-    f.Write(centre);
-    Edits::WriteIds(f, region);
     return Steps::Bytes(f);
 }
 

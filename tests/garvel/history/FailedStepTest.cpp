@@ -6,40 +6,23 @@
 #include <string>
 #include <vector>
 
+#include "tests/garvel/history/DartPayloads.h"
 #include "tests/garvel/history/HistoryFixture.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 using Steps::Caught;
 using Steps::Free;
+using DartPayloads::DartHill;
+using DartPayloads::TransDart;
 
 const char* const kFailed = "Do action failed, Undo this action!";
 
 std::string Ids(const std::vector<int>& ids)
 {
     CMemFile f;
-    f.Write(int32_t(ids.size()));
-    for (int id : ids)
-        f.Write(int32_t(id));
+    DartPayloads::WriteIds(f, ids);
     return Steps::Bytes(f);
-}
-
-std::string DartHill(int leg1, int leg2)
-{
-    CMemFile f;
-    f.Write(int32_t(leg1));
-    f.Write(int32_t(leg2));
-    return Steps::Bytes(f);
-}
-
-std::string TransDart(int a, int b, int line, float ratio, const std::vector<int>& region)
-{
-    CMemFile f;
-    f.Write(int32_t(a));
-    f.Write(int32_t(b));
-    f.Write(int32_t(line));
-    f.Write(ratio);
-    return Steps::Bytes(f) + Ids(region);
 }
 
 // A garment made new in a folder of the test's own, sizes S, M (the base)

@@ -46,6 +46,19 @@ protected:
 
     // The cut machine's models in "Devices.ini" of the program's working
     // folder; the first is the one set.
+    // A project that was not built: one error box with the text told,
+    // nothing open and no file at the path.
+    void ExpectNotBuilt(const MessageBoxRecorder& boxes, const wxString& told, CMainFrame* frame,
+                        const wxString& path)
+    {
+        EXPECT_EQ(boxes.Texts(), std::vector<wxString>{told});
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].style & wxICON_ERROR, wxICON_ERROR);
+        EXPECT_FALSE(m_app->IsMarkOpen());
+        EXPECT_EQ(frame->GetTitle(), wxS("Pattara Zuro System"));
+        EXPECT_FALSE(wxFileName::Exists(path));
+    }
+
     static void UseCutModels(const wxString& models)
     {
         CProfileFile::WriteSetting(wxS("Devices.ini"), wxS("Cut"), wxS("Models"), models);
@@ -180,12 +193,7 @@ TEST_F(MarkHandOverTest, AProjectThatCannotBeWrittenIsToldAndNothingIsOpened)
                         EXPECT_FALSE(m_app->OpenMarkFile(path));
                 },
                 room);
-            EXPECT_EQ(boxes.Texts(), std::vector<wxString>{told});
-            ASSERT_EQ(boxes.Shown().size(), 1u);
-            EXPECT_EQ(boxes.Shown()[0].style & wxICON_ERROR, wxICON_ERROR);
-            EXPECT_FALSE(m_app->IsMarkOpen());
-            EXPECT_EQ(frame->GetTitle(), wxS("Pattara Zuro System"));
-            EXPECT_FALSE(wxFileName::Exists(path));
+            ExpectNotBuilt(boxes, told, frame, path);
         }
     }
     // With room it is built as usual.
@@ -226,12 +234,7 @@ TEST_F(MarkHandOverTest, AProjectRefusedWhenReadBackIsToldAsSuchAndRemoved)
                 EXPECT_FALSE(m_app->OpenMarkFile(path));
             umask(mask);
         }
-        EXPECT_EQ(boxes.Texts(), std::vector<wxString>{told});
-        ASSERT_EQ(boxes.Shown().size(), 1u);
-        EXPECT_EQ(boxes.Shown()[0].style & wxICON_ERROR, wxICON_ERROR);
-        EXPECT_FALSE(m_app->IsMarkOpen());
-        EXPECT_EQ(frame->GetTitle(), wxS("Pattara Zuro System"));
-        EXPECT_FALSE(wxFileName::Exists(path));
+        ExpectNotBuilt(boxes, told, frame, path);
     }
     // The next hand-over builds it from the garment.
     MessageBoxRecorder boxes;
