@@ -6,18 +6,12 @@
 
 #include "garvel/foundation/MemFile.h"
 #include "tests/garvel/foundation/RecordBytes.h"
+#include "tests/garvel/history/EditFixture.h"
 
 // Payloads of the dart hill and the dart transfers, written the way the
 // tools write them.
 namespace DartPayloads
 {
-inline void WriteIds(CMemFile& f, const std::vector<int>& ids)
-{
-    f.Write(int32_t(ids.size()));
-    for (int id : ids)
-        f.Write(int32_t(id));
-}
-
 // Type 29: the two legs.
 inline std::string DartHill(int leg1, int leg2)
 {
@@ -35,7 +29,7 @@ inline std::string TransDart(int a, int b, int line, float ratio, const std::vec
     f.Write(int32_t(b));
     f.Write(int32_t(line));
     f.Write(ratio);
-    WriteIds(f, region);
+    Edits::WriteIds(f, region);
     return RecordBytes::Of(f);
 }
 
@@ -48,7 +42,7 @@ inline std::string TransDart2(int a, int b, int line, float ratio, int32_t centr
     f.Write(int32_t(line));
     f.Write(ratio);
     f.Write(centre);
-    WriteIds(f, region);
+    Edits::WriteIds(f, region);
     return RecordBytes::Of(f);
 }
 } // namespace DartPayloads

@@ -21,7 +21,7 @@ const char* const kFailed = "Do action failed, Undo this action!";
 std::string Ids(const std::vector<int>& ids)
 {
     CMemFile f;
-    DartPayloads::WriteIds(f, ids);
+    Edits::WriteIds(f, ids);
     return Steps::Bytes(f);
 }
 
