@@ -139,9 +139,22 @@ CFileSet::~CFileSet()
 
 wxString CFileSet::Stage(const wxString& path)
 {
-    const wxString temp = CStagedFile::MakeHidden(path);
-    if (!temp.empty())
-        m_staged.push_back({temp, path});
+    // Before its first byte the hidden file is kept from those who may not
+    // read the earlier file.
+    int fd = -1;
+    const wxString temp = CStagedFile::MakeHidden(path, &fd);
+    if (temp.empty())
+        return temp;
+    const bool kept = CStagedFile::GiveEarlierMode(path, fd, temp, false);
+    const int error = errno;
+    close(fd);
+    if (!kept)
+    {
+        unlink(temp.utf8_str());
+        errno = error;
+        return wxString();
+    }
+    m_staged.push_back({temp, path});
     return temp;
 }
 
@@ -183,10 +196,10 @@ bool CFileSet::IsPublished(const wxString& path) const
     return false;
 }
 
-void CFileSet::Restore(wxString& kept, const wxString& path)
+void CFileSet::Restore(wxString& kept, const wxString& path, bool named)
 {
     if (RenameName(kept, path) != 0)
-        m_notBack.push_back({path, kept});
+        m_notBack.push_back({path, kept, named});
     kept.clear();
 }
 
@@ -247,9 +260,11 @@ bool CFileSet::Publish(const wxArrayString& earlier)
             return fail(s.path, 0);
         }
         // A file shared through its group keeps its permissions.
-        struct stat file;
-        if (stat(s.path.utf8_str(), &file) == 0 && S_ISREG(file.st_mode))
-            chmod(s.temp.utf8_str(), file.st_mode & 07777);
+        if (!CStagedFile::GiveEarlierMode(s.path, -1, s.temp, true))
+        {
+            m_reason = CStagedFile::WhyNoHidden(s.path, errno);
+            return fail(s.path, 0);
+        }
     }
 
     size_t named = 0;
@@ -266,7 +281,7 @@ bool CFileSet::Publish(const wxArrayString& earlier)
             // A file moved aside gets its name back (or stays, whole, under
             // the hidden name). A linked one never left.
             if (moved)
-                Restore(k, s.path);
+                Restore(k, s.path, false);
             errno = error;
             break;
         }
@@ -279,9 +294,9 @@ bool CFileSet::Publish(const wxArrayString& earlier)
         {
             const Staged& s = m_staged[i];
             if (!kept[i].empty())
-                Restore(kept[i], s.path);
+                Restore(kept[i], s.path, true);
             else if (UnlinkName(s.path) != 0 && errno != ENOENT)
-                m_notBack.push_back({s.path, wxString()});
+                m_notBack.push_back({s.path, wxString(), true});
         }
         return fail(m_staged[named].path, error);
     }
@@ -304,6 +319,15 @@ void CFileSet::Discard()
     for (const Staged& s : m_staged)
         Remove(s.temp);
     m_staged.clear();
+}
+
+wxArrayString CFileSet::GetLeftNew() const
+{
+    wxArrayString paths;
+    for (const NotBack& n : m_notBack)
+        if (n.holdsNew)
+            paths.Add(n.path);
+    return paths;
 }
 
 wxString CFileSet::Leftovers() const

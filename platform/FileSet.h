@@ -57,8 +57,10 @@ public:
     CFileSet(const CFileSet&) = delete;
     CFileSet& operator=(const CFileSet&) = delete;
 
-    // Makes the hidden file beside the path into which its file is written;
-    // empty when none can be made.
+    // Makes the hidden file beside the path into which its file is written,
+    // with the permissions of the earlier file there
+    // (CStagedFile::GiveEarlierMode); empty (errno saying why, in the
+    // user's words through CStagedFile::WhyNoHidden) when none can be made.
     wxString Stage(const wxString& path);
     // Writes the bytes as the set's file at the path, under its hidden
     // name. False when they cannot be written whole: then the set is
@@ -88,6 +90,9 @@ public:
     // The files that the last Publish gave their names (none when it
     // failed).
     const wxArrayString& GetPublished() const { return m_published; }
+    // The files of the set that the last Publish, failing, left under their
+    // names: they could not be taken back, and hold what the set wrote.
+    wxArrayString GetLeftNew() const;
     // What the last Publish left otherwise than it should, a line for the
     // user for each file: a name that does not hold its earlier file after
     // a failure (and where that file is kept), or that holds a file of the
@@ -113,6 +118,8 @@ private:
         // kept: where the earlier file is; empty when there was none and a
         // new file is left under the name.
         wxString path, kept;
+        // Whether the name holds the set's new file (else nothing).
+        bool holdsNew;
     };
 
     // Deletes the file; one that is there and stays is noted.
@@ -121,8 +128,9 @@ private:
     // from it in letter case only (one file on a file system blind to case).
     bool IsPublished(const wxString& path) const;
     // Gives the earlier file kept aside its name back; one that cannot get
-    // it is noted. kept is cleared either way.
-    void Restore(wxString& kept, const wxString& path);
+    // it is noted, with whether the new file had taken the name (named).
+    // kept is cleared either way.
+    void Restore(wxString& kept, const wxString& path, bool named);
 
     std::vector<Staged> m_staged;
     wxString m_failed, m_reason;

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <sys/types.h>
+
+#include <functional>
+
 #include <wx/string.h>
 
 #include "platform/PlatformExport.h"
@@ -9,6 +13,10 @@
 // it is whole. Until then, and when the writing fails or is given up, the
 // file of that name stays as it was and nothing half written is left: what
 // is not put in place is deleted.
+//
+// The hidden file has the permissions of the file it replaces before its
+// first byte, so what is written is never open to more people than that
+// file was (GiveEarlierMode).
 class PLATFORM_API CStagedFile
 {
 public:
@@ -18,8 +26,10 @@ public:
     CStagedFile(const CStagedFile&) = delete;
     CStagedFile& operator=(const CStagedFile&) = delete;
 
-    // Makes the hidden file, empty and no one else's. False (nothing made)
-    // when it cannot be made; Error says why.
+    // Makes the hidden file, empty and no one else's, with the permissions
+    // of the earlier file of the target's name (GiveEarlierMode). False
+    // (nothing made) when it cannot be made, or not kept from others who
+    // may not read the earlier file; Error says why.
     bool Create();
     const wxString& GetTarget() const { return m_target; }
     // The hidden file to write into; empty before Create.
@@ -35,9 +45,9 @@ public:
 
     // Brings the written bytes to the disk and gives the hidden file the
     // target's name, replacing the file there; the permissions of a file
-    // replaced are kept. False when it could not (a folder in the way, the
-    // disk failing): then the hidden file is deleted, the target is as it
-    // was, and Error says why.
+    // replaced are kept (GiveEarlierMode). False when it could not (a
+    // folder in the way, the disk failing): then the hidden file is
+    // deleted, the target is as it was, and Error says why.
     bool Commit();
     // Deletes the hidden file unless it was put in place.
     void Discard();
@@ -58,16 +68,38 @@ public:
     // the bytes written on the open file: 0, or errno saying why they could
     // not be written whole;
     static int WriteAll(int fd, const void* data, size_t size);
-    // why no hidden file could be made (or linked) beside the path, for the
-    // user: the system's words, except where they would say that the
-    // path's own name is too long when only the hidden one is;
+    // the permissions of the earlier file at the path, when there is one,
+    // given to its hidden file (open as fd, or at hidden when fd < 0):
+    // while it is written (whole false), those and its owner's reading and
+    // writing, so that the writers that open it by name can; once it is
+    // whole, those alone. A file system that keeps no permissions (a memory
+    // stick's) leaves the file as it makes it, and so it is written, unless
+    // others could then read it who may not read the earlier file: then
+    // false, errno EPERM, and WhyNoHidden says why;
+    static bool GiveEarlierMode(const wxString& path, int fd, const wxString& hidden, bool whole);
+    // why no hidden file could be made (or linked, or kept from others as
+    // the earlier file is) beside the path, for the user: the system's
+    // words, except where they would say that the path's own name is too
+    // long when only the hidden one is, or where the permissions of the
+    // earlier file could not be given;
     static wxString WhyNoHidden(const wxString& path, int error);
     // the data of the file brought to the disk, false (errno saying why)
     // when that fails.
     static bool Sync(const wxString& path);
 
+    // The call that sets a hidden file's permissions: fchmod on fd, or chmod
+    // on the path when fd < 0 (0, or -1 with errno set).
+    using ModeCall = std::function<int(int fd, const char* path, mode_t mode)>;
+    // For tests: the call every staged file makes from now on in place of
+    // the system's (a file system that refuses permissions); nullptr gives
+    // the system's back.
+    static void SetModeCall(const ModeCall* call);
+
 private:
     bool Fail(int error);
+    // The file Create made, open, while it is still the one under the hidden
+    // name; -1 when a writer has put another one there.
+    int HiddenFd() const;
     // Brings the hidden file to the disk: through the file Create made, or
     // through the file now under its name when a writer has put another
     // one there. False (errno saying why) when that fails.

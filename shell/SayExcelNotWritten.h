@@ -1,5 +1,7 @@
 #pragma once
 
+#include <exception>
+
 #include <wx/string.h>
 
 class wxWindow;
@@ -10,3 +12,7 @@ class wxWindow;
 // its name only when whole (CExcel), so the file found under the name after
 // the failure is the earlier one, as it was.
 void SayExcelNotWritten(const wxString& path, const wxString& reason, wxWindow* parent);
+// The same for an export that an exception (stopped) ended half way, whose
+// workbook was dropped: the reason says so, with the exception's own words
+// where it has any.
+void SayExcelNotWritten(const wxString& path, const std::exception_ptr& stopped, wxWindow* parent);

@@ -17,6 +17,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/SupportFiles.h"
 #include "shell/IconResource.h"
+#include "shell/MenuKeys.h"
 #include "shell/net/DPClient.h"
 #include "shell/ShellApp.h"
 #include "shell/ToolBarFit.h"
@@ -93,6 +94,9 @@ void CShellFrame::CreateFrame(wxWindow* parent, wxWindowID id, const wxString& t
                               const wxSize& size, long style)
 {
     Create(parent, id, title, pos, size, style);
+    // A list's own keys, or the canvas's, keep no menu shortcut from the
+    // menus.
+    GiveMenuKeysFirst(*this);
     if (CShellApp* app = dynamic_cast<CShellApp*>(wxApp::GetInstance()))
     {
         SetFont(app->GetAppFont());

@@ -118,7 +118,9 @@ protected:
     // keeps the window.
     virtual bool CloseDocument() = 0;
 
-    // Makes the window and gives it the application font.
+    // Makes the window and gives it the application font; the menus'
+    // shortcut keys go to the menus whatever control has the focus
+    // (GiveMenuKeysFirst).
     void CreateFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos, const wxSize& size,
                      long style);
     // Centres the window, then gives it the work area of its display, at

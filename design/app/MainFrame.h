@@ -198,10 +198,6 @@ public:
     // then the system's reason goes into reason when given.
     static bool ExportSizeTable(const wxString& path, CGrid& table, wxString* reason = nullptr);
 
-    // The canvas takes every key it is given: the menus' shortcut keys are
-    // given to the menus first while it has the focus.
-    void OnMenuKey(wxKeyEvent& event);
-
 private:
     void OnCharHook(wxKeyEvent& event);
     void OnSize(wxSizeEvent& event);

@@ -93,58 +93,7 @@ void CMainFrame::BindCommands()
     Bind(wxEVT_MENU, &CMainFrame::OnExportDxf2, this, ID_EXPORT_DXF2);
     Bind(wxEVT_MENU, &CMainFrame::OnExportExcel, this, ID_EXPORT_EXCEL);
     Bind(wxEVT_BUTTON, &CMainFrame::OnTurnMark, this, ID_TURN_ZURO);
-    Bind(wxEVT_CHAR_HOOK, &CMainFrame::OnMenuKey, this);
     // Ahead of the frame's table: the check mark follows the bar.
-}
-
-namespace {
-// The enabled item of the menu (or its submenus) whose shortcut the key is.
-wxMenuItem* ItemOfKey(wxMenu* menu, int code, int modifiers)
-{
-    for (wxMenuItem* item : menu->GetMenuItems())
-    {
-        if (wxMenu* sub = item->GetSubMenu())
-        {
-            if (wxMenuItem* found = ItemOfKey(sub, code, modifiers))
-                return found;
-            continue;
-        }
-        std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel());
-        if (!accel || !item->IsEnabled())
-            continue;
-        int flags = 0;
-        if (accel->GetFlags() & wxACCEL_CTRL)
-            flags |= wxMOD_CONTROL;
-        if (accel->GetFlags() & wxACCEL_ALT)
-            flags |= wxMOD_ALT;
-        if (accel->GetFlags() & wxACCEL_SHIFT)
-            flags |= wxMOD_SHIFT;
-        if (flags == modifiers && wxToupper(accel->GetKeyCode()) == wxToupper(code))
-            return item;
-    }
-    return nullptr;
-}
-} // namespace
-
-void CMainFrame::OnMenuKey(wxKeyEvent& event)
-{
-    event.Skip();
-    wxMenuBar* bar = GetMenuBar();
-    const int modifiers = event.GetModifiers() & (wxMOD_CONTROL | wxMOD_ALT | wxMOD_SHIFT);
-    if (!bar || !m_canvas || wxWindow::FindFocus() != m_canvas || !(modifiers & (wxMOD_CONTROL | wxMOD_ALT)))
-        return;
-    UpdateWindowUI(wxUPDATE_UI_RECURSE);
-    for (size_t i = 0; i < bar->GetMenuCount(); ++i)
-    {
-        wxMenuItem* item = ItemOfKey(bar->GetMenu(i), event.GetKeyCode(), modifiers);
-        if (!item)
-            continue;
-        event.Skip(false);
-        wxCommandEvent command(wxEVT_MENU, item->GetId());
-        command.SetEventObject(this);
-        GetEventHandler()->ProcessEvent(command);
-        return;
-    }
 }
 
 bool CMainFrame::AskToCloseGarment()

@@ -115,6 +115,19 @@ void CMainFrame::OnExportDxf2(wxCommandEvent&)
         return;
     const wxString file = failure.file.empty() ? path : failure.file;
     const wxString rules = CConvertDXF::RuleFilePath(path);
+    // The rule file takes its name first: when the drawing cannot take its
+    // name, the rule file is taken back, and where that fails it holds the
+    // new rules, which the drawing of that name does not go with.
+    if (failure.written.Index(rules) != wxNOT_FOUND)
+    {
+        ShowMessageBox(wxString::Format(_("The rule file \"%s\" was written, but its DXF file \"%s\" was not: "
+                                          "\"%s\" could not be written: %s\nThe rule file holds the new rules "
+                                          "without the drawing they belong to. The earlier files of these names "
+                                          "are left as they were, except:\n%s"),
+                                        rules, path, file, failure.reason, failure.leftovers),
+                       _("Information"), wxOK | wxICON_ERROR, this);
+        return;
+    }
     SayDxfNotWritten(this, failure,
                      wxString::Format(_("Neither the DXF file \"%s\" nor its rule file \"%s\" was written: "
                                         "\"%s\" could not be written: %s\nAny earlier files of these names are "
@@ -136,8 +149,16 @@ void CMainFrame::OnExportExcel(wxCommandEvent&)
     if (path.empty())
         return;
     wxString reason;
-    if (!ExportSizeTable(path, *garment->GetSizeGrid(), &reason))
-        SayExcelNotWritten(path, reason, this);
+    try
+    {
+        if (!ExportSizeTable(path, *garment->GetSizeGrid(), &reason))
+            SayExcelNotWritten(path, reason, this);
+    }
+    catch (...)
+    {
+        // The workbook stopped half way was dropped: said as not written.
+        SayExcelNotWritten(path, std::current_exception(), this);
+    }
 }
 
 bool CMainFrame::ExportSizeTable(const wxString& path, CGrid& table, wxString* reason)

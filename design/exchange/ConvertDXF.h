@@ -345,6 +345,9 @@ public:
         // A line for each earlier file that is not as it was (where it is
         // kept); empty when every one is.
         wxString leftovers;
+        // The files of the export that hold what it wrote all the same: they
+        // took their names and could not be taken back.
+        wxArrayString written;
     };
 
     // One TEXT entity: layer, insertion point, height, angle (numbers with

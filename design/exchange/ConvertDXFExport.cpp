@@ -334,13 +334,13 @@ public:
         if (!whole)
         {
             if (failure)
-                *failure = {path, wxSysErrorMsgStr(ENOMEM), wxString()};
+                *failure = {path, wxSysErrorMsgStr(ENOMEM), wxString(), wxArrayString()};
             return false;
         }
         if (set.Write(path, m_data, m_size))
             return true;
         if (failure)
-            *failure = {set.GetFailed(), set.GetReason(), set.Leftovers()};
+            *failure = {set.GetFailed(), set.GetReason(), set.Leftovers(), set.GetLeftNew()};
         return false;
     }
 
@@ -357,7 +357,7 @@ bool PutInPlace(CFileSet& set, CConvertDXF::WriteFailure* failure)
     if (set.Publish(wxArrayString()))
         return true;
     if (failure)
-        *failure = {set.GetFailed(), set.GetReason(), set.Leftovers()};
+        *failure = {set.GetFailed(), set.GetReason(), set.Leftovers(), set.GetLeftNew()};
     return false;
 }
 } // namespace

@@ -84,11 +84,17 @@ void CToolDartBase::ResetAndTell(const char* message)
     ShowMessageBox(wxGetTranslation(message), _("Information"), wxOK | wxICON_INFORMATION, canvas);
 }
 
-bool CToolDartBase::RunAndRecord(wxDialog& dialog, int step, const std::function<void(CMemFile&)>& write)
+bool CToolDartBase::RunAndRecord(wxDialog& dialog, int step, const std::function<void(CMemFile&)>& write,
+                                 const std::function<bool()>& ready, const char* needs)
 {
     CDesignWnd* canvas = m_canvas;
     const bool ok = dialog.ShowModal() == wxID_OK;
     canvas->DeleteOverlayList();
+    if (ok && ready && !ready())
+    {
+        ResetAndTell(needs);
+        return false;
+    }
     if (ok)
     {
         CMemFile file;

@@ -44,6 +44,9 @@ protected:
     // Shows the dialog modally; its preview is taken off the canvas. After
     // OK the payload is written, the tool reset and the step recorded;
     // otherwise the tool is only reset. The canvas is rendered, rebuilt
-    // after OK. Whether it was OK.
-    bool RunAndRecord(wxDialog& dialog, int step, const std::function<void(CMemFile&)>& write);
+    // after OK. Whether it was OK. When ready is given and says no after
+    // OK (what the dialog left would fail the step), nothing is recorded
+    // and the tool lets go as ResetAndTell(needs) does.
+    bool RunAndRecord(wxDialog& dialog, int step, const std::function<void(CMemFile&)>& write,
+                      const std::function<bool()>& ready = nullptr, const char* needs = nullptr);
 };

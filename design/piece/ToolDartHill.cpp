@@ -1,5 +1,7 @@
 #include "design/piece/ToolDartHill.h"
 
+#include <wx/intl.h>
+
 #include "design/canvas/DesignWnd.h"
 #include "design/tools/ToolBehaviours.h"
 #include "garvel/drawing/DataManage.h"
@@ -29,6 +31,14 @@ void CToolDartHill::OnLButtonUp(wxMouseEvent& event)
                   [piece](CDataObj* object) { return !piece || piece->IsPieceObj(object); }, band) ||
         !HasBoth())
         return;
+    // The step closes the dart against the outline beyond its open ends:
+    // legs that end on the middle of an edge have none to close against.
+    if (!CActionList::DartHillMeetsOutline(store, m_first, m_second))
+    {
+        ResetAndTell(wxTRANSLATE("The legs' open ends must be end points of the outline. Split the edge where a "
+                                 "leg ends on it, or draw the outline as a chain."));
+        return;
+    }
     CMemFile file;
     file.Write(int32_t(m_first));
     file.Write(int32_t(m_second));

@@ -1,5 +1,7 @@
 #include "design/piece/ToolTransDart.h"
 
+#include <vector>
+
 #include <wx/intl.h>
 
 #include "design/canvas/DesignWnd.h"
@@ -7,6 +9,7 @@
 #include "garvel/drawing/DataManage.h"
 #include "garvel/drawing/DataObj.h"
 #include "garvel/foundation/MemFile.h"
+#include "garvel/history/ActionList.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CToolTransDart, CToolDartBase);
 
@@ -51,6 +54,16 @@ void CToolTransDart::OnRButtonDown(wxMouseEvent& /*event*/)
     wxArrayInt turning;
     for (size_t i = 3; i < m_picks.GetCount(); ++i)
         turning.Add(m_picks[i]);
+    // The step turns the leg that a turning object shares an end point
+    // with: objects that touch no leg (the sides of a rectangle drawn in
+    // one drag, joined at its corners only) turn nothing.
+    if (CActionList::TransferMovingLeg(store, m_picks[0], m_picks[1],
+                                       std::vector<int>(turning.begin(), turning.end())) < 0)
+    {
+        ResetAndTell(wxTRANSLATE("The objects that turn must begin at a leg's open end. Split the edge where a leg "
+                                 "ends on it, or draw the outline as a chain."));
+        return;
+    }
     CTransDartDlg dialog(m_canvas, 10287, _("Translate dart"), wxDefaultPosition, wxSize(400, 300));
     dialog.SetData(m_canvas, m_picks[0], m_picks[1], m_picks[2], &turning);
     const wxArrayInt picks = m_picks;

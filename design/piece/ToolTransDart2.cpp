@@ -1,5 +1,7 @@
 #include "design/piece/ToolTransDart2.h"
 
+#include <vector>
+
 #include <wx/intl.h>
 
 #include "design/canvas/DesignWnd.h"
@@ -8,6 +10,7 @@
 #include "garvel/drawing/DataManage.h"
 #include "garvel/drawing/DataObj.h"
 #include "garvel/foundation/MemFile.h"
+#include "garvel/history/ActionList.h"
 #include "garvel/piece/Piece.h"
 #include "garvel/piece/PointF.h"
 
@@ -141,19 +144,32 @@ void CToolTransDart2::OnRButtonDown(wxMouseEvent& /*event*/)
 void CToolTransDart2::RunDialog()
 {
     CDesignWnd* canvas = m_canvas;
-    if (!FindTransferObjects(m_picks[0], m_picks[1], m_picks[2], m_set, canvas))
+    const char* const needs = wxTRANSLATE("No objects to turn were found. Pick the two legs of a piece's dart, which "
+                                          "meet at its tip; the piece's outline must run on from their open ends as "
+                                          "one chain.");
+    // The set turns only when one of its objects shares an end point with
+    // a leg, as the step itself asks (the legs in pick order).
+    const wxArrayInt picks = m_picks;
+    auto turns = [this, canvas, &picks] {
+        return CActionList::TransferMovingLeg(canvas->GetDM(), picks[0], picks[1],
+                                              std::vector<int>(m_set.begin(), m_set.end())) >= 0;
+    };
+    if (!FindTransferObjects(m_picks[0], m_picks[1], m_picks[2], m_set, canvas) || !turns())
     {
-        Reset();
+        ResetAndTell(needs);
         return;
     }
     CTransDart2Dlg dialog(canvas, 10289, _("Translate dart 2"), wxDefaultPosition, wxSize(400, 300));
     dialog.SetData(canvas, m_picks[0], m_picks[1], m_picks[2], &m_set);
     // The legs in pick order, whichever way the dialog turned; the set it
-    // found last.
-    const wxArrayInt picks = m_picks;
-    RunAndRecord(dialog, TransDart2Step, [&](CMemFile& file) {
-        CTransDartDlg::WriteTransDart2(file, picks[0], picks[1], picks[2], dialog.m_scale, dialog.m_centre, m_set);
-    });
+    // found last, which "Swap trans dir" may have turned to the other side.
+    RunAndRecord(
+        dialog, TransDart2Step,
+        [&](CMemFile& file) {
+            CTransDartDlg::WriteTransDart2(file, picks[0], picks[1], picks[2], dialog.m_scale, dialog.m_centre,
+                                           m_set);
+        },
+        turns, needs);
 }
 
 void CToolTransDart2::Reset()

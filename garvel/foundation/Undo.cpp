@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 
 namespace {
@@ -129,6 +130,25 @@ void CUndo::CopyOut(int slot, char** data, int* length) const
         std::free(image);
     if (length)
         *length = image ? n : 0;
+}
+
+void CUndo::Current(char** data, int* length) const
+{
+    if (m_top < 0)
+    {
+        if (data)
+            *data = nullptr;
+        if (length)
+            *length = 0;
+        return;
+    }
+    CopyOut(m_top, data, length);
+}
+
+void CUndo::Swap(CUndo& other)
+{
+    std::swap(m_slots, other.m_slots);
+    std::swap(m_top, other.m_top);
 }
 
 void CUndo::Undo(char** data, int* length)

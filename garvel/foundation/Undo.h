@@ -23,6 +23,11 @@ public:
     void Redo(char** data, int* length);
     bool CanUndo() const;
     bool CanRedo() const;
+    // The image of the current state, as Undo hands one out; nothing when
+    // the stack is empty. The stack does not move.
+    void Current(char** data, int* length) const;
+    // Exchanges the whole stack with another one, without copying a slot.
+    void Swap(CUndo& other);
 
     // The index of the slot with the current state; -1 when empty.
     int GetTop() const { return m_top; }

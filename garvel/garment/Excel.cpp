@@ -499,7 +499,23 @@ CExcel::CExcel()
 
 CExcel::~CExcel()
 {
-    Destroy();
+    // A workbook its writer did not finish is not written: the object goes
+    // while an exception unwinds the writer, or the writer returned without
+    // Destroy.
+    Discard();
+}
+
+namespace {
+std::unique_ptr<std::function<void(int, int)>>& CellCall()
+{
+    static std::unique_ptr<std::function<void(int, int)>> call;
+    return call;
+}
+} // namespace
+
+void CExcel::SetCellCall(const std::function<void(int row, int column)>* call)
+{
+    CellCall().reset(call ? new std::function<void(int, int)>(*call) : nullptr);
 }
 
 bool CExcel::Destroy()
@@ -621,6 +637,8 @@ wxString CExcel::GetValue(int row, int column)
 
 bool CExcel::SetValue(int row, int column, const wxString& text)
 {
+    if (CellCall() && *CellCall())
+        (*CellCall())(row, column);
     if (!HasSheet() || row < 1 || row > MaxRows || column < 1 || column > MaxColumns ||
         text.length() > MaxTextLength)
         return false;

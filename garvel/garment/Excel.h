@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <wx/string.h>
 
 #include "garvel/GarvelExport.h"
@@ -9,6 +11,11 @@
 // (LoadSheet, from 1), set its name, the author and cell texts (rows and
 // columns from 1), fit the column widths, and Destroy, which saves and
 // closes. The workbook lives in memory until then.
+//
+// Only Destroy (or Create and Open, which save the open workbook first)
+// writes a workbook: one that goes with its object unsaved, because an
+// exception stopped its writer half way or its writer never finished it, is
+// discarded, so that half a workbook never takes the place of a file.
 //
 // A new workbook has the three sheets "Sheet1", "Sheet2" and "Sheet3". It is
 // written under a hidden name beside the target (CStagedFile) and takes the
@@ -24,6 +31,7 @@ class GARVEL_API CExcel
 {
 public:
     CExcel();
+    // Discards a workbook not saved (Discard).
     virtual ~CExcel();
     // A copy would write the same workbook twice.
     CExcel(const CExcel&) = delete;
@@ -57,6 +65,10 @@ public:
     // Empty text empties the cell. (Virtual for a test's workbook that
     // fails on the way.)
     virtual bool SetValue(int row, int column, const wxString& text);
+    // For tests: a call made by every workbook before it sets a cell (row,
+    // column), which may throw as a workbook failing on the way would;
+    // nullptr for none.
+    static void SetCellCall(const std::function<void(int row, int column)>* call);
     wxString GetSheetName();
     // False for a name the format forbids: empty, over 31 characters, with
     // any of : \ / ? * [ ], starting or ending with an apostrophe, or taken by

@@ -1,5 +1,6 @@
 #include "garvel/history/ActionList.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -323,6 +324,14 @@ bool CActionList::AddRecord(int type, const char* data, int size)
 {
     BusyCursor busy;
     const bool recording = IsRecordMode();
+    // What the step may change besides the drawing, kept aside so that a
+    // failing step leaves the history exactly as it found it: the index,
+    // the records it would cut off and, when it would start the stack
+    // afresh, the undo stack itself.
+    const int indexBefore = m_curIndex;
+    CRecArray cutOff;
+    CUndo stackBefore;
+    bool stackSetAside = false;
     if (recording)
     {
         CDataManage* store = GetDM();
@@ -333,15 +342,29 @@ bool CActionList::AddRecord(int type, const char* data, int size)
             // are no drawing objects, but a drawing that holds them is not
             // empty: their steps are kept.
             m_curIndex = -1;
-            m_undo.Destroy();
+            m_undo.Swap(stackBefore);
+            stackSetAside = true;
             SaveUndo();
         }
-        FreeRecordsAfter(m_curIndex);
+        const size_t keep = m_curIndex < 0 ? 0 : size_t(m_curIndex) + 1;
+        if (m_records.size() > keep)
+        {
+            cutOff.assign(m_records.begin() + std::ptrdiff_t(keep), m_records.end());
+            m_records.resize(keep);
+        }
     }
     // A failing step is undone from the snapshot before it: there must be
     // one, even for the first step of a new history.
     if (m_undo.GetTop() < 0)
+    {
+        if (!stackSetAside)
+        {
+            m_undo.Swap(stackBefore);
+            stackSetAside = true;
+        }
         SaveUndo();
+    }
+    const size_t countBefore = m_records.size();
 
     RECORD* record = new RECORD;
     record->type = type;
@@ -366,13 +389,33 @@ bool CActionList::AddRecord(int type, const char* data, int size)
         ok = DoCommand(record);
         FreeRecord(record);
     }
-    SaveUndo();
-    if (!ok)
+    if (ok)
     {
-        Inform(_("Do action failed, Undo this action!"));
-        Undo();
+        SaveUndo();
+        for (RECORD* dropped : cutOff)
+            FreeRecord(dropped);
+        return true;
     }
-    return ok;
+
+    Inform(_("Do action failed, Undo this action!"));
+    // Back to the state before the step, which the stack's current snapshot
+    // holds. Nothing of the failed step is kept: neither its half-built
+    // drawing nor its record, so nothing failed can be redone.
+    char* image = nullptr;
+    int length = 0;
+    m_undo.Current(&image, &length);
+    if (image)
+    {
+        CMemFile file;
+        file.Attach(image, length);
+        ReadSnapshot(file);
+    }
+    m_curIndex = indexBefore;
+    FreeRecordsAfter(int(countBefore) - 1);
+    m_records.insert(m_records.end(), cutOff.begin(), cutOff.end());
+    if (stackSetAside)
+        m_undo.Swap(stackBefore);
+    return false;
 }
 
 bool CActionList::DoCommand(RECORD* record)

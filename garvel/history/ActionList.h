@@ -254,6 +254,22 @@ public:
     bool DoInnerDart(RECORD* record, bool refit);
     bool DoTransDart(RECORD* record);
     bool DoTransDart2(RECORD* record);
+
+    // What the dart steps need of the objects they are given, tested as
+    // their commands test it before they build, so that a tool can say what
+    // is missing instead of recording a step that fails:
+    // - a dart hill (step 29) closes against an outline object that runs
+    //   on from the second leg's open end (once the mouth between the open
+    //   ends is taken away; of the mouth's piece, or of the legs' piece,
+    //   when there is one). False too for legs that are not two lines or
+    //   splines of the store.
+    static bool DartHillMeetsOutline(CDataManage* store, int leg1, int leg2);
+    // - a dart transfer (steps 31 and 32) turns the leg that the first of
+    //   the turning objects to share an end point with a leg shares it with
+    //   (legA asked first). The id of that leg; -1 when no turning object
+    //   shares an end point with either leg, or there are none.
+    static int TransferMovingLeg(CDataManage* store, int legA, int legB, const std::vector<int>& turning);
+
     bool DoModifyPiece(RECORD* record);
     bool DoDeletePiece(RECORD* record);
     bool DoSetShrink(RECORD* record);

@@ -272,6 +272,119 @@ bool CActionList::DoFrameDart(RECORD* record, bool refit)
 
 // ---------------------------------------------------------------- dart hill
 
+namespace {
+// Where a dart hill builds, found before anything is changed: the open
+// ends O1 and O2, the apex when the legs meet, the mouth, the piece, and
+// the edge beyond the dart as it is once the mouth is gone.
+struct HillPlan
+{
+    CPointF* o1 = nullptr;
+    CPointF* o2 = nullptr;
+    CPointF* apex = nullptr; // null when the legs do not meet
+    int mouthA = -1;
+    int mouthB = -1;
+    CPiece* piece = nullptr;
+    bool widths = false;
+    float w1 = 0, w2 = 0;
+    CDataObj* beyond = nullptr;
+};
+
+// The open ends, and the apex of legs that share an end point. Legs that
+// do not meet are paired by their nearer ends (the second's ends exchanged
+// when they cross over), and the ends lying farther apart are open.
+void HillEnds(CDataObj* leg1, CDataObj* leg2, HillPlan& plan)
+{
+    CPointF* s1 = First(leg1);
+    CPointF* e1 = Last(leg1);
+    CPointF* s2 = First(leg2);
+    CPointF* e2 = Last(leg2);
+    if (leg1->IsConnect(leg2))
+    {
+        plan.apex = (s1 == s2 || s1 == e2) ? s1 : e1;
+        plan.o1 = plan.apex == s1 ? e1 : s1;
+        plan.o2 = plan.apex == s2 ? e2 : s2;
+        return;
+    }
+    float cx = 0, cy = 0;
+    if (CMathOp::SegSegCross(s1->x(), s1->y(), s2->x(), s2->y(), e1->x(), e1->y(), e2->x(), e2->y(), &cx, &cy,
+                             false))
+        std::swap(s2, e2);
+    const bool ends =
+        CMathOp::Dist(e1->x(), e1->y(), e2->x(), e2->y()) >= CMathOp::Dist(s1->x(), s1->y(), s2->x(), s2->y());
+    plan.o1 = ends ? e1 : s1;
+    plan.o2 = ends ? e2 : s2;
+}
+
+// The mouth: the first pair of objects, one at each open end, that meet
+// beyond them, or one object joining both ends. Objects that merely share
+// an open end (the outline running on from it) are no mouth. The piece is
+// the mouth's (its seam widths kept), else the one both legs belong to.
+// The edge beyond the dart: the first line or spline at O2, other than the
+// legs and the mouth, of that piece when there is one.
+void HillOutline(CDataManage* store, CDataObj* leg1, CDataObj* leg2, HillPlan& plan)
+{
+    wxArrayInt at1, at2;
+    store->GetObjsUsePt(plan.o1->GetID(), at1);
+    store->GetObjsUsePt(plan.o2->GetID(), at2);
+    for (size_t i = 0; i < at1.GetCount() && plan.mouthA < 0; ++i)
+    {
+        CDataObj* a = store->GetObject(at1[i]);
+        if (!a || a == leg1)
+            continue;
+        for (size_t j = 0; j < at2.GetCount(); ++j)
+        {
+            CDataObj* b = store->GetObject(at2[j]);
+            if (!b || b == leg2 ||
+                !(a == b ? a->IsObjectPt(plan.o2->GetID()) : MeetBeyond(a, b, plan.o1, plan.o2)))
+                continue;
+            plan.mouthA = a->GetID();
+            plan.mouthB = b->GetID();
+            break;
+        }
+    }
+    if (plan.mouthA >= 0)
+    {
+        CDataObj* a = store->GetObject(plan.mouthA);
+        if ((plan.piece = store->FindPieceOf(a)) != nullptr)
+            plan.widths = plan.piece->GetSewEdge(a, plan.w1, plan.w2);
+    }
+    if (!plan.piece)
+    {
+        CPiece* p1 = store->FindPieceOf(leg1);
+        if (p1 && p1 == store->FindPieceOf(leg2))
+            plan.piece = p1;
+    }
+    for (size_t j = 0; j < at2.GetCount() && !plan.beyond; ++j)
+    {
+        if (at2[j] == plan.mouthA || at2[j] == plan.mouthB)
+            continue;
+        CDataObj* b = store->GetObject(at2[j]);
+        if (IsCurve(b) && b != leg2 && b != leg1 && (!plan.piece || plan.piece->IsFrameObj(b)))
+            plan.beyond = b;
+    }
+}
+
+// The legs of a dart hill: two lines or splines of the store, not one.
+bool HillLegs(CDataManage* store, int id1, int id2, CDataObj*& leg1, CDataObj*& leg2)
+{
+    leg1 = store ? store->GetObject(id1) : nullptr;
+    leg2 = store ? store->GetObject(id2) : nullptr;
+    return IsCurve(leg1) && IsCurve(leg2) && leg1 != leg2;
+}
+} // namespace
+
+bool CActionList::DartHillMeetsOutline(CDataManage* store, int id1, int id2)
+{
+    CDataObj* leg1 = nullptr;
+    CDataObj* leg2 = nullptr;
+    if (!HillLegs(store, id1, id2, leg1, leg2))
+        return false;
+    HillPlan plan;
+    HillEnds(leg1, leg2, plan);
+    HillOutline(store, leg1, leg2, plan);
+    return plan.beyond != nullptr;
+}
+
 bool CActionList::DoDartHill(RECORD* record)
 {
     CMemFile file;
@@ -279,45 +392,25 @@ bool CActionList::DoDartHill(RECORD* record)
     if (!OpenPayload(record, file) || !file.Read(id1) || !file.Read(id2))
         return false;
     CDataManage* store = GetDM();
-    CDataObj* leg1 = store ? store->GetObject(id1) : nullptr;
-    CDataObj* leg2 = store ? store->GetObject(id2) : nullptr;
-    if (!IsCurve(leg1) || !IsCurve(leg2) || leg1 == leg2)
+    CDataObj* leg1 = nullptr;
+    CDataObj* leg2 = nullptr;
+    if (!HillLegs(store, id1, id2, leg1, leg2))
         return false;
 
-    CPointF* o1 = nullptr;
-    CPointF* o2 = nullptr;
-    CPointF* apex = nullptr;
+    HillPlan plan;
+    HillEnds(leg1, leg2, plan);
     CPointF* madeApex = nullptr;
-    if (leg1->IsConnect(leg2))
+    if (!plan.apex)
     {
-        CPointF* s1 = First(leg1);
-        CPointF* e1 = Last(leg1);
-        CPointF* s2 = First(leg2);
-        CPointF* e2 = Last(leg2);
-        apex = (s1 == s2 || s1 == e2) ? s1 : e1;
-        o1 = apex == s1 ? e1 : s1;
-        o2 = apex == s2 ? e2 : s2;
-    }
-    else
-    {
-        CPointF* s1 = First(leg1);
-        CPointF* e1 = Last(leg1);
-        CPointF* s2 = First(leg2);
-        CPointF* e2 = Last(leg2);
-        float cx = 0, cy = 0;
-        if (CMathOp::SegSegCross(s1->x(), s1->y(), s2->x(), s2->y(), e1->x(), e1->y(), e2->x(), e2->y(), &cx, &cy,
-                                 false))
-            std::swap(s2, e2);
-        const bool ends = CMathOp::Dist(e1->x(), e1->y(), e2->x(), e2->y()) >=
-                          CMathOp::Dist(s1->x(), s1->y(), s2->x(), s2->y());
-        o1 = ends ? e1 : s1;
-        o2 = ends ? e2 : s2;
         // Legs that never meet have no tip to build on.
         madeApex = CrossPoint(id1, id2);
         if (!madeApex)
             return false;
-        apex = madeApex;
+        plan.apex = madeApex;
     }
+    CPointF* const o1 = plan.o1;
+    CPointF* const o2 = plan.o2;
+    CPointF* const apex = plan.apex;
     auto dropApex = [&] {
         DropMadePoint(madeApex, CPtGenMethod());
         madeApex = nullptr;
@@ -328,64 +421,24 @@ bool CActionList::DoDartHill(RECORD* record)
         return false;
     }
 
-    // The mouth: the first pair of objects, one at each open end, that
-    // meet beyond them, or one object joining both ends. Objects that
-    // merely share an open end (the outline running on from it) are no
-    // mouth.
-    wxArrayInt at1, at2;
-    store->GetObjsUsePt(o1->GetID(), at1);
-    store->GetObjsUsePt(o2->GetID(), at2);
-    CPiece* piece = nullptr;
-    bool widths = false;
-    float w1 = 0, w2 = 0;
-    int mouthA = -1, mouthB = -1;
-    for (size_t i = 0; i < at1.GetCount() && mouthA < 0; ++i)
+    // The mouth goes; the edge beyond it was found before anything changed,
+    // as DartHillMeetsOutline finds it.
+    HillOutline(store, leg1, leg2, plan);
+    if (plan.mouthA >= 0)
     {
-        CDataObj* a = store->GetObject(at1[i]);
-        if (!a || a == leg1)
-            continue;
-        for (size_t j = 0; j < at2.GetCount(); ++j)
-        {
-            CDataObj* b = store->GetObject(at2[j]);
-            if (!b || b == leg2 || !(a == b ? a->IsObjectPt(o2->GetID()) : MeetBeyond(a, b, o1, o2)))
-                continue;
-            mouthA = a->GetID();
-            mouthB = b->GetID();
-            break;
-        }
+        store->DeleteObject(plan.mouthA);
+        if (plan.mouthB != plan.mouthA)
+            store->DeleteObject(plan.mouthB);
     }
-    if (mouthA >= 0)
-    {
-        CDataObj* a = store->GetObject(mouthA);
-        if ((piece = store->FindPieceOf(a)) != nullptr)
-            widths = piece->GetSewEdge(a, w1, w2);
-        store->DeleteObject(mouthA);
-        if (mouthB != mouthA)
-            store->DeleteObject(mouthB);
-    }
-    if (!piece)
-    {
-        CPiece* p1 = store->FindPieceOf(leg1);
-        if (p1 && p1 == store->FindPieceOf(leg2))
-            piece = p1;
-    }
-
-    // The edge beyond the dart.
-    CDataObj* beyond = nullptr;
-    at2.Clear();
-    store->GetObjsUsePt(o2->GetID(), at2);
-    for (size_t j = 0; j < at2.GetCount() && !beyond; ++j)
-    {
-        CDataObj* b = store->GetObject(at2[j]);
-        if (IsCurve(b) && b != leg2 && b != leg1 && (!piece || piece->IsFrameObj(b)))
-            beyond = b;
-    }
+    CPiece* const piece = plan.piece;
+    CDataObj* const beyond = plan.beyond;
+    float w1 = plan.w1, w2 = plan.w2;
     if (!beyond)
     {
         dropApex();
         return false;
     }
-    if (!widths && piece)
+    if (!plan.widths && piece)
         piece->GetSewEdge(beyond, w1, w2);
 
     // The tip: the mouth's midpoint folded onto the edge beyond the dart
@@ -583,22 +636,11 @@ bool Contains(const std::vector<int>& ids, int id)
     return false;
 }
 
-// Which leg moves (the first one a region object touches, leg A asked
-// first), and the apex and far ends; false when no region object touches
-// a leg.
-bool FindLegs(CDataManage* store, CDataObj* a, CDataObj* b, const std::vector<int>& region, DartLegs& out)
+// The apex and far ends of a dart whose moving leg is known
+// (TransferMovingLeg); the other leg is the fixed one.
+void FindLegs(CDataObj* a, CDataObj* b, CDataObj* moving, DartLegs& out)
 {
-    for (int id : region)
-    {
-        CDataObj* obj = store->GetObject(id);
-        if (Touches(obj, a) || Touches(obj, b))
-        {
-            out.moving = Touches(obj, a) ? a : b;
-            break;
-        }
-    }
-    if (!out.moving)
-        return false;
+    out.moving = moving;
     out.fixed = out.moving == a ? b : a;
     CDataObj* f = out.fixed;
     CDataObj* m = out.moving;
@@ -620,7 +662,6 @@ bool FindLegs(CDataManage* store, CDataObj* a, CDataObj* b, const std::vector<in
         out.fe = First(f);
         out.je = First(m) == out.apex ? Last(m) : First(m);
     }
-    return true;
 }
 
 // The distinct points of the objects.
@@ -686,6 +727,23 @@ CDataObj* SideLike(CDataManage* store, CDataObj* like, CPointF* a, CPointF* b, i
     return made;
 }
 } // namespace
+
+int CActionList::TransferMovingLeg(CDataManage* store, int legA, int legB, const std::vector<int>& turning)
+{
+    CDataObj* a = store ? store->GetObject(legA) : nullptr;
+    CDataObj* b = store ? store->GetObject(legB) : nullptr;
+    if (!a || !b)
+        return -1;
+    for (int id : turning)
+    {
+        CDataObj* obj = store->GetObject(id);
+        if (Touches(obj, a))
+            return legA;
+        if (Touches(obj, b))
+            return legB;
+    }
+    return -1;
+}
 
 // The cut on the outline shared by both transfers: the cut object of the
 // region, opened at the new dart line. K0 stays outside, D is the region's
@@ -779,9 +837,11 @@ bool CActionList::DoTransDart(RECORD* record)
     for (int id : region)
         if (!IsCurve(store->GetObject(id)) || id == idA || id == idB || id == idN)
             return false;
-    DartLegs legs;
-    if (!FindLegs(store, legA, legB, region, legs))
+    const int moving = TransferMovingLeg(store, idA, idB, region);
+    if (moving < 0)
         return false;
+    DartLegs legs;
+    FindLegs(legA, legB, moving == idA ? legA : legB, legs);
 
     // The region lets go of everything around it but the legs and the new
     // dart line.
@@ -968,9 +1028,11 @@ bool CActionList::DoTransDart2(RECORD* record)
         if (!IsCurve(store->GetObject(id)) || id == idA || id == idB || id == idN)
             return false;
     CPiece* piece = store->FindPieceOf(legA);
-    DartLegs legs;
-    if (!FindLegs(store, legA, legB, region, legs))
+    const int moving = TransferMovingLeg(store, idA, idB, region);
+    if (moving < 0)
         return false;
+    DartLegs legs;
+    FindLegs(legA, legB, moving == idA ? legA : legB, legs);
 
     CPointF* k0 = nullptr;
     CPointF* d = nullptr;

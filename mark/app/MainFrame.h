@@ -83,8 +83,9 @@ public:
     // the grain, and a marker for each material as wide as the table with
     // a piece space of 0.5. An open project is closed (saved) first. False,
     // and nothing built, without the garment, when the open project stays
-    // open, or when the file cannot be written: the user is then told which
-    // file and why, and no file is left at the path.
+    // open, or when the file cannot be written, or is written but refused
+    // when read back: the user is then told which file, which of the two
+    // and why, and no file is left at the path.
     bool OpenFromDesign(const wxString& path);
     // The cutting table of a cut machine model text ("160x100"): the width
     // the text starts with and the length after its first "x" or "X" (0
@@ -99,10 +100,11 @@ public:
     // already open, or one opened, is then offered a refresh
     // (OfferPieceRefresh).
     void OnHandOverPath(const wxString& path);
-    // When the current task lays the garment of the open project's name and
-    // the pieces saved in that garment differ from the project's copy of
-    // them, says so and asks whether to refresh: Yes runs the panel's
-    // Refresh, No leaves everything as it is. A garment that cannot be read
+    // When a task of the project lays the garment of the open project's name
+    // and the pieces saved in that garment differ from the project's copy
+    // of them, says so and asks whether to refresh: Yes gives every task
+    // that lays the garment its new pieces (CMarkPanel::RefreshGarment), No
+    // leaves everything as it is. A garment that cannot be read
     // or holds no pieces, or of which the project keeps no copy, asks
     // nothing.
     void OfferPieceRefresh();

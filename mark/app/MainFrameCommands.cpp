@@ -335,8 +335,16 @@ void CMainFrame::OnExportExcel(wxCommandEvent&)
     if (path.empty())
         return;
     wxString reason;
-    if (!ExportExcel(path, &reason))
-        SayExcelNotWritten(path, reason, this);
+    try
+    {
+        if (!ExportExcel(path, &reason))
+            SayExcelNotWritten(path, reason, this);
+    }
+    catch (...)
+    {
+        // The workbook stopped half way was dropped: said as not written.
+        SayExcelNotWritten(path, std::current_exception(), this);
+    }
 }
 
 bool CMainFrame::ExportExcel(const wxString& path, wxString* reason)

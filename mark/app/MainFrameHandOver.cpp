@@ -108,13 +108,16 @@ void CMainFrame::OfferPieceRefresh()
     if (!App().IsMarkOpen() || !m_markPanel)
         return;
     CMarkDataManage& project = App().GetMarkDataManage();
-    const CMarkData* task = project.GetMarkData();
-    if (!task)
-        return;
     const wxString garment = WithExtension(project.GetFile(), wxS("zid"));
-    wxArrayString laid;
-    task->GetGarments(&laid);
-    if (laid.Index(garment, true) == wxNOT_FOUND || !SavedPiecesDiffer(project, garment))
+    // Any task may lay the garment, the current one or not.
+    bool laid = false;
+    for (int i = 0; !laid && project.GetMarkData(i); ++i)
+    {
+        wxArrayString garments;
+        project.GetMarkData(i)->GetGarments(&garments);
+        laid = garments.Index(garment, true) != wxNOT_FOUND;
+    }
+    if (!laid || !SavedPiecesDiffer(project, garment))
         return;
     const wxString question =
         wxString::Format(_("The pieces saved in the garment \"%s\" differ from this project's copy of them: what was "
@@ -123,9 +126,7 @@ void CMainFrame::OfferPieceRefresh()
                          garment);
     if (ShowMessageBox(question, _("Information"), wxYES_NO | wxICON_QUESTION, this) != wxYES)
         return;
-    wxCommandEvent refresh(wxEVT_MENU, CMarkPanel::ID_REFRESH);
-    refresh.SetEventObject(m_markPanel);
-    m_markPanel->GetEventHandler()->ProcessEvent(refresh);
+    m_markPanel->RefreshGarment(garment);
 }
 
 bool CMainFrame::OpenFromDesign(const wxString& path)
@@ -149,10 +150,27 @@ bool CMainFrame::OpenFromDesign(const wxString& path)
                        _("Information"), wxOK | wxICON_ERROR, this);
         return false;
     };
+    // What was written but is refused when read back is not this garment's
+    // project either: it is removed, so that nothing opens it later.
+    const auto notReadBack = [&](const wxString& reason) {
+        bool removed = false;
+        {
+            wxLogNull quiet;
+            removed = wxRemoveFile(path);
+        }
+        const wxString text =
+            removed ? _("The project \"%s\" could not be built from the garment \"%s\": the file was written, but "
+                        "could not be read back (%s); it has been removed.")
+                    : _("The project \"%s\" could not be built from the garment \"%s\": the file was written, but "
+                        "could not be read back (%s).");
+        ShowMessageBox(wxString::Format(text, path, garment, reason), _("Information"), wxOK | wxICON_ERROR, this);
+        return false;
+    };
     CMarkDataManage project;
+    bool written = false;
     wxString why;
-    if (!project.New(path, nullptr, &why))
-        return notBuilt(why);
+    if (!project.New(path, &written, &why))
+        return written ? notReadBack(why) : notBuilt(why);
     wxArrayString sizes;
     {
         CPieceDataManage pieces;

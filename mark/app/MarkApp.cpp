@@ -128,11 +128,12 @@ void CMarkApp::SetupLocale(bool fromConfig)
     // The window closes as it always does, saving the open project first;
     // ending the loop alone would drop what changed since the last save. A
     // close the user turns down (a failed save he keeps) goes on in the old
-    // menus, as No does.
+    // menus, as No does. The new program opens the project again.
+    const wxString project = m_mark.GetFile();
     if (wxWindow* frame = GetTopWindow(); frame && !frame->Close(false))
         return;
     ExitMainLoop();
-    Restart();
+    Restart(project);
 }
 
 const char* CMarkApp::RestartVariable()
@@ -145,15 +146,20 @@ void CMarkApp::SetRestartProgram(const wxString& program)
     RestartProgram() = program;
 }
 
-long CMarkApp::Restart()
+long CMarkApp::Restart(const wxString& project)
 {
     wxString program = RestartProgram();
     if (program.empty())
         program = argv.GetArguments().empty() ? ProgramFile() : argv.GetArguments()[0];
-    // An argument vector: the program's path is never read by a shell. The
-    // new program is told to wait for this one's lock.
+    // An argument vector: neither path is ever read by a shell. The project
+    // is the one argument, as a path on the command line is given. The new
+    // program is told to wait for this one's lock.
     const std::string path(program.utf8_str());
-    std::vector<char*> args{const_cast<char*>(path.c_str()), nullptr};
+    std::string document(project.utf8_str());
+    std::vector<char*> args{const_cast<char*>(path.c_str())};
+    if (!project.empty())
+        args.push_back(&document[0]);
+    args.push_back(nullptr);
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
         if (strncmp(*e, RestartVariable(), strlen(RestartVariable())) != 0)

@@ -25,7 +25,9 @@ public:
     ~CMarkApp() override;
 
     // fromConfig: (re)makes the locale from "/Language". Otherwise the user
-    // picks a language; it is stored at once, and a restart is offered.
+    // picks a language; it is stored at once, and a restart is offered: the
+    // window closes (saving the open project) and the new program opens the
+    // project that was open.
     void SetupLocale(bool fromConfig);
 
     // ---- the marker project
@@ -70,9 +72,11 @@ public:
     // The environment variable that tells a restarted program to wait.
     static const char* RestartVariable();
     // Starts the program anew, without waiting for it: the program file
-    // (the first command-line word, or the one set for tests) with no
-    // argument. Its process id, 0 when it could not be started.
-    long Restart();
+    // (the first command-line word, or the one set for tests) with the
+    // project's path as its one argument, so that it opens the project as
+    // from the command line; with no argument for an empty path. Its
+    // process id, 0 when it could not be started.
+    long Restart(const wxString& project = wxString());
     // The program a restart starts; empty: the running one.
     static void SetRestartProgram(const wxString& program);
 

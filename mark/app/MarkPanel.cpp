@@ -84,6 +84,13 @@ CMarkData* CurrentTask()
     return Project().GetMarkData();
 }
 
+bool Lays(const CMarkData& task, const wxString& garment)
+{
+    wxArrayString laid;
+    task.GetGarments(&laid);
+    return laid.Index(garment, true) != wxNOT_FOUND;
+}
+
 COneMark* CurrentMark()
 {
     CMarkData* task = CurrentTask();
@@ -574,6 +581,43 @@ void CMarkPanel::OnRefreshGarmentData(wxCommandEvent& event)
         dialog.OnRefreshGarments(event);
         return true;
     });
+}
+
+void CMarkPanel::RefreshGarment(const wxString& garment)
+{
+    CMarkDataManage& project = Project();
+    CMarkData* current = CurrentTask();
+    // The project keeps one copy of the garment's pieces: once it is new,
+    // every task that lays the garment is given them, or its markers would
+    // lack what the copy gained. The garment is read once; the tasks after
+    // the first take the copy.
+    bool read = false;
+    if (current && Lays(*current, garment))
+    {
+        wxCommandEvent refresh(wxEVT_MENU, ID_REFRESH);
+        refresh.SetEventObject(this);
+        OnRefreshGarmentData(refresh);
+        read = true;
+    }
+    for (int i = 0; CMarkData* task = project.GetMarkData(i); ++i)
+    {
+        if (task == current || !Lays(*task, garment))
+            continue;
+        CMarkData copy;
+        copy.CopyTarget(*task);
+        {
+            CMarkTaskDlg dialog(this, CMarkTaskDlg::ID, _("Marker task"));
+            dialog.SetMarkData(&copy, task);
+            dialog.RefreshGarment(garment, !read);
+        }
+        read = true;
+        task->UpdateTarget(&project, copy, true);
+        copy.Destroy();
+        // A task that is not current holds no pieces or contours until it
+        // is made current again.
+        task->DestroyTempData();
+    }
+    m_canvas->SetFocus();
 }
 
 void CMarkPanel::EditTaskCopy(const std::function<bool(CMarkTaskDlg&)>& edit)

@@ -125,6 +125,13 @@ public:
     // change of the marker.
     void UpdateMarkInfo();
 
+    // Gives every task of the project that lays the garment its pieces
+    // anew: the current one as Refresh does (each of its garments read
+    // again), the others from the garment, or from the project's copy once
+    // it is read, with their rows, pieces and markers rebuilt as Refresh
+    // rebuilds them.
+    void RefreshGarment(const wxString& garment);
+
     // A task or a marker chosen by its name (the event's string).
     void OnTaskSelected(wxCommandEvent& event);
     void OnTableSelected(wxCommandEvent& event);

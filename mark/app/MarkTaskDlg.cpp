@@ -357,7 +357,7 @@ void CMarkTaskDlg::UpdateMarks()
 
 // ---------------------------------------------------------------- garments
 
-void CMarkTaskDlg::LoadGarment(const wxString& garment)
+void CMarkTaskDlg::LoadGarment(const wxString& garment, bool read)
 {
     wxString path = garment;
     int row = 0;
@@ -372,7 +372,7 @@ void CMarkTaskDlg::LoadGarment(const wxString& garment)
     if (m_task)
     {
         CMarkDataManage& project = wxGetApp().GetMarkDataManage();
-        if (!wxFileName::FileExists(path))
+        if (read && !wxFileName::FileExists(path))
         {
             const bool busy = m_busy != nullptr;
             ShowBusy(false);
@@ -393,7 +393,7 @@ void CMarkTaskDlg::LoadGarment(const wxString& garment)
         }
 
         CPieceDataManage pieces;
-        project.LoadMarkPiece(path, pieces, true);
+        project.LoadMarkPiece(path, pieces, read);
         wxArrayString sizes;
         pieces.GetSizes(&sizes);
         pieces.Destroy();
@@ -612,6 +612,14 @@ void CMarkTaskDlg::OnRefreshGarments(wxCommandEvent&)
     // before it.
     for (int row = 0; row < m_garments->GetNumberRows(); ++row)
         LoadGarment(m_garments->GetCellValue(row, 0));
+    RefreshSet();
+    ShowBusy(false);
+}
+
+void CMarkTaskDlg::RefreshGarment(const wxString& path, bool read)
+{
+    ShowBusy(true);
+    LoadGarment(path, read);
     RefreshSet();
     ShowBusy(false);
 }

@@ -74,6 +74,11 @@ public:
     // task's pieces and markers. The panel also runs it on a dialog it never
     // shows.
     void OnRefreshGarments(wxCommandEvent& event);
+    // The same for one listed garment: its rows follow its sizes, and the
+    // task's pieces and markers are rebuilt. read: from its document, as
+    // Refresh does; else from the project's copy of its pieces, when
+    // another task has just read them.
+    void RefreshGarment(const wxString& path, bool read);
     // Gives the task its markers again: one per material of its pieces with
     // the material grouping, else one "All Material" while it has rows;
     // each with its target pieces. The markers grid follows.
@@ -105,7 +110,9 @@ private:
     // Lists the garment (once) and gives the task a row for each of its
     // sizes, keeping the sets of the rows it has and dropping the rows of
     // sizes it no longer has. A missing document may be located anew.
-    void LoadGarment(const wxString& path);
+    // Without read the sizes are those of the project's copy of its
+    // pieces, and nothing is asked.
+    void LoadGarment(const wxString& path, bool read = true);
     // Shows the set counts of the garment-list row in the sizes grid.
     void ShowGarmentSizes(int row);
     // Rebuilds the task's pieces from its rows, then its markers.

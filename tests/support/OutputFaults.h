@@ -188,23 +188,6 @@ private:
     std::string m_folder, m_aside;
 };
 
-// Export Excel of either program: `run` runs the command with its file
-// dialog answered with the path (and the fault put back once it is chosen);
-// an earlier file is asked about after the dialog.
-inline void CheckExcelFaults(const TempDir& dir, const std::function<void(const wxString&)>& run)
-{
-    CheckOutputFaults(dir, "sizes.xlsx",
-                      {wxS("The excel file could not be written; the earlier file of this name is left as it was:\n"),
-                       wxS("The excel file could not be written; no file was written:\n"), wxS("File \"")},
-                      [&](const wxString& path) {
-                          run(path);
-                          // A workbook is a zip package.
-                          std::ifstream file(path.utf8_string(), std::ios::binary);
-                          char head[2] = {};
-                          return file.read(head, 2) && head[0] == 'P' && head[1] == 'K';
-                      });
-}
-
 // "Write file" of a plot file (Vurovi's output dialog, Zuro's plot dialog).
 // A plot file's path holds 255 bytes at most, and the file is written under
 // a hidden name two bytes longer: a file whose own path fits but whose

@@ -547,3 +547,61 @@ TEST_F(MainFrameCommandsTest, DigitalMakesAFreeHandGarmentOrAppendsWithoutAsking
     EXPECT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(Garment().GetFile(), dir.WxFile("digital.zid"));
 }
+
+// The menus' keys run their commands whatever control of the window has the
+// focus, typed on the keyboard; a text field keeps the keys it edits with.
+TEST_F(MainFrameCommandsTest, TheMenuKeysRunTheirCommandsWhereverTheFocusIsButTextFieldsKeepTheirOwn)
+{
+    ASSERT_TRUE(m_app->OpenGarment(GarmentFiles::Make(dir, "keys.zid"), false));
+    Run(0.3);
+    CDesignWnd* canvas = frame->GetCanvas();
+    auto copyTool = [&] {
+        const CToolBase* tool = canvas->GetToolManage()->GetTool();
+        return tool && tool->GetToolId() == CMainFrame::ID_COPY;
+    };
+    struct Case
+    {
+        const char* control;
+        int id; // 0: the canvas
+        unsigned long key;
+        bool runs;
+    };
+    const Case cases[] = {
+        {"catch mode", CMainFrame::ID_CATCH_MODE, XK_n, true},
+        {"ShowBase", CDesignPanel::ID_SHOW_BASE, XK_n, true},
+        {"size strip", CDesignPanel::ID_SIZE_STRIP, XK_n, true},
+        {"canvas", 0, XK_n, true},
+        {"catch value", CMainFrame::ID_CATCH_VALUE, XK_n, true},
+        {"catch mode", CMainFrame::ID_CATCH_MODE, XK_c, true},
+        // Ctrl+C there copies the field's text.
+        {"catch value", CMainFrame::ID_CATCH_VALUE, XK_c, false},
+    };
+    Keyboard keys;
+    frame->Raise();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.control) + ", Ctrl+" + char(c.key));
+        wxWindow* control = c.id ? wxWindow::FindWindowById(c.id, frame) : canvas;
+        ASSERT_NE(control, nullptr);
+        canvas->SelectZoomTool();
+        ASSERT_FALSE(copyTool());
+        control->SetFocus();
+        Run(0.3);
+        ASSERT_EQ(wxWindow::FindFocus(), control);
+        MessageBoxRecorder boxes(wxNO);
+        keys.Press(c.key, {XK_Control_L});
+        Run(1);
+        if (c.key == XK_n)
+        {
+            // New asks first whether the open garment may go: No keeps it.
+            EXPECT_EQ(boxes.Texts(), std::vector<wxString>{
+                                         _("Already opened one garment! Will you close current garment and continue?")});
+        }
+        else
+        {
+            EXPECT_EQ(copyTool(), c.runs);
+            EXPECT_TRUE(boxes.Texts().empty());
+        }
+        EXPECT_TRUE(Garment().IsValid());
+    }
+}

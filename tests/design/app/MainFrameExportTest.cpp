@@ -21,6 +21,7 @@
 #include "tests/design/exchange/DxfFixture.h"
 #include "tests/garvel/history/PieceFixture.h"
 #include "tests/support/CompletedNames.h"
+#include "tests/support/ExcelFaults.h"
 #include "tests/support/FileSetRefusals.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalDialog.h"
@@ -121,7 +122,8 @@ TEST_F(MainFrameExportTest, TheSizeTableBecomesTheSheetOfSizesAndMeasurements)
 }
 
 // A workbook that cannot be written (a full disk, a folder in its place, no
-// folder) is said with the file and why, and the earlier file stays whole.
+// folder), or whose export an exception stops half way, is said with the
+// file and why, and the earlier file stays whole.
 TEST_F(MainFrameExportTest, AWorkbookThatCouldNotBeWrittenIsSaidAndTheEarlierFileStays)
 {
     OpenShirt();
@@ -263,45 +265,71 @@ TEST_F(MainFrameExportTest, ADxfThatCouldNotBeWrittenIsSaidAndTheEarlierFilesSta
     }
 }
 
-// When the drawing cannot take its name and the rule file, named before it,
-// cannot get its earlier file back, the message names both files, as when
-// all is taken back, and says where the earlier rule file is kept, instead
-// of "left as they were".
-TEST_F(MainFrameExportTest, ADxfWhoseEarlierRuleFileCannotComeBackSaysWhereItIsKept)
+// When the drawing cannot take its name, the rule file, named before it, is
+// taken back. Where that fails, the rule file holds the new rules, and the
+// message says so: the rule file was written and the drawing was not, with
+// where the earlier rule file is kept, or that there was none and the new
+// one could not be deleted. (It used to say that neither was written.)
+TEST_F(MainFrameExportTest, ADxfWhoseRuleFileCannotBeTakenBackSaysThatItWasWritten)
 {
     OpenShirt();
-    const std::string folder = dir.File("back");
-    std::filesystem::create_directories(folder);
-    const wxString path = wxString::FromUTF8(folder + "/x.dxf");
-    MessageBoxRecorder boxes(wxYES);
+    const struct
     {
-        FileSetRefusals refusals;
-        refusals.cannotTakeName = {"x.dxf"};
-        refusals.cannotGetBack = {"x.RUL"};
-        DialogScript script;
-        script.Then([&](wxDialog* d) {
-            File(path)(d);
-            dir.Write("back/x.dxf", "old drawing");
-            dir.Write("back/x.RUL", "old rules");
-        });
-        Command(CMainFrame::ID_EXPORT_DXF2);
-        EXPECT_EQ(script.Left(), 0u);
+        const char* what;
+        bool earlierRules;
+    } cases[] = {
+        {"the earlier rule file cannot come back", true},
+        {"the new rule file cannot be deleted", false},
+    };
+    int n = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string name = "back" + std::to_string(++n);
+        const std::string folder = dir.File(name);
+        std::filesystem::create_directories(folder);
+        const wxString path = wxString::FromUTF8(folder + "/x.dxf");
+        const wxString rules = wxString::FromUTF8(folder + "/x.RUL");
+        MessageBoxRecorder boxes(wxYES);
+        {
+            FileSetRefusals refusals;
+            refusals.cannotTakeName = {"x.dxf"};
+            if (c.earlierRules)
+                refusals.cannotGetBack = {"x.RUL"};
+            else
+                refusals.cannotDelete = {"x.RUL"};
+            DialogScript script;
+            script.Then([&](wxDialog* d) {
+                File(path)(d);
+                dir.Write(name + "/x.dxf", "old drawing");
+                if (c.earlierRules)
+                    dir.Write(name + "/x.RUL", "old rules");
+            });
+            Command(CMainFrame::ID_EXPORT_DXF2);
+            EXPECT_EQ(script.Left(), 0u);
+        }
+        const wxString kept = wxString::FromUTF8(folder + "/.x.RUL~1");
+        // Asked about the earlier files first, in one question.
+        ASSERT_EQ(boxes.Shown().size(), 2u);
+        EXPECT_EQ(boxes.Shown()[0].text, c.earlierRules ? wxS("These files exist already:\n") + path + wxS("\n") +
+                                                              rules + wxS("\nWill you overwrite them ?")
+                                                        : wxS("File \"") + path +
+                                                              wxS("\" is existed ! Will you overwrite it ?"));
+        EXPECT_EQ(boxes.Shown()[1].text,
+                  wxS("The rule file \"") + rules + wxS("\" was written, but its DXF file \"") + path +
+                      wxS("\" was not: \"") + path + wxS("\" could not be written: ") + wxSysErrorMsgStr(EIO) +
+                      wxS("\nThe rule file holds the new rules without the drawing they belong to. The earlier "
+                          "files of these names are left as they were, except:\n") +
+                      (c.earlierRules ? rules + wxS(" is not as it was: the earlier file is kept as ") + kept
+                                      : rules + wxS(" holds a file of the new set")));
+        EXPECT_TRUE(boxes.Shown()[1].style & wxICON_ERROR);
+        EXPECT_EQ(dir.Read(name + "/x.dxf"), "old drawing");
+        if (c.earlierRules)
+        {
+            EXPECT_EQ(dir.Read(name + "/.x.RUL~1"), "old rules");
+        }
+        EXPECT_NE(dir.Read(name + "/x.RUL").find("RULE: DELTA 0"), std::string::npos);
     }
-    const wxString rules = wxString::FromUTF8(folder + "/x.RUL");
-    const wxString kept = wxString::FromUTF8(folder + "/.x.RUL~1");
-    // Asked about both earlier files first, in one question.
-    ASSERT_EQ(boxes.Shown().size(), 2u);
-    EXPECT_EQ(boxes.Shown()[0].text,
-              wxS("These files exist already:\n") + path + wxS("\n") + rules + wxS("\nWill you overwrite them ?"));
-    EXPECT_EQ(boxes.Shown()[1].text, wxS("Neither the DXF file \"") + path + wxS("\" nor its rule file \"") + rules +
-                                         wxS("\" was written: \"") + path + wxS("\" could not be written: ") +
-                                         wxSysErrorMsgStr(EIO) +
-                                         wxS("\nThe earlier files of these names are left as they were, except:\n") +
-                                         rules + wxS(" is not as it was: the earlier file is kept as ") + kept);
-    EXPECT_TRUE(boxes.Shown()[1].style & wxICON_ERROR);
-    EXPECT_EQ(dir.Read("back/x.dxf"), "old drawing");
-    EXPECT_EQ(dir.Read("back/.x.RUL~1"), "old rules");
-    EXPECT_NE(dir.Read("back/x.RUL"), "old rules");
 }
 
 // The rule file is the drawing's name with the extension "RUL". A name

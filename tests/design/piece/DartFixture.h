@@ -46,6 +46,12 @@ protected:
             Record(2, Steps::Line(x1, y1, x2, y2));
             return LastObject();
         }
+        // A rectangle drawn with one drag from (x, y): four lines joined at
+        // its corners only.
+        void Rect(float x, float y, const char* width, const char* height)
+        {
+            Record(1, Steps::Rect(x, y, width, height));
+        }
         void Piece(const wxString& name, const std::vector<int>& frame, const std::vector<int>& inner = {})
         {
             PieceSteps::PieceForm form;

@@ -320,7 +320,7 @@ TEST_F(ToolDartTest, InnerDartWaistBeyondTheCentreLinePreviewsAClosedDartTowards
     dlg.Hide();
 }
 
-TEST_F(ToolDartTest, DartHillTakesTheSecondLegFromTheFirstsPieceAndRecordsAtOnce)
+TEST_F(ToolDartTest, DartHillTakesTheSecondLegFromTheFirstsPiece)
 {
     OpenPieces();
     CMemFile before;
@@ -337,22 +337,20 @@ TEST_F(ToolDartTest, DartHillTakesTheSecondLegFromTheFirstsPieceAndRecordsAtOnce
     Click(10, 3); // P's right side
     EXPECT_EQ(DialogsShown(), 0);
     // Two sides of a plain piece have no dart mouth between their open
-    // ends: the step fails with one report and the drawing is as it was.
+    // ends and no outline beyond it: the tool says what it needs, records
+    // nothing and the drawing is as it was, with nothing to redo.
     Settle();
-    EXPECT_EQ(messages->Texts(), (std::vector<wxString>{wxS("Do action failed, Undo this action!")}));
+    EXPECT_EQ(messages->Texts(), (std::vector<wxString>{wxGetTranslation(
+                                     "The legs' open ends must be end points of the outline. Split the edge where "
+                                     "a leg ends on it, or draw the outline as a chain.")}));
     CMemFile after;
     ASSERT_TRUE(m_canvas->GetDM()->Save(&after));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(after.GetData()), size_t(after.GetLength())),
               std::string(reinterpret_cast<const char*>(before.GetData()), size_t(before.GetLength())));
     EXPECT_FALSE(Tool<CToolDartHill>()->IsBusy());
     EXPECT_EQ(Tool<CToolDartHill>()->GetFirst(), -1);
-    std::vector<Step> steps = StepsSinceMark();
-    ASSERT_EQ(steps.size(), 1u);
-    EXPECT_EQ(steps[0].type, 29);
-    StepReader r = steps[0].Read();
-    EXPECT_EQ(r.Int(), bottom);
-    EXPECT_EQ(r.Int(), right);
-    EXPECT_TRUE(r.AtEnd());
+    EXPECT_TRUE(StepsSinceMark().empty());
+    EXPECT_FALSE(m_canvas->GetActionList()->CanRedo());
     // A free first leg takes a line of any piece.
     Click(12, 4);
     EXPECT_EQ(Tool<CToolDartHill>()->GetFirst(), freeLine);

@@ -232,10 +232,13 @@ TEST_F(ToolPenPickTest, TwoPickedLinesSharingAnEndJoin)
 
 TEST_F(ToolPenPickTest, TwoPickedLinesApartConnect)
 {
-    Open({{2, Steps::Line(0, 0, 10, 0)}, {2, Steps::Line(15, 5, 25, 5)}});
+    // Apart, but not parallel: the connect step meets them where they
+    // cross once extended (a failed step would keep no record).
+    Open({{2, Steps::Line(0, 0, 10, 0)}, {2, Steps::Line(15, 2, 25, 5)}});
     Pen();
     Drag(-1, -1, 30, 6);
     ExpectTwoPickedRecord(CToolPen::StepConnect);
+    EXPECT_TRUE(messages->Texts().empty());
 }
 
 class ToolPenReferenceTest : public ToolPenPickTest

@@ -101,6 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(again.Open(path));
         FUZZ_CHECK(View(again) == first);
         FUZZ_CHECK(again.SetAuthor(again.GetAuthor()));
+        again.Destroy();
     }
     return 0;
 }

@@ -4,9 +4,12 @@
 #include <iterator>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "garvel/garment/Excel.h"
+#include "tests/support/NoRoom.h"
 #include "tests/support/RunPython.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Utf8.h"
@@ -220,6 +223,7 @@ TEST(Excel, AwkwardTextsReadBackAsTheyWere)
         ASSERT_TRUE(excel.LoadSheet(3));
         for (size_t i = 0; i < std::size(texts); ++i)
             EXPECT_TRUE(excel.SetValue(int(i) + 1, 2, texts[i]));
+        EXPECT_TRUE(excel.Destroy());
     }
     CExcel excel;
     ASSERT_TRUE(excel.Open(dir.WxFile("texts.xlsx")));
@@ -238,7 +242,8 @@ TEST(Excel, TheOldFileStaysUntilTheNewOneIsComplete)
         ASSERT_TRUE(excel.LoadSheet(1));
         EXPECT_TRUE(excel.SetValue(1, 1, "new"));
         EXPECT_EQ(dir.Read("book.xlsx"), "the previous export");
-    } // the destructor saves
+        EXPECT_TRUE(excel.Destroy());
+    }
     CExcel excel;
     ASSERT_TRUE(excel.Open(dir.WxFile("book.xlsx")));
     ASSERT_TRUE(excel.LoadSheet(1));
@@ -248,6 +253,81 @@ TEST(Excel, TheOldFileStaysUntilTheNewOneIsComplete)
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
         files += entry.path().filename() == "book.xlsx" ? 0 : 1;
     EXPECT_EQ(files, 0);
+}
+
+// How a workbook's writing ends, over an earlier file of its name: only a
+// workbook finished by Destroy and written whole takes the name. One that a
+// full disk stops says why; one whose writer an exception stopped half way,
+// or that its writer never finished, goes with its object unwritten. Either
+// way the earlier file stays byte for byte and nothing else is left.
+TEST(Excel, OnlyAFinishedWorkbookTakesTheNameOfTheEarlierFile)
+{
+    enum Ending
+    {
+        WRITTEN,
+        FULL_DISK,
+        THROWN,
+        NEVER_FINISHED,
+    };
+    const struct
+    {
+        const char* what;
+        Ending ending;
+    } cases[] = {
+        {"written", WRITTEN},
+        {"a full disk", FULL_DISK},
+        {"a throw half way", THROWN},
+        {"never finished", NEVER_FINISHED},
+    };
+    const std::string earlier = "the previous export";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        dir.Write("book.xlsx", earlier);
+        bool saved = false;
+        wxString error;
+        try
+        {
+            CExcel excel;
+            ASSERT_TRUE(excel.Create(dir.WxFile("book.xlsx")));
+            ASSERT_TRUE(excel.LoadSheet(1));
+            for (int row = 1; row <= 40; ++row)
+            {
+                if (c.ending == THROWN && row == 20)
+                    throw std::runtime_error("the writer failed");
+                EXPECT_TRUE(excel.SetValue(row, 1, wxString::Format("new %d", row)));
+            }
+            if (c.ending == WRITTEN)
+                saved = excel.Destroy();
+            else if (c.ending == FULL_DISK)
+            {
+                NoRoom full(300);
+                ASSERT_TRUE(full.IsSet());
+                saved = excel.Destroy();
+                error = excel.GetError();
+            }
+        }
+        catch (const std::runtime_error&)
+        {
+            EXPECT_EQ(c.ending, THROWN);
+        }
+        EXPECT_EQ(saved, c.ending == WRITTEN);
+        EXPECT_EQ(error.empty(), c.ending != FULL_DISK) << error;
+        std::vector<std::string> left;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+            left.push_back(entry.path().filename().string());
+        EXPECT_EQ(left, std::vector<std::string>{"book.xlsx"});
+        if (c.ending != WRITTEN)
+        {
+            EXPECT_EQ(dir.Read("book.xlsx"), earlier);
+            continue;
+        }
+        CExcel excel;
+        ASSERT_TRUE(excel.Open(dir.WxFile("book.xlsx")));
+        ASSERT_TRUE(excel.LoadSheet(1));
+        EXPECT_EQ(excel.GetValue(40, 1), "new 40");
+    }
 }
 
 TEST(Excel, OpeningAnotherWorkbookSavesTheOpenOne)
@@ -288,6 +368,7 @@ TEST(Excel, WorkbooksOfAnotherWriterAreRead)
         EXPECT_EQ(excel.GetValue(4, 3), "two\nlines");
         ASSERT_TRUE(excel.LoadSheet(2));
         EXPECT_EQ(excel.GetValue(1, 1), "x");
+        EXPECT_TRUE(excel.Destroy());
     }
     EXPECT_EQ(dir.Read("other.xlsx"), original) << "read only: not written back";
 
@@ -296,6 +377,7 @@ TEST(Excel, WorkbooksOfAnotherWriterAreRead)
         ASSERT_TRUE(excel.Open(wxString::FromUTF8(path)));
         ASSERT_TRUE(excel.LoadSheet(2));
         EXPECT_TRUE(excel.SetValue(1, 1, "changed"));
+        EXPECT_TRUE(excel.Destroy());
     }
     EXPECT_NE(RunPython(dir, WorkbookDumpScript, path).Text().find("Second!A1='changed'"), std::string::npos);
 }
@@ -346,6 +428,7 @@ TEST(Excel, AutoFitSetsWidthsFromTheLongestText)
         excel.SetValue(1, 3, U("规格表格")); // four wide characters
         excel.SetValue(2, 3, "abcd");
         EXPECT_TRUE(excel.AutoFitColumnWidth());
+        EXPECT_TRUE(excel.Destroy());
     }
     std::istringstream widths(RunPython(dir, WidthScript, dir.File("fit.xlsx")).Text());
     double a = 0, b = 0, c = 0, d = -1;

@@ -1,17 +1,22 @@
 // Frame darts, dart hills, inner darts and dart transfers.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "garvel/foundation/MathOp.h"
+#include "tests/garvel/history/DartPayloads.h"
 #include "tests/garvel/history/ShapeFixture.h"
 #include "tests/support/CommaLocale.h"
 
 namespace {
 using Steps::Caught;
 using Steps::SizeValues;
+using DartPayloads::DartHill;
+using DartPayloads::TransDart;
+using DartPayloads::TransDart2;
 
 // Payloads of the dart steps, written the way the tools write them.
 std::string FrameDart(int edge, int dart, float width, const CGrid& table, int32_t mode)
@@ -25,11 +30,6 @@ std::string FrameDart(int edge, int dart, float width, const CGrid& table, int32
     return Steps::Bytes(f);
 }
 
-std::string DartHill(int leg1, int leg2)
-{
-    return Shapes::Int(leg1) + Shapes::Int(leg2);
-}
-
 std::string InnerDart(int centre, int waist, float width, const CGrid& table, float startGap, float endGap,
                       bool keep)
 {
@@ -41,29 +41,6 @@ std::string InnerDart(int centre, int waist, float width, const CGrid& table, fl
     f.Write(startGap);
     f.Write(endGap);
     f.Write(keep);
-    return Steps::Bytes(f);
-}
-
-std::string TransDart(int a, int b, int line, float ratio, const std::vector<int>& region)
-{
-    CMemFile f;
-    f.Write(int32_t(a));
-    f.Write(int32_t(b));
-    f.Write(int32_t(line));
-    f.Write(ratio);
-    Edits::WriteIds(f, region);
-    return Steps::Bytes(f);
-}
-
-std::string TransDart2(int a, int b, int line, float ratio, int32_t centre, const std::vector<int>& region)
-{
-    CMemFile f;
-    f.Write(int32_t(a));
-    f.Write(int32_t(b));
-    f.Write(int32_t(line));
-    f.Write(ratio);
-    f.Write(centre);
-    Edits::WriteIds(f, region);
     return Steps::Bytes(f);
 }
 
@@ -706,6 +683,165 @@ TEST_F(DartTransferSteps, UndoAndDamagedPayloads)
             ASSERT_EQ(FirstDifference(SaveBlock(Store()), floor), "") << "cut at " << length;
         }
     }
+}
+
+// ---------------------------------------------------------------- what the steps need
+
+// What the dart tools ask of the history before they record: whether a
+// dart hill finds an outline beyond its open ends, and which leg of a dart
+// transfer turns. Each case draws its dart in a place of its own, asks,
+// then records the step (and runs it in the other sizes): the answer is
+// yes exactly when the step does not fail for want of it (no case here
+// fails for any other reason).
+TEST_F(DartSteps, WhatTheToolsAskBeforeRecordingADartStepIsWhatTheStepNeeds)
+{
+    struct Dart
+    {
+        int leg1 = -1, leg2 = -1, line = -1;
+        std::vector<int> turning;
+    };
+    enum Moving
+    {
+        NoLeg,
+        First,
+        Second
+    };
+    struct Case
+    {
+        const char* what;
+        int type;
+        Moving moving; // steps 31 and 32: the leg that turns
+        bool needsMet;
+        std::function<Dart(float)> draw; // at x offset
+    };
+    // A dart whose legs run from (9,0) and (11,0) to (10,10); mouth,
+    // before and beyond say which of the mouth (9,0)-(11,0), the edge
+    // (0,0)-(9,0) before it and the edge (11,0)-(20,0) beyond it are drawn.
+    auto hill = [this](bool mouth, bool before, bool beyond, bool apart = false) {
+        return [=](float x) {
+            const int b = Point(x + 9, 0), c = Point(x + 11, 0);
+            if (before)
+                Join(Point(x, 0), b);
+            if (mouth)
+                Join(b, c);
+            if (beyond)
+                Join(c, Point(x + 20, 0));
+            Dart d;
+            if (apart)
+            {
+                d.leg1 = Join(b, Point(x + 9.9f, 9));
+                d.leg2 = Join(Point(x + 10.1f, 9), c);
+            }
+            else
+            {
+                const int h = Point(x + 10, 10);
+                d.leg1 = Join(b, h);
+                d.leg2 = Join(h, c);
+            }
+            return d;
+        };
+    };
+    // The legs end on the middle of the edge (0,0)-(20,0), which they do
+    // not split.
+    auto onAnEdge = [this](float x) {
+        Draw(x, 0, x + 20, 0);
+        const int h = Point(x + 10, 10);
+        Dart d;
+        d.leg1 = Join(Point(x + 9, 0), h);
+        d.leg2 = Join(h, Point(x + 11, 0));
+        return d;
+    };
+    // A mouth of the piece "Mouth", and the edge beyond it a free line.
+    auto pieceMouth = [this, hill](float x) {
+        Dart d = hill(false, true, true)(x);
+        const int mouth = Join(Obj(d.leg1)->Point(0)->GetID(), Obj(d.leg2)->Point(1)->GetID());
+        for (const char* size : {"S", "M", "L"})
+            Store(size)->AddPiece(wxString::Format("Mouth %g", x))->AddObject(CPiece::FRAME, mouth);
+        return d;
+    };
+    // The square (0,0)-(20,20) with a dart in its bottom edge, legs from
+    // (5,0) and (15,0) to (10,10), the new dart line (20,15)-(12,11). With
+    // chained, the edge is split at the legs' open ends and the bottom
+    // right of the dart and the right side are given as turning (in the
+    // order of `order`); otherwise the square is one rectangle whose sides
+    // meet only at its corners, and its bottom and right side turn.
+    auto transfer = [this](bool chained, std::vector<int> order = {0, 1}) {
+        return [=](float x) {
+            Dart d;
+            std::vector<int> sides;
+            const int h = Point(x + 10, 10);
+            if (chained)
+            {
+                const int a = Point(x, 0), b = Point(x + 5, 0), c = Point(x + 15, 0), e = Point(x + 20, 0),
+                          f = Point(x + 20, 20), g = Point(x, 20);
+                d.leg1 = Join(b, h);
+                d.leg2 = Join(h, c);
+                sides = {Join(c, e), Join(e, f)};
+                Join(f, g);
+                Join(g, a);
+                Join(a, b);
+            }
+            else
+            {
+                EXPECT_TRUE(Everywhere(1, Steps::Rect(Steps::Free(x, 0), "20", "20", Edits::NoTable(),
+                                                        Edits::NoTable())));
+                const int first = LastId() - 3;
+                sides = {first, first + 1};
+                d.leg1 = Join(Point(x + 5, 0), h);
+                d.leg2 = Join(h, Point(x + 15, 0));
+            }
+            d.line = Draw(x + 20, 15, x + 12, 11);
+            for (int i : order)
+                d.turning.push_back(sides[size_t(i)]);
+            return d;
+        };
+    };
+    const Case cases[] = {
+        {"a hill on a dart closed by its mouth, the outline running on", 29, NoLeg, true, hill(true, true, true)},
+        {"a hill on an open dart, the outline running on", 29, NoLeg, true, hill(false, true, true)},
+        {"a hill on legs that stop short of their tip", 29, NoLeg, true, hill(true, true, true, true)},
+        {"a hill with the outline at the second open end only", 29, NoLeg, true, hill(false, false, true)},
+        {"a hill on legs drawn onto the middle of an edge", 29, NoLeg, false, onAnEdge},
+        {"a hill with only the mouth at the open ends", 29, NoLeg, false, hill(true, false, false)},
+        {"a hill with the outline at the first open end only", 29, NoLeg, false, hill(true, true, false)},
+        {"a hill whose mouth is a piece's and the edge beyond free", 29, NoLeg, false, pieceMouth},
+        {"a transfer turning the outline from a leg's open end", 31, Second, true, transfer(true)},
+        {"a transfer whose touching object comes second", 31, Second, true, transfer(true, {1, 0})},
+        {"a transfer turning what touches no leg", 31, NoLeg, false, transfer(true, {1})},
+        {"a transfer turning a rectangle drawn in one drag", 31, NoLeg, false, transfer(false)},
+        {"a transfer turning nothing", 31, NoLeg, false, transfer(true, {})},
+        {"a second transfer turning the outline from a leg's open end", 32, Second, true, transfer(true)},
+        {"a second transfer turning a rectangle drawn in one drag", 32, NoLeg, false, transfer(false)},
+    };
+    float x = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        x += 100;
+        const Dart d = c.draw(x);
+        history->SaveUndo();
+        bool met = false;
+        std::string payload;
+        if (c.type == 29)
+        {
+            met = CActionList::DartHillMeetsOutline(Store(), d.leg1, d.leg2);
+            payload = DartHill(d.leg1, d.leg2);
+        }
+        else
+        {
+            const int moving = CActionList::TransferMovingLeg(Store(), d.leg1, d.leg2, d.turning);
+            EXPECT_EQ(moving, c.moving == First ? d.leg1 : c.moving == Second ? d.leg2 : -1);
+            met = moving >= 0;
+            payload = c.type == 31 ? TransDart(d.leg1, d.leg2, d.line, 0.5f, d.turning)
+                                   : TransDart2(d.leg1, d.leg2, d.line, 0.5f, 0, d.turning);
+        }
+        EXPECT_EQ(met, c.needsMet);
+        EXPECT_EQ(Everywhere(c.type, payload), met);
+    }
+    // Legs the store does not hold, or one leg twice.
+    EXPECT_FALSE(CActionList::DartHillMeetsOutline(Store(), 999, 998));
+    EXPECT_EQ(CActionList::TransferMovingLeg(Store(), 999, 998, {1, 2}), -1);
+    EXPECT_FALSE(CActionList::DartHillMeetsOutline(nullptr, 1, 2));
 }
 
 // ---------------------------------------------------------------- damaged payloads

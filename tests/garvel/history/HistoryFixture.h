@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -229,6 +231,33 @@ protected:
     bool Add(int type, const std::string& payload)
     {
         return history->AddRecord(type, payload.data(), int(payload.size()));
+    }
+
+    // Puts a record after the last one as a stored history can hold it,
+    // without executing it (a step that failed when an earlier version
+    // recorded it, say): the history is saved, the record written into its
+    // block and the block read back. The current index stays.
+    void StoreRecord(int type, const std::string& payload)
+    {
+        CMemFile saved;
+        ASSERT_TRUE(history->Save(&saved));
+        const std::string block = Steps::Bytes(saved);
+        const size_t head = 4 + std::string("RecordDataFlag").size() + 4;
+        int32_t count = 0;
+        std::memcpy(&count, block.data() + head, 4);
+        size_t at = head + 4;
+        for (int32_t i = 0; i < count; ++i)
+        {
+            int32_t size = 0;
+            std::memcpy(&size, block.data() + at + 4, 4);
+            at += 8 + size_t(size > 0 ? size : 0);
+        }
+        RecordBytes::Record edited;
+        edited.Raw(block.substr(0, head)).I32(count + 1).Raw(block.substr(head + 4, at - head - 4));
+        edited.I32(type).I32(int32_t(payload.size())).Raw(payload).Raw(block.substr(at));
+        CMemFile file;
+        RecordBytes::Attach(file, edited.bytes);
+        ASSERT_TRUE(history->Load(&file));
     }
 
     CDataManage* Store(const wxString& size = wxString()) const

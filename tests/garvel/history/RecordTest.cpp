@@ -39,7 +39,7 @@ TEST_F(History, RecordsAndTheirNames)
 {
     MessageBoxRecorder boxes;
     ASSERT_TRUE(Add(2, Steps::Line(0, 0, 10, 0)));
-    Add(36, "");
+    StoreRecord(36, "");
     EXPECT_EQ(history->GetCount(), 2);
     EXPECT_EQ(history->GetRecordName(0), "Draw segment");
     for (int i : {-1, 1, 2})
@@ -121,7 +121,7 @@ TEST_F(History, OutsideRecordModeAStepRunsOnTheShownSizeOnly)
     EXPECT_EQ(Store("L")->GetObjectCount(), 0);
 }
 
-TEST_F(History, AFailingStepIsReportedAndUndone)
+TEST_F(History, AFailingStepIsReportedAndLeavesNothingBehind)
 {
     MessageBoxRecorder boxes;
     ASSERT_TRUE(Add(2, Steps::Line(0, 0, 10, 0)));
@@ -138,12 +138,18 @@ TEST_F(History, AFailingStepIsReportedAndUndone)
         EXPECT_EQ(boxes.Shown()[0].style & wxICON_INFORMATION, wxICON_INFORMATION);
         EXPECT_EQ(history->GetCurIndex(), 0);
         EXPECT_EQ(SaveBlock(Store()), before);
-        EXPECT_EQ(history->GetCount(), 2); // the failed record waits as a redo tail
+        // Neither the failed record nor its state is kept: there is nothing
+        // to redo, and the step before it is undone as before.
+        EXPECT_EQ(history->GetCount(), 1);
+        EXPECT_FALSE(history->CanRedo());
+        EXPECT_TRUE(history->CanUndo());
     }
-    // The failed state can be brought back.
-    ASSERT_TRUE(history->CanRedo());
     history->Redo();
-    EXPECT_EQ(history->GetCurIndex(), 1);
+    EXPECT_EQ(history->GetCurIndex(), 0);
+    EXPECT_EQ(SaveBlock(Store()), before);
+    history->Undo();
+    EXPECT_EQ(Store()->GetObjectCount(), 0);
+    EXPECT_FALSE(history->CanUndo());
 }
 
 TEST_F(History, TheFirstStepOfANewHistoryIsUndoneWhenItFails)
@@ -201,8 +207,10 @@ TEST_F(History, AFailingReplayNamesItsStepAndRestoresTheSize)
     MessageBoxRecorder boxes;
     ASSERT_TRUE(Add(2, Steps::Line(0, 0, 10, 0)));
     ASSERT_TRUE(Add(2, Steps::Line(0, 1, 10, 1)));
-    EXPECT_FALSE(Add(36, ""));
+    // A stored history may hold a step that fails.
+    StoreRecord(36, "");
     ASSERT_EQ(history->GetCount(), 3);
+    ASSERT_EQ(history->GetCurIndex(), 1);
     boxes.Clear();
     const std::string before = SaveBlock(Store());
     EXPECT_FALSE(history->RunTo(2));

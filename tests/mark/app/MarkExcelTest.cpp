@@ -23,6 +23,7 @@
 #include "mark/canvas/MarkWnd.h"
 #include "tests/mark/app/MarkPanelFixture.h"
 #include "tests/support/CompletedNames.h"
+#include "tests/support/ExcelFaults.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/OutputFaults.h"
@@ -363,7 +364,8 @@ TEST_F(MarkExcelTest, CancelWritesNothingAndAnUnwritableFolderIsReported)
     }
 }
 // A workbook that cannot be written (a full disk, a folder in its place, no
-// folder) is said with the file and why, and the earlier file stays whole.
+// folder), or whose export an exception stops half way, is said with the
+// file and why, and the earlier file stays whole.
 TEST_F(MarkExcelTest, AWorkbookThatCouldNotBeWrittenIsSaidAndTheEarlierFileStays)
 {
     ASSERT_NE(Open(JacketProject()), nullptr);

@@ -3,6 +3,7 @@
 // Vurovi with test peers in place of Vurovi's window and a script in place
 // of the Vurovi program.
 #include <errno.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -20,6 +21,7 @@
 #include "tests/mark/app/MarkPanelFixture.h"
 #include "tests/support/HandOverPeers.h"
 #include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/PermissionsApply.h"
 #include "tests/mark/app/Cloths.h"
 
 namespace {
@@ -44,6 +46,19 @@ protected:
 
     // The cut machine's models in "Devices.ini" of the program's working
     // folder; the first is the one set.
+    // A project that was not built: one error box with the text told,
+    // nothing open and no file at the path.
+    void ExpectNotBuilt(const MessageBoxRecorder& boxes, const wxString& told, CMainFrame* frame,
+                        const wxString& path)
+    {
+        EXPECT_EQ(boxes.Texts(), std::vector<wxString>{told});
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].style & wxICON_ERROR, wxICON_ERROR);
+        EXPECT_FALSE(m_app->IsMarkOpen());
+        EXPECT_EQ(frame->GetTitle(), wxS("Pattara Zuro System"));
+        EXPECT_FALSE(wxFileName::Exists(path));
+    }
+
     static void UseCutModels(const wxString& models)
     {
         CProfileFile::WriteSetting(wxS("Devices.ini"), wxS("Cut"), wxS("Models"), models);
@@ -178,12 +193,7 @@ TEST_F(MarkHandOverTest, AProjectThatCannotBeWrittenIsToldAndNothingIsOpened)
                         EXPECT_FALSE(m_app->OpenMarkFile(path));
                 },
                 room);
-            EXPECT_EQ(boxes.Texts(), std::vector<wxString>{told});
-            ASSERT_EQ(boxes.Shown().size(), 1u);
-            EXPECT_EQ(boxes.Shown()[0].style & wxICON_ERROR, wxICON_ERROR);
-            EXPECT_FALSE(m_app->IsMarkOpen());
-            EXPECT_EQ(frame->GetTitle(), wxS("Pattara Zuro System"));
-            EXPECT_FALSE(wxFileName::Exists(path));
+            ExpectNotBuilt(boxes, told, frame, path);
         }
     }
     // With room it is built as usual.
@@ -191,6 +201,47 @@ TEST_F(MarkHandOverTest, AProjectThatCannotBeWrittenIsToldAndNothingIsOpened)
     EXPECT_EQ(HandOver(frame, path), CHandOver::Handled);
     EXPECT_TRUE(boxes.Shown().empty());
     ASSERT_TRUE(m_app->IsMarkOpen());
+    EXPECT_EQ(Task()->GetMarkCount(), 2);
+}
+
+// A project that is written where the garment lies but refused when read
+// back (here: the user's file mask lets no one read it) is not called
+// unwritten: the user is told that it was written and could not be read
+// back, and why; it is removed, so that a later hand-over builds it anew
+// instead of opening an empty project as the garment's. Handed over by
+// Vurovi or opened as from the command line.
+TEST_F(MarkHandOverTest, AProjectRefusedWhenReadBackIsToldAsSuchAndRemoved)
+{
+    const wxString garment = SaveGarment("coat.zid", {"S", "M"}, {{"Front", Shell}, {"Pocket", Lining}});
+    const wxString path = dir.WxFile("coat.tmk");
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    UseCutModels(wxS("160x100"));
+    const wxString told =
+        wxString::Format(wxS("The project \"%s\" could not be built from the garment \"%s\": the file was written, "
+                             "but could not be read back (%s); it has been removed."),
+                         path, garment, wxSysErrorMsgStr(EACCES));
+    for (const bool handedOver : {true, false})
+    {
+        SCOPED_TRACE(handedOver ? "handed over" : "command line");
+        MessageBoxRecorder boxes;
+        {
+            const mode_t mask = umask(0466);
+            PermissionsApply ordinary;
+            if (handedOver)
+                EXPECT_EQ(HandOver(frame, path), CHandOver::Handled);
+            else
+                EXPECT_FALSE(m_app->OpenMarkFile(path));
+            umask(mask);
+        }
+        ExpectNotBuilt(boxes, told, frame, path);
+    }
+    // The next hand-over builds it from the garment.
+    MessageBoxRecorder boxes;
+    EXPECT_EQ(HandOver(frame, path), CHandOver::Handled);
+    EXPECT_TRUE(boxes.Shown().empty());
+    ASSERT_TRUE(m_app->IsMarkOpen());
+    EXPECT_EQ(Task()->GetTableCount(), 2);
     EXPECT_EQ(Task()->GetMarkCount(), 2);
 }
 
@@ -317,6 +368,118 @@ TEST_F(MarkHandOverTest, AGarmentWhosePiecesChangedSinceOffersTheirRefresh)
     EXPECT_EQ(HandOver(frame, path), CHandOver::Handled);
     EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_EQ(kept(), before);
+}
+
+// The project keeps one copy of a garment's pieces, however many tasks lay
+// it. When the garment gained a piece and the user agrees to the refresh,
+// every task that lays the garment gets the piece on its marker, also one
+// that is not current, and also when the current task lays another garment
+// only; a task that lays another garment stays as it was. Once refreshed,
+// nothing is asked again, and the project is saved so.
+TEST_F(MarkHandOverTest, TheRefreshGivesEveryTaskThatLaysTheGarmentItsNewPieces)
+{
+    const wxString coat = SaveGarment("coat.zid", {"M"}, {{"Front", Shell}});
+    const wxString shirt = SaveGarment("shirt.zid", {"M"}, {{"Sleeve", Lining}});
+    const wxString path = MakeProject("coat.tmk", [&](CMarkDataManage& p) {
+        Plan(p, p.GetMarkData(), coat, {{"M", 2}});
+        for (const auto& [name, garment] : {std::make_pair("Second", coat), std::make_pair("Shirt", shirt)})
+        {
+            CMarkData task;
+            task.SetTaskName(wxString::FromUTF8(name));
+            CMarkData* added = p.AddMarkData(&task);
+            task.Destroy();
+            Plan(p, added, garment, {{"M", 1}});
+        }
+    });
+    SaveGarment("coat.zid", {"M"}, {{"Front", Shell}, {"Pocket", Shell}});
+    const std::string made = dir.Read("coat.tmk");
+    const wxString question = wxString::Format(
+        wxS("The pieces saved in the garment \"%s\" differ from this project's copy of them: what was added, changed "
+            "or removed there is not in the markers. Refresh the project's pieces from the garment now?"),
+        coat);
+
+    // What each marker of the task is to lay: its cloth, and each target's
+    // name, size and count.
+    const auto laid = [](const CMarkData* task) {
+        std::vector<std::string> targets;
+        for (int m = 0; m < task->GetMarkCount(); ++m)
+        {
+            COneMark* mark = task->GetMark(m);
+            const CPieceNumArray& list = mark->GetTargetPieces();
+            for (size_t t = 0; t < list.GetCount(); ++t)
+                targets.push_back(std::string((mark->GetCloth() + wxS(" ") + list[t].name + wxS(" ") + list[t].size)
+                                                  .utf8_str()) +
+                                  " " + std::to_string(list[t].count));
+        }
+        return targets;
+    };
+    const std::string front = Shell + std::string(" Front M顺 "), pocket = Shell + std::string(" Pocket M顺 ");
+    const std::vector<std::string> first{front + "2", pocket + "2"}, second{front + "1", pocket + "1"};
+    const std::vector<std::string> sleeve{Lining + std::string(" Sleeve M顺 1")};
+    // The task of that name made current as the user makes it, by a click
+    // in "Switch target": each of its pieces is given to a marker.
+    const auto choose = [&](CMainFrame* frame, const char* name) {
+        ClickItem(frame->GetMarkPanel()->GetTaskList(), name);
+        ASSERT_EQ(Task()->GetTaskName(), wxString::FromUTF8(name));
+        for (const bool mirrored : {false, true})
+            for (int i = 0; i < (mirrored ? Task()->GetInvPieceCount() : Task()->GetPieceCount()); ++i)
+            {
+                CPieceData* piece = mirrored ? Task()->GetInvPieceAt(i) : Task()->GetPieceAt(i);
+                EXPECT_EQ(Task()->GetNoDistPieceCount(piece, mirrored), 0) << piece->GetName();
+            }
+    };
+
+    // Handed over onto Zuro with none open: the first task is current.
+    {
+        MessageBoxRecorder boxes(wxYES);
+        CMainFrame* frame = Start();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(HandOver(frame, path), CHandOver::Handled);
+        ASSERT_TRUE(m_app->IsMarkOpen());
+        EXPECT_EQ(boxes.Texts(), std::vector<wxString>{question});
+        ASSERT_NE(Project().GetMarkData(2), nullptr);
+        EXPECT_EQ(laid(Project().GetMarkData(0)), first);
+        EXPECT_EQ(laid(Project().GetMarkData(1)), second);
+        EXPECT_EQ(laid(Project().GetMarkData(2)), sleeve);
+        // Alike now: nothing is asked.
+        boxes.Clear();
+        EXPECT_EQ(HandOver(frame, path), CHandOver::Handled);
+        EXPECT_TRUE(boxes.Shown().empty());
+        choose(frame, "Second");
+        EXPECT_EQ(laid(Task()), second);
+        choose(frame, "Shirt");
+        EXPECT_EQ(laid(Task()), sleeve);
+        ASSERT_TRUE(m_app->CloseMarkFile());
+        CMarkDataManage saved;
+        ASSERT_TRUE(saved.Load(path));
+        ASSERT_NE(saved.GetMarkData(2), nullptr);
+        EXPECT_EQ(laid(saved.GetMarkData(0)), first);
+        EXPECT_EQ(laid(saved.GetMarkData(1)), second);
+        EXPECT_EQ(laid(saved.GetMarkData(2)), sleeve);
+        EndApp();
+    }
+
+    // Handed over onto the project open on the task of the shirt.
+    dir.Write("coat.tmk", made);
+    {
+        MessageBoxRecorder boxes(wxYES);
+        CMainFrame* frame = Start();
+        ASSERT_NE(frame, nullptr);
+        ASSERT_TRUE(m_app->OpenMarkFile(path));
+        choose(frame, "Shirt");
+        EXPECT_TRUE(boxes.Shown().empty());
+        EXPECT_EQ(HandOver(frame, path), CHandOver::Handled);
+        EXPECT_EQ(boxes.Texts(), std::vector<wxString>{question});
+        EXPECT_EQ(Task()->GetTaskName(), wxS("Shirt"));
+        EXPECT_EQ(laid(Task()), sleeve);
+        EXPECT_EQ(laid(Project().GetMarkData(0)), first);
+        EXPECT_EQ(laid(Project().GetMarkData(1)), second);
+        choose(frame, "Zuro project");
+        EXPECT_EQ(laid(Task()), first);
+        choose(frame, "Second");
+        EXPECT_EQ(laid(Task()), second);
+        EndApp();
+    }
 }
 
 TEST_F(MarkHandOverTest, TurnVuroviGivesTheGarmentToItsWindowOrStartsVurovi)

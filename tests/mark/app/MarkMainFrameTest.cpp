@@ -1,7 +1,7 @@
 // Zuro's main window without a project: its menus and tool bar in order,
 // what is enabled, its layout, and the set-up commands with their dialogs
 // answered as a user would; with one, where its two tool bars' tools are
-// found at each width.
+// found at each width, and the menus' keys typed wherever the focus is.
 
 #include <X11/keysym.h>
 
@@ -23,6 +23,7 @@
 #include "mark/app/MainFrame.h"
 #include "mark/app/MarkPanel.h"
 #include "shell/AboutDlg.h"
+#include "tests/mark/app/Cloths.h"
 #include "tests/mark/app/MarkPanelFixture.h"
 #include "tests/mark/output/XInput.h"
 #include "tests/support/ColourDialogAnswer.h"
@@ -82,6 +83,36 @@ protected:
         input.Key(XK_Escape, false);
         Run(5, [&] { return OverflowMenu(bar).empty(); });
     }
+
+    // The key typed with Ctrl held, through the X server.
+    static void CtrlKey(XInput& input, unsigned long sym)
+    {
+        input.Key(XK_Control_L, true);
+        input.Key(sym, true);
+        input.Key(sym, false);
+        input.Key(XK_Control_L, false);
+    }
+};
+
+// Records the class of every modal dialog that comes up, and cancels it.
+class CancelledDialogs : public wxModalDialogHook
+{
+public:
+    CancelledDialogs() { Register(); }
+    ~CancelledDialogs() override { Unregister(); }
+    std::vector<std::string> shown;
+
+protected:
+    int Enter(wxDialog* d) override
+    {
+        shown.push_back(wxString(d->GetClassInfo()->GetClassName()).utf8_string());
+        d->CallAfter([d] {
+            MarkAppTest::Run(0.2);
+            d->EndModal(wxID_CANCEL);
+        });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
 };
 
 } // namespace
@@ -473,4 +504,56 @@ TEST_F(MarkMainFrameTest, EveryMarkingBarToolIsOnTheBarOrInItsOverflowMenu)
     EXPECT_TRUE(ChooseOverflowEntry(bar, 10336));
     Run(0.2);
     EXPECT_EQ(boxes.Texts(), std::vector<wxString>{wxS("Be sure to clear current table ?")});
+}
+
+// A click on a task or a marker name puts the keyboard focus in its list,
+// whose own keys move the cursor with Ctrl+P and Ctrl+N: the menus' keys
+// still run Print mark and New there.
+TEST_F(MarkMainFrameTest, TheMenuKeysRunTheirCommandsFromTheLists)
+{
+    const wxString shirt = SaveGarment("shirt.zid", {"M", "L"}, {{"Front", Shell}, {"Lining", Lining}});
+    CMarkPanel* panel = Open(MakeProject("shirt.tmk", [&](CMarkDataManage& project) {
+        Plan(project, project.GetMarkData(), shirt, {{"M", 2}, {"L", 1}});
+    }));
+    ASSERT_NE(panel, nullptr);
+    XInput input;
+    ASSERT_TRUE(input.IsOpen());
+    struct Case
+    {
+        wxListBox* list;
+        const char* item; // clicked, UTF-8
+        unsigned long key;
+    };
+    const Case cases[] = {{panel->GetTaskList(), "Zuro project", XK_p},
+                          {panel->GetTaskList(), "Zuro project", XK_n},
+                          {panel->GetTableList(), Lining, XK_p},
+                          {panel->GetTableList(), Lining, XK_n}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.list == panel->GetTaskList() ? "Switch target" : "Switch table") + ", Ctrl+" +
+                     char(c.key));
+        ASSERT_NO_FATAL_FAILURE(ClickItem(c.list, c.item));
+        Run(2, [&] { return wxWindow::FindFocus() == c.list; });
+        ASSERT_EQ(wxWindow::FindFocus(), c.list);
+        MessageBoxRecorder boxes(wxNO);
+        CancelledDialogs dialogs;
+        CtrlKey(input, c.key);
+        if (c.key == XK_p)
+        {
+            // The print dialog comes up.
+            Run(5, [&] { return !dialogs.shown.empty(); });
+            Run(0.5);
+            EXPECT_EQ(dialogs.shown, std::vector<std::string>{"CPlotMarkDlg"});
+            EXPECT_TRUE(boxes.Texts().empty());
+        }
+        else
+        {
+            // New asks first whether the open project may go: No keeps it.
+            Run(5, [&] { return !boxes.Texts().empty(); });
+            EXPECT_EQ(boxes.Texts(),
+                      std::vector<wxString>{_("Already opened one mark file! Will you close current file and continue?")});
+            EXPECT_TRUE(dialogs.shown.empty());
+        }
+        EXPECT_TRUE(m_app->IsMarkOpen());
+    }
 }

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@
 #include "mark/app/MarkPanel.h"
 #include "mark/canvas/MarkWnd.h"
 #include "tests/mark/app/MarkAppFixture.h"
+#include "tests/support/HandOverPeers.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/OutputFaults.h"
@@ -796,6 +798,63 @@ TEST_F(MarkProjectTest, ARestartForAnotherLanguageSavesTheProjectFirst)
     CMarkDataManage check;
     ASSERT_TRUE(check.Load(path));
     EXPECT_NE(check.GetMarkData(wxString::FromUTF8("衬衫")), nullptr);
+}
+
+// After a restart for another language the project that was open is open
+// again: the restart starts the program with the project's path as its one
+// argument (a script in the program's place writes down what it got), and
+// Zuro started on that command line opens it, with what the restart saved.
+// Without a project the restart gives no argument, and nothing opens.
+TEST_F(MarkProjectTest, ARestartForAnotherLanguageOpensTheProjectAgain)
+{
+    FakeProgram restarted(dir, "newzuro");
+    const wxString path = MakeProject("衬衫 plan.tmk");
+    struct Case
+    {
+        bool open;
+        std::string args; // what the new program is started with
+    };
+    for (const Case& c : {Case{true, "1\n" + std::string(path.utf8_str()) + "\n"}, Case{false, "0\n"}})
+    {
+        SCOPED_TRACE(c.open ? "a project open" : "none open");
+        CMainFrame* frame = Start(c.open ? std::vector<wxString>{path} : std::vector<wxString>{});
+        ASSERT_NE(frame, nullptr);
+        ASSERT_EQ(m_app->IsMarkOpen(), c.open);
+        if (c.open)
+            AddTask("衬衫");
+        CMarkApp::SetRestartProgram(dir.WxFile("newzuro"));
+        {
+            MessageBoxRecorder boxes(wxYES);
+            ChooseEnglish(frame);
+            EXPECT_EQ(boxes.Texts(), std::vector<wxString>{wxS("Would you restart the application now?")});
+        }
+        CMarkApp::SetRestartProgram(wxString());
+        const std::string args = restarted.StartedWith();
+        EXPECT_EQ(args, c.args);
+        EndApp();
+
+        // The new program, on the command line it was given.
+        std::vector<wxString> given;
+        std::istringstream lines(args);
+        std::string line;
+        std::getline(lines, line);
+        while (std::getline(lines, line))
+            given.push_back(wxString::FromUTF8(line));
+        MessageBoxRecorder boxes;
+        frame = Start(given);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_TRUE(boxes.Shown().empty());
+        ASSERT_EQ(m_app->IsMarkOpen(), c.open);
+        if (c.open)
+        {
+            EXPECT_EQ(m_app->GetMarkDataManage().GetFile(), path);
+            EXPECT_EQ(frame->GetTitle(), wxS("Pattara Zuro System - ") + path);
+            EXPECT_NE(m_app->GetMarkDataManage().GetMarkData(wxString::FromUTF8("衬衫")), nullptr);
+        }
+        else
+            EXPECT_EQ(frame->GetTitle(), wxS("Pattara Zuro System"));
+        EndApp();
+    }
 }
 
 // Export NC asks for the knife settings after the file; OK stores them in
