@@ -56,7 +56,7 @@ CStagedFile::~CStagedFile()
 bool CStagedFile::Fail(int error)
 {
     m_errorCode = error;
-    m_error = error != 0 ? wxSysErrorMsgStr(error) : wxString();
+    m_error = WhyNoHidden(m_target, error);
     return false;
 }
 
@@ -198,10 +198,9 @@ bool CStagedFile::Create()
     m_temp = MakeHidden(m_target, &m_fd);
     if (!m_temp.empty() && GiveEarlierMode(m_target, m_fd, m_temp, false))
         return true;
-    m_errorCode = errno;
+    const int error = errno;
     Discard();
-    m_error = WhyNoHidden(m_target, m_errorCode);
-    return false;
+    return Fail(error);
 }
 
 bool CStagedFile::Commit()
@@ -240,9 +239,7 @@ bool CStagedFile::Commit()
     if (!ok)
     {
         Discard();
-        Fail(error);
-        m_error = WhyNoHidden(m_target, error);
-        return false;
+        return Fail(error);
     }
     m_temp.clear();
     return true;

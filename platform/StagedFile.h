@@ -96,6 +96,7 @@ public:
     static void SetModeCall(const ModeCall* call);
 
 private:
+    // Notes the failure, in the user's words (WhyNoHidden); false.
     bool Fail(int error);
     // The file Create made, open, while it is still the one under the hidden
     // name; -1 when a writer has put another one there.

@@ -404,12 +404,7 @@ bool CActionList::AddRecord(int type, const char* data, int size)
     char* image = nullptr;
     int length = 0;
     m_undo.Current(&image, &length);
-    if (image)
-    {
-        CMemFile file;
-        file.Attach(image, length);
-        ReadSnapshot(file);
-    }
+    ReadImage(image, length);
     m_curIndex = indexBefore;
     FreeRecordsAfter(int(countBefore) - 1);
     m_records.insert(m_records.end(), cutOff.begin(), cutOff.end());
@@ -539,6 +534,15 @@ void CActionList::ReadSnapshot(CMemFile& file)
     }
 }
 
+void CActionList::ReadImage(char* image, int length)
+{
+    if (!image)
+        return;
+    CMemFile file;
+    file.Attach(image, length);
+    ReadSnapshot(file);
+}
+
 void CActionList::SaveUndo()
 {
     CMemFile file;
@@ -554,11 +558,7 @@ void CActionList::Undo()
     char* data = nullptr;
     int length = 0;
     m_undo.Undo(&data, &length);
-    if (!data)
-        return;
-    CMemFile file;
-    file.Attach(data, length);
-    ReadSnapshot(file);
+    ReadImage(data, length);
 }
 
 void CActionList::Redo()
@@ -568,9 +568,5 @@ void CActionList::Redo()
     char* data = nullptr;
     int length = 0;
     m_undo.Redo(&data, &length);
-    if (!data)
-        return;
-    CMemFile file;
-    file.Attach(data, length);
-    ReadSnapshot(file);
+    ReadImage(data, length);
 }

@@ -455,6 +455,9 @@ private:
     // Restores a snapshot: every size block goes back into the size of its
     // own name; a block of a size that is gone is skipped.
     void ReadSnapshot(CMemFile& file);
+    // Reads a snapshot as the undo stack hands it out (taking the image);
+    // nothing for none.
+    void ReadImage(char* image, int length);
     // Run without the busy window.
     bool Replay();
     void EnterSize(const wxString& name, CDataManage* store);

@@ -110,14 +110,10 @@ void CMainFrame::OfferPieceRefresh()
     CMarkDataManage& project = App().GetMarkDataManage();
     const wxString garment = WithExtension(project.GetFile(), wxS("zid"));
     // Any task may lay the garment, the current one or not.
-    bool laid = false;
-    for (int i = 0; !laid && project.GetMarkData(i); ++i)
-    {
-        wxArrayString garments;
-        project.GetMarkData(i)->GetGarments(&garments);
-        laid = garments.Index(garment, true) != wxNOT_FOUND;
-    }
-    if (!laid || !SavedPiecesDiffer(project, garment))
+    wxArrayString laid;
+    for (int i = 0; CMarkData* task = project.GetMarkData(i); ++i)
+        task->GetGarments(&laid);
+    if (laid.Index(garment, true) == wxNOT_FOUND || !SavedPiecesDiffer(project, garment))
         return;
     const wxString question =
         wxString::Format(_("The pieces saved in the garment \"%s\" differ from this project's copy of them: what was "
