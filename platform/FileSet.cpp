@@ -163,14 +163,14 @@ bool CFileSet::Write(const wxString& path, const void* data, size_t size)
     m_failed.clear();
     m_reason.clear();
     const wxString temp = Stage(path);
-    const int fd = temp.empty() ? -1 : open(temp.utf8_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    const int fd = temp.empty() ? -1 : CStagedFile::OpenHidden(temp, O_WRONLY | O_TRUNC);
     int error = fd < 0 ? errno : CStagedFile::WriteAll(fd, data, size);
     if (fd >= 0 && close(fd) != 0 && error == 0)
         error = errno;
     if (error == 0)
         return true;
     m_failed = path;
-    m_reason = temp.empty() ? CStagedFile::WhyNoHidden(path, error) : wxSysErrorMsgStr(error);
+    m_reason = CStagedFile::WhyNoHidden(path, error);
     Discard();
     return false;
 }
@@ -227,7 +227,7 @@ bool CFileSet::Publish(const wxArrayString& earlier)
     const auto fail = [&](const wxString& path, int error) {
         m_failed = path;
         if (error != 0)
-            m_reason = wxSysErrorMsgStr(error);
+            m_reason = CStagedFile::WhyNoHidden(path, error);
         for (const wxString& k : kept)
             if (!k.empty())
                 Remove(k);
@@ -243,23 +243,26 @@ bool CFileSet::Publish(const wxArrayString& earlier)
         if (!CStagedFile::Sync(s.temp))
             return fail(s.path, errno);
         struct stat old;
-        if (lstat(s.path.utf8_str(), &old) != 0)
-        {
-            if (errno != ENOENT)
-                return fail(s.path, errno);
-            continue;
-        }
-        if (S_ISDIR(old.st_mode))
+        const bool replaces = lstat(s.path.utf8_str(), &old) == 0;
+        if (!replaces && errno != ENOENT)
+            return fail(s.path, errno);
+        if (replaces && S_ISDIR(old.st_mode))
             return fail(s.path, EISDIR);
-        bool link = false;
-        kept[i] = KeepAside(s.path, link);
-        linked[i] = link;
-        if (kept[i].empty())
+        if (replaces)
         {
-            m_reason = CStagedFile::WhyNoHidden(s.path, errno);
-            return fail(s.path, 0);
+            bool link = false;
+            kept[i] = KeepAside(s.path, link);
+            linked[i] = link;
+            if (kept[i].empty())
+            {
+                m_reason = CStagedFile::WhyNoHidden(s.path, errno);
+                return fail(s.path, 0);
+            }
         }
-        // A file shared through its group keeps its permissions.
+        // A file replaced keeps its permissions, and its group where the
+        // user may give it; a new one has those the user's file mask gives.
+        // They are given through the file now under the hidden name (a
+        // writer may have put another one there), never through a link.
         if (!CStagedFile::GiveEarlierMode(s.path, -1, s.temp, true))
         {
             m_reason = CStagedFile::WhyNoHidden(s.path, errno);

@@ -58,9 +58,11 @@ public:
     CFileSet& operator=(const CFileSet&) = delete;
 
     // Makes the hidden file beside the path into which its file is written,
-    // with the permissions of the earlier file there
-    // (CStagedFile::GiveEarlierMode); empty (errno saying why, in the
+    // its owner's alone, then gives it the permissions of the earlier file
+    // there (CStagedFile::GiveEarlierMode); empty (errno saying why, in the
     // user's words through CStagedFile::WhyNoHidden) when none can be made.
+    // A writer may open it again by its name; Publish gives the file under
+    // that name its permissions through a descriptor, never through a link.
     wxString Stage(const wxString& path);
     // Writes the bytes as the set's file at the path, under its hidden
     // name. False when they cannot be written whole: then the set is
@@ -71,7 +73,8 @@ public:
     // written are deleted, and GetFailed, GetReason and Message say so.
     void Fail(const wxString& path, const wxString& reason);
     // Gives every file written its own name, replacing the file of that
-    // name, then deletes the files of earlier (the earlier set) not written
+    // name (whose permissions, and group where the user may give it, it
+    // takes; a new file has those the user's file mask gives), then deletes the files of earlier (the earlier set) not written
     // again; an earlier name that now names a file of the set (its name in
     // other letter case on a file system blind to case) is left. False when
     // the set could not be published whole: then no file of the set is left

@@ -3,21 +3,30 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <memory>
+#include <string>
 
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 
 namespace {
-// The call a test put in place of the system's; none for the system's.
+// The calls a test put in place of the system's; none for the system's.
 std::unique_ptr<CStagedFile::ModeCall>& TestModeCall()
 {
     static std::unique_ptr<CStagedFile::ModeCall> call;
+    return call;
+}
+
+std::unique_ptr<CStagedFile::GroupCall>& TestGroupCall()
+{
+    static std::unique_ptr<CStagedFile::GroupCall> call;
     return call;
 }
 
@@ -26,22 +35,46 @@ int SetMode(int fd, const wxString& path, mode_t mode)
     const auto& call = TestModeCall();
     if (call && *call)
         return (*call)(fd, path.utf8_str(), mode);
-    return fd >= 0 ? fchmod(fd, mode) : chmod(path.utf8_str(), mode);
+    return fchmod(fd, mode);
 }
 
-// The target whose hidden file was last refused because it could not be
-// kept from others (EPERM says no more than that the system refused
-// something), for WhyNoHidden; empty when none.
-wxString& RefusedMode()
+int SetGroup(int fd, const wxString& path, gid_t group)
 {
-    static thread_local wxString path;
-    return path;
+    const auto& call = TestGroupCall();
+    if (call && *call)
+        return (*call)(fd, path.utf8_str(), group);
+    return fchown(fd, uid_t(-1), group);
+}
+
+// The user's file mask, read where no other thread can see it changed for
+// the reading (the kernel's account of this process); where that is not to
+// be had, by setting it and setting it back.
+mode_t FileMask()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.compare(0, 6, "Umask:") == 0)
+        {
+            char* end = nullptr;
+            const unsigned long mask = strtoul(line.c_str() + 6, &end, 8);
+            if (end != line.c_str() + 6)
+                return mode_t(mask & 0777);
+        }
+    const mode_t mask = umask(022);
+    umask(mask);
+    return mask;
 }
 } // namespace
 
 void CStagedFile::SetModeCall(const ModeCall* call)
 {
     TestModeCall().reset(call ? new ModeCall(*call) : nullptr);
+}
+
+void CStagedFile::SetGroupCall(const GroupCall* call)
+{
+    TestGroupCall().reset(call ? new GroupCall(*call) : nullptr);
 }
 
 CStagedFile::CStagedFile(const wxString& target) : m_target(target)
@@ -71,9 +104,12 @@ wxString CStagedFile::HiddenName(const wxString& path, int attempt)
 
 wxString CStagedFile::WhyNoHidden(const wxString& path, int error)
 {
-    if (error == EPERM && !path.empty() && RefusedMode() == path)
+    if (error == ModeNotKept)
         return _("Other users may not read the earlier file of this name, but the file system here would not "
                  "give the new file the same permissions, so that they could read it: it is not written.");
+    if (error == HiddenReplaced)
+        return _("Something other than the file being written was put under the name of the hidden file beside it "
+                 "(\".<name>~\") while it was written: it is not written.");
     if (error == ENAMETOOLONG)
     {
         // The system's "File name too long" would be read as about the
@@ -95,7 +131,10 @@ wxString CStagedFile::MakeHidden(const wxString& path, int* fd)
     for (int attempt = 0; attempt < 100; ++attempt)
     {
         const wxString made = HiddenName(path, attempt);
-        const int file = open(made.utf8_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        // Its owner's alone from the first moment, whatever the file mask:
+        // permissions count when a file is opened, and one who opened it
+        // while others could would read all that is written after.
+        const int file = open(made.utf8_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (file >= 0)
         {
             if (fd)
@@ -110,23 +149,77 @@ wxString CStagedFile::MakeHidden(const wxString& path, int* fd)
     return wxString();
 }
 
+int CStagedFile::OpenHidden(const wxString& hidden, int flags)
+{
+    // A pipe opened without waiting for its other end; a link not followed.
+    const int fd = open(hidden.utf8_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+    {
+        if (errno == ELOOP)
+            errno = HiddenReplaced;
+        return -1;
+    }
+    struct stat st;
+    const int error = fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : int(HiddenReplaced);
+    if (error != 0)
+    {
+        close(fd);
+        errno = error;
+        return -1;
+    }
+    // What is written through it waits for the disk as a plain file's does.
+    const int fl = fcntl(fd, F_GETFL);
+    if (fl != -1)
+        fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+    return fd;
+}
+
 bool CStagedFile::GiveEarlierMode(const wxString& path, int fd, const wxString& hidden, bool whole)
 {
-    if (RefusedMode() == path)
-        RefusedMode().clear();
-    struct stat earlier;
+    if (fd < 0)
+    {
+        const int opened = OpenHidden(hidden, O_RDONLY);
+        if (opened < 0)
+            return false;
+        const bool given = GiveEarlierMode(path, opened, hidden, whole);
+        const int error = errno;
+        close(opened);
+        errno = error;
+        return given;
+    }
+    struct stat earlier, now;
     if (stat(path.utf8_str(), &earlier) != 0 || !S_ISREG(earlier.st_mode))
+    {
+        // A new file: its owner's alone while it is written, what the file
+        // mask gives once whole. A file system that refuses it leaves the
+        // file as it makes files; no one is kept from anything here.
+        if (whole)
+            SetMode(fd, hidden, 0666 & ~FileMask());
         return true;
+    }
+    if (fstat(fd, &now) != 0)
+        return false;
+    // The earlier file's group, where the user may give it (where not, or
+    // where the file system keeps its own, the file stays in its group).
+    if (now.st_gid != earlier.st_gid && SetGroup(fd, hidden, earlier.st_gid) == 0 && fstat(fd, &now) != 0)
+        return false;
+    mode_t mode = earlier.st_mode & 07777;
+    if (now.st_gid != earlier.st_gid)
+    {
+        // Another group may do no more than others could with the earlier
+        // file: what only its own group could read is not given away.
+        mode = (mode & ~mode_t(S_ISGID | S_IRWXG)) | (mode & (mode << 3) & S_IRWXG);
+    }
+    if (!whole)
+        mode = (mode & 0777) | S_IRUSR | S_IWUSR;
     // A file system without permissions refuses them, or takes them and
     // keeps its own: what counts is what the file has after.
-    SetMode(fd, hidden, whole ? earlier.st_mode & 07777 : (earlier.st_mode & 0777) | S_IRUSR | S_IWUSR);
-    struct stat now;
-    if ((fd >= 0 ? fstat(fd, &now) : stat(hidden.utf8_str(), &now)) != 0)
+    SetMode(fd, hidden, mode);
+    if (fstat(fd, &now) != 0)
         return false;
-    if ((now.st_mode & ~earlier.st_mode & (S_IRGRP | S_IROTH)) == 0)
+    if ((now.st_mode & ~mode & (S_IRGRP | S_IROTH)) == 0)
         return true;
-    RefusedMode() = path;
-    errno = EPERM;
+    errno = ModeNotKept;
     return false;
 }
 
@@ -159,21 +252,15 @@ bool CStagedFile::Write(const void* data, size_t size)
 int CStagedFile::HiddenFd() const
 {
     struct stat made, now;
-    if (m_fd >= 0 && fstat(m_fd, &made) == 0 && stat(m_temp.utf8_str(), &now) == 0 && made.st_dev == now.st_dev &&
+    if (m_fd >= 0 && fstat(m_fd, &made) == 0 && lstat(m_temp.utf8_str(), &now) == 0 && made.st_dev == now.st_dev &&
         made.st_ino == now.st_ino)
         return m_fd;
     return -1;
 }
 
-bool CStagedFile::SyncHidden() const
-{
-    const int fd = HiddenFd();
-    return fd >= 0 ? fsync(fd) == 0 : Sync(m_temp);
-}
-
 bool CStagedFile::Sync(const wxString& path)
 {
-    const int fd = open(path.utf8_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = OpenHidden(path, O_RDONLY);
     if (fd < 0)
         return false;
     if (fsync(fd) != 0)
@@ -209,22 +296,30 @@ bool CStagedFile::Commit()
     m_errorCode = 0;
     if (m_temp.empty())
         return Fail(ENOENT);
-    bool ok = SyncHidden();
+    // Through the file Create made or, where a writer that opens it by name
+    // has put another file there, through that file opened now: its
+    // permissions are never given through a name that a link could take.
+    int fd = HiddenFd();
+    const bool reopened = fd < 0;
+    if (reopened)
+        fd = OpenHidden(m_temp, O_RDONLY);
+    bool ok = fd >= 0 && fsync(fd) == 0;
     int error = ok ? 0 : errno;
-    // A folder in the way is not replaced; a file shared through its group
-    // keeps its permissions, also where a writer put another file under the
-    // hidden name.
+    // A folder in the way is not replaced. A file replaced keeps its
+    // permissions, and its group where the user may give it.
     struct stat old;
     if (ok && stat(m_target.utf8_str(), &old) == 0 && S_ISDIR(old.st_mode))
     {
         ok = false;
         error = EISDIR;
     }
-    if (ok && !GiveEarlierMode(m_target, HiddenFd(), m_temp, true))
+    if (ok && !GiveEarlierMode(m_target, fd, m_temp, true))
     {
         ok = false;
         error = errno;
     }
+    if (reopened && fd >= 0)
+        close(fd);
     if (m_fd >= 0 && close(m_fd) != 0 && ok)
     {
         ok = false;

@@ -14,9 +14,10 @@
 // file of that name stays as it was and nothing half written is left: what
 // is not put in place is deleted.
 //
-// The hidden file has the permissions of the file it replaces before its
-// first byte, so what is written is never open to more people than that
-// file was (GiveEarlierMode).
+// The hidden file is made for its owner alone, and then given the
+// permissions of the file it replaces, before its first byte, so what is
+// written is never open to more people than that file was, not even for a
+// moment (GiveEarlierMode).
 class PLATFORM_API CStagedFile
 {
 public:
@@ -26,10 +27,11 @@ public:
     CStagedFile(const CStagedFile&) = delete;
     CStagedFile& operator=(const CStagedFile&) = delete;
 
-    // Makes the hidden file, empty and no one else's, with the permissions
-    // of the earlier file of the target's name (GiveEarlierMode). False
-    // (nothing made) when it cannot be made, or not kept from others who
-    // may not read the earlier file; Error says why.
+    // Makes the hidden file, empty and its owner's alone, then gives it
+    // the permissions of the earlier file of the target's name
+    // (GiveEarlierMode). False (nothing made) when it cannot be made, or
+    // not kept from others who may not read the earlier file; Error says
+    // why.
     bool Create();
     const wxString& GetTarget() const { return m_target; }
     // The hidden file to write into; empty before Create.
@@ -45,55 +47,89 @@ public:
 
     // Brings the written bytes to the disk and gives the hidden file the
     // target's name, replacing the file there; the permissions of a file
-    // replaced are kept (GiveEarlierMode). False when it could not (a
-    // folder in the way, the disk failing): then the hidden file is
+    // replaced are kept (GiveEarlierMode), a new file has those the user's
+    // file mask gives. False when it could not (a folder in the way, the
+    // disk failing, something other than a plain file put under the hidden
+    // name by a writer that opens it by name): then the hidden file is
     // deleted, the target is as it was, and Error says why.
     bool Commit();
     // Deletes the hidden file unless it was put in place.
     void Discard();
 
-    // The system's words for the last failure; empty when none.
+    // The user's words for the last failure (WhyNoHidden); empty when none.
     const wxString& Error() const { return m_error; }
-    // Its number (errno); 0 when none.
+    // Its number (errno, or one of the reasons below); 0 when none.
     int ErrorCode() const { return m_errorCode; }
+
+    // The reasons of a failure that are no system's error, given as errno
+    // is, with numbers that no errno has: the hidden file could not be kept
+    // from others who may not read the earlier file (the file system keeps
+    // no permissions), or something other than a plain file stood under the
+    // hidden name when it was opened by name again. WhyNoHidden says them
+    // in the user's words (the system's words for them would be "Unknown
+    // error").
+    enum Reason : int
+    {
+        ModeNotKept = 0x10000,
+        HiddenReplaced,
+    };
 
     // What a set of such files (CFileSet) shares with one:
     // the hidden name beside the path for the k-th attempt, ".<name>~" and
     // ".<name>~<k>" after it;
     static wxString HiddenName(const wxString& path, int attempt);
     // an empty hidden file beside the path that no one else has, its path,
-    // or empty (errno saying why) when none can be made; with fd, the file
-    // is left open for writing there;
+    // or empty (errno saying why) when none can be made; it is made for its
+    // owner alone (0600) and keeps that until given other permissions; with
+    // fd, the file is left open for writing there;
     static wxString MakeHidden(const wxString& path, int* fd = nullptr);
+    // the hidden file at the path opened again by its name, with the flags
+    // (O_RDONLY, or O_WRONLY with O_TRUNC), never through a symbolic link
+    // nor waiting on a pipe: the descriptor, or -1 (errno saying why;
+    // HiddenReplaced when a link or anything but a plain file is there);
+    static int OpenHidden(const wxString& hidden, int flags);
     // the bytes written on the open file: 0, or errno saying why they could
     // not be written whole;
     static int WriteAll(int fd, const void* data, size_t size);
     // the permissions of the earlier file at the path, when there is one,
-    // given to its hidden file (open as fd, or at hidden when fd < 0):
-    // while it is written (whole false), those and its owner's reading and
-    // writing, so that the writers that open it by name can; once it is
-    // whole, those alone. A file system that keeps no permissions (a memory
-    // stick's) leaves the file as it makes it, and so it is written, unless
-    // others could then read it who may not read the earlier file: then
-    // false, errno EPERM, and WhyNoHidden says why;
+    // given to its hidden file, always through a descriptor: fd, or, when
+    // fd < 0, the file under the hidden name opened again (OpenHidden).
+    // The hidden file takes the earlier file's group where the user may
+    // give it that group; where not, its own group may do no more than
+    // others could with the earlier file (the group's permissions are
+    // narrowed to the others', and no set-group-ID), so that no other
+    // group reads what only the earlier file's group could. While it is
+    // written (whole false) it has those permissions and its owner's
+    // reading and writing, so that the writers that open it by name can;
+    // once it is whole, those alone. With no earlier file it keeps its
+    // owner's alone while written, and once whole has those that the
+    // user's file mask gives a new file. A file system that keeps no
+    // permissions (a memory stick's) leaves the file as it makes it, and so
+    // it is written, unless others could then read it who may not read the
+    // earlier file: then false, errno ModeNotKept, which WhyNoHidden says;
     static bool GiveEarlierMode(const wxString& path, int fd, const wxString& hidden, bool whole);
     // why no hidden file could be made (or linked, or kept from others as
     // the earlier file is) beside the path, for the user: the system's
     // words, except where they would say that the path's own name is too
-    // long when only the hidden one is, or where the permissions of the
-    // earlier file could not be given;
+    // long when only the hidden one is, and for the reasons above;
     static wxString WhyNoHidden(const wxString& path, int error);
-    // the data of the file brought to the disk, false (errno saying why)
-    // when that fails.
+    // the data of the hidden file at the path (opened as OpenHidden does)
+    // brought to the disk, false (errno saying why) when that fails.
     static bool Sync(const wxString& path);
 
-    // The call that sets a hidden file's permissions: fchmod on fd, or chmod
-    // on the path when fd < 0 (0, or -1 with errno set).
+    // The call that sets a hidden file's permissions: fchmod on fd, the
+    // hidden file open; path names it (0, or -1 with errno set).
     using ModeCall = std::function<int(int fd, const char* path, mode_t mode)>;
     // For tests: the call every staged file makes from now on in place of
     // the system's (a file system that refuses permissions); nullptr gives
     // the system's back.
     static void SetModeCall(const ModeCall* call);
+    // The call that gives a hidden file the earlier file's group: fchown on
+    // fd, the owner unchanged; path names it (0, or -1 with errno set).
+    using GroupCall = std::function<int(int fd, const char* path, gid_t group)>;
+    // For tests: the same for that call (a user who may not give that
+    // group); nullptr gives the system's back.
+    static void SetGroupCall(const GroupCall* call);
 
 private:
     // Notes the failure, in the user's words (WhyNoHidden); false.
@@ -101,10 +137,6 @@ private:
     // The file Create made, open, while it is still the one under the hidden
     // name; -1 when a writer has put another one there.
     int HiddenFd() const;
-    // Brings the hidden file to the disk: through the file Create made, or
-    // through the file now under its name when a writer has put another
-    // one there. False (errno saying why) when that fails.
-    bool SyncHidden() const;
 
     wxString m_target;
     wxString m_temp;

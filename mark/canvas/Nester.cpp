@@ -27,6 +27,7 @@
 #include "garvel/marker/PieceNum.h"
 #include "platform/Gb18030.h"
 #include "platform/SafeFile.h"
+#include "platform/StagedFile.h"
 
 namespace {
 // ---------------------------------------------------------------- writing
@@ -686,9 +687,12 @@ int CNester::Refusal(const wxString& path)
 
 bool CNester::Failed(const wxString& path, int error)
 {
+    // The files are written whole through a staged file, whose reasons are
+    // not all the system's.
     m_failure = wxString::Format(_("Automatic marking did not run: \"%s\" for Layrun could not be written in its "
                                    "work folder in \"%s\" (%s). The marker is as it was."),
-                                 wxFileName(path).GetFullName(), MadeIn(path), wxSysErrorMsgStr(error ? error : EIO));
+                                 wxFileName(path).GetFullName(), MadeIn(path),
+                                 CStagedFile::WhyNoHidden(path, error ? error : EIO));
     return false;
 }
 

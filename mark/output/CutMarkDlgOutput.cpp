@@ -533,7 +533,7 @@ void CCutMarkDlg::NetLaserCut()
                 if (SavePolylineFArray(job.GetTempPath(), page))
                     path = job.Publish(nullptr);
                 else
-                    job.Fail(wxSysErrorMsgStr(errno ? errno : EIO));
+                    job.Fail(CStagedFile::WhyNoHidden(job.GetTempPath(), errno ? errno : EIO));
             }
             page.Empty();
             if (!SendNetJob(path, job))

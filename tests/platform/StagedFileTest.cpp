@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -52,9 +53,12 @@ class FileSystemModes
 public:
     enum Kind
     {
-        KEPT,     // as the system's
-        REFUSED,  // the call fails (EPERM), as on a memory stick
-        NOT_KEPT, // the call succeeds, and the file keeps what it had
+        KEPT, // as the system's
+        // A file system with one set of permissions for every file, those
+        // the file mask gives (a memory stick's, mounted with the user's
+        // mask), whatever a file is made with:
+        REFUSED,  // the call fails (EPERM)
+        NOT_KEPT, // the call succeeds, and changes nothing
     };
     struct Seen
     {
@@ -68,8 +72,13 @@ public:
             int result = 0;
             if (kind == KEPT)
                 result = fd >= 0 ? fchmod(fd, mode) : chmod(path, mode);
-            else if (kind == REFUSED)
-                result = -1;
+            else
+            {
+                const mode_t mask = umask(0);
+                umask(mask);
+                fchmod(fd, 0666 & ~mask);
+                result = kind == REFUSED ? -1 : 0;
+            }
             struct stat st;
             if ((fd >= 0 ? fstat(fd, &st) : stat(path, &st)) == 0)
                 seen.push_back({st.st_size, st.st_mode & 07777});
@@ -327,4 +336,321 @@ TEST(StagedFileTest, WithoutPermissionsAFileIsWrittenUnlessOthersCouldReadItThen
             EXPECT_EQ(reason, NotKeptFromOthers);
         }
     }
+}
+
+namespace {
+// Every call that gives a hidden file its group or its permissions, while it
+// lives, made as the system's; each is seen, with the permissions the file
+// had before it. A user who may not give the file another group
+// (groupRefused) is refused that call, as one who is no member of it.
+class GroupAndModeCalls
+{
+public:
+    explicit GroupAndModeCalls(bool groupRefused)
+    {
+        const CStagedFile::ModeCall mode = [this](int fd, const char* path, mode_t mode) {
+            Saw(fd, path);
+            return fd >= 0 ? fchmod(fd, mode) : chmod(path, mode);
+        };
+        const CStagedFile::GroupCall group = [this, groupRefused](int fd, const char* path, gid_t group) {
+            Saw(fd, path);
+            if (!groupRefused)
+                return fchown(fd, uid_t(-1), group);
+            errno = EPERM;
+            return -1;
+        };
+        CStagedFile::SetModeCall(&mode);
+        CStagedFile::SetGroupCall(&group);
+    }
+    ~GroupAndModeCalls()
+    {
+        CStagedFile::SetModeCall(nullptr);
+        CStagedFile::SetGroupCall(nullptr);
+    }
+    GroupAndModeCalls(const GroupAndModeCalls&) = delete;
+    GroupAndModeCalls& operator=(const GroupAndModeCalls&) = delete;
+
+    // The permissions before each call, in their order.
+    std::vector<mode_t> before;
+
+private:
+    void Saw(int fd, const char* path)
+    {
+        struct stat st;
+        if ((fd >= 0 ? fstat(fd, &st) : stat(path, &st)) == 0)
+            before.push_back(st.st_mode & 07777);
+    }
+};
+
+gid_t GroupOf(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? st.st_gid : gid_t(-1);
+}
+
+// A group other than the one the user's new files get, that a file of the
+// user's may be given: any, for the superuser; else one the user is a member
+// of too. -1 when there is none.
+gid_t OtherGroup(gid_t own)
+{
+    if (geteuid() == 0)
+        return own + 1;
+    std::vector<gid_t> groups(size_t(getgroups(0, nullptr) > 0 ? getgroups(0, nullptr) : 0));
+    if (!groups.empty())
+        groups.resize(size_t(getgroups(int(groups.size()), groups.data())));
+    for (const gid_t g : groups)
+        if (g != own)
+            return g;
+    return gid_t(-1);
+}
+} // namespace
+
+// One rule for every staged write, whatever the earlier file: the hidden
+// file is its owner's alone from its first moment (before any call gives it
+// a group or permissions, and while it is written when it has no earlier
+// file: the old 0666 shows with no file mask). Once in place it has the
+// earlier file's permissions and group, where the user may give it that
+// group; where not, its own group may do no more than others could with
+// the earlier file (no set-group-ID either). A new file has what the file
+// mask gives.
+TEST(StagedFileTest, AHiddenFileIsItsOwnersAloneFromItsFirstMomentThenTakesTheEarlierFilesRights)
+{
+    const struct Case
+    {
+        const char* what;
+        mode_t mask;
+        int earlier; // its permissions; -1: no earlier file
+        bool otherGroup; // the earlier file is of another group than the user's new files
+        bool groupRefused; // the user may not give a file that group
+        mode_t mode; // the file's permissions once in place
+        bool inOtherGroup; // and whether it is of the other group then
+    } cases[] = {
+        {"private", 022, 0600, false, false, 0600, false},
+        {"private, no file mask", 0, 0600, false, false, 0600, false},
+        {"the user's group may read it", 022, 0640, false, false, 0640, false},
+        {"another group may read it, given", 022, 0640, true, false, 0640, true},
+        {"another group may read it, not given", 022, 0640, true, true, 0600, false},
+        {"another group may write it, not given", 022, 0660, true, true, 0600, false},
+        {"anyone may read it, not given", 022, 0644, true, true, 0644, false},
+        {"anyone may read it", 0, 0644, false, false, 0644, false},
+        {"set-group-ID, given", 022, 02750, true, false, 02750, true},
+        {"set-group-ID, not given", 022, 02750, true, true, 0700, false},
+        {"no earlier file", 022, -1, false, false, 0644, false},
+        {"no earlier file, all private", 077, -1, false, false, 0600, false},
+        {"no earlier file, no file mask", 0, -1, false, false, 0666, false},
+    };
+    for (const Case& c : cases)
+    {
+        for (const StagedWriter& writer : StagedWriters)
+        {
+            SCOPED_TRACE(std::string(c.what) + ", " + writer.name);
+            const FileMask mask(c.mask);
+            TempDir dir;
+            dir.Write("own", "");
+            const gid_t own = GroupOf(dir.File("own"));
+            const gid_t other = OtherGroup(own);
+            if (c.otherGroup && other == gid_t(-1))
+            {
+                std::cout << "[ SKIPPED  ] " << c.what << ": the user has no other group\n";
+                continue;
+            }
+            if (c.earlier >= 0)
+            {
+                dir.Write("secret.txt", "earlier");
+                if (c.otherGroup)
+                {
+                    ASSERT_EQ(chown(dir.File("secret.txt").c_str(), uid_t(-1), other), 0);
+                }
+                ASSERT_EQ(chmod(dir.File("secret.txt").c_str(), mode_t(c.earlier)), 0);
+            }
+            GroupAndModeCalls calls(c.groupRefused);
+            std::vector<mode_t> during;
+            wxString reason;
+            const bool written = writer.write(dir.WxFile("secret.txt"), reason, [&](const wxString& temp) {
+                during.push_back(ModeOf(temp.utf8_string()));
+            });
+            EXPECT_TRUE(written) << reason;
+            // Its first moment: before the first call on it; a new file's,
+            // while it is written where that is seen (no call comes first).
+            const std::vector<mode_t>& first = c.earlier >= 0 || during.empty() ? calls.before : during;
+            ASSERT_FALSE(first.empty());
+            EXPECT_EQ(first[0], 0600u) << std::oct << first[0];
+            EXPECT_EQ(dir.Read("secret.txt"), "new");
+            EXPECT_EQ(ModeOf(dir.File("secret.txt")), c.mode) << std::oct << ModeOf(dir.File("secret.txt"));
+            EXPECT_EQ(GroupOf(dir.File("secret.txt")), c.inOtherGroup ? other : own);
+            EXPECT_TRUE(HiddenFiles(dir.Path()).empty());
+        }
+    }
+}
+
+namespace {
+// The writers that open a staged file's hidden file again by its name, and
+// so may find another there: the bytes "new" written as the file at the
+// path; before it takes its name, replace is given the hidden file's path.
+// True when the file took its name, and why not in reason.
+const struct
+{
+    const char* name;
+    std::function<bool(const wxString& path, wxString& reason, const std::function<void(const wxString&)>& replace)>
+        write;
+} ReopeningWriters[] = {
+    {"staged file",
+     [](const wxString& path, wxString& reason, const std::function<void(const wxString&)>& replace) {
+         CStagedFile file(path);
+         const bool written = file.Create() && file.Write("new", 3) && (replace(file.GetTempPath()), file.Commit());
+         reason = file.Error();
+         return written;
+     }},
+    {"set",
+     [](const wxString& path, wxString& reason, const std::function<void(const wxString&)>& replace) {
+         CFileSet set;
+         wxString failed;
+         if (!set.Write(path, "new", 3))
+             return false;
+         replace(CStagedFile::HiddenName(path, 0));
+         return set.Publish(wxArrayString(), failed, reason);
+     }},
+    {"staged set",
+     [](const wxString& path, wxString& reason, const std::function<void(const wxString&)>& replace) {
+         CFileSet set;
+         const wxString temp = set.Stage(path);
+         if (temp.empty())
+             return false;
+         Put(temp, "new");
+         replace(temp);
+         wxString failed;
+         return set.Publish(wxArrayString(), failed, reason);
+     }},
+};
+} // namespace
+
+// A writer that opens the hidden file by its name may find another file
+// put there. Its permissions are given through the file itself, never
+// through the name: a link there (to another file of the user's) or a pipe
+// is not followed nor waited on, the write fails and says why, the earlier
+// file and the one linked to stay as they were, and nothing is left. A
+// plain file that a writer made anew there is written, with the earlier
+// file's permissions.
+TEST(StagedFileTest, AHiddenNameThatAWriterFindsTakenIsNeverFollowed)
+{
+    const FileMask mask(022);
+    const wxString replaced = wxS("Something other than the file being written was put under the name of the hidden "
+                                  "file beside it (\".<name>~\") while it was written: it is not written.");
+    enum Kind
+    {
+        LINK,
+        PIPE,
+        WRITERS_OWN,
+    };
+    const struct Case
+    {
+        const char* what;
+        Kind kind;
+        int earlier; // its permissions; -1: no earlier file
+    } cases[] = {
+        {"a link to another file", LINK, 0644},
+        {"a link to another file, no earlier file", LINK, -1},
+        {"a pipe", PIPE, 0600},
+        {"a writer's own new file", WRITERS_OWN, 0600},
+    };
+    for (const Case& c : cases)
+    {
+        for (const auto& writer : ReopeningWriters)
+        {
+            SCOPED_TRACE(std::string(c.what) + ", " + writer.name);
+            TempDir dir;
+            if (c.earlier >= 0)
+            {
+                dir.Write("secret.txt", "earlier");
+                ASSERT_EQ(chmod(dir.File("secret.txt").c_str(), mode_t(c.earlier)), 0);
+            }
+            dir.Write("other", "other");
+            ASSERT_EQ(chmod(dir.File("other").c_str(), 0600), 0);
+            const auto replace = [&](const wxString& temp) {
+                const std::string hidden = temp.utf8_string();
+                ASSERT_EQ(unlink(hidden.c_str()), 0);
+                if (c.kind == LINK)
+                {
+                    ASSERT_EQ(symlink(dir.File("other").c_str(), hidden.c_str()), 0);
+                }
+                else if (c.kind == PIPE)
+                {
+                    ASSERT_EQ(mkfifo(hidden.c_str(), 0600), 0);
+                }
+                else
+                    Put(temp, "new");
+            };
+            wxString reason;
+            // A write that waited on the pipe would wait for ever: it ends
+            // the test program instead.
+            alarm(60);
+            const bool written = writer.write(dir.WxFile("secret.txt"), reason, replace);
+            alarm(0);
+            EXPECT_TRUE(HiddenFiles(dir.Path()).empty());
+            EXPECT_EQ(dir.Read("other"), "other");
+            EXPECT_EQ(ModeOf(dir.File("other")), 0600u) << std::oct << ModeOf(dir.File("other"));
+            struct stat st;
+            if (c.kind == WRITERS_OWN)
+            {
+                EXPECT_TRUE(written) << reason;
+                EXPECT_EQ(dir.Read("secret.txt"), "new");
+                EXPECT_EQ(ModeOf(dir.File("secret.txt")), mode_t(c.earlier));
+                continue;
+            }
+            EXPECT_FALSE(written);
+            EXPECT_EQ(reason, replaced);
+            if (c.earlier < 0)
+            {
+                EXPECT_NE(lstat(dir.File("secret.txt").c_str(), &st), 0);
+                continue;
+            }
+            ASSERT_EQ(lstat(dir.File("secret.txt").c_str(), &st), 0);
+            EXPECT_TRUE(S_ISREG(st.st_mode));
+            EXPECT_EQ(dir.Read("secret.txt"), "earlier");
+            EXPECT_EQ(st.st_mode & 07777, mode_t(c.earlier));
+        }
+    }
+}
+
+// The reason a hidden file could not be kept from others goes with that
+// failure alone: a later refusal of another kind for the same path (EPERM,
+// which says only that the system refused something) is said in the
+// system's words.
+TEST(StagedFileTest, AnotherRefusalAfterPermissionsNotKeptIsSaidInTheSystemsWords)
+{
+    const FileMask mask(022);
+    TempDir dir;
+    dir.Write("secret.txt", "earlier");
+    ASSERT_EQ(chmod(dir.File("secret.txt").c_str(), 0600), 0);
+    const wxString path = dir.WxFile("secret.txt");
+    {
+        FileSystemModes modes(FileSystemModes::NOT_KEPT);
+        CStagedFile file(path);
+        EXPECT_FALSE(file.Create());
+        EXPECT_EQ(file.Error(), NotKeptFromOthers);
+        errno = 0;
+        EXPECT_FALSE(CSafeFile::Replace(path, "new", 3));
+        EXPECT_EQ(CStagedFile::WhyNoHidden(path, errno), NotKeptFromOthers);
+    }
+    EXPECT_EQ(CStagedFile::WhyNoHidden(path, EPERM), wxSysErrorMsgStr(EPERM));
+    // A set whose file may not take its name.
+    CFileSet::Calls calls;
+    calls.rename = [](const char* from, const char* to) {
+        if (std::filesystem::path(from).filename().string()[0] == '.' &&
+            std::filesystem::path(to).filename() == "secret.txt")
+        {
+            errno = EPERM;
+            return -1;
+        }
+        return ::rename(from, to);
+    };
+    CFileSet::SetCalls(&calls);
+    CFileSet set;
+    wxString failed, reason;
+    EXPECT_TRUE(set.Write(path, "new", 3));
+    EXPECT_FALSE(set.Publish(wxArrayString(), failed, reason));
+    CFileSet::SetCalls(nullptr);
+    EXPECT_EQ(reason, wxSysErrorMsgStr(EPERM));
+    EXPECT_EQ(dir.Read("secret.txt"), "earlier");
+    EXPECT_TRUE(HiddenFiles(dir.Path()).empty());
 }

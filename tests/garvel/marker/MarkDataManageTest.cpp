@@ -19,6 +19,7 @@
 #include "garvel/marker/OneMark.h"
 #include "garvel/marker/PieceData.h"
 #include "garvel/marker/PieceDataManage.h"
+#include "platform/StagedFile.h"
 #include "tests/garvel/foundation/RecordBytes.h"
 #include "tests/garvel/marker/GarmentPieces.h"
 #include "tests/garvel/marker/ProjectFixture.h"
@@ -295,6 +296,28 @@ TEST_F(MarkProject, ANewProjectReadBackRefusedIsSaidOnceByItsCaller)
     EXPECT_FALSE(written);
     EXPECT_EQ(why, wxSysErrorMsgStr(ENOENT));
     EXPECT_EQ(boxes.Shown().size(), 1u);
+}
+
+// A project that only its owner may read, replaced on a file system that
+// gives every file the same permissions, readable by others: it is not
+// written, the earlier file stays, and New's reason says why in the user's
+// words, the reason travelling from the staged write as errno does.
+TEST_F(MarkProject, ANewProjectThatOthersCouldReadIsNotWrittenAndSaysWhy)
+{
+    dir.Write("private.tmk", "earlier");
+    ASSERT_EQ(chmod(dir.File("private.tmk").c_str(), 0600), 0);
+    const CStagedFile::ModeCall everyFileReadable = [](int fd, const char*, mode_t) { return fchmod(fd, 0644); };
+    CStagedFile::SetModeCall(&everyFileReadable);
+    CMarkDataManage project;
+    bool written = true;
+    wxString why;
+    EXPECT_FALSE(project.New(dir.WxFile("private.tmk"), &written, &why));
+    CStagedFile::SetModeCall(nullptr);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(why, wxS("Other users may not read the earlier file of this name, but the file system here would not "
+                       "give the new file the same permissions, so that they could read it: it is not written."));
+    EXPECT_EQ(dir.Read("private.tmk"), "earlier");
+    EXPECT_TRUE(boxes.Shown().empty());
 }
 
 TEST_F(MarkProject, MissingOrEmptyFilesFailWithoutAMessage)
