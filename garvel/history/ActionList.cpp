@@ -397,7 +397,7 @@ bool CActionList::AddRecord(int type, const char* data, int size)
         return true;
     }
 
-    Inform(_("Do action failed, Undo this action!"));
+    Inform(_("The step could not be done; the drawing is as it was before it."));
     // Back to the state before the step, which the stack's current snapshot
     // holds. Nothing of the failed step is kept: neither its half-built
     // drawing nor its record, so nothing failed can be redone.

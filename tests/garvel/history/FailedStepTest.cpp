@@ -16,7 +16,7 @@ using Steps::Free;
 using DartPayloads::DartHill;
 using DartPayloads::TransDart;
 
-const char* const kFailed = "Do action failed, Undo this action!";
+const char* const kFailed = "The step could not be done; the drawing is as it was before it.";
 
 std::string Ids(const std::vector<int>& ids)
 {
