@@ -124,10 +124,21 @@ void EveryFailingStep::Check(const FailingStep& step)
     const int index = history->GetCurIndex();
     const bool couldUndo = history->CanUndo();
     const std::string before = Block(Store());
+    // The message says the drawing is as it was: so it must be, behind
+    // the box, and not only once the box is gone.
+    std::string behindTheBox;
+    int indexBehindTheBox = -2;
+    boxes.WhenShown([&](const MessageBoxRecorder::Box&) {
+        behindTheBox = Block(Store());
+        indexBehindTheBox = history->GetCurIndex();
+    });
 
     EXPECT_FALSE(Add(failing.first, failing.second));
+    boxes.WhenShown(nullptr);
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].text, kFailed);
+    EXPECT_EQ(behindTheBox, before);
+    EXPECT_EQ(indexBehindTheBox, index);
     EXPECT_EQ(Block(Store()), before);
     EXPECT_EQ(history->GetCount(), count);
     EXPECT_EQ(history->GetCurIndex(), index);
