@@ -278,6 +278,42 @@ TEST_F(FailedStep, AGoodStepAfterItIsUndoneToTheStateBeforeIt)
     EXPECT_FALSE(history->CanUndo());
 }
 
+// A garment file whose history ends with a piece whose outline names no
+// object (only a damaged or foreign file holds one): the step fails as
+// every size replays it, which names it and leaves each size as it was.
+TEST_F(FailedStep, AStoredPieceWithNoOutlineFailsItsReplayInEverySize)
+{
+    MessageBoxRecorder boxes;
+    const int bottom = Segment(Free(0, 0), Free(10, 0));
+    const int right = Segment(Caught(End(bottom, true)), Free(5, 8));
+    Segment(Caught(End(right, true)), Caught(End(bottom, false)));
+    history->RefreshAllData();
+    CPiece piece(nullptr);
+    piece.SetName("Front");
+    piece.SaveOldObj(false);
+    piece.GetFrame().Add(99);
+    CMemFile payload;
+    piece.Save(&payload);
+    Steps::StoreRecord(history, 16, Steps::Bytes(payload), true);
+    ASSERT_TRUE(garment.Save(false, false));
+
+    CGarment loaded;
+    ASSERT_TRUE(loaded.Load(path));
+    CActionList* stored = loaded.GetActionList();
+    ASSERT_EQ(stored->GetCount(), 4);
+    ASSERT_EQ(stored->GetCurIndex(), 3);
+    std::map<wxString, std::string> before;
+    for (const char* size : {"S", "M", "L"})
+        before[size] = Block(stored->GetDM(size));
+    boxes.Clear();
+    loaded.GetActionList()->RefreshAllData();
+    const wxString failed = "Do the 4 step error! System will restore to original data!";
+    EXPECT_EQ(boxes.Texts(), (std::vector<wxString>{failed, failed, failed}));
+    for (const char* size : {"S", "M", "L"})
+        EXPECT_EQ(Block(stored->GetDM(size)), before[size]) << size;
+    EXPECT_EQ(stored->GetCurIndex(), 3);
+}
+
 // Outside record mode the step runs on the shown size alone; when it fails
 // there, nothing of it stays either.
 TEST_F(FailedStep, OnASizeOtherThanTheBaseNothingOfItCanBeRedone)
