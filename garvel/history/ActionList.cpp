@@ -397,7 +397,6 @@ bool CActionList::AddRecord(int type, const char* data, int size)
         return true;
     }
 
-    Inform(_("Do action failed, Undo this action!"));
     // Back to the state before the step, which the stack's current snapshot
     // holds. Nothing of the failed step is kept: neither its half-built
     // drawing nor its record, so nothing failed can be redone.
@@ -410,6 +409,9 @@ bool CActionList::AddRecord(int type, const char* data, int size)
     m_records.insert(m_records.end(), cutOff.begin(), cutOff.end());
     if (stackSetAside)
         m_undo.Swap(stackBefore);
+    // Said once the drawing is back as it was, so that the box stands over
+    // what the message says.
+    Inform(_("The step could not be done; the drawing is as it was before it."));
     return false;
 }
 

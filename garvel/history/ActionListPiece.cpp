@@ -1,10 +1,12 @@
 // The piece commands: making a piece from outline objects, changing,
 // deleting, copying, moving and turning pieces, their inner lines and
 // shrinkage, and their fill patterns.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "garvel/drawing/Circle.h"
@@ -161,13 +163,6 @@ bool CActionList::DoMakePiece(RECORD* record)
     }
     const bool copy = loaded.IsSaveOldObj();
 
-    CPiece* piece = store->AddPiece(loaded.GetName());
-    *piece = loaded;
-    piece->ResetEdge(false);
-    piece->ClearFrame();
-    piece->ClearHole();
-    piece->ClearInner();
-
     // Every listed id that names an object, frame first: ids without an
     // object are left out of the piece.
     struct Listed
@@ -188,6 +183,43 @@ bool CActionList::DoMakePiece(RECORD* record)
             listed.push_back({list.first, id});
             present.Add(id);
         }
+
+    // A piece must have an outline: when not one outline object would be
+    // taken into it (none named is in the drawing, or in copy mode none
+    // could be copied) the record is damaged, and nothing is made.
+    {
+        std::unordered_set<int> copiedPoints;
+        if (copy)
+        {
+            wxArrayInt points;
+            store->GetObjsPts(present, &points);
+            for (size_t i = 0; i < points.GetCount(); ++i)
+                if (store->GetPoint(points[i]))
+                    copiedPoints.insert(points[i]);
+        }
+        auto copied = [&](const CPointF* p) { return p && copiedPoints.count(p->GetID()) > 0; };
+        auto taken = [&](const Listed& entry) {
+            if (entry.kind != CPiece::FRAME)
+                return false;
+            if (!copy)
+                return true;
+            CDataObj* obj = store->GetObject(entry.id);
+            if (obj->IsLine())
+                return copied(FirstPoint(obj)) && copied(LastPoint(obj));
+            if (obj->IsCircle())
+                return copied(FirstPoint(obj));
+            return obj->IsSpline();
+        };
+        if (std::none_of(listed.begin(), listed.end(), taken))
+            return false;
+    }
+
+    CPiece* piece = store->AddPiece(loaded.GetName());
+    *piece = loaded;
+    piece->ResetEdge(false);
+    piece->ClearFrame();
+    piece->ClearHole();
+    piece->ClearInner();
 
     if (copy && !haveOffsets)
     {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <deque>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include <wx/string.h>
@@ -25,6 +27,9 @@ public:
     MessageBoxRecorder& operator=(const MessageBoxRecorder&) = delete;
 
     void Answer(int answer) { m_answers.push_back(answer); }
+    // Called with each box as it is shown, before it is answered: a test
+    // looks at what stands behind the box.
+    void WhenShown(std::function<void(const Box&)> look) { m_look = std::move(look); }
     const std::vector<Box>& Shown() const { return m_shown; }
     // The texts of the boxes shown, in order.
     std::vector<wxString> Texts() const
@@ -40,5 +45,6 @@ private:
     std::vector<Box> m_shown;
     std::deque<int> m_answers;
     int m_default;
+    std::function<void(const Box&)> m_look;
     MessageBoxHandler m_previous;
 };

@@ -1,8 +1,8 @@
 // What the dart hill and the two translate-dart tools need of the user's
 // picks, one table over the three: a selection the step would fail on is
 // let go before anything is recorded, with the tool's own message (never
-// the history's "Do action failed"), and a selection the step takes is
-// recorded byte for byte as ever.
+// the history's "The step could not be done"), and a selection the step
+// takes is recorded byte for byte as ever.
 #include <cmath>
 #include <cstring>
 #include <ostream>

@@ -16,7 +16,7 @@ using Steps::Free;
 using DartPayloads::DartHill;
 using DartPayloads::TransDart;
 
-const char* const kFailed = "Do action failed, Undo this action!";
+const char* const kFailed = "The step could not be done; the drawing is as it was before it.";
 
 std::string Ids(const std::vector<int>& ids)
 {
@@ -124,10 +124,21 @@ void EveryFailingStep::Check(const FailingStep& step)
     const int index = history->GetCurIndex();
     const bool couldUndo = history->CanUndo();
     const std::string before = Block(Store());
+    // The message says the drawing is as it was: so it must be, behind
+    // the box, and not only once the box is gone.
+    std::string behindTheBox;
+    int indexBehindTheBox = -2;
+    boxes.WhenShown([&](const MessageBoxRecorder::Box&) {
+        behindTheBox = Block(Store());
+        indexBehindTheBox = history->GetCurIndex();
+    });
 
     EXPECT_FALSE(Add(failing.first, failing.second));
+    boxes.WhenShown(nullptr);
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].text, kFailed);
+    EXPECT_EQ(behindTheBox, before);
+    EXPECT_EQ(indexBehindTheBox, index);
     EXPECT_EQ(Block(Store()), before);
     EXPECT_EQ(history->GetCount(), count);
     EXPECT_EQ(history->GetCurIndex(), index);
@@ -265,6 +276,42 @@ TEST_F(FailedStep, AGoodStepAfterItIsUndoneToTheStateBeforeIt)
     history->Undo();
     EXPECT_EQ(Store()->GetObjectCount(), 0);
     EXPECT_FALSE(history->CanUndo());
+}
+
+// A garment file whose history ends with a piece whose outline names no
+// object (only a damaged or foreign file holds one): the step fails as
+// every size replays it, which names it and leaves each size as it was.
+TEST_F(FailedStep, AStoredPieceWithNoOutlineFailsItsReplayInEverySize)
+{
+    MessageBoxRecorder boxes;
+    const int bottom = Segment(Free(0, 0), Free(10, 0));
+    const int right = Segment(Caught(End(bottom, true)), Free(5, 8));
+    Segment(Caught(End(right, true)), Caught(End(bottom, false)));
+    history->RefreshAllData();
+    CPiece piece(nullptr);
+    piece.SetName("Front");
+    piece.SaveOldObj(false);
+    piece.GetFrame().Add(99);
+    CMemFile payload;
+    piece.Save(&payload);
+    Steps::StoreRecord(history, 16, Steps::Bytes(payload), true);
+    ASSERT_TRUE(garment.Save(false, false));
+
+    CGarment loaded;
+    ASSERT_TRUE(loaded.Load(path));
+    CActionList* stored = loaded.GetActionList();
+    ASSERT_EQ(stored->GetCount(), 4);
+    ASSERT_EQ(stored->GetCurIndex(), 3);
+    std::map<wxString, std::string> before;
+    for (const char* size : {"S", "M", "L"})
+        before[size] = Block(stored->GetDM(size));
+    boxes.Clear();
+    loaded.GetActionList()->RefreshAllData();
+    const wxString failed = "Do the 4 step error! System will restore to original data!";
+    EXPECT_EQ(boxes.Texts(), (std::vector<wxString>{failed, failed, failed}));
+    for (const char* size : {"S", "M", "L"})
+        EXPECT_EQ(Block(stored->GetDM(size)), before[size]) << size;
+    EXPECT_EQ(stored->GetCurIndex(), 3);
 }
 
 // Outside record mode the step runs on the shown size alone; when it fails

@@ -179,6 +179,39 @@ inline std::string StoredLength(unsigned char toStart, const std::string& table)
     r.I32(pgmCapObjLen::Kind).F32(0).F32(0).I32(5).I32(6).U8(toStart).Str("1.5");
     return r.Raw(table).bytes;
 }
+
+// Puts a record after the last one as a stored history can hold it, without
+// executing it (a step that failed when an earlier version recorded it, or
+// one of a damaged file, say): the history is saved, the record written
+// into its block and the block read back. The current index stays, or with
+// current set the record becomes the current one, as in a file whose last
+// step it is; the sizes keep what they hold.
+inline void StoreRecord(CActionList* history, int type, const std::string& payload, bool current)
+{
+    CMemFile saved;
+    ASSERT_TRUE(history->Save(&saved));
+    const std::string block = Bytes(saved);
+    const size_t head = 4 + std::string("RecordDataFlag").size() + 4;
+    int32_t count = 0;
+    std::memcpy(&count, block.data() + head, 4);
+    size_t at = head + 4;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        int32_t size = 0;
+        std::memcpy(&size, block.data() + at + 4, 4);
+        at += 8 + size_t(size > 0 ? size : 0);
+    }
+    RecordBytes::Record edited;
+    edited.Raw(block.substr(0, head)).I32(count + 1).Raw(block.substr(head + 4, at - head - 4));
+    edited.I32(type).I32(int32_t(payload.size())).Raw(payload);
+    if (current)
+        edited.I32(count).Raw(block.substr(at + 4));
+    else
+        edited.Raw(block.substr(at));
+    CMemFile file;
+    RecordBytes::Attach(file, edited.bytes);
+    ASSERT_TRUE(history->Load(&file));
+}
 } // namespace Steps
 
 // A history block as older garments stored it: two records (dropped on
@@ -234,31 +267,8 @@ protected:
     }
 
     // Puts a record after the last one as a stored history can hold it,
-    // without executing it (a step that failed when an earlier version
-    // recorded it, say): the history is saved, the record written into its
-    // block and the block read back. The current index stays.
-    void StoreRecord(int type, const std::string& payload)
-    {
-        CMemFile saved;
-        ASSERT_TRUE(history->Save(&saved));
-        const std::string block = Steps::Bytes(saved);
-        const size_t head = 4 + std::string("RecordDataFlag").size() + 4;
-        int32_t count = 0;
-        std::memcpy(&count, block.data() + head, 4);
-        size_t at = head + 4;
-        for (int32_t i = 0; i < count; ++i)
-        {
-            int32_t size = 0;
-            std::memcpy(&size, block.data() + at + 4, 4);
-            at += 8 + size_t(size > 0 ? size : 0);
-        }
-        RecordBytes::Record edited;
-        edited.Raw(block.substr(0, head)).I32(count + 1).Raw(block.substr(head + 4, at - head - 4));
-        edited.I32(type).I32(int32_t(payload.size())).Raw(payload).Raw(block.substr(at));
-        CMemFile file;
-        RecordBytes::Attach(file, edited.bytes);
-        ASSERT_TRUE(history->Load(&file));
-    }
+    // without executing it. The current index stays.
+    void StoreRecord(int type, const std::string& payload) { Steps::StoreRecord(history, type, payload, false); }
 
     CDataManage* Store(const wxString& size = wxString()) const
     {

@@ -2,7 +2,9 @@
 // copy, move and turn whole pieces and their fills.
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "garvel/garment/Row.h"
 
@@ -322,6 +324,96 @@ TEST_F(PieceMaking, ACircleAcrossTheOutlineEndsAndTheStepEnds)
         ASSERT_NE(Store()->GetObject(id), nullptr);
         Store()->GetObject(id)->GetBoundBox(x1, y1, x2, y2);
         EXPECT_LE(x2, 10.001f) << id;
+    }
+}
+
+// A piece needs an outline. A record whose outline names no object that
+// the step would take into the piece (only a damaged or foreign garment
+// holds one) makes nothing at all, not even for a moment inside the step;
+// an outline that is partly there is made of what is there, as ever.
+TEST_F(PieceMaking, AnOutlineThatNamesNoObjectMakesNothing)
+{
+    Square();
+    ASSERT_TRUE(Add(2, Steps::Line(2, 2, 8, 8))); // 5, inside the square
+    ASSERT_TRUE(Add(2, Steps::Line(20, 0, 30, 0))); // 6
+    PieceForm back;
+    back.name = "Back";
+    back.frame = {6};
+    back.keepOld = false;
+    ASSERT_TRUE(Add(16, PieceSteps::Piece(back)));
+    auto form = [](const char* name, bool keepOld, std::vector<int> frame, std::vector<int> hole,
+                   std::vector<int> inner) {
+        PieceForm f;
+        f.name = name;
+        f.keepOld = keepOld;
+        f.frame = std::move(frame);
+        f.hole = std::move(hole);
+        f.inner = std::move(inner);
+        return f;
+    };
+    const struct
+    {
+        const char* what;
+        PieceForm form;
+        // For a piece that is made: the same step without the ids that
+        // name nothing, which it must make alike.
+        std::vector<int> madeAsFrame;
+    } cases[] = {
+        {"taken over, an outline of ids that name nothing", form("Front", false, {99, 98}, {}, {}), {}},
+        {"copied, an outline of an id that names nothing", form("Front", true, {99}, {}, {}), {}},
+        {"taken over, no outline but an inner line", form("Front", false, {99}, {}, {5}), {}},
+        {"copied, no outline but a hole", form("Front", true, {}, {5}, {}), {}},
+        {"the name of a piece made before, no outline", form("Back", false, {}, {}, {5}), {}},
+        {"taken over, one id of the outline names nothing", form("Front", false, {1, 99, 2, 3, 4}, {}, {5}),
+         {1, 2, 3, 4}},
+        {"copied, one id of the outline names nothing", form("Front", true, {99, 1, 2, 3, 4}, {}, {5}),
+         {1, 2, 3, 4}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string payload = PieceSteps::Piece(c.form);
+        const std::map<wxString, std::string> before = Blocks();
+        const int count = history->GetCount();
+        const int index = history->GetCurIndex();
+        if (c.madeAsFrame.empty())
+        {
+            // Run on its own, the step changes neither the drawing nor
+            // its record (a copy's offsets are not written).
+            RECORD record;
+            record.type = 16;
+            record.size = int(payload.size());
+            record.data = static_cast<char*>(malloc(payload.size()));
+            memcpy(record.data, payload.data(), payload.size());
+            EXPECT_FALSE(history->DoCommand(&record));
+            EXPECT_EQ(std::string(record.data, size_t(record.size)), payload);
+            free(record.data);
+            EXPECT_EQ(FirstDifference(Blocks().at("M"), before.at("M")), "");
+
+            // Recorded, it fails and leaves nothing.
+            boxes.Clear();
+            EXPECT_FALSE(Add(16, payload));
+            ASSERT_EQ(boxes.Shown().size(), 1u);
+            EXPECT_EQ(boxes.Shown()[0].text, "The step could not be done; the drawing is as it was before it.");
+            EXPECT_EQ(history->GetCount(), count);
+            EXPECT_EQ(history->GetCurIndex(), index);
+            EXPECT_FALSE(history->CanRedo());
+            const std::map<wxString, std::string> after = Blocks();
+            for (const auto& entry : before)
+                EXPECT_EQ(FirstDifference(after.at(entry.first), entry.second), "") << entry.first;
+            continue;
+        }
+        ASSERT_TRUE(Add(16, payload));
+        CPiece* piece = Store()->GetPiece(c.form.name);
+        ASSERT_NE(piece, nullptr);
+        EXPECT_EQ(piece->GetFrame().GetCount(), c.madeAsFrame.size());
+        const std::string made = SaveBlock(Store());
+        history->Undo();
+        PieceForm clean = c.form;
+        clean.frame = c.madeAsFrame;
+        ASSERT_TRUE(Add(16, PieceSteps::Piece(clean)));
+        EXPECT_EQ(FirstDifference(SaveBlock(Store()), made), "");
+        history->Undo();
     }
 }
 

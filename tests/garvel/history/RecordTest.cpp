@@ -2,7 +2,7 @@
 #include "tests/garvel/history/HistoryFixture.h"
 
 namespace {
-const char* const kFailed = "Do action failed, Undo this action!";
+const char* const kFailed = "The step could not be done; the drawing is as it was before it.";
 
 using History = HistoryTest;
 

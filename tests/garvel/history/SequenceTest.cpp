@@ -1,0 +1,41 @@
+// Whatever steps a user records, good and failing, with Undo and Redo
+// between them, the base size holds what replaying its records up to the
+// current one builds, and that replay does not fail: "Generate all sizes
+// data" and a reopened garment show what was shown. Seeded random
+// sequences of the operations that the fuzz target HistorySequenceFuzz
+// reads from its bytes (tests/fuzz/garvel/HistorySequence.h), so that every
+// test run goes beyond that target's saved inputs.
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tests/fuzz/garvel/HistorySequence.h"
+#include "tests/garvel/history/EditFixture.h"
+
+namespace {
+class HistorySequences : public EditTest
+{
+protected:
+    MessageBoxRecorder boxes;
+};
+
+TEST_F(HistorySequences, TheBaseSizeIsAlwaysWhatItsRecordsReplayTo)
+{
+    std::mt19937 random(20240611);
+    int failures = 0;
+    for (int n = 0; n < 300 && failures < 5; ++n)
+    {
+        std::vector<uint8_t> bytes(size_t(16 + random() % 160));
+        for (uint8_t& b : bytes)
+            b = uint8_t(random() & 0xFF);
+        const std::string broken = HistorySequence::Run(bytes.data(), bytes.size());
+        if (!broken.empty())
+        {
+            ++failures;
+            ADD_FAILURE() << "sequence " << n << ": " << broken;
+        }
+        boxes.Clear();
+    }
+}
+} // namespace
