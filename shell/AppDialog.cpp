@@ -2,6 +2,7 @@
 
 #include <wx/button.h>
 #include <wx/intl.h>
+#include <wx/numdlg.h>
 #include <wx/sizer.h>
 
 #include "shell/AppFont.h"
@@ -31,4 +32,13 @@ void AddOkCancelButtons(wxWindow* dialog, wxSizer* row, int flags, int border)
     ok->SetDefault();
     row->Add(ok, 0, flags, border);
     row->Add(new wxButton(dialog, wxID_CANCEL, _("&Cancel")), 0, flags, border);
+}
+
+long GetNumberFromUser(const wxString& message, const wxString& prompt, const wxString& caption, long value,
+                       long min, long max, wxWindow* parent)
+{
+    wxNumberEntryDialog dialog(parent, message, prompt, caption, value, min, max);
+    FitTitle(&dialog);
+    dialog.Centre(wxBOTH);
+    return dialog.ShowModal() == wxID_OK ? dialog.GetValue() : -1;
 }

@@ -21,6 +21,11 @@ bool CreateAppDialog(wxDialog& dialog, wxWindow* parent, wxWindowID id, const wx
 bool CreateToolDialog(wxDialog& dialog, wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                       const wxSize& size, long style, const std::function<void()>& createControls);
 
+// What wxGetNumberFromUser asks, in a dialog as wide as its title needs
+// (FitTitle): the number between min and max, or -1 when the user cancels.
+long GetNumberFromUser(const wxString& message, const wxString& prompt, const wxString& caption, long value,
+                       long min, long max, wxWindow* parent);
+
 // The "OK" button (the default one) and the "Cancel" button of a dialog,
 // in that order, at the end of the row, each with the sizer flags and
 // border given.

@@ -29,7 +29,26 @@ void FinishDialogLayout(wxDialog* dialog)
         dialog->SetIcon(icon);
     if (dialog->GetSizer())
         dialog->GetSizer()->SetSizeHints(dialog);
+    FitTitle(dialog);
     dialog->Centre(wxBOTH);
+}
+
+void FitTitle(wxDialog* dialog)
+{
+    if (!dialog->HasFlag(wxCAPTION))
+        return;
+    // A title-bar button (24 pixels) with its padding and the bar's margin.
+    const int button = 48;
+    const wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).Bold();
+    int width = 0, height = 0;
+    dialog->GetTextExtent(dialog->GetTitle(), &width, &height, nullptr, nullptr, &font);
+    const int needed = width + 2 * button;
+    const wxSize size = dialog->GetSize();
+    if (size.x >= needed)
+        return;
+    const wxSize least = dialog->GetMinSize();
+    dialog->SetMinSize(wxSize(std::max(least.x, needed), least.y));
+    dialog->SetSize(wxSize(needed, size.y));
 }
 
 void ShowColumnCaptions(wxGrid* grid)

@@ -15,8 +15,17 @@ class wxDialog;
 
 // What a dialog does once its controls are made: it takes the icon
 // "GARMENTICON" (when there is one), the size its sizer asks for as its
-// least size, and its place in the middle of its parent.
+// least size, widened to show its title whole (FitTitle), and its place in
+// the middle of its parent.
 void FinishDialogLayout(wxDialog* dialog);
+
+// Widens the dialog, and its least size, to the width its title bar needs
+// to show the title whole: the title in the bold system font, which title
+// bars use, with room at either end for a title-bar button (the close
+// button at one, its match at the other for a title in the middle). A
+// dialog as wide already, or one without a title bar, is left as it is. A
+// longer title in another language widens the dialog as much.
+void FitTitle(wxDialog* dialog);
 
 class wxGrid;
 

@@ -27,6 +27,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ProfileFile.h"
 #include "platform/SettingsNotSaved.h"
+#include "shell/IconResource.h"
 #include "shell/net/DPClient.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CDigitalDlg, wxDialog);
@@ -348,6 +349,7 @@ void CDigitalDlg::OnExpand(wxCommandEvent&)
     m_expandButton->SetLabel(show ? _("Collect") : _("Expand "));
     GetSizer()->SetSizeHints(this);
     GetSizer()->Fit(this);
+    FitTitle(this);
     Layout();
 }
 

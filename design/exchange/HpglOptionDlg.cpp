@@ -14,6 +14,7 @@
 
 #include "platform/Translated.h"
 #include "shell/AppDialog.h"
+#include "shell/IconResource.h"
 #include "design/exchange/HpglExtraction.h"
 #include "garvel/foundation/Setting.h"
 #include "garvel/marker/PieceData.h"
@@ -77,6 +78,7 @@ bool CHpglOptionDlg::Create(wxWindow* parent, wxWindowID id, const wxString& cap
             SetIcons(top->GetIcons());
     if (GetSizer())
         GetSizer()->SetSizeHints(this);
+    FitTitle(this);
     Centre(wxBOTH);
 
     m_dpiText->SetValue(CSetting::GetIniString(Section, wxS("DPI"), wxS("1000")));

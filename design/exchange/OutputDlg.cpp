@@ -12,6 +12,7 @@
 #include <wx/toplevel.h>
 
 #include "shell/AppDialog.h"
+#include "shell/IconResource.h"
 #include "design/app/DesignApp.h"
 #include "design/app/MainFrame.h"
 #include "design/exchange/GridPreviewWnd.h"
@@ -109,6 +110,7 @@ bool COutputDlg::Create(wxWindow* parent, wxWindowID id, const wxString& caption
             SetIcons(top->GetIcons());
     if (GetSizer())
         GetSizer()->SetSizeHints(this);
+    FitTitle(this);
     Centre();
     Maximize();
 

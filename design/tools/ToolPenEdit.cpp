@@ -8,7 +8,6 @@
 
 #include <GL/gl.h>
 #include <wx/app.h>
-#include <wx/numdlg.h>
 #include <wx/utils.h>
 
 #include "design/app/DesignApp.h"
@@ -24,6 +23,7 @@
 #include "garvel/foundation/MemFile.h"
 #include "garvel/piece/PgmCapPt.h"
 #include "garvel/piece/PointF.h"
+#include "shell/AppDialog.h"
 
 namespace {
 // The index a length step names a point of the object by: a line's first
@@ -301,7 +301,7 @@ void CToolPen::EditPointCount()
         return;
     const int now = static_cast<CSpline*>(object)->GetPointCount();
     const long count =
-        wxGetNumberFromUser(_("Input point count"), _("Number"), _("Modify point count"), now, 2, 500, m_canvas);
+        GetNumberFromUser(_("Input point count"), _("Number"), _("Modify point count"), now, 2, 500, m_canvas);
     if (count == -1 || count == now)
         return;
     CStepPayload payload;

@@ -11,7 +11,6 @@
 #include <wx/combobox.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
-#include <wx/numdlg.h>
 #include <wx/printdlg.h>
 
 #include "garvel/foundation/Setting.h"
@@ -33,6 +32,7 @@
 #include "platform/SettingsNotSaved.h"
 #include "platform/StagedFile.h"
 #include "shell/AboutDlg.h"
+#include "shell/AppDialog.h"
 #include "shell/CompleteSaveName.h"
 #include "shell/FileDialogFolder.h"
 #include "shell/SayExcelNotWritten.h"
@@ -499,7 +499,7 @@ void CMainFrame::OnBackColor(wxCommandEvent&)
 
 void CMainFrame::OnAutoSave(wxCommandEvent&)
 {
-    const long seconds = wxGetNumberFromUser(_("Please input auto save time"), _("Time (Second):"),
+    const long seconds = GetNumberFromUser(_("Please input auto save time"), _("Time (Second):"),
                                              _("AutoSave time input dialog"), CSetting::GetAutoSaveTimer(), 30, 3600,
                                              this);
     if (seconds < 30 || seconds > 3600)

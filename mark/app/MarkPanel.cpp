@@ -576,48 +576,73 @@ void CMarkPanel::OnEditTask(wxCommandEvent&)
 
 void CMarkPanel::OnRefreshGarmentData(wxCommandEvent& event)
 {
+    CMarkData* current = CurrentTask();
+    if (!current)
+        return;
+    // Every garment of the task is read again, which renews the project's
+    // one copy of its pieces; the other tasks that lay one of them follow.
+    // Those dropped by the refresh are among them, and so are those located
+    // anew under another path. A garment that could not be read keeps its
+    // copy, which the others then take as they had it.
+    wxArrayString renewed;
+    current->GetGarments(&renewed);
     // The dialog is never shown: it reads the garments again into the copy.
     EditTaskCopy([&event](CMarkTaskDlg& dialog) {
         dialog.OnRefreshGarments(event);
         return true;
     });
+    if (CMarkData* task = CurrentTask())
+        task->GetGarments(&renewed);
+    FollowGarments(renewed, false);
+    m_canvas->SetFocus();
 }
 
 void CMarkPanel::RefreshGarment(const wxString& garment)
 {
-    CMarkDataManage& project = Project();
     CMarkData* current = CurrentTask();
-    // The project keeps one copy of the garment's pieces: once it is new,
-    // every task that lays the garment is given them, or its markers would
-    // lack what the copy gained. The garment is read once; the tasks after
-    // the first take the copy.
-    bool read = false;
     if (current && Lays(*current, garment))
     {
+        // Refresh gives the others what it renewed, this garment with it.
         wxCommandEvent refresh(wxEVT_MENU, ID_REFRESH);
         refresh.SetEventObject(this);
         OnRefreshGarmentData(refresh);
-        read = true;
+        return;
     }
+    FollowGarments(wxArrayString(1, &garment), true);
+    m_canvas->SetFocus();
+}
+
+void CMarkPanel::FollowGarments(const wxArrayString& garments, bool read)
+{
+    CMarkDataManage& project = Project();
+    CMarkData* current = CurrentTask();
     for (int i = 0; CMarkData* task = project.GetMarkData(i); ++i)
     {
-        if (task == current || !Lays(*task, garment))
+        if (task == current)
+            continue;
+        wxArrayString follows;
+        for (const wxString& garment : garments)
+        {
+            if (Lays(*task, garment) && follows.Index(garment, true) == wxNOT_FOUND)
+                follows.Add(garment);
+        }
+        if (follows.empty())
             continue;
         CMarkData copy;
         copy.CopyTarget(*task);
         {
             CMarkTaskDlg dialog(this, CMarkTaskDlg::ID, _("Marker task"));
             dialog.SetMarkData(&copy, task);
-            dialog.RefreshGarment(garment, !read);
+            dialog.RefreshGarments(follows, read);
         }
-        read = true;
+        // Read once: the tasks after the first take the project's copy.
+        read = false;
         task->UpdateTarget(&project, copy, true);
         copy.Destroy();
         // A task that is not current holds no pieces or contours until it
         // is made current again.
         task->DestroyTempData();
     }
-    m_canvas->SetFocus();
 }
 
 void CMarkPanel::EditTaskCopy(const std::function<bool(CMarkTaskDlg&)>& edit)

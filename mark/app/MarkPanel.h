@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include <wx/arrstr.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
 
@@ -126,10 +127,11 @@ public:
     void UpdateMarkInfo();
 
     // Gives every task of the project that lays the garment its pieces
-    // anew: the current one as Refresh does (each of its garments read
-    // again), the others from the garment, or from the project's copy once
-    // it is read, with their rows, pieces and markers rebuilt as Refresh
-    // rebuilds them.
+    // anew: when the current one lays it, as Refresh does (each of its
+    // garments read again, and every other task that lays one of them
+    // given the renewed copy); else the first other task that lays it reads
+    // it, and the rest take the project's copy. Their rows, pieces and
+    // markers are rebuilt as Refresh rebuilds them.
     void RefreshGarment(const wxString& garment);
 
     // A task or a marker chosen by its name (the event's string).
@@ -161,7 +163,16 @@ private:
     void OnGridUpdateUI(wxUpdateUIEvent& event);
     void OnTaskDClick(wxCommandEvent& event);
     void OnTableDClick(wxCommandEvent& event);
+    // Refresh: the current task's garments are read again. The project
+    // keeps one copy of each garment's pieces for all its tasks, so every
+    // other task that lays one of them follows the renewed copy
+    // (FollowGarments).
     void OnRefreshGarmentData(wxCommandEvent& event);
+    // Every task but the current one that lays any of the garments gets
+    // their pieces anew, its rows following their sizes and its pieces and
+    // markers rebuilt: with read, the first such task reads them from their
+    // documents; the others, and all without read, take the project's copy.
+    void FollowGarments(const wxArrayString& garments, bool read);
     void OnTaskTool(wxCommandEvent& event);
     void OnTableTool(wxCommandEvent& event);
     void OnAssistantTool(wxCommandEvent& event);

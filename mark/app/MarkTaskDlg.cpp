@@ -616,10 +616,11 @@ void CMarkTaskDlg::OnRefreshGarments(wxCommandEvent&)
     ShowBusy(false);
 }
 
-void CMarkTaskDlg::RefreshGarment(const wxString& path, bool read)
+void CMarkTaskDlg::RefreshGarments(const wxArrayString& paths, bool read)
 {
     ShowBusy(true);
-    LoadGarment(path, read);
+    for (const wxString& path : paths)
+        LoadGarment(path, read);
     RefreshSet();
     ShowBusy(false);
 }

@@ -74,11 +74,11 @@ public:
     // task's pieces and markers. The panel also runs it on a dialog it never
     // shows.
     void OnRefreshGarments(wxCommandEvent& event);
-    // The same for one listed garment: its rows follow its sizes, and the
-    // task's pieces and markers are rebuilt. read: from its document, as
-    // Refresh does; else from the project's copy of its pieces, when
-    // another task has just read them.
-    void RefreshGarment(const wxString& path, bool read);
+    // The same for the garments given: their rows follow their sizes, and
+    // the task's pieces and markers are rebuilt once. read: from their
+    // documents, as Refresh does; else from the project's copy of their
+    // pieces, when another task has just read them.
+    void RefreshGarments(const wxArrayString& paths, bool read);
     // Gives the task its markers again: one per material of its pieces with
     // the material grouping, else one "All Material" while it has rows;
     // each with its target pieces. The markers grid follows.

@@ -6,7 +6,6 @@
 #include <wx/dirdlg.h>
 #include <wx/filefn.h>
 #include <wx/intl.h>
-#include <wx/numdlg.h>
 
 #include "garvel/foundation/Setting.h"
 #include "garvel/marker/MarkData.h"
@@ -17,6 +16,7 @@
 #include "mark/canvas/Nester.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsNotSaved.h"
+#include "shell/AppDialog.h"
 
 namespace {
 const wxString Section = wxS("AutoMark");
@@ -54,7 +54,7 @@ void SendRemaining(COneMark& mark, CPieceNumArray& list)
 // user confirms, -1 when he cancels.
 int AskMinutes(wxWindow* parent, const wxString& message, const wxString& key, int initial)
 {
-    const long minutes = wxGetNumberFromUser(message, _("Time (Minute):"), _("Time input dialog"),
+    const long minutes = GetNumberFromUser(message, _("Time (Minute):"), _("Time input dialog"),
                                              CSetting::GetIniInt(Section, key, initial), 1, 1200, parent);
     if (minutes < 1)
         return -1;

@@ -69,6 +69,7 @@ CMyPrintDialog::CMyPrintDialog(wxWindow* parent, const wxPrintData* data, int mo
     CreateControls();
     SetIcon(GetIconResource(wxS("GARMENTICON")));
     GetSizer()->SetSizeHints(this);
+    FitTitle(this);
     Centre(wxBOTH);
 }
 

@@ -12,6 +12,7 @@
 
 #include "platform/Translated.h"
 #include "shell/AppDialog.h"
+#include "shell/IconResource.h"
 #include "garvel/foundation/Setting.h"
 #include "platform/MessageBox.h"
 
@@ -59,6 +60,7 @@ bool CNcOutputDlg::Create(wxWindow* parent, wxWindowID id, const wxString& capti
     CreateControls();
     if (GetSizer())
         GetSizer()->SetSizeHints(this);
+    FitTitle(this);
     Centre(wxBOTH);
     return true;
 }

@@ -111,6 +111,7 @@ bool CPlotMarkDlg::Create(wxWindow* parent, int id, const wxString& caption, con
     SetIcon(GetIconResource(wxS("GARMENTICON")));
     if (GetSizer())
         GetSizer()->SetSizeHints(this);
+    FitTitle(this);
     Centre(wxBOTH);
 
     SetMode(m_mode);
@@ -137,6 +138,7 @@ bool CPlotMarkDlg::Create(wxWindow* parent, int id, const wxString& caption, con
     ShowColumnCaptions(m_grid);
     m_splitter->SetMinSize(wxSize(m_grid->GetMinSize().x + 4, m_splitter->GetMinSize().y));
     GetSizer()->SetSizeHints(this);
+    FitTitle(this);
     Centre(wxBOTH);
 
     if (CMarkData* task = Task())

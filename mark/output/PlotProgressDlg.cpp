@@ -40,6 +40,7 @@ bool CPlotProgressDlg::Create(wxWindow* parent, int id, const wxString& caption,
     CreateControls();
     if (GetSizer())
         GetSizer()->SetSizeHints(this);
+    FitTitle(this);
     Centre(wxBOTH);
     SetIcon(GetIconResource(wxS("GARMENTICON")));
     m_disabler.reset(new wxWindowDisabler(this));

@@ -8,7 +8,6 @@
 
 #include <wx/dcclient.h>
 #include <wx/intl.h>
-#include <wx/numdlg.h>
 #include <wx/utils.h>
 
 #include "garvel/foundation/MathOp.h"
@@ -21,6 +20,7 @@
 #include "output/PolylineFArray.h"
 #include "output/StringPolys.h"
 #include "platform/Translated.h"
+#include "shell/AppDialog.h"
 
 // The toolkit's header includes the library's without the prototypes of
 // its later versions; the library exports this one (OpenGL 1.4).
@@ -661,7 +661,7 @@ void CPlotterView::Click(int x, int y)
         if (n < 0)
             return;
         const long count = long(m_pieces->GetCount());
-        const long answer = wxGetNumberFromUser(Translated("请输入切割顺序"), Translated("序号"),
+        const long answer = GetNumberFromUser(Translated("请输入切割顺序"), Translated("序号"),
                                                 Translated("调整切割顺序"), n + 1, 1, count, this);
         if (answer < 1 || answer == n + 1)
             return;

@@ -7,13 +7,16 @@
 
 #include <gtest/gtest.h>
 #include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/dialog.h>
 #include <wx/grid.h>
 #include <wx/modalhook.h>
 #include <wx/regex.h>
+#include <wx/settings.h>
 #include <wx/spinctrl.h>
 
 // Each modal dialog as it comes up, while this lives: its class, its title,
+// whether it has a title bar narrower than it needs to show the title whole,
 // its spin controls that are narrower than the toolkit needs to show their
 // text and both buttons, and its grids' columns narrower than their
 // captions; then it is cancelled.
@@ -26,6 +29,20 @@ public:
     std::vector<std::pair<std::string, wxString>> seen;
     std::vector<std::string> narrowSpins;   // "class: width < needed"
     std::vector<std::string> narrowColumns; // "class: caption width < needed"
+    std::vector<std::string> narrowTitles;  // "class: title width < needed"
+
+    // The least width of a window whose title bar shows the title whole:
+    // the title in the bold system font, as title bars show it, with the
+    // close button (a 24-pixel button, its padding and the bar's margin) at
+    // one end, and as much at the other, since title bars centre the
+    // title. Under a bare X server no title bar is drawn to be measured.
+    static int TitleBarNeeds(const wxString& title)
+    {
+        const int closeButton = 48;
+        wxMemoryDC dc;
+        dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).Bold());
+        return dc.GetTextExtent(title).x + 2 * closeButton;
+    }
 
     // A title that is empty or the name of a class of ours ("CFlagDlg").
     static bool LooksLikeAClass(const wxString& title)
@@ -53,6 +70,11 @@ protected:
     {
         const std::string name(wxString(dialog->GetClassInfo()->GetClassName()).utf8_str());
         seen.emplace_back(name, dialog->GetTitle());
+        // Only a window with a title bar shows its title.
+        const int needed = TitleBarNeeds(dialog->GetTitle());
+        if (dialog->HasFlag(wxCAPTION) && dialog->GetSize().x < needed)
+            narrowTitles.push_back(name + ": " + std::string(dialog->GetTitle().utf8_str()) + " " +
+                                   std::to_string(dialog->GetSize().x) + " < " + std::to_string(needed));
         FindClipped(name, dialog);
         dialog->CallAfter([dialog] { dialog->EndModal(wxID_CANCEL); });
         return wxID_NONE;

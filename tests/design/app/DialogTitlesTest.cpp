@@ -47,4 +47,6 @@ TEST_F(DialogTitlesTest, EveryDialogOfTheMainWindowHasATitleInWords)
     // table its columns' captions.
     EXPECT_EQ(titles.narrowSpins, std::vector<std::string>());
     EXPECT_EQ(titles.narrowColumns, std::vector<std::string>());
+    // Every dialog is as wide as its title bar needs to show its title.
+    EXPECT_EQ(titles.narrowTitles, std::vector<std::string>());
 }

@@ -5,7 +5,9 @@
 #include <errno.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -13,6 +15,8 @@
 #include <gtest/gtest.h>
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/toolbar.h>
+#include <wx/uiaction.h>
 
 #include "garvel/foundation/Setting.h"
 #include "output/Devices.h"
@@ -22,6 +26,7 @@
 #include "tests/support/HandOverPeers.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/PermissionsApply.h"
+#include "tests/support/ToolBarReach.h"
 #include "tests/mark/app/Cloths.h"
 
 namespace {
@@ -370,36 +375,65 @@ TEST_F(MarkHandOverTest, AGarmentWhosePiecesChangedSinceOffersTheirRefresh)
     EXPECT_EQ(kept(), before);
 }
 
-// The project keeps one copy of a garment's pieces, however many tasks lay
-// it. When the garment gained a piece and the user agrees to the refresh,
-// every task that lays the garment gets the piece on its marker, also one
-// that is not current, and also when the current task lays another garment
-// only; a task that lays another garment stays as it was. Once refreshed,
-// nothing is asked again, and the project is saved so.
+// The project keeps one copy of each garment's pieces, however many tasks
+// lay it. The coat of the project's name gained a piece, and so did the
+// shirt in some cases; then Yes to the hand-over's question, or Refresh on
+// the marking bar. What is read again is renewed for every task: a garment's
+// new pieces reach each task that lays it, current or not, whenever the
+// command read it again. Refresh reads each garment of the current task; the
+// hand-over's Yes does the same when the current task lays the coat, and
+// reads the coat alone when it does not. A garment not read again stays as
+// the tasks had it. Once done, the hand-over asks again only about a coat
+// that was not read; every task, made current, has all its pieces given to
+// its markers, and the project is saved so.
 TEST_F(MarkHandOverTest, TheRefreshGivesEveryTaskThatLaysTheGarmentItsNewPieces)
 {
-    const wxString coat = SaveGarment("coat.zid", {"M"}, {{"Front", Shell}});
-    const wxString shirt = SaveGarment("shirt.zid", {"M"}, {{"Sleeve", Lining}});
-    const wxString path = MakeProject("coat.tmk", [&](CMarkDataManage& p) {
-        Plan(p, p.GetMarkData(), coat, {{"M", 2}});
-        for (const auto& [name, garment] : {std::make_pair("Second", coat), std::make_pair("Shirt", shirt)})
-        {
-            CMarkData task;
-            task.SetTaskName(wxString::FromUTF8(name));
-            CMarkData* added = p.AddMarkData(&task);
-            task.Destroy();
-            Plan(p, added, garment, {{"M", 1}});
-        }
-    });
-    SaveGarment("coat.zid", {"M"}, {{"Front", Shell}, {"Pocket", Shell}});
-    const std::string made = dir.Read("coat.tmk");
-    const wxString question = wxString::Format(
-        wxS("The pieces saved in the garment \"%s\" differ from this project's copy of them: what was added, changed "
-            "or removed there is not in the markers. Refresh the project's pieces from the garment now?"),
-        coat);
-
-    // What each marker of the task is to lay: its cloth, and each target's
-    // name, size and count.
+    enum Way
+    {
+        HandOverToNoProject,   // Zuro with no project open, the first task current
+        HandOverToTheOpenOne,  // the project open on the current task
+        RefreshOnTheMarkingBar // the project open on the current task
+    };
+    struct Laying
+    {
+        const char* name;
+        std::vector<std::string> garments; // "coat", "shirt"
+    };
+    const struct
+    {
+        const char* what;
+        Way way;
+        std::vector<Laying> tasks; // the first is named as a new project's
+        const char* current;
+        std::vector<std::string> changed;
+    } cases[] = {
+        {"the current task lays the coat only", HandOverToNoProject,
+         {{"Zuro project", {"coat"}}, {"Second", {"coat"}}, {"Shirt", {"shirt"}}}, "Zuro project", {"coat"}},
+        {"the current task lays the shirt only", HandOverToTheOpenOne,
+         {{"Zuro project", {"coat"}}, {"Second", {"coat"}}, {"Shirt", {"shirt"}}}, "Shirt", {"coat", "shirt"}},
+        {"the current task lays both, another the shirt only", HandOverToNoProject,
+         {{"Zuro project", {"coat", "shirt"}}, {"Second", {"coat"}}, {"Shirt", {"shirt"}}}, "Zuro project",
+         {"coat", "shirt"}},
+        {"the same, handed over to the open project", HandOverToTheOpenOne,
+         {{"Zuro project", {"coat"}}, {"Both", {"coat", "shirt"}}, {"Shirt", {"shirt"}}}, "Both",
+         {"coat", "shirt"}},
+        {"Refresh on a task that lays both", RefreshOnTheMarkingBar,
+         {{"Zuro project", {"coat", "shirt"}}, {"Second", {"coat"}}, {"Shirt", {"shirt"}}}, "Zuro project",
+         {"shirt"}},
+        {"Refresh on a task that lays the shirt only", RefreshOnTheMarkingBar,
+         {{"Zuro project", {"coat", "shirt"}}, {"Second", {"coat"}}, {"Shirt", {"shirt"}}}, "Shirt",
+         {"coat", "shirt"}},
+    };
+    // Each garment's pieces as saved first, and as changed since.
+    const std::map<std::string, std::pair<std::vector<PieceSpec>, std::vector<PieceSpec>>> pieces{
+        {"coat", {{{"Front", Shell}}, {{"Front", Shell}, {"Pocket", Shell}}}},
+        {"shirt", {{{"Sleeve", Lining}}, {{"Sleeve", Lining}, {"Cuff", Lining}}}},
+    };
+    const auto has = [](const std::vector<std::string>& list, const std::string& item) {
+        return std::find(list.begin(), list.end(), item) != list.end();
+    };
+    // What each marker of the task is to lay, sorted: its cloth, and each
+    // target's name, size and count.
     const auto laid = [](const CMarkData* task) {
         std::vector<std::string> targets;
         for (int m = 0; m < task->GetMarkCount(); ++m)
@@ -411,11 +445,9 @@ TEST_F(MarkHandOverTest, TheRefreshGivesEveryTaskThatLaysTheGarmentItsNewPieces)
                                                   .utf8_str()) +
                                   " " + std::to_string(list[t].count));
         }
+        std::sort(targets.begin(), targets.end());
         return targets;
     };
-    const std::string front = Shell + std::string(" Front M顺 "), pocket = Shell + std::string(" Pocket M顺 ");
-    const std::vector<std::string> first{front + "2", pocket + "2"}, second{front + "1", pocket + "1"};
-    const std::vector<std::string> sleeve{Lining + std::string(" Sleeve M顺 1")};
     // The task of that name made current as the user makes it, by a click
     // in "Switch target": each of its pieces is given to a marker.
     const auto choose = [&](CMainFrame* frame, const char* name) {
@@ -429,55 +461,111 @@ TEST_F(MarkHandOverTest, TheRefreshGivesEveryTaskThatLaysTheGarmentItsNewPieces)
             }
     };
 
-    // Handed over onto Zuro with none open: the first task is current.
+    for (const auto& c : cases)
     {
+        SCOPED_TRACE(c.what);
+        std::map<std::string, wxString> garments;
+        for (const auto& [name, versions] : pieces)
+            garments[name] = SaveGarment(name + ".zid", {"M"}, versions.first);
+        // Task i lays i + 1 sets of each of its garments.
+        const wxString path = MakeProject("coat.tmk", [&](CMarkDataManage& p) {
+            for (size_t i = 0; i < c.tasks.size(); ++i)
+            {
+                CMarkData* task = p.GetMarkData();
+                if (i > 0)
+                {
+                    CMarkData made;
+                    made.SetTaskName(wxString::FromUTF8(c.tasks[i].name));
+                    task = p.AddMarkData(&made);
+                    made.Destroy();
+                }
+                for (const std::string& garment : c.tasks[i].garments)
+                    Plan(p, task, garments[garment], {{"M", int(i) + 1}});
+            }
+        });
+        for (const std::string& garment : c.changed)
+            SaveGarment(garment + ".zid", {"M"}, pieces.at(garment).second);
+
+        // What is read again, and so what each task is to lay after.
+        const Laying* current = nullptr;
+        for (const Laying& t : c.tasks)
+            if (std::string(t.name) == c.current)
+                current = &t;
+        ASSERT_NE(current, nullptr);
+        std::vector<std::string> read = current->garments;
+        if (c.way != RefreshOnTheMarkingBar && !has(read, "coat"))
+            read = {"coat"};
+        const auto expected = [&](const Laying& task) {
+            std::vector<std::string> targets;
+            const int sets = int(&task - c.tasks.data()) + 1;
+            for (const std::string& garment : task.garments)
+            {
+                const auto& [before, after] = pieces.at(garment);
+                for (const PieceSpec& piece :
+                     has(c.changed, garment) && has(read, garment) ? after : before)
+                    targets.push_back(std::string(piece.material) + " " + piece.name + " M顺 " +
+                                      std::to_string(sets));
+            }
+            std::sort(targets.begin(), targets.end());
+            return targets;
+        };
+        const auto expectLaid = [&](const CMarkDataManage& project) {
+            for (size_t i = 0; i < c.tasks.size(); ++i)
+            {
+                SCOPED_TRACE(c.tasks[i].name);
+                const CMarkData* task = project.GetMarkData(int(i));
+                ASSERT_NE(task, nullptr);
+                EXPECT_EQ(task->GetTaskName(), wxString::FromUTF8(c.tasks[i].name));
+                EXPECT_EQ(laid(task), expected(c.tasks[i]));
+            }
+        };
+        const wxString question = wxString::Format(
+            wxS("The pieces saved in the garment \"%s\" differ from this project's copy of them: what was added, "
+                "changed or removed there is not in the markers. Refresh the project's pieces from the garment now?"),
+            garments["coat"]);
+
         MessageBoxRecorder boxes(wxYES);
         CMainFrame* frame = Start();
         ASSERT_NE(frame, nullptr);
-        EXPECT_EQ(HandOver(frame, path), CHandOver::Handled);
+        if (c.way != HandOverToNoProject)
+        {
+            ASSERT_TRUE(m_app->OpenMarkFile(path));
+            choose(frame, c.current);
+            EXPECT_TRUE(boxes.Shown().empty());
+        }
+        if (c.way == RefreshOnTheMarkingBar)
+        {
+            const wxRect tool = ToolOnScreen(frame->GetMarkPanel()->GetToolBar(), CMarkPanel::ID_REFRESH);
+            ASSERT_FALSE(tool.IsEmpty());
+            wxUIActionSimulator user;
+            user.MouseMove(tool.GetPosition() + wxPoint(tool.width / 2, tool.height / 2));
+            Run(0.05);
+            user.MouseClick();
+            Run(0.3);
+            EXPECT_TRUE(boxes.Shown().empty());
+        }
+        else
+        {
+            EXPECT_EQ(HandOver(frame, path), CHandOver::Handled);
+            EXPECT_EQ(boxes.Texts(), std::vector<wxString>{question});
+        }
         ASSERT_TRUE(m_app->IsMarkOpen());
-        EXPECT_EQ(boxes.Texts(), std::vector<wxString>{question});
-        ASSERT_NE(Project().GetMarkData(2), nullptr);
-        EXPECT_EQ(laid(Project().GetMarkData(0)), first);
-        EXPECT_EQ(laid(Project().GetMarkData(1)), second);
-        EXPECT_EQ(laid(Project().GetMarkData(2)), sleeve);
-        // Alike now: nothing is asked.
+        EXPECT_EQ(Task()->GetTaskName(), wxString::FromUTF8(c.current));
+        expectLaid(Project());
+
+        // Handed over again: asked only about a coat that was not read.
         boxes.Clear();
+        boxes.Answer(wxNO);
         EXPECT_EQ(HandOver(frame, path), CHandOver::Handled);
-        EXPECT_TRUE(boxes.Shown().empty());
-        choose(frame, "Second");
-        EXPECT_EQ(laid(Task()), second);
-        choose(frame, "Shirt");
-        EXPECT_EQ(laid(Task()), sleeve);
+        EXPECT_EQ(boxes.Texts(), has(c.changed, "coat") && !has(read, "coat") ? std::vector<wxString>{question}
+                                                                              : std::vector<wxString>{});
+        for (const Laying& t : c.tasks)
+            choose(frame, t.name);
+        expectLaid(Project());
         ASSERT_TRUE(m_app->CloseMarkFile());
         CMarkDataManage saved;
         ASSERT_TRUE(saved.Load(path));
-        ASSERT_NE(saved.GetMarkData(2), nullptr);
-        EXPECT_EQ(laid(saved.GetMarkData(0)), first);
-        EXPECT_EQ(laid(saved.GetMarkData(1)), second);
-        EXPECT_EQ(laid(saved.GetMarkData(2)), sleeve);
-        EndApp();
-    }
-
-    // Handed over onto the project open on the task of the shirt.
-    dir.Write("coat.tmk", made);
-    {
-        MessageBoxRecorder boxes(wxYES);
-        CMainFrame* frame = Start();
-        ASSERT_NE(frame, nullptr);
-        ASSERT_TRUE(m_app->OpenMarkFile(path));
-        choose(frame, "Shirt");
-        EXPECT_TRUE(boxes.Shown().empty());
-        EXPECT_EQ(HandOver(frame, path), CHandOver::Handled);
-        EXPECT_EQ(boxes.Texts(), std::vector<wxString>{question});
-        EXPECT_EQ(Task()->GetTaskName(), wxS("Shirt"));
-        EXPECT_EQ(laid(Task()), sleeve);
-        EXPECT_EQ(laid(Project().GetMarkData(0)), first);
-        EXPECT_EQ(laid(Project().GetMarkData(1)), second);
-        choose(frame, "Zuro project");
-        EXPECT_EQ(laid(Task()), first);
-        choose(frame, "Second");
-        EXPECT_EQ(laid(Task()), second);
+        expectLaid(saved);
         EndApp();
     }
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "tests/design/canvas/ScreenPixels.h"
 #include "tests/mark/app/MarkPanelFixture.h"
 #include "tests/mark/output/PrintToFile.h"
+#include "tests/support/DialogTitles.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/NoServerAddress.h"
@@ -409,6 +411,41 @@ TEST_F(MarkLanguageTest, TheMarkingBarShowsEveryToolAt1280InEachLanguage)
         EXPECT_EQ(places.size(), 13u);
         for (const ToolPlace& p : places)
             EXPECT_TRUE(p.onBar) << p.id;
+        EndInLocale();
+    }
+}
+
+// Every dialog of the window's and the panel's commands is as wide as its
+// title bar needs to show its title whole, in each language Zuro has texts
+// for: the cloth table's "Cloth table set-up" among them.
+TEST_F(MarkLanguageTest, EveryDialogShowsItsTitleWholeInEachLanguage)
+{
+    if (!getenv("DISPLAY"))
+        GTEST_SKIP() << "the main frame needs a display";
+    const struct
+    {
+        const char* locale;
+        const char* table; // the cloth table dialog's title
+    } cases[] = {{"en_US.UTF-8", "Cloth table set-up"}, {"zh_CN.UTF-8", "布台设置"}, {"zh_TW.UTF-8", "布檯設定"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.locale);
+        CMainFrame* frame = StartIn(c.locale);
+        ASSERT_NE(frame, nullptr);
+        MessageBoxRecorder boxes(wxNO);
+        std::set<std::string> classes;
+        {
+            DialogTitles titles;
+            OpenEveryDialog(frame);
+            classes = titles.ExpectPlainTitles();
+            EXPECT_EQ(titles.narrowTitles, std::vector<std::string>());
+            const auto table = std::find_if(titles.seen.begin(), titles.seen.end(),
+                                            [](const auto& s) { return s.first == "CTableSetupDlg"; });
+            ASSERT_NE(table, titles.seen.end());
+            EXPECT_EQ(table->second, wxString::FromUTF8(c.table));
+        }
+        for (const char* name : EveryDialog)
+            EXPECT_EQ(classes.count(name), 1u) << name << " did not come up";
         EndInLocale();
     }
 }

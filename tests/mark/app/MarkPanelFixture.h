@@ -207,6 +207,30 @@ protected:
         panel->GetEventHandler()->ProcessEvent(event);
     }
 
+    // Runs each command of the window and of its panel that opens a dialog
+    // (of the marker, the task, the cloth table, the devices, the auto-save
+    // time ...); among them are those of the classes in EveryDialog.
+    static void OpenEveryDialog(CMainFrame* frame)
+    {
+        for (int id : {CMainFrame::ID_PRINT_MARK, CMainFrame::ID_CUT_DRAW_MARK, CMainFrame::ID_CUT_MARK,
+                       CMainFrame::ID_LASER_CUT_MARK, CMainFrame::ID_SETUP_PLOTTER, CMainFrame::ID_SETUP_CUT_DRAW,
+                       CMainFrame::ID_SETUP_CUT, CMainFrame::ID_SETUP_LASER6535, CMainFrame::ID_SETUP_AURI_LASER,
+                       CMainFrame::ID_AUTO_SAVE, CMainFrame::ID_ABOUT})
+        {
+            Command(frame, id);
+            Run(0.1);
+        }
+        for (int id : {CMarkPanel::ID_EDIT_TASK, CMarkPanel::ID_CURRENT_TABLE, CMarkPanel::ID_GRID_SETUP,
+                       CMarkPanel::ID_VIEW_OPTION})
+        {
+            PanelCommand(frame->GetMarkPanel(), id);
+            Run(0.1);
+        }
+    }
+    static constexpr const char* EveryDialog[] = {"CPlotMarkDlg", "CCutMarkDlg",        "CAboutDlg",
+                                                  "CMarkTaskDlg", "CTableSetupDlg",      "CTableGridDlg",
+                                                  "CPieceViewOptionDlg"};
+
     // ---- real input through the X server
     static void ClickAt(wxWindow* window, const wxPoint& point, bool twice = false)
     {

@@ -718,26 +718,14 @@ TEST_F(MarkPanelWindowTest, EveryDialogHasATitleInWords)
     CMainFrame* frame = dynamic_cast<CMainFrame*>(m_app->GetTopWindow());
     ASSERT_NE(frame, nullptr);
     DialogTitles titles;
-    for (int id : {CMainFrame::ID_PRINT_MARK, CMainFrame::ID_CUT_DRAW_MARK, CMainFrame::ID_CUT_MARK,
-                   CMainFrame::ID_LASER_CUT_MARK, CMainFrame::ID_SETUP_PLOTTER, CMainFrame::ID_SETUP_CUT_DRAW,
-                   CMainFrame::ID_SETUP_CUT, CMainFrame::ID_SETUP_LASER6535, CMainFrame::ID_SETUP_AURI_LASER,
-                   CMainFrame::ID_AUTO_SAVE, CMainFrame::ID_ABOUT})
-    {
-        Command(frame, id);
-        Run(0.1);
-    }
-    for (int id : {CMarkPanel::ID_EDIT_TASK, CMarkPanel::ID_CURRENT_TABLE, CMarkPanel::ID_GRID_SETUP,
-                   CMarkPanel::ID_VIEW_OPTION})
-    {
-        PanelCommand(panel, id);
-        Run(0.1);
-    }
+    OpenEveryDialog(frame);
     const std::set<std::string> classes = titles.ExpectPlainTitles();
-    for (const char* name : {"CPlotMarkDlg", "CCutMarkDlg",
-                             "CAboutDlg", "CMarkTaskDlg", "CTableSetupDlg", "CTableGridDlg", "CPieceViewOptionDlg"})
+    for (const char* name : EveryDialog)
         EXPECT_EQ(classes.count(name), 1u) << name << " did not come up";
     // Every spin box shows its number and both of its buttons, every
     // table its columns' captions.
     EXPECT_EQ(titles.narrowSpins, std::vector<std::string>());
     EXPECT_EQ(titles.narrowColumns, std::vector<std::string>());
+    // Every dialog is as wide as its title bar needs to show its title.
+    EXPECT_EQ(titles.narrowTitles, std::vector<std::string>());
 }
