@@ -85,12 +85,12 @@ void CToolDartBase::ResetAndTell(const char* message)
 }
 
 bool CToolDartBase::RunAndRecord(wxDialog& dialog, int step, const std::function<void(CMemFile&)>& write,
-                                 const std::function<bool()>& ready, const char* needs)
+                                 const std::function<const char*()>& lacks)
 {
     CDesignWnd* canvas = m_canvas;
     const bool ok = dialog.ShowModal() == wxID_OK;
     canvas->DeleteOverlayList();
-    if (ok && ready && !ready())
+    if (const char* needs = ok && lacks ? lacks() : nullptr)
     {
         ResetAndTell(needs);
         return false;

@@ -44,9 +44,10 @@ protected:
     // Shows the dialog modally; its preview is taken off the canvas. After
     // OK the payload is written, the tool reset and the step recorded;
     // otherwise the tool is only reset. The canvas is rendered, rebuilt
-    // after OK. Whether it was OK. When ready is given and says no after
-    // OK (what the dialog left would fail the step), nothing is recorded
-    // and the tool lets go as ResetAndTell(needs) does.
+    // after OK. Whether it was OK. When lacks is given and names a message
+    // after OK (what the dialog left would fail the step, and what the
+    // tool needs), nothing is recorded and the tool lets go as
+    // ResetAndTell(message) does.
     bool RunAndRecord(wxDialog& dialog, int step, const std::function<void(CMemFile&)>& write,
-                      const std::function<bool()>& ready = nullptr, const char* needs = nullptr);
+                      const std::function<const char*()>& lacks = nullptr);
 };

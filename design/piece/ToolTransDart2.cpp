@@ -144,17 +144,24 @@ void CToolTransDart2::OnRButtonDown(wxMouseEvent& /*event*/)
 void CToolTransDart2::RunDialog()
 {
     CDesignWnd* canvas = m_canvas;
-    const char* const needs = wxTRANSLATE("No objects to turn were found. Pick the two legs of a piece's dart, which "
-                                          "meet at its tip; the piece's outline must run on from their open ends as "
-                                          "one chain.");
     // The set turns only when one of its objects shares an end point with
-    // a leg, as the step itself asks (the legs in pick order).
+    // a leg, as the step itself asks (the legs in pick order); what the
+    // tool needs when it does not, whether no objects were found or those
+    // found touch no leg.
     const wxArrayInt picks = m_picks;
-    auto turns = [this, canvas, &picks] {
-        return CActionList::TransferMovingLeg(canvas->GetDM(), picks[0], picks[1],
-                                              std::vector<int>(m_set.begin(), m_set.end())) >= 0;
+    auto lacks = [this, canvas, &picks]() -> const char* {
+        if (m_set.IsEmpty())
+            return wxTRANSLATE("No objects to turn were found. Pick the two legs of a piece's dart, which meet at "
+                               "its tip; the piece's outline must run on from their open ends as one chain.");
+        if (CActionList::TransferMovingLeg(canvas->GetDM(), picks[0], picks[1],
+                                           std::vector<int>(m_set.begin(), m_set.end())) < 0)
+            return wxTRANSLATE("The objects that turn must begin at a leg's open end. Split the edge where a leg "
+                               "ends on it, or draw the outline as a chain.");
+        return nullptr;
     };
-    if (!FindTransferObjects(m_picks[0], m_picks[1], m_picks[2], m_set, canvas) || !turns())
+    // Found none, the set is empty.
+    FindTransferObjects(m_picks[0], m_picks[1], m_picks[2], m_set, canvas);
+    if (const char* needs = lacks())
     {
         ResetAndTell(needs);
         return;
@@ -169,7 +176,7 @@ void CToolTransDart2::RunDialog()
             CTransDartDlg::WriteTransDart2(file, picks[0], picks[1], picks[2], dialog.m_scale, dialog.m_centre,
                                            m_set);
         },
-        turns, needs);
+        lacks);
 }
 
 void CToolTransDart2::Reset()

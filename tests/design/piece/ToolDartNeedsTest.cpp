@@ -371,10 +371,10 @@ const NeedCase NeedCases[] = {
     {"TranslateDart2OnAnOutlineThatIsNotOneChain", 50074, ToolDartNeedsTest::BrokenOutline,
      {PieceLeg1, PieceLeg2, PieceLine}, Ending::Picks, Dialog::None, FoundNone},
     {"TranslateDart2WhoseOutlineRunsAcrossTheMouth", 50074, ToolDartNeedsTest::InnerDartAcrossTheMouth,
-     {PieceLeg1, PieceLeg2, PieceLine}, Ending::Picks, Dialog::None, FoundNone},
+     {PieceLeg1, PieceLeg2, PieceLine}, Ending::Picks, Dialog::None, TurnNeeds},
     {"TranslateDart2TurnedTheOtherWayOntoObjectsThatTouchNoLeg", 50074,
      ToolDartNeedsTest::InnerDartTurnedTheOtherWay, {PieceLeg1, PieceLeg2, PieceLine}, Ending::Picks,
-     Dialog::SwapThenOk, FoundNone},
+     Dialog::SwapThenOk, TurnNeeds},
     {"TranslateDart2OnAPiecesDart", 50074, ToolDartNeedsTest::PieceDart, {PieceLeg1, PieceLeg2, PieceLine},
      Ending::Picks, Dialog::Ok, nullptr},
 };
