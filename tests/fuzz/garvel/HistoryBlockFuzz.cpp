@@ -11,20 +11,9 @@
 #include "garvel/history/ActionList.h"
 #include "tests/fuzz/FuzzStream.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/garvel/SizeTable.h"
 
 namespace {
-// Sizes S, M (the base) and L, with a row W of 60, 64 and 68.
-void MakeSizes(CGarment& garment)
-{
-    CGrid* table = garment.GetSizeGrid();
-    for (const char* size : {"S", "M", "L", "..."})
-        table->AddColumn(size, 60);
-    table->SetPrimary(false, "M");
-    table->AddRow("W", 20);
-    for (int c = 0; c < 3; ++c)
-        table->SetAsFloat(0, c, float(60 + 4 * c));
-}
-
 bool Same(const CMemFile& a, const CMemFile& b)
 {
     return a.GetLength() == b.GetLength() && std::memcmp(a.GetData(), b.GetData(), size_t(a.GetLength())) == 0;
@@ -34,7 +23,7 @@ bool Same(const CMemFile& a, const CMemFile& b)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     CGarment garment;
-    MakeSizes(garment);
+    MakeFuzzSizes(garment);
     CActionList* history = garment.GetActionList();
     CMemFile in;
     FillStream(in, data, size);
@@ -50,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(history->Save(&once) && !once.Failed());
     once.SeekToBegin();
     CGarment other;
-    MakeSizes(other);
+    MakeFuzzSizes(other);
     FUZZ_CHECK(other.GetActionList()->Load(&once));
     CMemFile twice;
     FUZZ_CHECK(other.GetActionList()->Save(&twice) && !twice.Failed());

@@ -27,19 +27,14 @@
 #include "garvel/piece/Piece.h"
 #include "garvel/piece/PtGenMethod.h"
 #include "tests/fuzz/FuzzStream.h"
+#include "tests/fuzz/garvel/SizeTable.h"
 
 namespace HistorySequence
 {
-// Sizes S, M (the base) and L, with a row "W" of 60, 64 and 68.
+// The fuzz size table, with every size's data made.
 inline void MakeSizes(CGarment& garment)
 {
-    CGrid* table = garment.GetSizeGrid();
-    for (const char* size : {"S", "M", "L", "..."})
-        table->AddColumn(size, 60);
-    table->SetPrimary(false, "M");
-    table->AddRow("W", 20);
-    for (int c = 0; c < 3; ++c)
-        table->SetAsFloat(0, c, float(60 + 4 * c));
+    MakeFuzzSizes(garment);
     garment.GetActionList()->GenNewData();
 }
 
@@ -58,7 +53,9 @@ public:
     int Id() { return Byte() % 24; }
     std::string Raw()
     {
-        const size_t length = std::min<size_t>(Byte(), m_size - std::min(m_at, m_size));
+        // The length byte is taken first: what is left is counted after it.
+        const size_t wanted = Byte();
+        const size_t length = std::min(wanted, m_size - std::min(m_at, m_size));
         std::string bytes(reinterpret_cast<const char*>(m_data) + std::min(m_at, m_size), length);
         m_at += length;
         return bytes;

@@ -22,6 +22,7 @@
 #include "garvel/piece/PointManage.h"
 #include "tests/fuzz/FuzzStream.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/garvel/SizeTable.h"
 
 namespace {
 CPointF* Pt(CDataManage* store, float x, float y)
@@ -38,13 +39,7 @@ CPointF* Pt(CDataManage* store, float x, float y)
 // square (id 7) from (5,-2) to (5,12); corner 3 has a grading rule.
 void MakeDrawing(CGarment& garment)
 {
-    CGrid* table = garment.GetSizeGrid();
-    for (const char* size : {"S", "M", "L", "..."})
-        table->AddColumn(size, 60);
-    table->SetPrimary(false, "M");
-    table->AddRow("W", 20);
-    for (int c = 0; c < 3; ++c)
-        table->SetAsFloat(0, c, float(60 + 4 * c));
+    MakeFuzzSizes(garment);
     CActionList* history = garment.GetActionList();
     history->GenNewData();
     CDataManage* store = history->GetDM();

@@ -23,6 +23,7 @@
 #include "garvel/piece/PointManage.h"
 #include "tests/fuzz/FuzzStream.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/garvel/SizeTable.h"
 
 namespace {
 CPointF* Pt(CDataManage* store, float x, float y)
@@ -42,13 +43,7 @@ struct Scene
 
     Scene()
     {
-        CGrid* table = garment.GetSizeGrid();
-        for (const char* size : {"S", "M", "L", "..."})
-            table->AddColumn(size, 60);
-        table->SetPrimary(false, "M");
-        table->AddRow("W", 20);
-        for (int c = 0; c < 3; ++c)
-            table->SetAsFloat(0, c, float(60 + 4 * c));
+        MakeFuzzSizes(garment);
         history->GenNewData();
         CDataManage* base = history->GetDM("M");
         CPointF* start = Pt(base, 0, 0);
