@@ -347,9 +347,11 @@ void CMarkDataManage::DeleteMarkData(const wxString& name)
 
 // ---------------------------------------------------------------- stored pieces
 
-bool CMarkDataManage::LoadMarkPiece(const wxString& garment, CPieceDataManage& pieces, bool reload)
+bool CMarkDataManage::LoadMarkPiece(const wxString& garment, CPieceDataManage& pieces, bool reload, bool* renewed)
 {
     pieces.Destroy();
+    if (renewed)
+        *renewed = false;
     bool read = false;
     if (reload)
     {
@@ -365,6 +367,8 @@ bool CMarkDataManage::LoadMarkPiece(const wxString& garment, CPieceDataManage& p
                 m_pieceSets[garment] = new CPieceDataManage(pieces);
             else
                 *it->second = pieces;
+            if (renewed)
+                *renewed = true;
             return true;
         }
         const int answer = ShowMessageBox(
@@ -379,6 +383,8 @@ bool CMarkDataManage::LoadMarkPiece(const wxString& garment, CPieceDataManage& p
                 delete it->second;
                 m_pieceSets.erase(it);
             }
+            if (renewed)
+                *renewed = true;
             return true;
         }
     }

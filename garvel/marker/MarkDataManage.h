@@ -80,8 +80,9 @@ public:
     // reload read afresh from the document (and kept as the stored copy),
     // else, or when the document cannot be read, the stored copy. A
     // document without pieces asks whether to drop the stored copy. False
-    // when there is neither.
-    bool LoadMarkPiece(const wxString& garment, CPieceDataManage& pieces, bool reload);
+    // when there is neither. renewed, when given, tells whether the stored
+    // copy was renewed from the document or dropped.
+    bool LoadMarkPiece(const wxString& garment, CPieceDataManage& pieces, bool reload, bool* renewed = nullptr);
     // A garment document moved: rows, markers and the stored set follow.
     void RenameDesignFileName(const wxString& from, const wxString& to);
 

@@ -91,6 +91,18 @@ bool Lays(const CMarkData& task, const wxString& garment)
     return laid.Index(garment, true) != wxNOT_FOUND;
 }
 
+// Those of the garments that the task lays, each once, in their order.
+wxArrayString LaidOf(const CMarkData& task, const wxArrayString& garments)
+{
+    wxArrayString laid;
+    for (const wxString& garment : garments)
+    {
+        if (Lays(task, garment) && laid.Index(garment, true) == wxNOT_FOUND)
+            laid.Add(garment);
+    }
+    return laid;
+}
+
 COneMark* CurrentMark()
 {
     CMarkData* task = CurrentTask();
@@ -531,6 +543,7 @@ void CMarkPanel::OnCreateTask(wxCommandEvent&)
     CMarkData task;
     CMarkTaskDlg dialog(this, CMarkTaskDlg::ID, _("Marker task"));
     dialog.SetMarkData(&task);
+    bool added = false;
     while (dialog.ShowModal() == wxID_OK)
     {
         const wxString name = dialog.GetTaskName();
@@ -545,9 +558,13 @@ void CMarkPanel::OnCreateTask(wxCommandEvent&)
         Project().AddMarkData(&task);
         Project().SetMarkData(name);
         TaskChanged();
+        added = true;
         break;
     }
     task.Destroy();
+    // A task that was not added leaves the current one among those that
+    // lay what the dialog read again.
+    FollowDialogReads(dialog.GetRenewedGarments(), !added);
 }
 
 void CMarkPanel::OnDeleteTask(wxCommandEvent&)
@@ -564,14 +581,20 @@ void CMarkPanel::OnDeleteTask(wxCommandEvent&)
 
 void CMarkPanel::OnEditTask(wxCommandEvent&)
 {
-    EditTaskCopy([this](CMarkTaskDlg& dialog) {
-        if (dialog.ShowModal() != wxID_OK)
+    wxArrayString renewed;
+    EditTaskCopy([this, &renewed](CMarkTaskDlg& dialog) {
+        const bool confirmed = dialog.ShowModal() == wxID_OK;
+        renewed = dialog.GetRenewedGarments();
+        if (!confirmed)
             return false;
         const int selected = m_taskList->GetSelection();
         if (selected != wxNOT_FOUND)
             m_taskList->SetString(selected, dialog.GetTaskName());
         return true;
     });
+    // Confirmed, the task has taken what the dialog read again; cancelled,
+    // it stays as it was. The others follow either way.
+    FollowDialogReads(renewed, false);
 }
 
 void CMarkPanel::OnRefreshGarmentData(wxCommandEvent& event)
@@ -612,6 +635,23 @@ void CMarkPanel::RefreshGarment(const wxString& garment)
     m_canvas->SetFocus();
 }
 
+void CMarkPanel::FollowDialogReads(const wxArrayString& renewed, bool currentFollows)
+{
+    if (renewed.empty())
+        return;
+    CMarkData* current = CurrentTask();
+    const wxArrayString follows = current && currentFollows ? LaidOf(*current, renewed) : wxArrayString();
+    if (!follows.empty())
+    {
+        // As Refresh gives it the garments, but from the project's copy.
+        EditTaskCopy([&follows](CMarkTaskDlg& dialog) {
+            dialog.RefreshGarments(follows, false);
+            return true;
+        });
+    }
+    FollowGarments(renewed, false);
+}
+
 void CMarkPanel::FollowGarments(const wxArrayString& garments, bool read)
 {
     CMarkDataManage& project = Project();
@@ -620,12 +660,7 @@ void CMarkPanel::FollowGarments(const wxArrayString& garments, bool read)
     {
         if (task == current)
             continue;
-        wxArrayString follows;
-        for (const wxString& garment : garments)
-        {
-            if (Lays(*task, garment) && follows.Index(garment, true) == wxNOT_FOUND)
-                follows.Add(garment);
-        }
+        const wxArrayString follows = LaidOf(*task, garments);
         if (follows.empty())
             continue;
         CMarkData copy;

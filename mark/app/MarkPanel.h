@@ -173,6 +173,13 @@ private:
     // markers rebuilt: with read, the first such task reads them from their
     // documents; the others, and all without read, take the project's copy.
     void FollowGarments(const wxArrayString& garments, bool read);
+    // After the task dialog, confirmed or cancelled: its reads renewed (or
+    // dropped) the project's copy of the garments at once, so every task
+    // that lays one of them, but the one the dialog worked on, takes the
+    // copy (FollowGarments). With currentFollows the current task is among
+    // them (a new task was dropped); else it is the task worked on, which
+    // took what it read when confirmed, or stays as it was when cancelled.
+    void FollowDialogReads(const wxArrayString& renewed, bool currentFollows);
     void OnTaskTool(wxCommandEvent& event);
     void OnTableTool(wxCommandEvent& event);
     void OnAssistantTool(wxCommandEvent& event);

@@ -393,7 +393,10 @@ void CMarkTaskDlg::LoadGarment(const wxString& garment, bool read)
         }
 
         CPieceDataManage pieces;
-        project.LoadMarkPiece(path, pieces, read);
+        bool renewed = false;
+        project.LoadMarkPiece(path, pieces, read, &renewed);
+        if (renewed && m_renewed.Index(path, true) == wxNOT_FOUND)
+            m_renewed.Add(path);
         wxArrayString sizes;
         pieces.GetSizes(&sizes);
         pieces.Destroy();

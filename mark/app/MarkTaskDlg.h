@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <wx/arrstr.h>
 #include <wx/dialog.h>
 #include <wx/icon.h>
 
@@ -69,6 +70,13 @@ public:
     CMarkData* GetMarkData() const { return m_task; }
     // What the task-name field holds.
     wxString GetTaskName() const;
+    // The garments whose copy in the project the dialog's reads renewed from
+    // their documents, or dropped, since it was made, each once and under
+    // the path it was last read at (a garment located anew under its new
+    // one). The project keeps one copy of each garment's pieces for all its
+    // tasks: the caller gives the tasks that lay these their new pieces,
+    // whatever became of the task the dialog worked on.
+    const wxArrayString& GetRenewedGarments() const { return m_renewed; }
 
     // Reads every listed garment again from its document and rebuilds the
     // task's pieces and markers. The panel also runs it on a dialog it never
@@ -150,4 +158,6 @@ private:
     // The markers grid's row-label width and least width as made.
     int m_labelWidth;
     int m_markersWidth;
+    // See GetRenewedGarments.
+    wxArrayString m_renewed;
 };

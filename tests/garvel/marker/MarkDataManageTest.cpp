@@ -503,11 +503,17 @@ TEST_F(MarkProject, ReloadReadsTheGarmentAndKeepsItsPiecesInTheProject)
     CMarkDataManage project;
     ASSERT_TRUE(project.New(dir.WxFile("p.tmk")));
     CPieceDataManage set;
-    EXPECT_FALSE(project.LoadMarkPiece(shirt, set, false)) << "nothing stored yet";
+    // Whether the stored copy was renewed is told to a caller that asks.
+    bool renewed = true;
+    EXPECT_FALSE(project.LoadMarkPiece(shirt, set, false, &renewed)) << "nothing stored yet";
+    EXPECT_FALSE(renewed);
     EXPECT_EQ(set.GetDataCount(), 0);
-    ASSERT_TRUE(project.LoadMarkPiece(shirt, set, true));
+    ASSERT_TRUE(project.LoadMarkPiece(shirt, set, true, &renewed));
+    EXPECT_TRUE(renewed);
     EXPECT_EQ(set.GetDataCount(), 2);
     EXPECT_EQ(set.GetDataAt(0)->GetFile(), shirt);
+    ASSERT_TRUE(project.LoadMarkPiece(shirt, set, false, &renewed));
+    EXPECT_FALSE(renewed) << "the stored copy given as it is";
 
     // The stored copy stands in for a document that has gone, and is saved
     // with the project while a task uses the garment.
@@ -516,7 +522,8 @@ TEST_F(MarkProject, ReloadReadsTheGarmentAndKeepsItsPiecesInTheProject)
     ASSERT_EQ(remove(dir.File("shirt.zid").c_str()), 0);
     CMarkDataManage reopened;
     ASSERT_TRUE(reopened.Load(dir.WxFile("p.tmk")));
-    ASSERT_TRUE(reopened.LoadMarkPiece(shirt, set, true));
+    ASSERT_TRUE(reopened.LoadMarkPiece(shirt, set, true, &renewed));
+    EXPECT_FALSE(renewed) << "nothing was read";
     EXPECT_EQ(set.GetDataCount(), 2);
     CMarkData* task = reopened.GetMarkData();
     task->RefleshPieceData(&reopened, false);
@@ -548,7 +555,10 @@ TEST_F(MarkProject, GarmentWithoutPiecesAsksWhetherToDropTheStoredOnes)
         SaveGarment(shirt, {});
         boxes.Clear();
         boxes.Answer(answer);
-        EXPECT_TRUE(project.LoadMarkPiece(shirt, set, true));
+        // Dropped is renewed; kept is not.
+        bool renewed = answer != wxYES;
+        EXPECT_TRUE(project.LoadMarkPiece(shirt, set, true, &renewed));
+        EXPECT_EQ(renewed, answer == wxYES);
         ASSERT_EQ(boxes.Shown().size(), 1u);
         EXPECT_EQ(boxes.Shown()[0].text,
                   wxString::Format("Not found any pieces in [%s]!\nLikely that the file is being used!\nPress [Yes] to "

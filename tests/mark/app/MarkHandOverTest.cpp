@@ -13,12 +13,14 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
 #include "garvel/foundation/Setting.h"
+#include "mark/app/MarkTaskDlg.h"
 #include "output/Devices.h"
 #include "platform/HandOver.h"
 #include "platform/ProfileFile.h"
@@ -27,6 +29,7 @@
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/PermissionsApply.h"
 #include "tests/support/ToolBarReach.h"
+#include "tests/support/TypedInFileDialog.h"
 #include "tests/mark/app/Cloths.h"
 
 namespace {
@@ -377,22 +380,38 @@ TEST_F(MarkHandOverTest, AGarmentWhosePiecesChangedSinceOffersTheirRefresh)
 
 // The project keeps one copy of each garment's pieces, however many tasks
 // lay it. The coat of the project's name gained a piece, and so did the
-// shirt in some cases; then Yes to the hand-over's question, or Refresh on
-// the marking bar. What is read again is renewed for every task: a garment's
-// new pieces reach each task that lays it, current or not, whenever the
-// command read it again. Refresh reads each garment of the current task; the
-// hand-over's Yes does the same when the current task lays the coat, and
-// reads the coat alone when it does not. A garment not read again stays as
-// the tasks had it. Once done, the hand-over asks again only about a coat
-// that was not read; every task, made current, has all its pieces given to
-// its markers, and the project is saved so.
+// shirt in some cases; then Yes to the hand-over's question, Refresh on the
+// marking bar, or the task dialog's own reads: "Re&fresh" in "Set current
+// task", or "&Add" of the shirt in "Create task". What is read again is
+// renewed for every task: a garment's new pieces reach each task that lays
+// it, current or not, whenever the command read it again, also when the
+// task dialog is cancelled. Refresh reads each garment of the current task;
+// the hand-over's Yes does the same when the current task lays the coat,
+// and reads the coat alone when it does not. A garment not read again stays
+// as the tasks had it. The task dialog's Refresh may find the shirt without
+// pieces (Yes drops them, and every task that lays it loses it) or gone
+// (located anew, every task lays it from there). A task dialog cancelled on
+// the current task leaves that task as it was: its markers lack what was
+// read, and the pieces it is given when made current again include those
+// (Refresh gives them to its markers). Once done, the hand-over asks
+// again only about a coat that was not read; every task, made current, has
+// all its pieces given to its markers, and the project is saved so.
 TEST_F(MarkHandOverTest, TheRefreshGivesEveryTaskThatLaysTheGarmentItsNewPieces)
 {
     enum Way
     {
-        HandOverToNoProject,   // Zuro with no project open, the first task current
-        HandOverToTheOpenOne,  // the project open on the current task
-        RefreshOnTheMarkingBar // the project open on the current task
+        HandOverToNoProject,    // Zuro with no project open, the first task current
+        HandOverToTheOpenOne,   // the project open on the current task
+        RefreshOnTheMarkingBar, // the project open on the current task
+        RefreshInTheTaskDialog, // "Set current task", "Re&fresh", then OK or Cancel
+        AddToANewTask           // "Create task", "&Add" the shirt, its sets, a name, then OK or Cancel
+    };
+    // What became of the shirt, when it changed.
+    enum ShirtSaved
+    {
+        InPlace,    // with its new pieces
+        WithoutAny, // as a document that another program holds reads: no pieces
+        Elsewhere   // with its new pieces, in another folder; gone from its own
     };
     struct Laying
     {
@@ -406,23 +425,45 @@ TEST_F(MarkHandOverTest, TheRefreshGivesEveryTaskThatLaysTheGarmentItsNewPieces)
         std::vector<Laying> tasks; // the first is named as a new project's
         const char* current;
         std::vector<std::string> changed;
+        bool cancelled; // the task dialog's end
+        ShirtSaved shirt;
     } cases[] = {
         {"the current task lays the coat only", HandOverToNoProject,
-         {{"Zuro project", {"coat"}}, {"Second", {"coat"}}, {"Shirt", {"shirt"}}}, "Zuro project", {"coat"}},
+         {{"Zuro project", {"coat"}}, {"Second", {"coat"}}, {"Shirt", {"shirt"}}}, "Zuro project", {"coat"}, false,
+         InPlace},
         {"the current task lays the shirt only", HandOverToTheOpenOne,
-         {{"Zuro project", {"coat"}}, {"Second", {"coat"}}, {"Shirt", {"shirt"}}}, "Shirt", {"coat", "shirt"}},
+         {{"Zuro project", {"coat"}}, {"Second", {"coat"}}, {"Shirt", {"shirt"}}}, "Shirt", {"coat", "shirt"}, false,
+         InPlace},
         {"the current task lays both, another the shirt only", HandOverToNoProject,
          {{"Zuro project", {"coat", "shirt"}}, {"Second", {"coat"}}, {"Shirt", {"shirt"}}}, "Zuro project",
-         {"coat", "shirt"}},
+         {"coat", "shirt"}, false, InPlace},
         {"the same, handed over to the open project", HandOverToTheOpenOne,
          {{"Zuro project", {"coat"}}, {"Both", {"coat", "shirt"}}, {"Shirt", {"shirt"}}}, "Both",
-         {"coat", "shirt"}},
+         {"coat", "shirt"}, false, InPlace},
         {"Refresh on a task that lays both", RefreshOnTheMarkingBar,
          {{"Zuro project", {"coat", "shirt"}}, {"Second", {"coat"}}, {"Shirt", {"shirt"}}}, "Zuro project",
-         {"shirt"}},
+         {"shirt"}, false, InPlace},
         {"Refresh on a task that lays the shirt only", RefreshOnTheMarkingBar,
          {{"Zuro project", {"coat", "shirt"}}, {"Second", {"coat"}}, {"Shirt", {"shirt"}}}, "Shirt",
-         {"coat", "shirt"}},
+         {"coat", "shirt"}, false, InPlace},
+        {"the task dialog's Refresh on a task that lays the shirt only, OK", RefreshInTheTaskDialog,
+         {{"Zuro project", {"coat", "shirt"}}, {"Second", {"coat"}}, {"Shirt", {"shirt"}}}, "Shirt",
+         {"coat", "shirt"}, false, InPlace},
+        {"the task dialog's Refresh on a task that lays both, Cancel", RefreshInTheTaskDialog,
+         {{"Zuro project", {"coat", "shirt"}}, {"Second", {"coat"}}, {"Shirt", {"shirt"}}}, "Zuro project",
+         {"coat", "shirt"}, true, InPlace},
+        {"the task dialog's Refresh finds the shirt without pieces, OK", RefreshInTheTaskDialog,
+         {{"Zuro project", {"coat", "shirt"}}, {"Second", {"coat", "shirt"}}, {"Shirt", {"shirt"}}}, "Second",
+         {"shirt"}, false, WithoutAny},
+        {"the task dialog's Refresh locates the moved shirt, OK", RefreshInTheTaskDialog,
+         {{"Zuro project", {"coat", "shirt"}}, {"Second", {"coat"}}, {"Shirt", {"shirt"}}}, "Shirt", {"shirt"},
+         false, Elsewhere},
+        {"a new task adds the shirt, OK", AddToANewTask,
+         {{"Zuro project", {"coat"}}, {"Second", {"coat", "shirt"}}, {"Shirt", {"shirt"}}}, "Zuro project",
+         {"coat", "shirt"}, false, InPlace},
+        {"a new task adds the shirt, Cancel on a current task that lays it", AddToANewTask,
+         {{"Zuro project", {"coat"}}, {"Second", {"coat", "shirt"}}, {"Shirt", {"shirt"}}}, "Second",
+         {"coat", "shirt"}, true, InPlace},
     };
     // Each garment's pieces as saved first, and as changed since.
     const std::map<std::string, std::pair<std::vector<PieceSpec>, std::vector<PieceSpec>>> pieces{
@@ -449,16 +490,30 @@ TEST_F(MarkHandOverTest, TheRefreshGivesEveryTaskThatLaysTheGarmentItsNewPieces)
         return targets;
     };
     // The task of that name made current as the user makes it, by a click
-    // in "Switch target": each of its pieces is given to a marker.
-    const auto choose = [&](CMainFrame* frame, const char* name) {
+    // in "Switch target": each of its pieces but those lacking is given to
+    // a marker.
+    const auto choose = [&](CMainFrame* frame, const char* name, const std::vector<std::string>& lacking) {
         ClickItem(frame->GetMarkPanel()->GetTaskList(), name);
         ASSERT_EQ(Task()->GetTaskName(), wxString::FromUTF8(name));
+        std::vector<std::string> undistributed;
         for (const bool mirrored : {false, true})
             for (int i = 0; i < (mirrored ? Task()->GetInvPieceCount() : Task()->GetPieceCount()); ++i)
             {
                 CPieceData* piece = mirrored ? Task()->GetInvPieceAt(i) : Task()->GetPieceAt(i);
-                EXPECT_EQ(Task()->GetNoDistPieceCount(piece, mirrored), 0) << piece->GetName();
+                if (Task()->GetNoDistPieceCount(piece, mirrored) != 0)
+                    undistributed.push_back(std::string(piece->GetName().utf8_str()));
             }
+        std::sort(undistributed.begin(), undistributed.end());
+        EXPECT_EQ(undistributed, lacking);
+    };
+    // "&Add" clicked in the task dialog, and the garment picked in the file
+    // dialog.
+    const auto add = [](CMarkTaskDlg* d, const wxString& path) {
+        FileDialogAnswer files([&](wxFileDialog* f) { TypedInFileDialog(f, path); });
+        Click(d->FindWindow(CMarkTaskDlg::ID_ADD));
+        Run(3, [&] { return files.Shown(); });
+        Run(0.2);
+        EXPECT_TRUE(files.Shown());
     };
 
     for (const auto& c : cases)
@@ -483,41 +538,113 @@ TEST_F(MarkHandOverTest, TheRefreshGivesEveryTaskThatLaysTheGarmentItsNewPieces)
                     Plan(p, task, garments[garment], {{"M", int(i) + 1}});
             }
         });
+        const wxString moved = dir.WxFile("moved/shirt.zid");
+        std::filesystem::remove_all(dir.File("moved"));
         for (const std::string& garment : c.changed)
-            SaveGarment(garment + ".zid", {"M"}, pieces.at(garment).second);
+        {
+            if (garment == "shirt" && c.shirt == WithoutAny)
+                SaveGarment("shirt.zid", {"M"}, {});
+            else if (garment == "shirt" && c.shirt == Elsewhere)
+            {
+                std::filesystem::create_directories(dir.File("moved"));
+                SaveGarment("moved/shirt.zid", {"M"}, pieces.at(garment).second);
+                ASSERT_TRUE(wxRemoveFile(garments["shirt"]));
+            }
+            else
+                SaveGarment(garment + ".zid", {"M"}, pieces.at(garment).second);
+        }
 
+        // The tasks after the command: a new task that is kept is the last,
+        // laying the shirt.
+        std::vector<Laying> tasks = c.tasks;
+        const bool created = c.way == AddToANewTask && !c.cancelled;
+        if (created)
+            tasks.push_back({"New", {"shirt"}});
+        const char* current = created ? "New" : c.current;
         // What is read again, and so what each task is to lay after.
-        const Laying* current = nullptr;
+        const Laying* before = nullptr;
         for (const Laying& t : c.tasks)
             if (std::string(t.name) == c.current)
-                current = &t;
-        ASSERT_NE(current, nullptr);
-        std::vector<std::string> read = current->garments;
-        if (c.way != RefreshOnTheMarkingBar && !has(read, "coat"))
+                before = &t;
+        ASSERT_NE(before, nullptr);
+        std::vector<std::string> read = before->garments;
+        if ((c.way == HandOverToNoProject || c.way == HandOverToTheOpenOne) && !has(read, "coat"))
             read = {"coat"};
+        if (c.way == AddToANewTask)
+            read = {"shirt"};
+        // The task that the cancelled task dialog worked on keeps what it
+        // laid; every other task follows what was read.
+        const auto follows = [&](const Laying& task) {
+            return !(c.way == RefreshInTheTaskDialog && c.cancelled && std::string(task.name) == c.current);
+        };
+        const auto renewed = [&](const Laying& task, const std::string& garment) {
+            return has(c.changed, garment) && has(read, garment) && follows(task);
+        };
+        const auto dropped = [&](const Laying& task, const std::string& garment) {
+            return garment == "shirt" && c.shirt == WithoutAny && renewed(task, garment);
+        };
         const auto expected = [&](const Laying& task) {
             std::vector<std::string> targets;
-            const int sets = int(&task - c.tasks.data()) + 1;
+            const int sets = int(&task - tasks.data()) + 1;
             for (const std::string& garment : task.garments)
             {
-                const auto& [before, after] = pieces.at(garment);
-                for (const PieceSpec& piece :
-                     has(c.changed, garment) && has(read, garment) ? after : before)
+                if (dropped(task, garment))
+                    continue;
+                const auto& [first, changed] = pieces.at(garment);
+                for (const PieceSpec& piece : renewed(task, garment) ? changed : first)
                     targets.push_back(std::string(piece.material) + " " + piece.name + " M顺 " +
                                       std::to_string(sets));
             }
             std::sort(targets.begin(), targets.end());
             return targets;
         };
-        const auto expectLaid = [&](const CMarkDataManage& project) {
-            for (size_t i = 0; i < c.tasks.size(); ++i)
+        // The pieces read again that the task's markers lack.
+        const auto lacking = [&](const Laying& task) {
+            std::vector<std::string> names;
+            for (const std::string& garment : task.garments)
             {
-                SCOPED_TRACE(c.tasks[i].name);
+                if (follows(task) || !has(c.changed, garment) || !has(read, garment))
+                    continue;
+                const auto& [first, changed] = pieces.at(garment);
+                for (const PieceSpec& piece : changed)
+                    if (std::none_of(first.begin(), first.end(),
+                                     [&](const PieceSpec& p) { return std::string(p.name) == piece.name; }))
+                        names.push_back(piece.name);
+            }
+            std::sort(names.begin(), names.end());
+            return names;
+        };
+        // Where the garment lies once the command is done.
+        const auto at = [&](const std::string& garment) {
+            return garment == "shirt" && c.shirt == Elsewhere && has(read, "shirt") ? moved : garments[garment];
+        };
+        // Whether the project's copy of the changed garment is as the
+        // command leaves it: none of a shirt without pieces, else its new
+        // pieces.
+        const auto copyIsNew = [&](const std::string& garment) {
+            CPieceDataManage set;
+            const bool kept = Project().LoadMarkPiece(at(garment), set, false);
+            if (garment == "shirt" && c.shirt == WithoutAny)
+                return !kept;
+            return kept && set.GetDataCount() == int(pieces.at(garment).second.size());
+        };
+        const auto expectLaid = [&](const CMarkDataManage& project) {
+            for (size_t i = 0; i < tasks.size(); ++i)
+            {
+                SCOPED_TRACE(tasks[i].name);
                 const CMarkData* task = project.GetMarkData(int(i));
                 ASSERT_NE(task, nullptr);
-                EXPECT_EQ(task->GetTaskName(), wxString::FromUTF8(c.tasks[i].name));
-                EXPECT_EQ(laid(task), expected(c.tasks[i]));
+                EXPECT_EQ(task->GetTaskName(), wxString::FromUTF8(tasks[i].name));
+                EXPECT_EQ(laid(task), expected(tasks[i]));
+                std::vector<wxString> files;
+                for (const std::string& garment : tasks[i].garments)
+                    if (!dropped(tasks[i], garment))
+                        files.push_back(at(garment));
+                wxArrayString rows;
+                task->GetGarments(&rows);
+                EXPECT_EQ(std::vector<wxString>(rows.begin(), rows.end()), files);
             }
+            EXPECT_EQ(project.GetMarkData(int(tasks.size())), nullptr);
         };
         const wxString question = wxString::Format(
             wxS("The pieces saved in the garment \"%s\" differ from this project's copy of them: what was added, "
@@ -530,7 +657,7 @@ TEST_F(MarkHandOverTest, TheRefreshGivesEveryTaskThatLaysTheGarmentItsNewPieces)
         if (c.way != HandOverToNoProject)
         {
             ASSERT_TRUE(m_app->OpenMarkFile(path));
-            choose(frame, c.current);
+            choose(frame, c.current, {});
             EXPECT_TRUE(boxes.Shown().empty());
         }
         if (c.way == RefreshOnTheMarkingBar)
@@ -544,13 +671,55 @@ TEST_F(MarkHandOverTest, TheRefreshGivesEveryTaskThatLaysTheGarmentItsNewPieces)
             Run(0.3);
             EXPECT_TRUE(boxes.Shown().empty());
         }
+        else if (c.way == RefreshInTheTaskDialog || c.way == AddToANewTask)
+        {
+            DialogAnswers<CMarkTaskDlg> answers({[&](CMarkTaskDlg* d) {
+                if (c.way == AddToANewTask)
+                {
+                    add(d, garments["shirt"]);
+                    ClickCell(d->GetGarmentList(), 0, 0);
+                    ASSERT_EQ(d->GetSizesGrid()->GetNumberRows(), 1);
+                    TypeInCell(d->GetSizesGrid(), 0, CMarkTaskDlg::COL_SET, std::to_string(tasks.size()).c_str());
+                    TypeInto(d->FindWindow(CMarkTaskDlg::ID_TASK_NAME), "New");
+                }
+                else
+                {
+                    // The moved shirt is located where it lies now.
+                    FileDialogAnswer locate([&](wxFileDialog* f) { TypedInFileDialog(f, moved); });
+                    Click(d->FindWindow(CMarkTaskDlg::ID_REFRESH));
+                    // Done once the project's copy of each changed garment
+                    // is new.
+                    Run(5, [&] {
+                        return std::all_of(read.begin(), read.end(), [&](const std::string& garment) {
+                            return !has(c.changed, garment) || copyIsNew(garment);
+                        });
+                    });
+                    Run(0.2);
+                    EXPECT_EQ(locate.Shown(), c.shirt == Elsewhere);
+                }
+                ClickToEnd(d->FindWindow(c.cancelled ? wxID_CANCEL : wxID_OK));
+            }});
+            PanelCommand(frame->GetMarkPanel(),
+                         c.way == AddToANewTask ? CMarkPanel::ID_CREATE_TASK : CMarkPanel::ID_EDIT_TASK);
+            EXPECT_TRUE(answers.AllAnswered());
+            std::vector<wxString> asked;
+            if (c.shirt == WithoutAny)
+                asked.push_back(wxString::Format(
+                    wxS("Not found any pieces in [%s]!\nLikely that the file is being used!\nPress [Yes] to continue "
+                        "with remove all marked piece or press [No] to ignore!"),
+                    garments["shirt"]));
+            if (c.shirt == Elsewhere)
+                asked.push_back(
+                    wxString::Format(wxS("Not find the file \"%s\"!\nWill you located the file?"), garments["shirt"]));
+            EXPECT_EQ(boxes.Texts(), asked);
+        }
         else
         {
             EXPECT_EQ(HandOver(frame, path), CHandOver::Handled);
             EXPECT_EQ(boxes.Texts(), std::vector<wxString>{question});
         }
         ASSERT_TRUE(m_app->IsMarkOpen());
-        EXPECT_EQ(Task()->GetTaskName(), wxString::FromUTF8(c.current));
+        EXPECT_EQ(Task()->GetTaskName(), wxString::FromUTF8(current));
         expectLaid(Project());
 
         // Handed over again: asked only about a coat that was not read.
@@ -559,8 +728,17 @@ TEST_F(MarkHandOverTest, TheRefreshGivesEveryTaskThatLaysTheGarmentItsNewPieces)
         EXPECT_EQ(HandOver(frame, path), CHandOver::Handled);
         EXPECT_EQ(boxes.Texts(), has(c.changed, "coat") && !has(read, "coat") ? std::vector<wxString>{question}
                                                                               : std::vector<wxString>{});
-        for (const Laying& t : c.tasks)
-            choose(frame, t.name);
+        // Each made current anew, the current one last.
+        const size_t first = size_t(std::find_if(tasks.begin(), tasks.end(),
+                                                 [&](const Laying& t) { return std::string(t.name) == current; }) -
+                                    tasks.begin()) +
+                             1;
+        for (size_t i = 0; i < tasks.size(); ++i)
+        {
+            const Laying& t = tasks[(first + i) % tasks.size()];
+            SCOPED_TRACE(t.name);
+            choose(frame, t.name, lacking(t));
+        }
         expectLaid(Project());
         ASSERT_TRUE(m_app->CloseMarkFile());
         CMarkDataManage saved;
