@@ -74,12 +74,12 @@ public:
     void Fail(const wxString& path, const wxString& reason);
     // Gives every file written its own name, replacing the file of that
     // name (whose permissions, and group where the user may give it, it
-    // takes; a new file has those the user's file mask gives), then deletes the files of earlier (the earlier set) not written
-    // again; an earlier name that now names a file of the set (its name in
-    // other letter case on a file system blind to case) is left. False when
-    // the set could not be published whole: then no file of the set is left
-    // and every earlier file is as it was, except those that Leftovers
-    // names.
+    // takes; a new file has those the user's file mask gives), then deletes
+    // the files of earlier (the earlier set) not written again; an earlier
+    // name that now names a file of the set (its name in other letter case
+    // on a file system blind to case) is left. False when the set could not
+    // be published whole: then no file of the set is left and every earlier
+    // file is as it was, except those that Leftovers names.
     bool Publish(const wxArrayString& earlier);
     // The same, with GetFailed and GetReason.
     bool Publish(const wxArrayString& earlier, wxString& failed, wxString& reason);

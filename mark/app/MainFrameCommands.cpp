@@ -500,8 +500,8 @@ void CMainFrame::OnBackColor(wxCommandEvent&)
 void CMainFrame::OnAutoSave(wxCommandEvent&)
 {
     const long seconds = GetNumberFromUser(_("Please input auto save time"), _("Time (Second):"),
-                                             _("AutoSave time input dialog"), CSetting::GetAutoSaveTimer(), 30, 3600,
-                                             this);
+                                           _("AutoSave time input dialog"), CSetting::GetAutoSaveTimer(), 30, 3600,
+                                           this);
     if (seconds < 30 || seconds > 3600)
         return;
     CSetting::SetIniInt(wxS("AutoSave"), wxS("Timer"), int(seconds));

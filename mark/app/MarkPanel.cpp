@@ -599,25 +599,17 @@ void CMarkPanel::OnEditTask(wxCommandEvent&)
 
 void CMarkPanel::OnRefreshGarmentData(wxCommandEvent& event)
 {
-    CMarkData* current = CurrentTask();
-    if (!current)
-        return;
     // Every garment of the task is read again, which renews the project's
-    // one copy of its pieces; the other tasks that lay one of them follow.
-    // Those dropped by the refresh are among them, and so are those located
-    // anew under another path. A garment that could not be read keeps its
-    // copy, which the others then take as they had it.
+    // one copy of its pieces (or drops it); the other tasks that lay one of
+    // those renewed follow, as after the task dialog.
     wxArrayString renewed;
-    current->GetGarments(&renewed);
     // The dialog is never shown: it reads the garments again into the copy.
-    EditTaskCopy([&event](CMarkTaskDlg& dialog) {
+    EditTaskCopy([&event, &renewed](CMarkTaskDlg& dialog) {
         dialog.OnRefreshGarments(event);
+        renewed = dialog.GetRenewedGarments();
         return true;
     });
-    if (CMarkData* task = CurrentTask())
-        task->GetGarments(&renewed);
-    FollowGarments(renewed, false);
-    m_canvas->SetFocus();
+    FollowGarments(renewed, false);    m_canvas->SetFocus();
 }
 
 void CMarkPanel::RefreshGarment(const wxString& garment)

@@ -55,7 +55,7 @@ void SendRemaining(COneMark& mark, CPieceNumArray& list)
 int AskMinutes(wxWindow* parent, const wxString& message, const wxString& key, int initial)
 {
     const long minutes = GetNumberFromUser(message, _("Time (Minute):"), _("Time input dialog"),
-                                             CSetting::GetIniInt(Section, key, initial), 1, 1200, parent);
+                                           CSetting::GetIniInt(Section, key, initial), 1, 1200, parent);
     if (minutes < 1)
         return -1;
     CSetting::SetIniInt(Section, key, int(minutes));

@@ -662,7 +662,7 @@ void CPlotterView::Click(int x, int y)
             return;
         const long count = long(m_pieces->GetCount());
         const long answer = GetNumberFromUser(Translated("请输入切割顺序"), Translated("序号"),
-                                                Translated("调整切割顺序"), n + 1, 1, count, this);
+                                              Translated("调整切割顺序"), n + 1, 1, count, this);
         if (answer < 1 || answer == n + 1)
             return;
         CPieceData* piece = (*m_pieces)[size_t(n)];
