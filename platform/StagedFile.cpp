@@ -3,14 +3,11 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
-#include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <memory>
-#include <string>
 
 #include <wx/filename.h>
 #include <wx/intl.h>
@@ -46,24 +43,15 @@ int SetGroup(int fd, const wxString& path, gid_t group)
     return fchown(fd, uid_t(-1), group);
 }
 
-// The user's file mask, read where no other thread can see it changed for
-// the reading (the kernel's account of this process); where that is not to
-// be had, by setting it and setting it back.
-mode_t FileMask()
+// Whether a file (not a folder) stands under the name, or may: false only
+// when the system says that nothing does. What cannot be seen is taken for a
+// file whose permissions must be kept.
+bool EarlierFileStands(const wxString& path)
 {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.compare(0, 6, "Umask:") == 0)
-        {
-            char* end = nullptr;
-            const unsigned long mask = strtoul(line.c_str() + 6, &end, 8);
-            if (end != line.c_str() + 6)
-                return mode_t(mask & 0777);
-        }
-    const mode_t mask = umask(022);
-    umask(mask);
-    return mask;
+    struct stat st;
+    if (stat(path.utf8_str(), &st) == 0)
+        return S_ISREG(st.st_mode);
+    return errno != ENOENT && errno != ENOTDIR;
 }
 } // namespace
 
@@ -128,23 +116,38 @@ wxString CStagedFile::WhyNoHidden(const wxString& path, int error)
 
 wxString CStagedFile::MakeHidden(const wxString& path, int* fd)
 {
+    // A new file is made as the system makes any new file in its folder
+    // (with its default ACL where it has one, else with what the file mask
+    // leaves of 0666), and keeps that. One that replaces a file is its
+    // owner's alone from the first moment, whatever the folder gives:
+    // permissions count when a file is opened, and one who opened it while
+    // others could would read all that is written after.
+    bool replaces = EarlierFileStands(path);
     for (int attempt = 0; attempt < 100; ++attempt)
     {
         const wxString made = HiddenName(path, attempt);
-        // Its owner's alone from the first moment, whatever the file mask:
-        // permissions count when a file is opened, and one who opened it
-        // while others could would read all that is written after.
-        const int file = open(made.utf8_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (file >= 0)
+        const int file = open(made.utf8_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replaces ? 0600 : 0666);
+        if (file < 0)
         {
-            if (fd)
-                *fd = file;
-            else
-                close(file);
-            return made;
+            if (errno != EEXIST)
+                return wxString();
+            continue;
         }
-        if (errno != EEXIST)
-            return wxString();
+        if (!replaces && EarlierFileStands(path))
+        {
+            // A file came under the name meanwhile: this one is made again,
+            // its owner's alone, before anyone opens it as it is.
+            close(file);
+            unlink(made.utf8_str());
+            replaces = true;
+            --attempt;
+            continue;
+        }
+        if (fd)
+            *fd = file;
+        else
+            close(file);
+        return made;
     }
     return wxString();
 }
@@ -152,7 +155,13 @@ wxString CStagedFile::MakeHidden(const wxString& path, int* fd)
 int CStagedFile::OpenHidden(const wxString& hidden, int flags)
 {
     // A pipe opened without waiting for its other end; a link not followed.
-    const int fd = open(hidden.utf8_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int how = flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    int fd = open(hidden.utf8_str(), how);
+    // A file its owner may write but not read (as a folder may make its new
+    // files) is opened for writing: that brings it to the disk and gives it
+    // permissions as well.
+    if (fd < 0 && errno == EACCES && (flags & O_ACCMODE) == O_RDONLY)
+        fd = open(hidden.utf8_str(), (how & ~O_ACCMODE) | O_WRONLY);
     if (fd < 0)
     {
         if (errno == ELOOP)
@@ -190,11 +199,9 @@ bool CStagedFile::GiveEarlierMode(const wxString& path, int fd, const wxString& 
     struct stat earlier, now;
     if (stat(path.utf8_str(), &earlier) != 0 || !S_ISREG(earlier.st_mode))
     {
-        // A new file: its owner's alone while it is written, what the file
-        // mask gives once whole. A file system that refuses it leaves the
-        // file as it makes files; no one is kept from anything here.
-        if (whole)
-            SetMode(fd, hidden, 0666 & ~FileMask());
+        // A new file keeps what its folder gave it (MakeHidden). One made
+        // for an earlier file that has gone since keeps that file's
+        // permissions, never more open to others than it was.
         return true;
     }
     if (fstat(fd, &now) != 0)

@@ -1,6 +1,9 @@
 // A file staged beside its target: the target keeps what it held until the
 // staged file is put in place, and what is not put in place is deleted.
 #include <errno.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,7 +11,9 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -30,6 +35,37 @@ mode_t ModeOf(const std::string& path)
 {
     struct stat st;
     return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : mode_t(-1);
+}
+
+std::string Quoted(const std::string& text)
+{
+    std::string quoted = "'";
+    for (const char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// What the command writes (its errors too), and whether it succeeded.
+bool RunCommand(const std::string& command, std::string& output)
+{
+    output.clear();
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe)
+        return false;
+    char buffer[256];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        output.append(buffer, n);
+    return pclose(pipe) == 0;
+}
+
+// The file's access ACL as getfacl reads it back, with numeric ids: its
+// owner's, group's and others' permissions, and where it has more, each
+// named user's and group's and the mask (with the rights the mask leaves
+// them, "#effective:").
+std::string AclOf(const std::string& path)
+{
+    std::string acl;
+    return RunCommand("getfacl -n --omit-header -- " + Quoted(path), acl) ? acl : "getfacl failed: " + acl;
 }
 
 // The user's file mask while it lives.
@@ -405,21 +441,20 @@ gid_t OtherGroup(gid_t own)
 }
 } // namespace
 
-// One rule for every staged write, whatever the earlier file: the hidden
-// file is its owner's alone from its first moment (before any call gives it
-// a group or permissions, and while it is written when it has no earlier
-// file: the old 0666 shows with no file mask). Once in place it has the
-// earlier file's permissions and group, where the user may give it that
-// group; where not, its own group may do no more than others could with
-// the earlier file (no set-group-ID either). A new file has what the file
-// mask gives.
+// One rule for every staged write that replaces a file, whatever the
+// earlier file: the hidden file is its owner's alone from its first moment
+// (before any call gives it a group or permissions; the old 0666 shows with
+// no file mask). Once in place it has the earlier file's permissions and
+// group, where the user may give it that group; where not, its own group
+// may do no more than others could with the earlier file (no set-group-ID
+// either). (A new file: ANewFileHasWhatItsFolderGivesAnyNewFile.)
 TEST(StagedFileTest, AHiddenFileIsItsOwnersAloneFromItsFirstMomentThenTakesTheEarlierFilesRights)
 {
     const struct Case
     {
         const char* what;
         mode_t mask;
-        int earlier; // its permissions; -1: no earlier file
+        mode_t earlier; // its permissions
         bool otherGroup; // the earlier file is of another group than the user's new files
         bool groupRefused; // the user may not give a file that group
         mode_t mode; // the file's permissions once in place
@@ -435,9 +470,6 @@ TEST(StagedFileTest, AHiddenFileIsItsOwnersAloneFromItsFirstMomentThenTakesTheEa
         {"anyone may read it", 0, 0644, false, false, 0644, false},
         {"set-group-ID, given", 022, 02750, true, false, 02750, true},
         {"set-group-ID, not given", 022, 02750, true, true, 0700, false},
-        {"no earlier file", 022, -1, false, false, 0644, false},
-        {"no earlier file, all private", 077, -1, false, false, 0600, false},
-        {"no earlier file, no file mask", 0, -1, false, false, 0666, false},
     };
     for (const Case& c : cases)
     {
@@ -454,31 +486,141 @@ TEST(StagedFileTest, AHiddenFileIsItsOwnersAloneFromItsFirstMomentThenTakesTheEa
                 std::cout << "[ SKIPPED  ] " << c.what << ": the user has no other group\n";
                 continue;
             }
-            if (c.earlier >= 0)
+            dir.Write("secret.txt", "earlier");
+            if (c.otherGroup)
             {
-                dir.Write("secret.txt", "earlier");
-                if (c.otherGroup)
-                {
-                    ASSERT_EQ(chown(dir.File("secret.txt").c_str(), uid_t(-1), other), 0);
-                }
-                ASSERT_EQ(chmod(dir.File("secret.txt").c_str(), mode_t(c.earlier)), 0);
+                ASSERT_EQ(chown(dir.File("secret.txt").c_str(), uid_t(-1), other), 0);
             }
+            ASSERT_EQ(chmod(dir.File("secret.txt").c_str(), c.earlier), 0);
             GroupAndModeCalls calls(c.groupRefused);
-            std::vector<mode_t> during;
             wxString reason;
-            const bool written = writer.write(dir.WxFile("secret.txt"), reason, [&](const wxString& temp) {
-                during.push_back(ModeOf(temp.utf8_string()));
-            });
+            const bool written = writer.write(dir.WxFile("secret.txt"), reason, [](const wxString&) {});
             EXPECT_TRUE(written) << reason;
-            // Its first moment: before the first call on it; a new file's,
-            // while it is written where that is seen (no call comes first).
-            const std::vector<mode_t>& first = c.earlier >= 0 || during.empty() ? calls.before : during;
-            ASSERT_FALSE(first.empty());
-            EXPECT_EQ(first[0], 0600u) << std::oct << first[0];
+            // Its first moment: before the first call on it.
+            ASSERT_FALSE(calls.before.empty());
+            EXPECT_EQ(calls.before[0], 0600u) << std::oct << calls.before[0];
             EXPECT_EQ(dir.Read("secret.txt"), "new");
             EXPECT_EQ(ModeOf(dir.File("secret.txt")), c.mode) << std::oct << ModeOf(dir.File("secret.txt"));
             EXPECT_EQ(GroupOf(dir.File("secret.txt")), c.inOtherGroup ? other : own);
             EXPECT_TRUE(HiddenFiles(dir.Path()).empty());
+        }
+    }
+}
+
+// A new file (none of its name before) is made as the system makes any new
+// file in its folder, and keeps that: what the folder's default ACL gives
+// where it has one (its named user's rights included, and nothing for
+// others where it gives them nothing, whatever the file mask), else what
+// the file mask leaves. Its hidden file has that from its first moment and
+// while it is written. A file that replaces one keeps the earlier file's
+// permissions and ACL, in such a folder too; so does a new one whose
+// earlier file came under its name while it was written.
+TEST(StagedFileTest, ANewFileHasWhatItsFolderGivesAnyNewFile)
+{
+    const char* const othersOut = "u::rw,g::r,o::---";
+    const char* const namedUserWrites = "u::rw,g::---,o::---,u:65534:rw,m::rw";
+    const struct Case
+    {
+        const char* what;
+        mode_t mask;
+        const char* defaultAcl; // the folder's; nullptr: none
+        int earlier; // the earlier file's permissions; -1: none
+        mode_t folderGives; // the permissions any new file there gets
+        bool comes = false; // the earlier file comes under the name while the new one is written
+        bool permissionsApply = false; // to the superuser too, while written
+    } cases[] = {
+        {"no default ACL", 022, nullptr, -1, 0644},
+        {"no default ACL, all private", 077, nullptr, -1, 0600},
+        {"no default ACL, no file mask", 0, nullptr, -1, 0666},
+        {"no default ACL, new files only their owner may write", 0466, nullptr, -1, 0200, false, true},
+        {"a default ACL that keeps others out", 022, othersOut, -1, 0640},
+        {"a default ACL that keeps others out, no file mask", 0, othersOut, -1, 0640},
+        {"a default ACL that lets a named user write", 022, namedUserWrites, -1, 0660},
+        {"a default ACL that lets a named user write, an earlier file", 022, namedUserWrites, 0600, 0660},
+        {"a default ACL that keeps others out, an earlier file", 022, othersOut, 0644, 0640},
+        {"an earlier file comes while it is written", 022, nullptr, 0600, 0644, true},
+        {"an earlier file comes while it is written, a default ACL", 022, namedUserWrites, 0600, 0660, true},
+    };
+    for (const Case& c : cases)
+    {
+        for (const StagedWriter& writer : StagedWriters)
+        {
+            SCOPED_TRACE(std::string(c.what) + ", " + writer.name);
+            TempDir dir;
+            std::string why;
+            const std::string setDefault = "setfacl -d -m " + std::string(c.defaultAcl ? c.defaultAcl : "");
+            if (c.defaultAcl && !RunCommand(setDefault + " -- " + Quoted(dir.Path()), why))
+            {
+                std::cout << "[ SKIPPED  ] " << c.what << ": the file system here keeps no ACLs (" << why << ")\n";
+                continue;
+            }
+            const FileMask mask(c.mask);
+            // What the system gives any new file there.
+            const std::string system = dir.File("made-by-the-system");
+            const int made = open(system.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            ASSERT_GE(made, 0) << strerror(errno);
+            close(made);
+            EXPECT_EQ(ModeOf(system), c.folderGives) << std::oct << ModeOf(system);
+            const std::string path = dir.File("secret.txt");
+            std::string earlierAcl;
+            const auto putEarlier = [&] {
+                dir.Write("secret.txt", "earlier");
+                ASSERT_EQ(chmod(path.c_str(), mode_t(c.earlier)), 0);
+                earlierAcl = AclOf(path);
+            };
+            if (c.earlier >= 0 && !c.comes)
+                putEarlier();
+            // The hidden file's permissions and ACL while it is written.
+            std::vector<std::pair<mode_t, std::string>> during;
+            wxString reason;
+            bool written = false;
+            {
+                std::optional<PermissionsApply> apply;
+                if (c.permissionsApply)
+                    apply.emplace();
+                written = writer.write(wxString::FromUTF8(path), reason, [&](const wxString& temp) {
+                    during.emplace_back(ModeOf(temp.utf8_string()), AclOf(temp.utf8_string()));
+                    if (c.comes)
+                        putEarlier();
+                });
+            }
+            EXPECT_TRUE(written) << reason;
+            EXPECT_TRUE(HiddenFiles(dir.Path()).empty());
+            // The writers that show no hidden file while written never see
+            // the earlier file come: theirs is a new file.
+            const bool madeNew = c.earlier < 0 || c.comes;
+            const bool replaced = c.earlier >= 0 && (!c.comes || !during.empty());
+            for (const auto& [mode, acl] : during)
+            {
+                if (madeNew)
+                {
+                    EXPECT_EQ(mode, ModeOf(system)) << std::oct << mode;
+                    EXPECT_EQ(acl, AclOf(system));
+                }
+                else
+                    EXPECT_EQ(mode & ~(mode_t(c.earlier) | 0600), 0u) << std::oct << mode;
+            }
+            const std::string acl = AclOf(path);
+            if (replaced)
+            {
+                EXPECT_EQ(ModeOf(path), mode_t(c.earlier)) << std::oct << ModeOf(path);
+                EXPECT_EQ(acl, earlierAcl);
+            }
+            else
+            {
+                EXPECT_EQ(ModeOf(path), ModeOf(system)) << std::oct << ModeOf(path);
+                EXPECT_EQ(acl, AclOf(system));
+                EXPECT_EQ(GroupOf(path), GroupOf(system));
+                if (c.defaultAcl == namedUserWrites)
+                {
+                    EXPECT_NE(acl.find("\nuser:65534:rw-\n"), std::string::npos) << acl;
+                }
+            }
+            if ((ModeOf(path) & S_IRUSR) == 0)
+            {
+                ASSERT_EQ(chmod(path.c_str(), ModeOf(path) | S_IRUSR), 0);
+            }
+            EXPECT_EQ(dir.Read("secret.txt"), "new");
         }
     }
 }
