@@ -154,8 +154,9 @@ wxString CStagedFile::MakeHidden(const wxString& path, int* fd)
 
 int CStagedFile::OpenHidden(const wxString& hidden, int flags)
 {
-    // A pipe opened without waiting for its other end; a link not followed.
-    const int how = flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    // A pipe opened without waiting for its other end; a link not followed;
+    // nothing emptied before it is known to be the file written.
+    const int how = (flags & ~O_TRUNC) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
     int fd = open(hidden.utf8_str(), how);
     // A file its owner may write but not read (as a folder may make its new
     // files) is opened for writing: that brings it to the disk and gives it
@@ -164,12 +165,20 @@ int CStagedFile::OpenHidden(const wxString& hidden, int flags)
         fd = open(hidden.utf8_str(), (how & ~O_ACCMODE) | O_WRONLY);
     if (fd < 0)
     {
-        if (errno == ELOOP)
+        // A link, or a pipe or socket with no one at its other end.
+        if (errno == ELOOP || errno == ENXIO)
             errno = HiddenReplaced;
         return -1;
     }
+    // Anything but a plain file of the user's own is not the file written.
     struct stat st;
-    const int error = fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : int(HiddenReplaced);
+    int error = 0;
+    if (fstat(fd, &st) != 0)
+        error = errno;
+    else if (!S_ISREG(st.st_mode) || st.st_uid != geteuid())
+        error = HiddenReplaced;
+    else if ((flags & O_TRUNC) != 0 && ftruncate(fd, 0) != 0)
+        error = errno;
     if (error != 0)
     {
         close(fd);

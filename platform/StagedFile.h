@@ -91,11 +91,12 @@ public:
     static wxString MakeHidden(const wxString& path, int* fd = nullptr);
     // the hidden file at the path opened again by its name, with the flags
     // (O_RDONLY, or O_WRONLY with O_TRUNC), never through a symbolic link
-    // nor waiting on a pipe: the descriptor, or -1 (errno saying why;
-    // HiddenReplaced when a link or anything but a plain file is there).
-    // O_RDONLY opens a file that its owner may write but not read for
-    // writing, as good for bringing it to the disk and giving it
-    // permissions;
+    // nor waiting on a pipe, and emptied only once it is known to be the
+    // user's plain file: the descriptor, or -1 (errno saying why;
+    // HiddenReplaced when a link, a pipe or socket, another user's file or
+    // anything but a plain file is there). O_RDONLY opens a file that its
+    // owner may write but not read for writing, as good for bringing it to
+    // the disk and giving it permissions;
     static int OpenHidden(const wxString& hidden, int flags);
     // the bytes written on the open file: 0, or errno saying why they could
     // not be written whole;

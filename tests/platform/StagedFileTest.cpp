@@ -4,7 +4,9 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -663,13 +665,33 @@ const struct
          wxString failed;
          return set.Publish(wxArrayString(), failed, reason);
      }},
+    {"staged set written by name",
+     [](const wxString& path, wxString& reason, const std::function<void(const wxString&)>& replace) {
+         CFileSet set;
+         const wxString temp = set.Stage(path);
+         if (temp.empty())
+             return false;
+         replace(temp);
+         const int fd = CStagedFile::OpenHidden(temp, O_WRONLY | O_TRUNC);
+         const int error = fd < 0 ? errno : CStagedFile::WriteAll(fd, "new", 3);
+         if (fd >= 0)
+             close(fd);
+         if (error != 0)
+         {
+             reason = CStagedFile::WhyNoHidden(path, error);
+             return false;
+         }
+         wxString failed;
+         return set.Publish(wxArrayString(), failed, reason);
+     }},
 };
 } // namespace
 
 // A writer that opens the hidden file by its name may find another file
 // put there. Its permissions are given through the file itself, never
-// through the name: a link there (to another file of the user's) or a pipe
-// is not followed nor waited on, the write fails and says why, the earlier
+// through the name: a link there (to another file of the user's), a pipe or
+// a socket is not followed nor waited on, another user's file is neither
+// emptied nor given permissions, the write fails and says why, the earlier
 // file and the one linked to stay as they were, and nothing is left. A
 // plain file that a writer made anew there is written, with the earlier
 // file's permissions.
@@ -682,6 +704,8 @@ TEST(StagedFileTest, AHiddenNameThatAWriterFindsTakenIsNeverFollowed)
     {
         LINK,
         PIPE,
+        SOCKET,
+        OTHER_USERS,
         WRITERS_OWN,
     };
     const struct Case
@@ -693,10 +717,19 @@ TEST(StagedFileTest, AHiddenNameThatAWriterFindsTakenIsNeverFollowed)
         {"a link to another file", LINK, 0644},
         {"a link to another file, no earlier file", LINK, -1},
         {"a pipe", PIPE, 0600},
+        {"a pipe, no earlier file", PIPE, -1},
+        {"a socket", SOCKET, 0600},
+        {"another user's plain file", OTHER_USERS, 0600},
+        {"another user's plain file, no earlier file", OTHER_USERS, -1},
         {"a writer's own new file", WRITERS_OWN, 0600},
     };
     for (const Case& c : cases)
     {
+        if (c.kind == OTHER_USERS && geteuid() != 0)
+        {
+            std::cout << "[ SKIPPED  ] " << c.what << ": only the superuser may give a file to another user\n";
+            continue;
+        }
         for (const auto& writer : ReopeningWriters)
         {
             SCOPED_TRACE(std::string(c.what) + ", " + writer.name);
@@ -708,6 +741,13 @@ TEST(StagedFileTest, AHiddenNameThatAWriterFindsTakenIsNeverFollowed)
             }
             dir.Write("other", "other");
             ASSERT_EQ(chmod(dir.File("other").c_str(), 0600), 0);
+            // Another user's file, that anyone may write.
+            dir.Write("theirs", "theirs");
+            ASSERT_EQ(chmod(dir.File("theirs").c_str(), 0666), 0);
+            if (c.kind == OTHER_USERS)
+            {
+                ASSERT_EQ(chown(dir.File("theirs").c_str(), 65534, 65534), 0);
+            }
             const auto replace = [&](const wxString& temp) {
                 const std::string hidden = temp.utf8_string();
                 ASSERT_EQ(unlink(hidden.c_str()), 0);
@@ -718,6 +758,22 @@ TEST(StagedFileTest, AHiddenNameThatAWriterFindsTakenIsNeverFollowed)
                 else if (c.kind == PIPE)
                 {
                     ASSERT_EQ(mkfifo(hidden.c_str(), 0600), 0);
+                }
+                else if (c.kind == SOCKET)
+                {
+                    sockaddr_un address{};
+                    address.sun_family = AF_UNIX;
+                    ASSERT_LT(hidden.size(), sizeof address.sun_path);
+                    hidden.copy(address.sun_path, hidden.size());
+                    const int s = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+                    ASSERT_GE(s, 0);
+                    EXPECT_EQ(bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0)
+                        << strerror(errno);
+                    close(s);
+                }
+                else if (c.kind == OTHER_USERS)
+                {
+                    ASSERT_EQ(link(dir.File("theirs").c_str(), hidden.c_str()), 0);
                 }
                 else
                     Put(temp, "new");
@@ -732,6 +788,10 @@ TEST(StagedFileTest, AHiddenNameThatAWriterFindsTakenIsNeverFollowed)
             EXPECT_EQ(dir.Read("other"), "other");
             EXPECT_EQ(ModeOf(dir.File("other")), 0600u) << std::oct << ModeOf(dir.File("other"));
             struct stat st;
+            ASSERT_EQ(stat(dir.File("theirs").c_str(), &st), 0);
+            EXPECT_EQ(dir.Read("theirs"), "theirs");
+            EXPECT_EQ(st.st_mode & 07777, 0666u) << std::oct << (st.st_mode & 07777);
+            EXPECT_EQ(st.st_uid, c.kind == OTHER_USERS ? uid_t(65534) : geteuid());
             if (c.kind == WRITERS_OWN)
             {
                 EXPECT_TRUE(written) << reason;
