@@ -220,6 +220,11 @@ bool CStagedFile::GiveEarlierMode(const wxString& path, int fd, const wxString& 
     if (now.st_gid != earlier.st_gid && SetGroup(fd, hidden, earlier.st_gid) == 0 && fstat(fd, &now) != 0)
         return false;
     mode_t mode = earlier.st_mode & 07777;
+    // Set-user-ID and set-group-ID were given by the earlier file's owner,
+    // for a program run as that owner: a file of another's (the user's)
+    // does not take them.
+    if (now.st_uid != earlier.st_uid)
+        mode &= ~mode_t(S_ISUID | S_ISGID);
     if (now.st_gid != earlier.st_gid)
     {
         // Another group may do no more than others could with the earlier

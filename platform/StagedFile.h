@@ -108,10 +108,11 @@ public:
     // give it that group; where not, its own group may do no more than
     // others could with the earlier file (the group's permissions are
     // narrowed to the others', and no set-group-ID), so that no other
-    // group reads what only the earlier file's group could. While it is
-    // written (whole false) it has those permissions and its owner's
-    // reading and writing, so that the writers that open it by name can;
-    // once it is whole, those alone. With no earlier file it is left
+    // group reads what only the earlier file's group could. Set-user-ID and
+    // set-group-ID are not given where the earlier file had another owner.
+    // While it is written (whole false) it has those permissions and its
+    // owner's reading and writing, so that the writers that open it by name
+    // can; once it is whole, those alone. With no earlier file it is left
     // as it is: as its folder made it (MakeHidden) or, where the earlier
     // file has gone since it was made, with that file's permissions and its
     // owner's reading and writing. A file system that keeps no permissions

@@ -449,7 +449,8 @@ gid_t OtherGroup(gid_t own)
 // no file mask). Once in place it has the earlier file's permissions and
 // group, where the user may give it that group; where not, its own group
 // may do no more than others could with the earlier file (no set-group-ID
-// either). (A new file: ANewFileHasWhatItsFolderGivesAnyNewFile.)
+// either). Set-user-ID and set-group-ID of a file of another owner's are not
+// given to the user's. (A new file: ANewFileHasWhatItsFolderGivesAnyNewFile.)
 TEST(StagedFileTest, AHiddenFileIsItsOwnersAloneFromItsFirstMomentThenTakesTheEarlierFilesRights)
 {
     const struct Case
@@ -461,6 +462,7 @@ TEST(StagedFileTest, AHiddenFileIsItsOwnersAloneFromItsFirstMomentThenTakesTheEa
         bool groupRefused; // the user may not give a file that group
         mode_t mode; // the file's permissions once in place
         bool inOtherGroup; // and whether it is of the other group then
+        bool otherOwner = false; // the earlier file is another user's
     } cases[] = {
         {"private", 022, 0600, false, false, 0600, false},
         {"private, no file mask", 0, 0600, false, false, 0600, false},
@@ -472,6 +474,9 @@ TEST(StagedFileTest, AHiddenFileIsItsOwnersAloneFromItsFirstMomentThenTakesTheEa
         {"anyone may read it", 0, 0644, false, false, 0644, false},
         {"set-group-ID, given", 022, 02750, true, false, 02750, true},
         {"set-group-ID, not given", 022, 02750, true, true, 0700, false},
+        {"set-user-ID, the user's own", 022, 04755, false, false, 04755, false},
+        {"set-user-ID and set-group-ID, another's", 022, 06755, false, false, 0755, false, true},
+        {"set-group-ID, another's, group given", 022, 02750, true, false, 0750, true, true},
     };
     for (const Case& c : cases)
     {
@@ -488,10 +493,17 @@ TEST(StagedFileTest, AHiddenFileIsItsOwnersAloneFromItsFirstMomentThenTakesTheEa
                 std::cout << "[ SKIPPED  ] " << c.what << ": the user has no other group\n";
                 continue;
             }
-            dir.Write("secret.txt", "earlier");
-            if (c.otherGroup)
+            if (c.otherOwner && geteuid() != 0)
             {
-                ASSERT_EQ(chown(dir.File("secret.txt").c_str(), uid_t(-1), other), 0);
+                std::cout << "[ SKIPPED  ] " << c.what << ": only the superuser may give a file to another user\n";
+                continue;
+            }
+            dir.Write("secret.txt", "earlier");
+            if (c.otherGroup || c.otherOwner)
+            {
+                ASSERT_EQ(chown(dir.File("secret.txt").c_str(), c.otherOwner ? 65534 : uid_t(-1),
+                                c.otherGroup ? other : gid_t(-1)),
+                          0);
             }
             ASSERT_EQ(chmod(dir.File("secret.txt").c_str(), c.earlier), 0);
             GroupAndModeCalls calls(c.groupRefused);
