@@ -5,9 +5,11 @@
 #include <limits.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <memory>
+#include <vector>
 
 #include <wx/filename.h>
 #include <wx/intl.h>
@@ -41,6 +43,54 @@ int SetGroup(int fd, const wxString& path, gid_t group)
     if (call && *call)
         return (*call)(fd, path.utf8_str(), group);
     return fchown(fd, uid_t(-1), group);
+}
+
+// Where the system keeps a file's access ACL, in the form the kernel reads
+// and writes it.
+const char AccessAcl[] = "system.posix_acl_access";
+
+// Whether the error says only that the file system keeps no ACLs.
+bool NoAcls(int error)
+{
+    return error == ENOTSUP || error == EOPNOTSUPP;
+}
+
+// The access ACL of the file at the path, in acl; empty where it has none
+// beyond its permissions (or its file system keeps none). False, errno
+// saying why, when it cannot be read.
+bool ReadAcl(const wxString& path, std::vector<char>& acl)
+{
+    acl.clear();
+    for (;;)
+    {
+        const ssize_t size = getxattr(path.utf8_str(), AccessAcl, nullptr, 0);
+        if (size < 0)
+            return errno == ENODATA || NoAcls(errno);
+        acl.resize(size_t(size));
+        const ssize_t read = size > 0 ? getxattr(path.utf8_str(), AccessAcl, acl.data(), acl.size()) : 0;
+        if (read >= 0)
+        {
+            acl.resize(size_t(read));
+            return true;
+        }
+        // It grew between the two calls: read again.
+        if (errno != ERANGE)
+        {
+            const bool none = errno == ENODATA || NoAcls(errno);
+            acl.clear();
+            return none;
+        }
+    }
+}
+
+// The open file given the access ACL, or none beyond its permissions where
+// acl is empty (so that one it took from its folder's default ACL goes).
+// False, errno saying why, when it cannot be given.
+bool GiveAcl(int fd, const std::vector<char>& acl)
+{
+    if (acl.empty())
+        return fremovexattr(fd, AccessAcl) == 0 || errno == ENODATA || NoAcls(errno);
+    return fsetxattr(fd, AccessAcl, acl.data(), acl.size(), 0) == 0;
 }
 
 // Whether a file (not a folder) stands under the name, or may: false only
@@ -225,16 +275,32 @@ bool CStagedFile::GiveEarlierMode(const wxString& path, int fd, const wxString& 
     // does not take them.
     if (now.st_uid != earlier.st_uid)
         mode &= ~mode_t(S_ISUID | S_ISGID);
+    // The earlier file's ACL: its named users and groups may do with the
+    // file what they could with the earlier one, and no one else may, not
+    // one its folder's default ACL names (the hidden file took that when it
+    // was made, with nothing allowed while it was its owner's alone).
+    std::vector<char> acl;
+    if (!ReadAcl(path, acl))
+        return false;
     if (now.st_gid != earlier.st_gid)
     {
         // Another group may do no more than others could with the earlier
-        // file: what only its own group could read is not given away.
+        // file: what only its own group could read is not given away, nor
+        // what those the earlier file's ACL names could, which its group's
+        // permissions (the ACL's mask) bound.
         mode = (mode & ~mode_t(S_ISGID | S_IRWXG)) | (mode & (mode << 3) & S_IRWXG);
+        acl.clear();
     }
+    // Given before the permissions, which set its mask from the group's
+    // permissions, as the earlier file's were its mask.
+    if (!GiveAcl(fd, acl))
+        return false;
     if (!whole)
         mode = (mode & 0777) | S_IRUSR | S_IWUSR;
     // A file system without permissions refuses them, or takes them and
-    // keeps its own: what counts is what the file has after.
+    // keeps its own: what counts is what the file has after. Where the
+    // file has an ACL its group's permissions are its mask, the most that
+    // any user or group it names may do.
     SetMode(fd, hidden, mode);
     if (fstat(fd, &now) != 0)
         return false;

@@ -17,9 +17,9 @@
 // A new file is made as the system makes any new file in its folder (what
 // the folder's default ACL gives, where it has one, else what the user's
 // file mask leaves), and keeps that. One that replaces a file is made for
-// its owner alone and then given the permissions of the file it replaces,
-// before its first byte, so what is written is never open to more people
-// than that file was, not even for a moment (GiveEarlierMode).
+// its owner alone and then given the permissions and ACL of the file it
+// replaces, before its first byte, so what is written is never open to
+// more people than that file was, not even for a moment (GiveEarlierMode).
 class PLATFORM_API CStagedFile
 {
 public:
@@ -108,7 +108,12 @@ public:
     // give it that group; where not, its own group may do no more than
     // others could with the earlier file (the group's permissions are
     // narrowed to the others', and no set-group-ID), so that no other
-    // group reads what only the earlier file's group could. Set-user-ID and
+    // group reads what only the earlier file's group could. It takes the
+    // earlier file's access ACL exactly, and none where that has none (not
+    // the one its folder's default ACL gave it), so that the users and
+    // groups named there may do what they could and no others may; where
+    // the group is not given, nor is the ACL, whose named users and groups
+    // may do no more than that group's permissions allow. Set-user-ID and
     // set-group-ID are not given where the earlier file had another owner.
     // While it is written (whole false) it has those permissions and its
     // owner's reading and writing, so that the writers that open it by name
@@ -118,7 +123,9 @@ public:
     // owner's reading and writing. A file system that keeps no permissions
     // (a memory stick's) leaves the file as it makes it, and so it is
     // written, unless others could then read it who may not read the
-    // earlier file: then false, errno ModeNotKept, which WhyNoHidden says;
+    // earlier file: then false, errno ModeNotKept, which WhyNoHidden says.
+    // One that keeps no ACLs has none to take; where the earlier file's ACL
+    // cannot be read or given, false, errno saying why;
     static bool GiveEarlierMode(const wxString& path, int fd, const wxString& hidden, bool whole);
     // why no hidden file could be made (or linked, or kept from others as
     // the earlier file is) beside the path, for the user: the system's

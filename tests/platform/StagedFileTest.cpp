@@ -9,6 +9,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -67,7 +68,23 @@ bool RunCommand(const std::string& command, std::string& output)
 std::string AclOf(const std::string& path)
 {
     std::string acl;
-    return RunCommand("getfacl -n --omit-header -- " + Quoted(path), acl) ? acl : "getfacl failed: " + acl;
+    return RunCommand("getfacl -n -p --omit-header -- " + Quoted(path), acl) ? acl : "getfacl failed: " + acl;
+}
+
+// The ACL as AclOf reads it, but for its owner's line ("user::"), which a
+// file being written has as its owner needs.
+std::string AclBeyondOwner(const std::string& acl)
+{
+    std::string beyond;
+    size_t start = 0;
+    while (start < acl.size())
+    {
+        const size_t end = std::min(acl.find('\n', start), acl.size() - 1) + 1;
+        if (acl.compare(start, 6, "user::") != 0)
+            beyond += acl.substr(start, end - start);
+        start = end;
+    }
+    return beyond;
 }
 
 // The user's file mask while it lives.
@@ -450,7 +467,10 @@ gid_t OtherGroup(gid_t own)
 // group, where the user may give it that group; where not, its own group
 // may do no more than others could with the earlier file (no set-group-ID
 // either). Set-user-ID and set-group-ID of a file of another owner's are not
-// given to the user's. (A new file: ANewFileHasWhatItsFolderGivesAnyNewFile.)
+// given to the user's. The earlier file's ACL goes with its group: where the
+// group is not given, neither are the users and groups the ACL names, which
+// could read only as far as the earlier group could. (A new file:
+// ANewFileHasWhatItsFolderGivesAnyNewFile.)
 TEST(StagedFileTest, AHiddenFileIsItsOwnersAloneFromItsFirstMomentThenTakesTheEarlierFilesRights)
 {
     const struct Case
@@ -463,6 +483,7 @@ TEST(StagedFileTest, AHiddenFileIsItsOwnersAloneFromItsFirstMomentThenTakesTheEa
         mode_t mode; // the file's permissions once in place
         bool inOtherGroup; // and whether it is of the other group then
         bool otherOwner = false; // the earlier file is another user's
+        const char* earlierAcl = nullptr; // entries setfacl adds to the earlier file's ACL
     } cases[] = {
         {"private", 022, 0600, false, false, 0600, false},
         {"private, no file mask", 0, 0600, false, false, 0600, false},
@@ -477,6 +498,10 @@ TEST(StagedFileTest, AHiddenFileIsItsOwnersAloneFromItsFirstMomentThenTakesTheEa
         {"set-user-ID, the user's own", 022, 04755, false, false, 04755, false},
         {"set-user-ID and set-group-ID, another's", 022, 06755, false, false, 0755, false, true},
         {"set-group-ID, another's, group given", 022, 02750, true, false, 0750, true, true},
+        {"another group and a named user may read it, given", 022, 0640, true, false, 0640, true, false,
+         "u:65534:r"},
+        {"another group and a named user may read it, not given", 022, 0640, true, true, 0600, false, false,
+         "u:65534:r"},
     };
     for (const Case& c : cases)
     {
@@ -506,6 +531,14 @@ TEST(StagedFileTest, AHiddenFileIsItsOwnersAloneFromItsFirstMomentThenTakesTheEa
                           0);
             }
             ASSERT_EQ(chmod(dir.File("secret.txt").c_str(), c.earlier), 0);
+            std::string why;
+            if (c.earlierAcl &&
+                !RunCommand("setfacl -m " + std::string(c.earlierAcl) + " -- " + Quoted(dir.File("secret.txt")), why))
+            {
+                std::cout << "[ SKIPPED  ] " << c.what << ": the file system here keeps no ACLs (" << why << ")\n";
+                continue;
+            }
+            const std::string earlierAcl = AclOf(dir.File("secret.txt"));
             GroupAndModeCalls calls(c.groupRefused);
             wxString reason;
             const bool written = writer.write(dir.WxFile("secret.txt"), reason, [](const wxString&) {});
@@ -516,6 +549,15 @@ TEST(StagedFileTest, AHiddenFileIsItsOwnersAloneFromItsFirstMomentThenTakesTheEa
             EXPECT_EQ(dir.Read("secret.txt"), "new");
             EXPECT_EQ(ModeOf(dir.File("secret.txt")), c.mode) << std::oct << ModeOf(dir.File("secret.txt"));
             EXPECT_EQ(GroupOf(dir.File("secret.txt")), c.inOtherGroup ? other : own);
+            const std::string acl = AclOf(dir.File("secret.txt"));
+            if (!c.groupRefused)
+            {
+                EXPECT_EQ(acl, earlierAcl);
+            }
+            else
+            {
+                EXPECT_EQ(acl.find("mask::"), std::string::npos) << acl;
+            }
             EXPECT_TRUE(HiddenFiles(dir.Path()).empty());
         }
     }
@@ -527,8 +569,11 @@ TEST(StagedFileTest, AHiddenFileIsItsOwnersAloneFromItsFirstMomentThenTakesTheEa
 // others where it gives them nothing, whatever the file mask), else what
 // the file mask leaves. Its hidden file has that from its first moment and
 // while it is written. A file that replaces one keeps the earlier file's
-// permissions and ACL, in such a folder too; so does a new one whose
-// earlier file came under its name while it was written.
+// permissions and ACL exactly, in such a folder too (a user the folder names
+// gets nothing on a file whose earlier one did not name them, and one the
+// earlier file named keeps what it could do), and while it is written, its
+// owner's rights aside; so does a new one whose earlier file came under its
+// name while it was written.
 TEST(StagedFileTest, ANewFileHasWhatItsFolderGivesAnyNewFile)
 {
     const char* const othersOut = "u::rw,g::r,o::---";
@@ -542,6 +587,9 @@ TEST(StagedFileTest, ANewFileHasWhatItsFolderGivesAnyNewFile)
         mode_t folderGives; // the permissions any new file there gets
         bool comes = false; // the earlier file comes under the name while the new one is written
         bool permissionsApply = false; // to the superuser too, while written
+        // What setfacl is told to make of the earlier file's own ACL once it
+        // has its permissions; nullptr: what the folder gave it.
+        const char* earlierAcl = nullptr;
     } cases[] = {
         {"no default ACL", 022, nullptr, -1, 0644},
         {"no default ACL, all private", 077, nullptr, -1, 0600},
@@ -554,6 +602,13 @@ TEST(StagedFileTest, ANewFileHasWhatItsFolderGivesAnyNewFile)
         {"a default ACL that keeps others out, an earlier file", 022, othersOut, 0644, 0640},
         {"an earlier file comes while it is written", 022, nullptr, 0600, 0644, true},
         {"an earlier file comes while it is written, a default ACL", 022, namedUserWrites, 0600, 0660, true},
+        {"a default ACL that lets a named user write, an earlier file with no ACL", 022, namedUserWrites, 0640, 0660,
+         false, false, "--set u::rw,g::r,o::-"},
+        {"an earlier file whose ACL lets a named user read", 022, nullptr, 0640, 0644, false, false, "-m u:65534:r"},
+        {"an earlier file whose ACL lets a named user read and a named group write", 022, nullptr, 0600, 0644, false,
+         false, "-m u:65534:r,g:65534:rw"},
+        {"a default ACL that lets a named user write, an earlier file whose ACL lets them read only", 022,
+         namedUserWrites, 0600, 0660, false, false, "-m u:65534:r"},
     };
     for (const Case& c : cases)
     {
@@ -577,13 +632,25 @@ TEST(StagedFileTest, ANewFileHasWhatItsFolderGivesAnyNewFile)
             EXPECT_EQ(ModeOf(system), c.folderGives) << std::oct << ModeOf(system);
             const std::string path = dir.File("secret.txt");
             std::string earlierAcl;
+            mode_t earlierMode = 0;
             const auto putEarlier = [&] {
                 dir.Write("secret.txt", "earlier");
                 ASSERT_EQ(chmod(path.c_str(), mode_t(c.earlier)), 0);
                 earlierAcl = AclOf(path);
+                earlierMode = ModeOf(path);
             };
             if (c.earlier >= 0 && !c.comes)
                 putEarlier();
+            if (c.earlierAcl)
+            {
+                if (!RunCommand("setfacl " + std::string(c.earlierAcl) + " -- " + Quoted(path), why))
+                {
+                    std::cout << "[ SKIPPED  ] " << c.what << ": the file system here keeps no ACLs (" << why << ")\n";
+                    continue;
+                }
+                earlierAcl = AclOf(path);
+                earlierMode = ModeOf(path);
+            }
             // The hidden file's permissions and ACL while it is written.
             std::vector<std::pair<mode_t, std::string>> during;
             wxString reason;
@@ -612,12 +679,15 @@ TEST(StagedFileTest, ANewFileHasWhatItsFolderGivesAnyNewFile)
                     EXPECT_EQ(acl, AclOf(system));
                 }
                 else
-                    EXPECT_EQ(mode & ~(mode_t(c.earlier) | 0600), 0u) << std::oct << mode;
+                {
+                    EXPECT_EQ(mode & ~(earlierMode | 0600), 0u) << std::oct << mode;
+                    EXPECT_EQ(AclBeyondOwner(acl), AclBeyondOwner(earlierAcl));
+                }
             }
             const std::string acl = AclOf(path);
             if (replaced)
             {
-                EXPECT_EQ(ModeOf(path), mode_t(c.earlier)) << std::oct << ModeOf(path);
+                EXPECT_EQ(ModeOf(path), earlierMode) << std::oct << ModeOf(path);
                 EXPECT_EQ(acl, earlierAcl);
             }
             else
