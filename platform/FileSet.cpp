@@ -260,7 +260,7 @@ bool CFileSet::Publish(const wxArrayString& earlier)
             }
         }
         // A file replaced keeps its permissions, and its group where the
-        // user may give it; a new one has those the user's file mask gives.
+        // user may give it; a new one keeps those its folder gave it.
         // They are given through the file now under the hidden name (a
         // writer may have put another one there), never through a link.
         if (!CStagedFile::GiveEarlierMode(s.path, -1, s.temp, true))

@@ -57,10 +57,12 @@ public:
     CFileSet(const CFileSet&) = delete;
     CFileSet& operator=(const CFileSet&) = delete;
 
-    // Makes the hidden file beside the path into which its file is written,
-    // its owner's alone, then gives it the permissions of the earlier file
-    // there (CStagedFile::GiveEarlierMode); empty (errno saying why, in the
-    // user's words through CStagedFile::WhyNoHidden) when none can be made.
+    // Makes the hidden file beside the path into which its file is written
+    // (CStagedFile::MakeHidden: as its folder makes any new file, or its
+    // owner's alone where it replaces one), then gives it the permissions
+    // of the earlier file there (CStagedFile::GiveEarlierMode); empty
+    // (errno saying why, in the user's words through
+    // CStagedFile::WhyNoHidden) when none can be made.
     // A writer may open it again by its name; Publish gives the file under
     // that name its permissions through a descriptor, never through a link.
     wxString Stage(const wxString& path);
@@ -74,7 +76,7 @@ public:
     void Fail(const wxString& path, const wxString& reason);
     // Gives every file written its own name, replacing the file of that
     // name (whose permissions, and group where the user may give it, it
-    // takes; a new file has those the user's file mask gives), then deletes
+    // takes; a new file has those its folder gave it), then deletes
     // the files of earlier (the earlier set) not written again; an earlier
     // name that now names a file of the set (its name in other letter case
     // on a file system blind to case) is left. False when the set could not

@@ -3,14 +3,13 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
-#include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <memory>
-#include <string>
+#include <vector>
 
 #include <wx/filename.h>
 #include <wx/intl.h>
@@ -46,24 +45,63 @@ int SetGroup(int fd, const wxString& path, gid_t group)
     return fchown(fd, uid_t(-1), group);
 }
 
-// The user's file mask, read where no other thread can see it changed for
-// the reading (the kernel's account of this process); where that is not to
-// be had, by setting it and setting it back.
-mode_t FileMask()
+// Where the system keeps a file's access ACL, in the form the kernel reads
+// and writes it.
+const char AccessAcl[] = "system.posix_acl_access";
+
+// Whether the error says only that the file system keeps no ACLs.
+bool NoAcls(int error)
 {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.compare(0, 6, "Umask:") == 0)
+    return error == ENOTSUP || error == EOPNOTSUPP;
+}
+
+// The access ACL of the file at the path, in acl; empty where it has none
+// beyond its permissions (or its file system keeps none). False, errno
+// saying why, when it cannot be read.
+bool ReadAcl(const wxString& path, std::vector<char>& acl)
+{
+    acl.clear();
+    for (;;)
+    {
+        const ssize_t size = getxattr(path.utf8_str(), AccessAcl, nullptr, 0);
+        if (size < 0)
+            return errno == ENODATA || NoAcls(errno);
+        acl.resize(size_t(size));
+        const ssize_t read = size > 0 ? getxattr(path.utf8_str(), AccessAcl, acl.data(), acl.size()) : 0;
+        if (read >= 0)
         {
-            char* end = nullptr;
-            const unsigned long mask = strtoul(line.c_str() + 6, &end, 8);
-            if (end != line.c_str() + 6)
-                return mode_t(mask & 0777);
+            acl.resize(size_t(read));
+            return true;
         }
-    const mode_t mask = umask(022);
-    umask(mask);
-    return mask;
+        // It grew between the two calls: read again.
+        if (errno != ERANGE)
+        {
+            const bool none = errno == ENODATA || NoAcls(errno);
+            acl.clear();
+            return none;
+        }
+    }
+}
+
+// The open file given the access ACL, or none beyond its permissions where
+// acl is empty (so that one it took from its folder's default ACL goes).
+// False, errno saying why, when it cannot be given.
+bool GiveAcl(int fd, const std::vector<char>& acl)
+{
+    if (acl.empty())
+        return fremovexattr(fd, AccessAcl) == 0 || errno == ENODATA || NoAcls(errno);
+    return fsetxattr(fd, AccessAcl, acl.data(), acl.size(), 0) == 0;
+}
+
+// Whether a file (not a folder) stands under the name, or may: false only
+// when the system says that nothing does. What cannot be seen is taken for a
+// file whose permissions must be kept.
+bool EarlierFileStands(const wxString& path)
+{
+    struct stat st;
+    if (stat(path.utf8_str(), &st) == 0)
+        return S_ISREG(st.st_mode);
+    return errno != ENOENT && errno != ENOTDIR;
 }
 } // namespace
 
@@ -128,39 +166,69 @@ wxString CStagedFile::WhyNoHidden(const wxString& path, int error)
 
 wxString CStagedFile::MakeHidden(const wxString& path, int* fd)
 {
+    // A new file is made as the system makes any new file in its folder
+    // (with its default ACL where it has one, else with what the file mask
+    // leaves of 0666), and keeps that. One that replaces a file is its
+    // owner's alone from the first moment, whatever the folder gives:
+    // permissions count when a file is opened, and one who opened it while
+    // others could would read all that is written after.
+    bool replaces = EarlierFileStands(path);
     for (int attempt = 0; attempt < 100; ++attempt)
     {
         const wxString made = HiddenName(path, attempt);
-        // Its owner's alone from the first moment, whatever the file mask:
-        // permissions count when a file is opened, and one who opened it
-        // while others could would read all that is written after.
-        const int file = open(made.utf8_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (file >= 0)
+        const int file = open(made.utf8_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replaces ? 0600 : 0666);
+        if (file < 0)
         {
-            if (fd)
-                *fd = file;
-            else
-                close(file);
-            return made;
+            if (errno != EEXIST)
+                return wxString();
+            continue;
         }
-        if (errno != EEXIST)
-            return wxString();
+        if (!replaces && EarlierFileStands(path))
+        {
+            // A file came under the name meanwhile: this one is made again,
+            // its owner's alone, before anyone opens it as it is.
+            close(file);
+            unlink(made.utf8_str());
+            replaces = true;
+            --attempt;
+            continue;
+        }
+        if (fd)
+            *fd = file;
+        else
+            close(file);
+        return made;
     }
     return wxString();
 }
 
 int CStagedFile::OpenHidden(const wxString& hidden, int flags)
 {
-    // A pipe opened without waiting for its other end; a link not followed.
-    const int fd = open(hidden.utf8_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    // A pipe opened without waiting for its other end; a link not followed;
+    // nothing emptied before it is known to be the file written.
+    const int how = (flags & ~O_TRUNC) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    int fd = open(hidden.utf8_str(), how);
+    // A file its owner may write but not read (as a folder may make its new
+    // files) is opened for writing: that brings it to the disk and gives it
+    // permissions as well.
+    if (fd < 0 && errno == EACCES && (flags & O_ACCMODE) == O_RDONLY)
+        fd = open(hidden.utf8_str(), (how & ~O_ACCMODE) | O_WRONLY);
     if (fd < 0)
     {
-        if (errno == ELOOP)
+        // A link, or a pipe or socket with no one at its other end.
+        if (errno == ELOOP || errno == ENXIO)
             errno = HiddenReplaced;
         return -1;
     }
+    // Anything but a plain file of the user's own is not the file written.
     struct stat st;
-    const int error = fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : int(HiddenReplaced);
+    int error = 0;
+    if (fstat(fd, &st) != 0)
+        error = errno;
+    else if (!S_ISREG(st.st_mode) || st.st_uid != geteuid())
+        error = HiddenReplaced;
+    else if ((flags & O_TRUNC) != 0 && ftruncate(fd, 0) != 0)
+        error = errno;
     if (error != 0)
     {
         close(fd);
@@ -190,11 +258,9 @@ bool CStagedFile::GiveEarlierMode(const wxString& path, int fd, const wxString& 
     struct stat earlier, now;
     if (stat(path.utf8_str(), &earlier) != 0 || !S_ISREG(earlier.st_mode))
     {
-        // A new file: its owner's alone while it is written, what the file
-        // mask gives once whole. A file system that refuses it leaves the
-        // file as it makes files; no one is kept from anything here.
-        if (whole)
-            SetMode(fd, hidden, 0666 & ~FileMask());
+        // A new file keeps what its folder gave it (MakeHidden). One made
+        // for an earlier file that has gone since keeps that file's
+        // permissions, never more open to others than it was.
         return true;
     }
     if (fstat(fd, &now) != 0)
@@ -204,16 +270,37 @@ bool CStagedFile::GiveEarlierMode(const wxString& path, int fd, const wxString& 
     if (now.st_gid != earlier.st_gid && SetGroup(fd, hidden, earlier.st_gid) == 0 && fstat(fd, &now) != 0)
         return false;
     mode_t mode = earlier.st_mode & 07777;
+    // Set-user-ID and set-group-ID were given by the earlier file's owner,
+    // for a program run as that owner: a file of another's (the user's)
+    // does not take them.
+    if (now.st_uid != earlier.st_uid)
+        mode &= ~mode_t(S_ISUID | S_ISGID);
+    // The earlier file's ACL: its named users and groups may do with the
+    // file what they could with the earlier one, and no one else may, not
+    // one its folder's default ACL names (the hidden file took that when it
+    // was made, with nothing allowed while it was its owner's alone).
+    std::vector<char> acl;
+    if (!ReadAcl(path, acl))
+        return false;
     if (now.st_gid != earlier.st_gid)
     {
         // Another group may do no more than others could with the earlier
-        // file: what only its own group could read is not given away.
+        // file: what only its own group could read is not given away, nor
+        // what those the earlier file's ACL names could, which its group's
+        // permissions (the ACL's mask) bound.
         mode = (mode & ~mode_t(S_ISGID | S_IRWXG)) | (mode & (mode << 3) & S_IRWXG);
+        acl.clear();
     }
+    // Given before the permissions, which set its mask from the group's
+    // permissions, as the earlier file's were its mask.
+    if (!GiveAcl(fd, acl))
+        return false;
     if (!whole)
         mode = (mode & 0777) | S_IRUSR | S_IWUSR;
     // A file system without permissions refuses them, or takes them and
-    // keeps its own: what counts is what the file has after.
+    // keeps its own: what counts is what the file has after. Where the
+    // file has an ACL its group's permissions are its mask, the most that
+    // any user or group it names may do.
     SetMode(fd, hidden, mode);
     if (fstat(fd, &now) != 0)
         return false;

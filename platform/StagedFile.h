@@ -14,10 +14,12 @@
 // file of that name stays as it was and nothing half written is left: what
 // is not put in place is deleted.
 //
-// The hidden file is made for its owner alone, and then given the
-// permissions of the file it replaces, before its first byte, so what is
-// written is never open to more people than that file was, not even for a
-// moment (GiveEarlierMode).
+// A new file is made as the system makes any new file in its folder (what
+// the folder's default ACL gives, where it has one, else what the user's
+// file mask leaves), and keeps that. One that replaces a file is made for
+// its owner alone and then given the permissions and ACL of the file it
+// replaces, before its first byte, so what is written is never open to
+// more people than that file was, not even for a moment (GiveEarlierMode).
 class PLATFORM_API CStagedFile
 {
 public:
@@ -27,11 +29,11 @@ public:
     CStagedFile(const CStagedFile&) = delete;
     CStagedFile& operator=(const CStagedFile&) = delete;
 
-    // Makes the hidden file, empty and its owner's alone, then gives it
-    // the permissions of the earlier file of the target's name
-    // (GiveEarlierMode). False (nothing made) when it cannot be made, or
-    // not kept from others who may not read the earlier file; Error says
-    // why.
+    // Makes the hidden file, empty (MakeHidden), and gives it the
+    // permissions of the earlier file of the target's name, where there is
+    // one (GiveEarlierMode). False (nothing made) when it cannot be made,
+    // or not kept from others who may not read the earlier file; Error
+    // says why.
     bool Create();
     const wxString& GetTarget() const { return m_target; }
     // The hidden file to write into; empty before Create.
@@ -47,8 +49,8 @@ public:
 
     // Brings the written bytes to the disk and gives the hidden file the
     // target's name, replacing the file there; the permissions of a file
-    // replaced are kept (GiveEarlierMode), a new file has those the user's
-    // file mask gives. False when it could not (a folder in the way, the
+    // replaced are kept (GiveEarlierMode), a new file has those its folder
+    // gave it (MakeHidden). False when it could not (a folder in the way, the
     // disk failing, something other than a plain file put under the hidden
     // name by a writer that opens it by name): then the hidden file is
     // deleted, the target is as it was, and Error says why.
@@ -79,14 +81,22 @@ public:
     // ".<name>~<k>" after it;
     static wxString HiddenName(const wxString& path, int attempt);
     // an empty hidden file beside the path that no one else has, its path,
-    // or empty (errno saying why) when none can be made; it is made for its
-    // owner alone (0600) and keeps that until given other permissions; with
-    // fd, the file is left open for writing there;
+    // or empty (errno saying why) when none can be made. Where a file stands
+    // under the path (or the system will not say whether one does) it is
+    // made for its owner alone (0600) and keeps that until given other
+    // permissions; where none does, it is made as any new file there (0666
+    // to open, which the folder's default ACL, else the file mask, narrows)
+    // and is given no other permissions. With fd, the file is left open for
+    // writing there;
     static wxString MakeHidden(const wxString& path, int* fd = nullptr);
     // the hidden file at the path opened again by its name, with the flags
     // (O_RDONLY, or O_WRONLY with O_TRUNC), never through a symbolic link
-    // nor waiting on a pipe: the descriptor, or -1 (errno saying why;
-    // HiddenReplaced when a link or anything but a plain file is there);
+    // nor waiting on a pipe, and emptied only once it is known to be the
+    // user's plain file: the descriptor, or -1 (errno saying why;
+    // HiddenReplaced when a link, a pipe or socket, another user's file or
+    // anything but a plain file is there). O_RDONLY opens a file that its
+    // owner may write but not read for writing, as good for bringing it to
+    // the disk and giving it permissions;
     static int OpenHidden(const wxString& hidden, int flags);
     // the bytes written on the open file: 0, or errno saying why they could
     // not be written whole;
@@ -98,15 +108,24 @@ public:
     // give it that group; where not, its own group may do no more than
     // others could with the earlier file (the group's permissions are
     // narrowed to the others', and no set-group-ID), so that no other
-    // group reads what only the earlier file's group could. While it is
-    // written (whole false) it has those permissions and its owner's
-    // reading and writing, so that the writers that open it by name can;
-    // once it is whole, those alone. With no earlier file it keeps its
-    // owner's alone while written, and once whole has those that the
-    // user's file mask gives a new file. A file system that keeps no
-    // permissions (a memory stick's) leaves the file as it makes it, and so
-    // it is written, unless others could then read it who may not read the
-    // earlier file: then false, errno ModeNotKept, which WhyNoHidden says;
+    // group reads what only the earlier file's group could. It takes the
+    // earlier file's access ACL exactly, and none where that has none (not
+    // the one its folder's default ACL gave it), so that the users and
+    // groups named there may do what they could and no others may; where
+    // the group is not given, nor is the ACL, whose named users and groups
+    // may do no more than that group's permissions allow. Set-user-ID and
+    // set-group-ID are not given where the earlier file had another owner.
+    // While it is written (whole false) it has those permissions and its
+    // owner's reading and writing, so that the writers that open it by name
+    // can; once it is whole, those alone. With no earlier file it is left
+    // as it is: as its folder made it (MakeHidden) or, where the earlier
+    // file has gone since it was made, with that file's permissions and its
+    // owner's reading and writing. A file system that keeps no permissions
+    // (a memory stick's) leaves the file as it makes it, and so it is
+    // written, unless others could then read it who may not read the
+    // earlier file: then false, errno ModeNotKept, which WhyNoHidden says.
+    // One that keeps no ACLs has none to take; where the earlier file's ACL
+    // cannot be read or given, false, errno saying why;
     static bool GiveEarlierMode(const wxString& path, int fd, const wxString& hidden, bool whole);
     // why no hidden file could be made (or linked, or kept from others as
     // the earlier file is) beside the path, for the user: the system's

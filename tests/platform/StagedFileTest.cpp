@@ -1,14 +1,22 @@
 // A file staged beside its target: the target keeps what it held until the
 // staged file is put in place, and what is not put in place is deleted.
 #include <errno.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <string.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -30,6 +38,53 @@ mode_t ModeOf(const std::string& path)
 {
     struct stat st;
     return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : mode_t(-1);
+}
+
+std::string Quoted(const std::string& text)
+{
+    std::string quoted = "'";
+    for (const char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// What the command writes (its errors too), and whether it succeeded.
+bool RunCommand(const std::string& command, std::string& output)
+{
+    output.clear();
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe)
+        return false;
+    char buffer[256];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        output.append(buffer, n);
+    return pclose(pipe) == 0;
+}
+
+// The file's access ACL as getfacl reads it back, with numeric ids: its
+// owner's, group's and others' permissions, and where it has more, each
+// named user's and group's and the mask (with the rights the mask leaves
+// them, "#effective:").
+std::string AclOf(const std::string& path)
+{
+    std::string acl;
+    return RunCommand("getfacl -n -p --omit-header -- " + Quoted(path), acl) ? acl : "getfacl failed: " + acl;
+}
+
+// The ACL as AclOf reads it, but for its owner's line ("user::"), which a
+// file being written has as its owner needs.
+std::string AclBeyondOwner(const std::string& acl)
+{
+    std::string beyond;
+    size_t start = 0;
+    while (start < acl.size())
+    {
+        const size_t end = std::min(acl.find('\n', start), acl.size() - 1) + 1;
+        if (acl.compare(start, 6, "user::") != 0)
+            beyond += acl.substr(start, end - start);
+        start = end;
+    }
+    return beyond;
 }
 
 // The user's file mask while it lives.
@@ -405,25 +460,30 @@ gid_t OtherGroup(gid_t own)
 }
 } // namespace
 
-// One rule for every staged write, whatever the earlier file: the hidden
-// file is its owner's alone from its first moment (before any call gives it
-// a group or permissions, and while it is written when it has no earlier
-// file: the old 0666 shows with no file mask). Once in place it has the
-// earlier file's permissions and group, where the user may give it that
-// group; where not, its own group may do no more than others could with
-// the earlier file (no set-group-ID either). A new file has what the file
-// mask gives.
+// One rule for every staged write that replaces a file, whatever the
+// earlier file: the hidden file is its owner's alone from its first moment
+// (before any call gives it a group or permissions; the old 0666 shows with
+// no file mask). Once in place it has the earlier file's permissions and
+// group, where the user may give it that group; where not, its own group
+// may do no more than others could with the earlier file (no set-group-ID
+// either). Set-user-ID and set-group-ID of a file of another owner's are not
+// given to the user's. The earlier file's ACL goes with its group: where the
+// group is not given, neither are the users and groups the ACL names, which
+// could read only as far as the earlier group could. (A new file:
+// ANewFileHasWhatItsFolderGivesAnyNewFile.)
 TEST(StagedFileTest, AHiddenFileIsItsOwnersAloneFromItsFirstMomentThenTakesTheEarlierFilesRights)
 {
     const struct Case
     {
         const char* what;
         mode_t mask;
-        int earlier; // its permissions; -1: no earlier file
+        mode_t earlier; // its permissions
         bool otherGroup; // the earlier file is of another group than the user's new files
         bool groupRefused; // the user may not give a file that group
         mode_t mode; // the file's permissions once in place
         bool inOtherGroup; // and whether it is of the other group then
+        bool otherOwner = false; // the earlier file is another user's
+        const char* earlierAcl = nullptr; // entries setfacl adds to the earlier file's ACL
     } cases[] = {
         {"private", 022, 0600, false, false, 0600, false},
         {"private, no file mask", 0, 0600, false, false, 0600, false},
@@ -435,9 +495,13 @@ TEST(StagedFileTest, AHiddenFileIsItsOwnersAloneFromItsFirstMomentThenTakesTheEa
         {"anyone may read it", 0, 0644, false, false, 0644, false},
         {"set-group-ID, given", 022, 02750, true, false, 02750, true},
         {"set-group-ID, not given", 022, 02750, true, true, 0700, false},
-        {"no earlier file", 022, -1, false, false, 0644, false},
-        {"no earlier file, all private", 077, -1, false, false, 0600, false},
-        {"no earlier file, no file mask", 0, -1, false, false, 0666, false},
+        {"set-user-ID, the user's own", 022, 04755, false, false, 04755, false},
+        {"set-user-ID and set-group-ID, another's", 022, 06755, false, false, 0755, false, true},
+        {"set-group-ID, another's, group given", 022, 02750, true, false, 0750, true, true},
+        {"another group and a named user may read it, given", 022, 0640, true, false, 0640, true, false,
+         "u:65534:r"},
+        {"another group and a named user may read it, not given", 022, 0640, true, true, 0600, false, false,
+         "u:65534:r"},
     };
     for (const Case& c : cases)
     {
@@ -454,31 +518,193 @@ TEST(StagedFileTest, AHiddenFileIsItsOwnersAloneFromItsFirstMomentThenTakesTheEa
                 std::cout << "[ SKIPPED  ] " << c.what << ": the user has no other group\n";
                 continue;
             }
-            if (c.earlier >= 0)
+            if (c.otherOwner && geteuid() != 0)
             {
-                dir.Write("secret.txt", "earlier");
-                if (c.otherGroup)
-                {
-                    ASSERT_EQ(chown(dir.File("secret.txt").c_str(), uid_t(-1), other), 0);
-                }
-                ASSERT_EQ(chmod(dir.File("secret.txt").c_str(), mode_t(c.earlier)), 0);
+                std::cout << "[ SKIPPED  ] " << c.what << ": only the superuser may give a file to another user\n";
+                continue;
             }
+            dir.Write("secret.txt", "earlier");
+            if (c.otherGroup || c.otherOwner)
+            {
+                ASSERT_EQ(chown(dir.File("secret.txt").c_str(), c.otherOwner ? 65534 : uid_t(-1),
+                                c.otherGroup ? other : gid_t(-1)),
+                          0);
+            }
+            ASSERT_EQ(chmod(dir.File("secret.txt").c_str(), c.earlier), 0);
+            std::string why;
+            if (c.earlierAcl &&
+                !RunCommand("setfacl -m " + std::string(c.earlierAcl) + " -- " + Quoted(dir.File("secret.txt")), why))
+            {
+                std::cout << "[ SKIPPED  ] " << c.what << ": the file system here keeps no ACLs (" << why << ")\n";
+                continue;
+            }
+            const std::string earlierAcl = AclOf(dir.File("secret.txt"));
             GroupAndModeCalls calls(c.groupRefused);
-            std::vector<mode_t> during;
             wxString reason;
-            const bool written = writer.write(dir.WxFile("secret.txt"), reason, [&](const wxString& temp) {
-                during.push_back(ModeOf(temp.utf8_string()));
-            });
+            const bool written = writer.write(dir.WxFile("secret.txt"), reason, [](const wxString&) {});
             EXPECT_TRUE(written) << reason;
-            // Its first moment: before the first call on it; a new file's,
-            // while it is written where that is seen (no call comes first).
-            const std::vector<mode_t>& first = c.earlier >= 0 || during.empty() ? calls.before : during;
-            ASSERT_FALSE(first.empty());
-            EXPECT_EQ(first[0], 0600u) << std::oct << first[0];
+            // Its first moment: before the first call on it.
+            ASSERT_FALSE(calls.before.empty());
+            EXPECT_EQ(calls.before[0], 0600u) << std::oct << calls.before[0];
             EXPECT_EQ(dir.Read("secret.txt"), "new");
             EXPECT_EQ(ModeOf(dir.File("secret.txt")), c.mode) << std::oct << ModeOf(dir.File("secret.txt"));
             EXPECT_EQ(GroupOf(dir.File("secret.txt")), c.inOtherGroup ? other : own);
+            const std::string acl = AclOf(dir.File("secret.txt"));
+            if (!c.groupRefused)
+            {
+                EXPECT_EQ(acl, earlierAcl);
+            }
+            else
+            {
+                EXPECT_EQ(acl.find("mask::"), std::string::npos) << acl;
+            }
             EXPECT_TRUE(HiddenFiles(dir.Path()).empty());
+        }
+    }
+}
+
+// A new file (none of its name before) is made as the system makes any new
+// file in its folder, and keeps that: what the folder's default ACL gives
+// where it has one (its named user's rights included, and nothing for
+// others where it gives them nothing, whatever the file mask), else what
+// the file mask leaves. Its hidden file has that from its first moment and
+// while it is written. A file that replaces one keeps the earlier file's
+// permissions and ACL exactly, in such a folder too (a user the folder names
+// gets nothing on a file whose earlier one did not name them, and one the
+// earlier file named keeps what it could do), and while it is written, its
+// owner's rights aside; so does a new one whose earlier file came under its
+// name while it was written.
+TEST(StagedFileTest, ANewFileHasWhatItsFolderGivesAnyNewFile)
+{
+    const char* const othersOut = "u::rw,g::r,o::---";
+    const char* const namedUserWrites = "u::rw,g::---,o::---,u:65534:rw,m::rw";
+    const struct Case
+    {
+        const char* what;
+        mode_t mask;
+        const char* defaultAcl; // the folder's; nullptr: none
+        int earlier; // the earlier file's permissions; -1: none
+        mode_t folderGives; // the permissions any new file there gets
+        bool comes = false; // the earlier file comes under the name while the new one is written
+        bool permissionsApply = false; // to the superuser too, while written
+        // What setfacl is told to make of the earlier file's own ACL once it
+        // has its permissions; nullptr: what the folder gave it.
+        const char* earlierAcl = nullptr;
+    } cases[] = {
+        {"no default ACL", 022, nullptr, -1, 0644},
+        {"no default ACL, all private", 077, nullptr, -1, 0600},
+        {"no default ACL, no file mask", 0, nullptr, -1, 0666},
+        {"no default ACL, new files only their owner may write", 0466, nullptr, -1, 0200, false, true},
+        {"a default ACL that keeps others out", 022, othersOut, -1, 0640},
+        {"a default ACL that keeps others out, no file mask", 0, othersOut, -1, 0640},
+        {"a default ACL that lets a named user write", 022, namedUserWrites, -1, 0660},
+        {"a default ACL that lets a named user write, an earlier file", 022, namedUserWrites, 0600, 0660},
+        {"a default ACL that keeps others out, an earlier file", 022, othersOut, 0644, 0640},
+        {"an earlier file comes while it is written", 022, nullptr, 0600, 0644, true},
+        {"an earlier file comes while it is written, a default ACL", 022, namedUserWrites, 0600, 0660, true},
+        {"a default ACL that lets a named user write, an earlier file with no ACL", 022, namedUserWrites, 0640, 0660,
+         false, false, "--set u::rw,g::r,o::-"},
+        {"an earlier file whose ACL lets a named user read", 022, nullptr, 0640, 0644, false, false, "-m u:65534:r"},
+        {"an earlier file whose ACL lets a named user read and a named group write", 022, nullptr, 0600, 0644, false,
+         false, "-m u:65534:r,g:65534:rw"},
+        {"a default ACL that lets a named user write, an earlier file whose ACL lets them read only", 022,
+         namedUserWrites, 0600, 0660, false, false, "-m u:65534:r"},
+    };
+    for (const Case& c : cases)
+    {
+        for (const StagedWriter& writer : StagedWriters)
+        {
+            SCOPED_TRACE(std::string(c.what) + ", " + writer.name);
+            TempDir dir;
+            std::string why;
+            const std::string setDefault = "setfacl -d -m " + std::string(c.defaultAcl ? c.defaultAcl : "");
+            if (c.defaultAcl && !RunCommand(setDefault + " -- " + Quoted(dir.Path()), why))
+            {
+                std::cout << "[ SKIPPED  ] " << c.what << ": the file system here keeps no ACLs (" << why << ")\n";
+                continue;
+            }
+            const FileMask mask(c.mask);
+            // What the system gives any new file there.
+            const std::string system = dir.File("made-by-the-system");
+            const int made = open(system.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            ASSERT_GE(made, 0) << strerror(errno);
+            close(made);
+            EXPECT_EQ(ModeOf(system), c.folderGives) << std::oct << ModeOf(system);
+            const std::string path = dir.File("secret.txt");
+            std::string earlierAcl;
+            mode_t earlierMode = 0;
+            const auto putEarlier = [&] {
+                dir.Write("secret.txt", "earlier");
+                ASSERT_EQ(chmod(path.c_str(), mode_t(c.earlier)), 0);
+                earlierAcl = AclOf(path);
+                earlierMode = ModeOf(path);
+            };
+            if (c.earlier >= 0 && !c.comes)
+                putEarlier();
+            if (c.earlierAcl)
+            {
+                if (!RunCommand("setfacl " + std::string(c.earlierAcl) + " -- " + Quoted(path), why))
+                {
+                    std::cout << "[ SKIPPED  ] " << c.what << ": the file system here keeps no ACLs (" << why << ")\n";
+                    continue;
+                }
+                earlierAcl = AclOf(path);
+                earlierMode = ModeOf(path);
+            }
+            // The hidden file's permissions and ACL while it is written.
+            std::vector<std::pair<mode_t, std::string>> during;
+            wxString reason;
+            bool written = false;
+            {
+                std::optional<PermissionsApply> apply;
+                if (c.permissionsApply)
+                    apply.emplace();
+                written = writer.write(wxString::FromUTF8(path), reason, [&](const wxString& temp) {
+                    during.emplace_back(ModeOf(temp.utf8_string()), AclOf(temp.utf8_string()));
+                    if (c.comes)
+                        putEarlier();
+                });
+            }
+            EXPECT_TRUE(written) << reason;
+            EXPECT_TRUE(HiddenFiles(dir.Path()).empty());
+            // The writers that show no hidden file while written never see
+            // the earlier file come: theirs is a new file.
+            const bool madeNew = c.earlier < 0 || c.comes;
+            const bool replaced = c.earlier >= 0 && (!c.comes || !during.empty());
+            for (const auto& [mode, acl] : during)
+            {
+                if (madeNew)
+                {
+                    EXPECT_EQ(mode, ModeOf(system)) << std::oct << mode;
+                    EXPECT_EQ(acl, AclOf(system));
+                }
+                else
+                {
+                    EXPECT_EQ(mode & ~(earlierMode | 0600), 0u) << std::oct << mode;
+                    EXPECT_EQ(AclBeyondOwner(acl), AclBeyondOwner(earlierAcl));
+                }
+            }
+            const std::string acl = AclOf(path);
+            if (replaced)
+            {
+                EXPECT_EQ(ModeOf(path), earlierMode) << std::oct << ModeOf(path);
+                EXPECT_EQ(acl, earlierAcl);
+            }
+            else
+            {
+                EXPECT_EQ(ModeOf(path), ModeOf(system)) << std::oct << ModeOf(path);
+                EXPECT_EQ(acl, AclOf(system));
+                EXPECT_EQ(GroupOf(path), GroupOf(system));
+                if (c.defaultAcl == namedUserWrites)
+                {
+                    EXPECT_NE(acl.find("\nuser:65534:rw-\n"), std::string::npos) << acl;
+                }
+            }
+            if ((ModeOf(path) & S_IRUSR) == 0)
+            {
+                ASSERT_EQ(chmod(path.c_str(), ModeOf(path) | S_IRUSR), 0);
+            }
+            EXPECT_EQ(dir.Read("secret.txt"), "new");
         }
     }
 }
@@ -521,13 +747,33 @@ const struct
          wxString failed;
          return set.Publish(wxArrayString(), failed, reason);
      }},
+    {"staged set written by name",
+     [](const wxString& path, wxString& reason, const std::function<void(const wxString&)>& replace) {
+         CFileSet set;
+         const wxString temp = set.Stage(path);
+         if (temp.empty())
+             return false;
+         replace(temp);
+         const int fd = CStagedFile::OpenHidden(temp, O_WRONLY | O_TRUNC);
+         const int error = fd < 0 ? errno : CStagedFile::WriteAll(fd, "new", 3);
+         if (fd >= 0)
+             close(fd);
+         if (error != 0)
+         {
+             reason = CStagedFile::WhyNoHidden(path, error);
+             return false;
+         }
+         wxString failed;
+         return set.Publish(wxArrayString(), failed, reason);
+     }},
 };
 } // namespace
 
 // A writer that opens the hidden file by its name may find another file
 // put there. Its permissions are given through the file itself, never
-// through the name: a link there (to another file of the user's) or a pipe
-// is not followed nor waited on, the write fails and says why, the earlier
+// through the name: a link there (to another file of the user's), a pipe or
+// a socket is not followed nor waited on, another user's file is neither
+// emptied nor given permissions, the write fails and says why, the earlier
 // file and the one linked to stay as they were, and nothing is left. A
 // plain file that a writer made anew there is written, with the earlier
 // file's permissions.
@@ -540,6 +786,8 @@ TEST(StagedFileTest, AHiddenNameThatAWriterFindsTakenIsNeverFollowed)
     {
         LINK,
         PIPE,
+        SOCKET,
+        OTHER_USERS,
         WRITERS_OWN,
     };
     const struct Case
@@ -551,10 +799,19 @@ TEST(StagedFileTest, AHiddenNameThatAWriterFindsTakenIsNeverFollowed)
         {"a link to another file", LINK, 0644},
         {"a link to another file, no earlier file", LINK, -1},
         {"a pipe", PIPE, 0600},
+        {"a pipe, no earlier file", PIPE, -1},
+        {"a socket", SOCKET, 0600},
+        {"another user's plain file", OTHER_USERS, 0600},
+        {"another user's plain file, no earlier file", OTHER_USERS, -1},
         {"a writer's own new file", WRITERS_OWN, 0600},
     };
     for (const Case& c : cases)
     {
+        if (c.kind == OTHER_USERS && geteuid() != 0)
+        {
+            std::cout << "[ SKIPPED  ] " << c.what << ": only the superuser may give a file to another user\n";
+            continue;
+        }
         for (const auto& writer : ReopeningWriters)
         {
             SCOPED_TRACE(std::string(c.what) + ", " + writer.name);
@@ -566,6 +823,13 @@ TEST(StagedFileTest, AHiddenNameThatAWriterFindsTakenIsNeverFollowed)
             }
             dir.Write("other", "other");
             ASSERT_EQ(chmod(dir.File("other").c_str(), 0600), 0);
+            // Another user's file, that anyone may write.
+            dir.Write("theirs", "theirs");
+            ASSERT_EQ(chmod(dir.File("theirs").c_str(), 0666), 0);
+            if (c.kind == OTHER_USERS)
+            {
+                ASSERT_EQ(chown(dir.File("theirs").c_str(), 65534, 65534), 0);
+            }
             const auto replace = [&](const wxString& temp) {
                 const std::string hidden = temp.utf8_string();
                 ASSERT_EQ(unlink(hidden.c_str()), 0);
@@ -576,6 +840,22 @@ TEST(StagedFileTest, AHiddenNameThatAWriterFindsTakenIsNeverFollowed)
                 else if (c.kind == PIPE)
                 {
                     ASSERT_EQ(mkfifo(hidden.c_str(), 0600), 0);
+                }
+                else if (c.kind == SOCKET)
+                {
+                    sockaddr_un address{};
+                    address.sun_family = AF_UNIX;
+                    ASSERT_LT(hidden.size(), sizeof address.sun_path);
+                    hidden.copy(address.sun_path, hidden.size());
+                    const int s = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+                    ASSERT_GE(s, 0);
+                    EXPECT_EQ(bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0)
+                        << strerror(errno);
+                    close(s);
+                }
+                else if (c.kind == OTHER_USERS)
+                {
+                    ASSERT_EQ(link(dir.File("theirs").c_str(), hidden.c_str()), 0);
                 }
                 else
                     Put(temp, "new");
@@ -590,6 +870,10 @@ TEST(StagedFileTest, AHiddenNameThatAWriterFindsTakenIsNeverFollowed)
             EXPECT_EQ(dir.Read("other"), "other");
             EXPECT_EQ(ModeOf(dir.File("other")), 0600u) << std::oct << ModeOf(dir.File("other"));
             struct stat st;
+            ASSERT_EQ(stat(dir.File("theirs").c_str(), &st), 0);
+            EXPECT_EQ(dir.Read("theirs"), "theirs");
+            EXPECT_EQ(st.st_mode & 07777, 0666u) << std::oct << (st.st_mode & 07777);
+            EXPECT_EQ(st.st_uid, c.kind == OTHER_USERS ? uid_t(65534) : geteuid());
             if (c.kind == WRITERS_OWN)
             {
                 EXPECT_TRUE(written) << reason;
