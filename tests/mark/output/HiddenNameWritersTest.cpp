@@ -159,10 +159,10 @@ TEST_F(HiddenNameWritersTest, AWriterNeverWritesWhereAnotherUserLedItsHiddenName
                 dir.Write(file, earlier);
                 ASSERT_EQ(chmod(dir.File(file).c_str(), 0640), 0);
             }
-            std::vector<wxString> told;
-            {
+            // A case that fails goes no further, and the next one is run.
+            [&] {
                 HiddenNamePlant plant(dir, kind, job ? spool : dir.WxFile(folder));
-                told = writer.write(path);
+                const std::vector<wxString> told = writer.write(path);
                 plant.Check();
                 if (job)
                     EXPECT_TRUE(SpoolJobsLeft(spool.utf8_string(), writer.ext).empty());
@@ -176,7 +176,7 @@ TEST_F(HiddenNameWritersTest, AWriterNeverWritesWhereAnotherUserLedItsHiddenName
                         EXPECT_TRUE(told.empty()) << told.front();
                     else
                         EXPECT_NE(dir.Read(file), earlier);
-                    continue;
+                    return;
                 }
                 if (!job)
                 {
@@ -202,7 +202,7 @@ TEST_F(HiddenNameWritersTest, AWriterNeverWritesWhereAnotherUserLedItsHiddenName
                 {
                     EXPECT_EQ(said, writer.head ? writer.head(path) + "\n" + plant.Reason() : plant.Reason());
                 }
-            }
+            }();
         }
     }
 }
