@@ -42,11 +42,11 @@ public:
     // the workbook writer, the printing system) writes into the file Create
     // made and into no other: the name of the file's open descriptor
     // (WriterPathOf), good until Commit or Discard, whatever is put under
-    // the hidden name meanwhile. Messages of such a writer that quote it
-    // are given GetTempPath in its place (NamedForUser). Empty before
-    // Create, and where the system gives no such names (no "/proc"): then
-    // Error says why (NoWriterPath), and the file is not to be written by
-    // any name.
+    // the hidden name meanwhile. A message of such a writer that quotes it
+    // names GetTempPath in its place for the user (NamedForUser). Empty
+    // before Create, and where the system gives no such names (no "/proc"):
+    // then Error says why (NoWriterPath), and the file is not to be written
+    // by any name.
     wxString GetWriterPath();
     // Writes the bytes into the hidden file, after what was written so far,
     // through the file as Create made it (so also where its permissions let
