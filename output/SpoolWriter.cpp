@@ -14,6 +14,7 @@
 #include "output/PlotFile.h"
 #include "output/Plotter.h"
 #include "platform/Gb18030.h"
+#include "platform/StagedFile.h"
 #include "platform/UserTempFolder.h"
 
 namespace {
@@ -90,11 +91,13 @@ bool CSpoolWriter::Create(const wxString& folder, const wxString& ext, int after
         const int fd = open(path.utf8_str().data(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0)
         {
-            close(fd);
+            // Kept open: the job is written through it.
+            m_fd = fd;
             m_temp = path;
-            if (PathFits(GetSpoolPath()))
-                return true;
-            return Failed(GetSpoolPath(), WhyPathDoesNotFit(GetSpoolPath(), path));
+            if (!PathFits(GetSpoolPath()))
+                return Failed(GetSpoolPath(), WhyPathDoesNotFit(GetSpoolPath(), path));
+            CStagedFile::Made(path);
+            return true;
         }
         if (errno == ENOENT)
         {
@@ -120,14 +123,17 @@ wxString CSpoolWriter::GetSpoolPath() const
 int CSpoolWriter::NameHeader(PLOTFILE* header)
 {
     header->SetName(GetSpoolPath());
-    const int fd = open(m_temp.utf8_str().data(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    const ssize_t n = pwrite(fd, header, sizeof *header, 0);
-    int error = n < 0 ? errno : n != ssize_t(sizeof *header) ? ENOSPC : 0;
-    if (close(fd) != 0 && error == 0)
-        error = errno;
-    return error;
+    if (m_fd < 0)
+        return EBADF;
+    const ssize_t n = pwrite(m_fd, header, sizeof *header, 0);
+    return n < 0 ? errno : n != ssize_t(sizeof *header) ? ENOSPC : 0;
+}
+
+bool CSpoolWriter::IsHidden() const
+{
+    struct stat made, now;
+    return m_fd >= 0 && fstat(m_fd, &made) == 0 && lstat(m_temp.utf8_str().data(), &now) == 0 &&
+           made.st_dev == now.st_dev && made.st_ino == now.st_ino;
 }
 
 wxString CSpoolWriter::Publish(PLOTFILE* namedHeader)
@@ -138,6 +144,21 @@ wxString CSpoolWriter::Publish(PLOTFILE* namedHeader)
             Failed(GetSpoolPath(), wxSysErrorMsgStr(ENOENT));
         return wxString();
     }
+    // Another user may have put something under the hidden name (a link,
+    // a pipe): the job is given up, and what is linked under the spool name
+    // is the file made, through its own name, never what the hidden name
+    // leads to.
+    if (!IsHidden())
+    {
+        Failed(GetSpoolPath(), CStagedFile::WhyNoHidden(GetSpoolPath(), CStagedFile::HiddenReplaced));
+        return wxString();
+    }
+    const wxString made = CStagedFile::WriterPathOf(m_fd);
+    if (made.empty())
+    {
+        Failed(GetSpoolPath(), CStagedFile::WhyNoHidden(GetSpoolPath(), errno));
+        return wxString();
+    }
     for (int tries = 0; tries < MaxNameTries; ++tries)
     {
         const wxString path = GetSpoolPath();
@@ -146,8 +167,10 @@ wxString CSpoolWriter::Publish(PLOTFILE* namedHeader)
             Failed(path, WhyPathDoesNotFit(path, m_temp));
             return wxString();
         }
-        if (link(m_temp.utf8_str().data(), path.utf8_str().data()) == 0)
+        if (linkat(AT_FDCWD, made.utf8_str().data(), AT_FDCWD, path.utf8_str().data(), AT_SYMLINK_FOLLOW) == 0)
         {
+            close(m_fd);
+            m_fd = -1;
             unlink(m_temp.utf8_str().data());
             m_temp.clear();
             return path;
@@ -169,13 +192,30 @@ wxString CSpoolWriter::Publish(PLOTFILE* namedHeader)
     return wxString();
 }
 
+bool CSpoolWriter::Write(const void* data, size_t size)
+{
+    if (m_temp.empty())
+        return false;
+    const int error = CStagedFile::WriteAll(m_fd, data, size);
+    if (error == 0)
+        return true;
+    Fail(CStagedFile::WhyNoHidden(GetSpoolPath(), error));
+    return false;
+}
+
 bool CSpoolWriter::Open(CPlotter& plotter, const PLOTTERCONFIG& config, const wxString& hpgl, const wxString& dmpl)
 {
     if (m_temp.empty())
         return false;
-    if (plotter.Open(config, m_temp, hpgl, dmpl, false))
+    const wxString writer = CStagedFile::WriterPathOf(m_fd);
+    if (writer.empty())
+    {
+        Fail(CStagedFile::WhyNoHidden(GetSpoolPath(), errno));
+        return false;
+    }
+    if (plotter.Open(config, writer, hpgl, dmpl, false))
         return true;
-    Fail(plotter.GetError());
+    Fail(CStagedFile::NamedForUser(plotter.GetError(), writer, m_temp));
     return false;
 }
 
@@ -193,6 +233,9 @@ wxString CSpoolWriter::Finish(CPlotter& plotter, bool written, PLOTFILE* namedHe
 
 void CSpoolWriter::Discard()
 {
+    if (m_fd >= 0)
+        close(m_fd);
+    m_fd = -1;
     if (!m_temp.empty())
         wxRemoveFile(m_temp);
     m_temp.clear();

@@ -13,6 +13,12 @@ struct PLOTTERCONFIG;
 // under a hidden name ".<n>" (made exclusively, n the tick count in
 // milliseconds or the next free number) and shows as "<n>.cpf" only when
 // whole, through a hard link that never replaces a file of that name.
+//
+// The job is written through the file that Create made, kept open until it
+// is published or discarded, never through the hidden name, which another
+// user of a shared folder may take meanwhile; the file made is the one
+// that is published, and a job whose hidden name no longer names it is
+// given up.
 class OUTPUT_API CSpoolWriter
 {
 public:
@@ -38,7 +44,8 @@ public:
     bool CreateInTemp(const wxString& sub, const wxString& ext = wxS("cpf"), int after = -1);
     // The number n of the job's name.
     int GetNumber() const { return m_number; }
-    // The hidden file to write the job into.
+    // The hidden file the job is written into (through Write or Open, never
+    // by this name).
     const wxString& GetTempPath() const { return m_temp; }
     // The name the job will have, "<folder>/<n>.<ext>".
     wxString GetSpoolPath() const;
@@ -47,14 +54,21 @@ public:
     // is taken. With namedHeader, the header written at the start of the
     // job carries the spool path as its name, and is rewritten when the
     // number moves. The path, or empty (the job is deleted; GetFailed and
-    // GetReason say why).
+    // GetReason say why, also when something other than the file made was
+    // put under the hidden name).
     wxString Publish(PLOTFILE* namedHeader);
     // Deletes the unpublished job.
     void Discard();
 
-    // Opens the plotter on the job's hidden file with the command templates.
-    // False when it cannot: the job is given up (Fail) with the plotter's
-    // reason.
+    // Writes the bytes into the job, after what was written so far, through
+    // the file Create made. False when they cannot be written whole: the job
+    // is given up (Fail) with why.
+    bool Write(const void* data, size_t size);
+    // Opens the plotter on the job's hidden file with the command templates,
+    // through the name of the file Create made
+    // (CStagedFile::WriterPathOf). False when it cannot: the job is given up
+    // (Fail) with the plotter's reason, or why the system gives no such
+    // name.
     bool Open(CPlotter& plotter, const PLOTTERCONFIG& config, const wxString& hpgl, const wxString& dmpl);
     // Closes the plotter and, when everything was written, publishes the
     // job: its path, or empty (the job given up, with the plotter's reason
@@ -83,6 +97,8 @@ public:
 private:
     wxString m_folder;
     wxString m_temp;
+    // The file made under the hidden name, open for writing; -1 when none.
+    int m_fd = -1;
     wxString m_ext;
     int m_number = 0;
     wxString m_failed;
@@ -93,4 +109,6 @@ private:
     // Writes the job's spool path as the header's name, and the header at
     // the start of the job: 0, or errno saying why not.
     int NameHeader(PLOTFILE* header);
+    // Whether the hidden name still names the file made.
+    bool IsHidden() const;
 };

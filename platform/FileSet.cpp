@@ -147,15 +147,26 @@ wxString CFileSet::Stage(const wxString& path)
         return temp;
     const bool kept = CStagedFile::GiveEarlierMode(path, fd, temp, false);
     const int error = errno;
-    close(fd);
     if (!kept)
     {
+        close(fd);
         unlink(temp.utf8_str());
         errno = error;
         return wxString();
     }
-    m_staged.push_back({temp, path});
+    // Kept open: writers write through it (GetWriterPath).
+    m_staged.push_back({temp, path, fd});
+    CStagedFile::Made(temp);
     return temp;
+}
+
+wxString CFileSet::GetWriterPath(const wxString& temp) const
+{
+    for (const Staged& s : m_staged)
+        if (s.temp == temp)
+            return CStagedFile::WriterPathOf(s.fd);
+    errno = ENOENT;
+    return wxString();
 }
 
 bool CFileSet::Write(const wxString& path, const void* data, size_t size)
@@ -163,10 +174,17 @@ bool CFileSet::Write(const wxString& path, const void* data, size_t size)
     m_failed.clear();
     m_reason.clear();
     const wxString temp = Stage(path);
-    const int fd = temp.empty() ? -1 : CStagedFile::OpenHidden(temp, O_WRONLY | O_TRUNC);
-    int error = fd < 0 ? errno : CStagedFile::WriteAll(fd, data, size);
-    if (fd >= 0 && close(fd) != 0 && error == 0)
-        error = errno;
+    int error = temp.empty() ? errno : 0;
+    if (error == 0)
+    {
+        // Written whole at once, through the file made: its descriptor is
+        // not needed after, and a long set keeps none open.
+        int& fd = m_staged.back().fd;
+        error = CStagedFile::WriteAll(fd, data, size);
+        if (close(fd) != 0 && error == 0)
+            error = errno;
+        fd = -1;
+    }
     if (error == 0)
         return true;
     m_failed = path;
@@ -180,6 +198,16 @@ void CFileSet::Fail(const wxString& path, const wxString& reason)
     m_failed = path;
     m_reason = reason;
     Discard();
+}
+
+void CFileSet::CloseStaged()
+{
+    for (Staged& s : m_staged)
+    {
+        if (s.fd >= 0)
+            close(s.fd);
+        s.fd = -1;
+    }
 }
 
 void CFileSet::Remove(const wxString& path)
@@ -310,6 +338,7 @@ bool CFileSet::Publish(const wxArrayString& earlier)
         if (!kept[i].empty())
             Remove(kept[i]);
     }
+    CloseStaged();
     m_staged.clear();
     for (const wxString& path : earlier)
         if (m_published.Index(path) == wxNOT_FOUND && !IsPublished(path))
@@ -319,6 +348,7 @@ bool CFileSet::Publish(const wxArrayString& earlier)
 
 void CFileSet::Discard()
 {
+    CloseStaged();
     for (const Staged& s : m_staged)
         Remove(s.temp);
     m_staged.clear();

@@ -60,15 +60,25 @@ public:
     // Makes the hidden file beside the path into which its file is written
     // (CStagedFile::MakeHidden: as its folder makes any new file, or its
     // owner's alone where it replaces one), then gives it the permissions
-    // of the earlier file there (CStagedFile::GiveEarlierMode); empty
-    // (errno saying why, in the user's words through
-    // CStagedFile::WhyNoHidden) when none can be made.
-    // A writer may open it again by its name; Publish gives the file under
-    // that name its permissions through a descriptor, never through a link.
+    // of the earlier file there (CStagedFile::GiveEarlierMode): its path, or
+    // empty (errno saying why, in the user's words through
+    // CStagedFile::WhyNoHidden) when none can be made. The file made is kept
+    // open until Publish or Discard; a writer that opens its file by name
+    // writes into it through GetWriterPath, never through the hidden name,
+    // which another user may take meanwhile. Publish gives the file under
+    // that name its permissions through a descriptor, never through a link,
+    // and refuses a link or a pipe there.
     wxString Stage(const wxString& path);
+    // The name under which a writer that opens its file by name writes into
+    // the file that Stage made under the hidden path and into no other
+    // (CStagedFile::WriterPathOf), good until Publish or Discard; empty
+    // (errno saying why: CStagedFile::NoWriterPath where the system gives no
+    // such names) when there is none.
+    wxString GetWriterPath(const wxString& temp) const;
     // Writes the bytes as the set's file at the path, under its hidden
-    // name. False when they cannot be written whole: then the set is
-    // discarded and GetFailed and GetReason say which file and why.
+    // name, through the file made for it. False when they cannot be written
+    // whole: then the set is discarded and GetFailed and GetReason say which
+    // file and why.
     bool Write(const wxString& path, const void* data, size_t size);
     // Gives the set up because its file at the path could not be written,
     // for the reason (the user's words; empty when not known): the files
@@ -117,6 +127,9 @@ private:
     struct Staged
     {
         wxString temp, path;
+        // The file made under the hidden name, open for writing; -1 once
+        // closed.
+        int fd;
     };
     struct NotBack
     {
@@ -129,6 +142,8 @@ private:
 
     // Deletes the file; one that is there and stays is noted.
     void Remove(const wxString& path);
+    // Closes the files made for the staged ones that are still open.
+    void CloseStaged();
     // Whether the path names a file published under a name that differs
     // from it in letter case only (one file on a file system blind to case).
     bool IsPublished(const wxString& path) const;

@@ -29,6 +29,19 @@ std::unique_ptr<CStagedFile::GroupCall>& TestGroupCall()
     return call;
 }
 
+std::unique_ptr<CStagedFile::MadeCall>& TestMadeCall()
+{
+    static std::unique_ptr<CStagedFile::MadeCall> call;
+    return call;
+}
+
+// Where open files are named; a test's folder in place of the system's.
+std::unique_ptr<wxString>& TestDescriptorFolder()
+{
+    static std::unique_ptr<wxString> folder;
+    return folder;
+}
+
 int SetMode(int fd, const wxString& path, mode_t mode)
 {
     const auto& call = TestModeCall();
@@ -115,6 +128,23 @@ void CStagedFile::SetGroupCall(const GroupCall* call)
     TestGroupCall().reset(call ? new GroupCall(*call) : nullptr);
 }
 
+void CStagedFile::SetDescriptorFolder(const wxString* folder)
+{
+    TestDescriptorFolder().reset(folder ? new wxString(*folder) : nullptr);
+}
+
+void CStagedFile::SetMadeCall(const MadeCall* call)
+{
+    TestMadeCall().reset(call ? new MadeCall(*call) : nullptr);
+}
+
+void CStagedFile::Made(const wxString& hidden)
+{
+    const auto& call = TestMadeCall();
+    if (call && *call)
+        (*call)(hidden);
+}
+
 CStagedFile::CStagedFile(const wxString& target) : m_target(target)
 {
 }
@@ -148,6 +178,10 @@ wxString CStagedFile::WhyNoHidden(const wxString& path, int error)
     if (error == HiddenReplaced)
         return _("Something other than the file being written was put under the name of the hidden file beside it "
                  "(\".<name>~\") while it was written: it is not written.");
+    if (error == NoWriterPath)
+        return _("The file cannot be written safely here: the system gives no name for the file being written "
+                 "itself (\"/proc\" is not there), and by the name of the hidden file beside it (\".<name>~\") "
+                 "others could lead the writing elsewhere. It is not written.");
     if (error == ENAMETOOLONG)
     {
         // The system's "File name too long" would be read as about the
@@ -336,6 +370,57 @@ bool CStagedFile::Write(const void* data, size_t size)
     return error == 0 || Fail(error);
 }
 
+wxString CStagedFile::WriterPathOf(int fd)
+{
+    if (fd < 0)
+    {
+        errno = EBADF;
+        return wxString();
+    }
+    const auto& test = TestDescriptorFolder();
+    const wxString name = wxString::Format(wxS("%s/%d"), test ? *test : wxString(wxS("/proc/self/fd")), fd);
+    // The name must lead to the open file itself: where "/proc" is not
+    // mounted it leads nowhere, or to something else.
+    struct stat held, named;
+    if (fstat(fd, &held) == 0 && stat(name.utf8_str(), &named) == 0 && held.st_dev == named.st_dev &&
+        held.st_ino == named.st_ino)
+        return name;
+    errno = NoWriterPath;
+    return wxString();
+}
+
+wxString CStagedFile::NamedForUser(const wxString& text, const wxString& writerPath, const wxString& path)
+{
+    if (writerPath.empty())
+        return text;
+    wxString named;
+    size_t from = 0;
+    for (size_t at = text.find(writerPath); at != wxString::npos; at = text.find(writerPath, from))
+    {
+        const size_t end = at + writerPath.length();
+        // "/proc/self/fd/1" is no part of "/proc/self/fd/12".
+        const bool whole = end == text.length() || !wxIsdigit(text[end]);
+        named << text.substr(from, at - from) << (whole ? path : writerPath);
+        from = end;
+    }
+    return named << text.substr(from);
+}
+
+wxString CStagedFile::GetWriterPath()
+{
+    m_error.clear();
+    m_errorCode = 0;
+    if (m_fd < 0)
+    {
+        Fail(EBADF);
+        return wxString();
+    }
+    const wxString name = WriterPathOf(m_fd);
+    if (name.empty())
+        Fail(errno);
+    return name;
+}
+
 int CStagedFile::HiddenFd() const
 {
     struct stat made, now;
@@ -371,7 +456,10 @@ bool CStagedFile::Create()
     // read the earlier file.
     m_temp = MakeHidden(m_target, &m_fd);
     if (!m_temp.empty() && GiveEarlierMode(m_target, m_fd, m_temp, false))
+    {
+        Made(m_temp);
         return true;
+    }
     const int error = errno;
     Discard();
     return Fail(error);

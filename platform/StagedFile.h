@@ -36,8 +36,20 @@ public:
     // says why.
     bool Create();
     const wxString& GetTarget() const { return m_target; }
-    // The hidden file to write into; empty before Create.
+    // The hidden file to write into; empty before Create. A writer that
+    // opens its file by name opens GetWriterPath instead: this name may be
+    // taken by a link or a pipe that another user puts there.
     const wxString& GetTempPath() const { return m_temp; }
+    // The name under which a writer that opens its file by name (a plotter,
+    // the workbook writer, the printing system) writes into the file Create
+    // made and into no other: the name of the file's open descriptor
+    // (WriterPathOf), good until Commit or Discard, whatever is put under
+    // the hidden name meanwhile. A message of such a writer that quotes it
+    // names GetTempPath in its place for the user (NamedForUser). Empty
+    // before Create, and where the system gives no such names (no "/proc"):
+    // then Error says why (NoWriterPath), and the file is not to be written
+    // by any name.
+    wxString GetWriterPath();
     // Writes the bytes into the hidden file, after what was written so far,
     // through the file as Create made it (so also where its permissions let
     // no one open it again). False when they cannot be written whole; Error
@@ -52,8 +64,9 @@ public:
     // replaced are kept (GiveEarlierMode), a new file has those its folder
     // gave it (MakeHidden). False when it could not (a folder in the way, the
     // disk failing, something other than a plain file put under the hidden
-    // name by a writer that opens it by name): then the hidden file is
-    // deleted, the target is as it was, and Error says why.
+    // name meanwhile, such as another user's link or pipe, which never
+    // takes the target's name): then the hidden file is deleted, the target
+    // is as it was, and Error says why.
     bool Commit();
     // Deletes the hidden file unless it was put in place.
     void Discard();
@@ -67,13 +80,15 @@ public:
     // is, with numbers that no errno has: the hidden file could not be kept
     // from others who may not read the earlier file (the file system keeps
     // no permissions), or something other than a plain file stood under the
-    // hidden name when it was opened by name again. WhyNoHidden says them
-    // in the user's words (the system's words for them would be "Unknown
-    // error").
+    // hidden name when it was opened by name again, or the system gives no
+    // name for the open file that a writer could open (WriterPathOf).
+    // WhyNoHidden says them in the user's words (the system's words for
+    // them would be "Unknown error").
     enum Reason : int
     {
         ModeNotKept = 0x10000,
         HiddenReplaced,
+        NoWriterPath,
     };
 
     // What a set of such files (CFileSet) shares with one:
@@ -133,8 +148,18 @@ public:
     // long when only the hidden one is, and for the reasons above;
     static wxString WhyNoHidden(const wxString& path, int error);
     // the data of the hidden file at the path (opened as OpenHidden does)
-    // brought to the disk, false (errno saying why) when that fails.
+    // brought to the disk, false (errno saying why) when that fails;
     static bool Sync(const wxString& path);
+    // the name under which a writer that opens its file by name writes into
+    // the open file fd itself, not into what its name leads to now:
+    // "/proc/self/fd/<fd>", which names the file the descriptor holds for
+    // as long as it is open; empty (errno NoWriterPath) where the system
+    // gives no such names (no "/proc"), so that the file is never written
+    // through its name instead;
+    static wxString WriterPathOf(int fd);
+    // the text (a writer's message) with the writer's name of a file
+    // (WriterPathOf) replaced by the path the user knows it by.
+    static wxString NamedForUser(const wxString& text, const wxString& writerPath, const wxString& path);
 
     // The call that sets a hidden file's permissions: fchmod on fd, the
     // hidden file open; path names it (0, or -1 with errno set).
@@ -149,6 +174,19 @@ public:
     // For tests: the same for that call (a user who may not give that
     // group); nullptr gives the system's back.
     static void SetGroupCall(const GroupCall* call);
+    // For tests: the folder in which open files are named from now on, in
+    // place of "/proc/self/fd" (one where they are not, as on a system
+    // without "/proc"); nullptr gives it back.
+    static void SetDescriptorFolder(const wxString* folder);
+    // A call made with the path of each hidden file as soon as it is made
+    // (Create, CFileSet::Stage, CSpoolWriter::Create), before its first
+    // byte: the moment at which a writer that opened it by name would find
+    // whatever another user put there.
+    using MadeCall = std::function<void(const wxString& hidden)>;
+    // For tests: that call from now on; nullptr for none.
+    static void SetMadeCall(const MadeCall* call);
+    // Makes that call, where a test set one, for the hidden file just made.
+    static void Made(const wxString& hidden);
 
 private:
     // Notes the failure, in the user's words (WhyNoHidden); false.

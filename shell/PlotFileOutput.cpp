@@ -26,9 +26,18 @@ bool CPlotFileOutput::Open(CPlotter& plotter, const PLOTTERCONFIG& config, const
         m_file.Discard();
         return false;
     }
-    if (!plotter.Open(config, m_file.GetTempPath(), hpgl, dmpl, false))
+    // The plotter opens the file made by its own name, never by the hidden
+    // one, which another user may take meanwhile.
+    const wxString writer = m_file.GetWriterPath();
+    if (writer.empty())
     {
-        m_reason = plotter.GetError();
+        m_reason = m_file.Error();
+        m_file.Discard();
+        return false;
+    }
+    if (!plotter.Open(config, writer, hpgl, dmpl, false))
+    {
+        m_reason = CStagedFile::NamedForUser(plotter.GetError(), writer, m_file.GetTempPath());
         m_file.Discard();
         return false;
     }

@@ -433,7 +433,16 @@ bool CExcel::Workbook::Write(wxString& error) const
         error = file.Error();
         return false;
     }
-    const std::string tempName = Utf8(file.GetTempPath());
+    // The writer opens the file by name when it closes the book: the name
+    // of the file made, never the hidden one, which another user may take
+    // meanwhile.
+    const wxString writer = file.GetWriterPath();
+    if (writer.empty())
+    {
+        error = file.Error();
+        return false;
+    }
+    const std::string tempName = Utf8(writer);
     lxw_workbook* book = workbook_new(tempName.c_str());
     if (!book)
     {

@@ -529,11 +529,10 @@ void CCutMarkDlg::NetLaserCut()
             wxString path;
             if (job.CreateInTemp(wxString(), ext, m_lastNetNumber))
             {
-                errno = 0;
-                if (SavePolylineFArray(job.GetTempPath(), page))
+                // Through the job's own file (a failure gives the job up).
+                const std::string bytes = WritePolylineFArray(page);
+                if (job.Write(bytes.data(), bytes.size()))
                     path = job.Publish(nullptr);
-                else
-                    job.Fail(CStagedFile::WhyNoHidden(job.GetTempPath(), errno ? errno : EIO));
             }
             page.Empty();
             if (!SendNetJob(path, job))
@@ -671,14 +670,23 @@ bool CCutMarkDlg::WritePlotFiles(const wxString& chosen)
                     reason = CSpoolWriter::WhyPathDoesNotFit(file, temp);
                 else
                 {
-                    CPlotter plotter;
-                    written = plotter.Open(config, temp, hpgl, dmpl, false);
-                    written = written && plotter.Begin();
-                    written = written && page.Draw(&plotter);
-                    written = written && plotter.End();
-                    written = plotter.Close() && written;
-                    if (!written)
-                        reason = plotter.GetError();
+                    // The plotter opens the file made by its own name, never
+                    // by the hidden one, which another user may take
+                    // meanwhile.
+                    const wxString writer = files.GetWriterPath(temp);
+                    if (writer.empty())
+                        reason = CStagedFile::WhyNoHidden(file, errno);
+                    else
+                    {
+                        CPlotter plotter;
+                        written = plotter.Open(config, writer, hpgl, dmpl, false);
+                        written = written && plotter.Begin();
+                        written = written && page.Draw(&plotter);
+                        written = written && plotter.End();
+                        written = plotter.Close() && written;
+                        if (!written)
+                            reason = CStagedFile::NamedForUser(plotter.GetError(), writer, temp);
+                    }
                 }
                 if (!written)
                 {

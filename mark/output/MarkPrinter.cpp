@@ -211,13 +211,18 @@ bool CMarkPrinter::Print(wxWindow* parent, wxPrintout& printout, const wxPrintDa
     else
     {
         CStagedFile file(single.GetFilename());
-        if (!file.Create())
+        // The printing system opens the file made by its own name, never by
+        // the hidden one, which another user may take meanwhile; so is it
+        // read back.
+        const wxString writer = file.Create() ? file.GetWriterPath() : wxString();
+        if (writer.empty())
             why = file.Error();
         else
         {
-            single.SetFilename(file.GetTempPath());
+            single.SetFilename(writer);
             done = Run(parent, printout, single, true, why);
-            if (done && !IsWholePdf(file.GetTempPath()))
+            why = CStagedFile::NamedForUser(why, writer, file.GetTempPath());
+            if (done && !IsWholePdf(writer))
             {
                 done = false;
                 why = _("The file could not be written to its end.");

@@ -20,8 +20,10 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/filename.h>
 #include <wx/log.h>
 
+#include "output/SpoolWriter.h"
 #include "platform/FileSet.h"
 #include "platform/SafeFile.h"
 #include "platform/StagedFile.h"
@@ -937,4 +939,108 @@ TEST(StagedFileTest, AnotherRefusalAfterPermissionsNotKeptIsSaidInTheSystemsWord
     EXPECT_EQ(reason, wxSysErrorMsgStr(EPERM));
     EXPECT_EQ(dir.Read("secret.txt"), "earlier");
     EXPECT_TRUE(HiddenFiles(dir.Path()).empty());
+}
+
+// A writer's message that quotes the name it was given for the file it
+// writes (CStagedFile::WriterPathOf) names the hidden file the user can
+// find instead; a longer descriptor number that begins alike is another
+// file's, and stays.
+TEST(StagedFileTest, AWritersMessageNamesTheHiddenFileNotTheDescriptor)
+{
+    const wxString hidden = wxS("/home/u/.job.plt~");
+    const struct
+    {
+        const char* text;
+        const char* named;
+    } cases[] = {
+        {"Cannot open /proc/self/fd/1: Permission denied.", "Cannot open /home/u/.job.plt~: Permission denied."},
+        {"/proc/self/fd/1 and /proc/self/fd/1", "/home/u/.job.plt~ and /home/u/.job.plt~"},
+        {"Cannot open /proc/self/fd/12.", "Cannot open /proc/self/fd/12."},
+        {"Cannot write to the device: No space left on device.",
+         "Cannot write to the device: No space left on device."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CStagedFile::NamedForUser(wxString::FromUTF8(c.text), wxS("/proc/self/fd/1"), hidden),
+                  wxString::FromUTF8(c.named))
+            << c.text;
+}
+
+namespace {
+// The descriptors this process has open.
+size_t OpenDescriptors()
+{
+    size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+    {
+        (void)entry;
+        ++count;
+    }
+    return count;
+}
+} // namespace
+
+// The file a staged file, a set or a spool job made is kept open for its
+// writers only until the file is put in place or given up: however the
+// write ends, no descriptor outlives it.
+TEST(StagedFileTest, NoDescriptorOutlivesTheWrite)
+{
+    TempDir dir;
+    dir.Write("earlier.txt", "earlier");
+    const wxString path = dir.WxFile("file.txt");
+    const struct
+    {
+        const char* what;
+        std::function<void()> write;
+    } cases[] = {
+        {"a staged file put in place",
+         [&] {
+             CStagedFile file(path);
+             EXPECT_TRUE(file.Create() && !file.GetWriterPath().empty() && file.Write("new", 3) && file.Commit());
+         }},
+        {"a staged file given up", [&] {
+             CStagedFile file(path);
+             EXPECT_TRUE(file.Create() && !file.GetWriterPath().empty());
+         }},
+        {"a set published",
+         [&] {
+             CFileSet set;
+             const wxString temp = set.Stage(path);
+             EXPECT_FALSE(set.GetWriterPath(temp).empty());
+             EXPECT_TRUE(set.Write(dir.WxFile("second.txt"), "new", 3));
+             EXPECT_TRUE(set.Publish(wxArrayString()));
+         }},
+        {"a set that fails", [&] {
+             CFileSet set;
+             EXPECT_FALSE(set.Stage(path).empty());
+             // A folder in the way of the second file.
+             EXPECT_FALSE(set.Stage(dir.WxFile("way")).empty());
+             std::filesystem::create_directory(dir.File("way"));
+             EXPECT_FALSE(set.Publish(wxArrayString()));
+             std::filesystem::remove(dir.File("way"));
+         }},
+        {"a set given up", [&] {
+             CFileSet set;
+             EXPECT_FALSE(set.Stage(path).empty());
+         }},
+        {"a spool job published",
+         [&] {
+             CSpoolWriter job;
+             EXPECT_TRUE(job.Create(wxString::FromUTF8(dir.Path())) && job.Write("new", 3));
+             const wxString published = job.Publish(nullptr);
+             EXPECT_FALSE(published.empty());
+             EXPECT_EQ(std::string(dir.Read(std::string(wxFileName(published).GetFullName().utf8_str()))), "new");
+         }},
+        {"a spool job given up", [&] {
+             CSpoolWriter job;
+             EXPECT_TRUE(job.Create(wxString::FromUTF8(dir.Path())));
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const size_t before = OpenDescriptors();
+        c.write();
+        EXPECT_EQ(OpenDescriptors(), before);
+        EXPECT_TRUE(HiddenFiles(dir.Path()).empty());
+    }
 }

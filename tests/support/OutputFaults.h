@@ -233,8 +233,8 @@ inline void CheckPlotFileFaults(const TempDir& dir, const std::function<bool(con
 }
 
 // What is left in a spool folder of the jobs of the extension: the jobs
-// and the hidden files they are written under (".<n>", and the hidden file
-// beside one of those that a laser job is written through).
+// and the hidden files they are written under (".<n>", and any hidden file
+// beside one of those).
 inline std::vector<std::string> SpoolJobsLeft(const std::string& folder, const std::string& ext)
 {
     std::vector<std::string> found;
