@@ -3,10 +3,11 @@
 // A parametric garment's history worked on by a sequence of operations read
 // from bytes: recorded steps (well-formed ones of the common types and, when
 // the first byte asks, of the flag types, whose ids may name objects, points
-// and flags or nothing, and any type with any payload), Undo and Redo. Whatever the sequence, good steps and failing
-// ones alike, the base size must afterwards hold what replaying its records
-// up to the current one builds, and that replay must not fail: it is what
-// "Generate all sizes data" and a reopened garment show.
+// and flags or nothing, and any type with any payload), Undo and Redo.
+// Whatever the sequence, good steps and failing ones alike, the base size
+// must afterwards hold what replaying its records up to the current one
+// builds, and that replay must not fail: it is what "Generate all sizes
+// data" and a reopened garment show.
 //
 // Shared by the fuzz target HistorySequenceFuzz and a test of the history
 // that runs seeded random sequences.
