@@ -47,6 +47,11 @@ void CDataManage::Destroy()
     m_freeHint = 1;
 }
 
+bool CDataManage::IsEmpty() const
+{
+    return m_objects.empty() && m_points->GetPointCount() == 0 && m_pieces.empty() && m_flags->GetCount() == 0;
+}
+
 CYardManage* CDataManage::GetYM() const
 {
     CActionList* history = m_garment ? m_garment->GetActionList() : nullptr;

@@ -40,6 +40,9 @@ public:
     CDataManage& operator=(const CDataManage&) = delete;
 
     void Destroy();
+    // Whether nothing is left in the size: no object, point, piece or flag
+    // of any kind (a free label alone makes a size that is not empty).
+    bool IsEmpty() const;
     void SetSize(const wxString& size) { m_size = size; }
     const wxString& GetSize() const { return m_size; }
     void SetGarment(CGarment* garment) { m_garment = garment; }

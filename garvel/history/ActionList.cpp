@@ -335,12 +335,12 @@ bool CActionList::AddRecord(int type, const char* data, int size)
     if (recording)
     {
         CDataManage* store = GetDM();
-        if (m_curIndex >= 0 && (!store || (store->GetObjectCount() == 0 &&
-                                           (!store->GetPM() || store->GetPM()->GetPointCount() == 0))))
+        if (m_curIndex >= 0 && (!store || store->IsEmpty()))
         {
-            // An empty drawing starts the design afresh. Stand-alone points
-            // are no drawing objects, but a drawing that holds them is not
-            // empty: their steps are kept.
+            // An empty drawing starts the design afresh. Only a drawing in
+            // which nothing that a step made is left is empty: stand-alone
+            // points, a piece, a label free on the drawing or any other flag
+            // keep it from being so, and their steps are kept.
             m_curIndex = -1;
             m_undo.Swap(stackBefore);
             stackSetAside = true;

@@ -42,15 +42,15 @@ bool LoadWhole(CFlagBase& flag, CMemFile& file)
            (taken == 0 || std::memcmp(file.GetData() + start, again.GetData(), size_t(taken)) == 0);
 }
 
-// A new flag of the kind read whole from the payload joins the store's
-// flags, made by the step at genIndex.
-template <class Kind> bool AddFlagRead(CDataManage* store, CMemFile& file, int genIndex)
+// A new label read whole from the payload joins the store's flags, made by
+// the step at genIndex.
+bool AddLabelRead(CDataManage* store, CMemFile& file, int genIndex)
 {
-    std::unique_ptr<Kind> flag(new Kind(store));
-    if (!LoadWhole(*flag, file))
+    std::unique_ptr<CLabelFlag> label(new CLabelFlag(store));
+    if (!LoadWhole(*label, file))
         return false;
-    flag->SetGenIndex(genIndex);
-    store->GetFlags().AddFlag(flag.release());
+    label->SetGenIndex(genIndex);
+    store->GetFlags().AddFlag(label.release());
     return true;
 }
 
@@ -144,6 +144,10 @@ bool CActionList::DoAddNormalFlag(RECORD* record, bool refit)
         ReplacePayload(record, out);
         return true;
     }
+    // A notch stands on its edge: a record whose edge is not in the drawing
+    // (only a damaged or foreign file holds one) makes nothing.
+    if (!store->GetObject(notch->GetEdge()))
+        return false;
     const float pos = notch->GetPos() + TableValue(posTable);
     const float step = notch->GetStep() + TableValue(stepTable);
     if (!std::isfinite(pos) || !std::isfinite(step))
@@ -180,8 +184,9 @@ bool CActionList::DoModifyNormalFlag(RECORD* record, bool refit)
         return true;
     }
     CFlagBase* flag = store->GetFlags().GetFlag(index);
-    // Only a notch takes a notch's content.
-    if (!flag || !flag->IsNormal())
+    // Only a notch takes a notch's content, and only on an edge of the
+    // drawing.
+    if (!flag || !flag->IsNormal() || !store->GetObject(notch.GetEdge()))
         return false;
     const float pos = notch.GetPos() + TableValue(posTable);
     const float step = notch.GetStep() + TableValue(stepTable);
@@ -202,7 +207,7 @@ bool CActionList::DoAddLabelFlag(RECORD* record)
 {
     CMemFile file;
     CDataManage* store = GetDM();
-    return store && OpenPayload(record, file) && AddFlagRead<CLabelFlag>(store, file, m_curIndex);
+    return store && OpenPayload(record, file) && AddLabelRead(store, file, m_curIndex);
 }
 
 bool CActionList::DoModifyLabelFlag(RECORD* record)
@@ -228,7 +233,19 @@ bool CActionList::DoAddObjDirFlag(RECORD* record)
 {
     CMemFile file;
     CDataManage* store = GetDM();
-    return store && OpenPayload(record, file) && AddFlagRead<CDirFlag>(store, file, m_curIndex);
+    if (!store || !OpenPayload(record, file))
+        return false;
+    std::unique_ptr<CDirFlag> mark(new CDirFlag(store));
+    if (!LoadWhole(*mark, file))
+        return false;
+    // A mark stands where its edge meets its second object: a record that
+    // names one not in the drawing (only a damaged or foreign file holds
+    // one) makes nothing.
+    if (!store->GetObject(mark->GetEdge()) || !store->GetObject(mark->GetSecond()))
+        return false;
+    mark->SetGenIndex(m_curIndex);
+    store->GetFlags().AddFlag(mark.release());
+    return true;
 }
 
 // ---------------------------------------------------------------- deleting flags

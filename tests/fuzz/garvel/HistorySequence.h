@@ -1,12 +1,13 @@
 #pragma once
 
 // A parametric garment's history worked on by a sequence of operations read
-// from bytes: recorded steps (well-formed ones of the common types, whose
-// ids may name objects and points or nothing, and any type with any
-// payload), Undo and Redo. Whatever the sequence, good steps and failing
-// ones alike, the base size must afterwards hold what replaying its records
-// up to the current one builds, and that replay must not fail: it is what
-// "Generate all sizes data" and a reopened garment show.
+// from bytes: recorded steps (well-formed ones of the common types and, when
+// the first byte asks, of the flag types, whose ids may name objects, points
+// and flags or nothing, and any type with any payload), Undo and Redo.
+// Whatever the sequence, good steps and failing ones alike, the base size
+// must afterwards hold what replaying its records up to the current one
+// builds, and that replay must not fail: it is what "Generate all sizes
+// data" and a reopened garment show.
 //
 // Shared by the fuzz target HistorySequenceFuzz and a test of the history
 // that runs seeded random sequences.
@@ -22,6 +23,9 @@
 #include "garvel/garment/Garment.h"
 #include "garvel/garment/Grid.h"
 #include "garvel/history/ActionList.h"
+#include "garvel/piece/DirFlag.h"
+#include "garvel/piece/Flag.h"
+#include "garvel/piece/LabelFlag.h"
 #include "garvel/piece/PgmCapPt.h"
 #include "garvel/piece/PgmFree.h"
 #include "garvel/piece/Piece.h"
@@ -180,6 +184,130 @@ inline std::string Piece(const wxString& name, bool keepOld, const std::vector<i
     return StreamBytes(f);
 }
 
+// The flags' fields that new flags take from the settings are given here,
+// so that an input means the same wherever it runs.
+
+// A notch on the edge (an id that may name nothing), as the notch tool
+// writes it.
+inline CFlag Notch(Input& in)
+{
+    CFlag notch(nullptr);
+    notch.SetColor(0xFFFFFF);
+    notch.SetType(1 + in.Byte() % 16);
+    notch.SetName("N");
+    notch.SetWidth(0.5f);
+    notch.SetHeight(0.5f);
+    notch.SetEdge(in.Id());
+    const uint8_t mode = in.Byte();
+    notch.SetEdgeDir(mode & 1);
+    notch.SetFlagDir(FlagDir((mode >> 1) & 1));
+    notch.SetNum(1 + (mode >> 2) % 3);
+    notch.SetAverage((mode & 32) != 0);
+    notch.SetPos(float(in.Byte()) / 8);
+    notch.SetStep(float(in.Byte() % 16) / 4);
+    return notch;
+}
+
+// A label free on the drawing or of one of the pieces.
+inline CLabelFlag Label(Input& in, const char* const* names)
+{
+    CLabelFlag label(nullptr);
+    label.SetColor(0xFFFFFF);
+    label.SetHeight(1);
+    const uint8_t piece = in.Byte() % 4;
+    if (piece < 3)
+        label.SetPieceName(names[piece]);
+    label.SetX(in.Coord());
+    label.SetY(in.Coord());
+    label.SetAngle(float(in.Byte() % 8) * 45);
+    label.SetLabel(wxString::Format("L%d", int(in.Byte() % 10)));
+    return label;
+}
+
+// A flag index: the first few flags, and some past them or below 0.
+inline int FlagIndex(Input& in)
+{
+    return int(in.Byte() % 7) - 1;
+}
+
+// The position of a cutter mark: a ratio with its tail, or a length with
+// a table.
+inline void CutPosition(Input& in, CMemFile& f)
+{
+    const bool scale = in.Byte() & 1;
+    f.Write(scale);
+    f.Write(bool(in.Byte() & 1));
+    f.Write(wxString::Format("%d", int(in.Byte() % 12)));
+    if (scale)
+        f.Write(float(in.Byte() % 8) / 8);
+    else
+        NoTable().Save(&f);
+}
+
+// A step of the flag types: notches, labels (free ones too), direction
+// and cutter marks added and changed, flags deleted.
+inline int FlagStep(Input& in, const char* const* names, std::string& payload)
+{
+    static const int types[] = {85, 86, 87, 88, 89, 90, 91, 23, 92};
+    const int type = types[in.Byte() % 9];
+    CMemFile f;
+    switch (type)
+    {
+    case 85:
+    case 86:
+        if (type == 86)
+            f.Write(int32_t(FlagIndex(in)));
+        NoTable().Save(&f);
+        NoTable().Save(&f);
+        Notch(in).Save(&f);
+        break;
+    case 87:
+    case 88:
+        if (type == 88)
+            f.Write(int32_t(FlagIndex(in)));
+        Label(in, names).Save(&f);
+        break;
+    case 89:
+    {
+        CDirFlag mark(nullptr);
+        mark.SetEdge(in.Id());
+        mark.SetSecond(in.Id());
+        mark.SetFromStart(in.Byte() & 1);
+        mark.Save(&f);
+        break;
+    }
+    case 90:
+    {
+        CutPosition(in, f);
+        const std::vector<int> ids = AnyIds(in, 2);
+        f.Write(int32_t(ids.size()));
+        for (int id : ids)
+        {
+            f.Write(int32_t(id));
+            f.Write(bool(in.Byte() & 1));
+        }
+        break;
+    }
+    case 91:
+        f.Write(int32_t(FlagIndex(in)));
+        CutPosition(in, f);
+        break;
+    case 23:
+        f.Write(int32_t(FlagIndex(in)));
+        break;
+    default:
+    {
+        std::vector<int> indexes(size_t(in.Byte() % 4));
+        for (int& index : indexes)
+            index = FlagIndex(in);
+        WriteIds(f, indexes);
+        break;
+    }
+    }
+    payload = StreamBytes(f);
+    return type;
+}
+
 // The garment's history drawn by recorded steps: a square (lines 1 to 4,
 // corners 1 to 4) taken over as the piece "Front", a curve (5) and a line
 // (6) across the square.
@@ -194,13 +322,15 @@ inline void StartDrawing(CActionList* history)
     add(16, Piece("Front", false, {1, 2, 3, 4}, {}, {}));
 }
 
-// Reads one operation and does it; what it did, for the report.
-inline std::string Operate(CActionList* history, Input& in)
+// Reads one operation and does it; what it did, for the report. With
+// flags, three more operations of sixteen are flag steps.
+inline std::string Operate(CActionList* history, Input& in, bool flags = false)
 {
     static const char* const names[] = {"Front", "Back", "Sleeve"};
     int type = 0;
     std::string payload;
-    switch (in.Byte() % 13)
+    const int operation = flags ? in.Byte() % 16 : in.Byte() % 13;
+    switch (operation)
     {
     case 0: history->Undo(); return "Undo";
     case 1: history->Redo(); return "Redo";
@@ -316,9 +446,12 @@ inline std::string Operate(CActionList* history, Input& in)
         payload = Rect(corner, width, 1 + in.Byte() % 20);
         break;
     }
-    default:
+    case 12:
         type = in.Byte() % 105;
         payload = in.Raw();
+        break;
+    default:
+        type = FlagStep(in, names, payload);
         break;
     }
     const bool ok = history->AddRecord(type, payload.data(), int(payload.size()));
@@ -362,7 +495,8 @@ inline std::string ReplayMismatch(CGarment& garment)
 }
 
 // Does the sequence, checking after every operation. Its first byte picks
-// the start: the drawing of StartDrawing, or an empty one. Empty when the
+// the start (bit 0: the drawing of StartDrawing, or an empty one) and
+// whether flag steps are among the operations (bit 1). Empty when the
 // property held throughout; else the operations done and what broke.
 inline std::string Run(const uint8_t* data, size_t size, int mostOperations = 40)
 {
@@ -371,7 +505,9 @@ inline std::string Run(const uint8_t* data, size_t size, int mostOperations = 40
     MakeSizes(garment);
     CActionList* history = garment.GetActionList();
     std::string done;
-    if (in.Byte() & 1)
+    const uint8_t start = in.Byte();
+    const bool flags = start & 2;
+    if (start & 1)
     {
         StartDrawing(history);
         done = "\n  the start drawing";
@@ -381,7 +517,7 @@ inline std::string Run(const uint8_t* data, size_t size, int mostOperations = 40
     }
     for (int n = 0; n < mostOperations && !in.Done(); ++n)
     {
-        done += "\n  " + Operate(history, in);
+        done += "\n  " + Operate(history, in, flags);
         const std::string broken = ReplayMismatch(garment);
         if (!broken.empty())
             return "after" + done + "\n" + broken;

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <random>
 
 #include "garvel/foundation/MathOp.h"
+#include "garvel/piece/CutFlag.h"
+#include "garvel/piece/DirFlag.h"
+#include "garvel/piece/Flag.h"
+#include "garvel/piece/FlagGroup.h"
+#include "garvel/piece/LabelFlag.h"
 #include "tests/garvel/drawing/StoreFixture.h"
 #include "tests/support/TestData.h"
 
@@ -137,6 +143,41 @@ TEST_F(DataManage, Iteration)
     EXPECT_EQ(store.GetNextObject(cursor), l2);
     EXPECT_EQ(store.GetNextObject(cursor), nullptr);
     EXPECT_EQ(cursor, 0xFFFFFFFFul);
+}
+
+// A size is empty only when nothing is left in it: any one thing that a
+// step could have made, alone, keeps it from being so.
+TEST_F(DataManage, EmptyOnlyWithNothingLeftOfAnyKind)
+{
+    EXPECT_TRUE(store.IsEmpty());
+    const struct
+    {
+        const char* what;
+        std::function<void(CDataManage&)> make;
+    } cases[] = {
+        {"a line", [](CDataManage& s) { Line(s, 0, 0, 1, 0); }},
+        {"a stand-alone point", [](CDataManage& s) { Pt(s, 1, 1); }},
+        {"a piece", [](CDataManage& s) { s.AddPiece("P"); }},
+        {"a free label", [](CDataManage& s) { s.GetFlags().AddFlag(new CLabelFlag(&s)); }},
+        {"a notch on no edge", [](CDataManage& s) { s.GetFlags().AddFlag(new CFlag(&s)); }},
+        {"a direction mark", [](CDataManage& s) { s.GetFlags().AddFlag(new CDirFlag(&s)); }},
+        {"a cutter mark", [](CDataManage& s) { s.GetFlags().AddFlag(new CCutFlag(&s)); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CDataManage size(&garment);
+        c.make(size);
+        EXPECT_FALSE(size.IsEmpty());
+        // Read back from its block, too.
+        CDataManage copy(&garment);
+        CMemFile f;
+        RecordBytes::Attach(f, SaveBlock(size));
+        ASSERT_TRUE(copy.Load(&f));
+        EXPECT_FALSE(copy.IsEmpty());
+        size.Destroy();
+        EXPECT_TRUE(size.IsEmpty());
+    }
 }
 
 TEST_F(DataManage, RefusedEdits)

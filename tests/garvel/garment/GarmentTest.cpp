@@ -3,9 +3,14 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <wx/filename.h>
 
+#include "garvel/piece/LabelFlag.h"
 #include "tests/garvel/garment/GarmentFixture.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/OrdinaryUser.h"
@@ -496,5 +501,152 @@ TEST_F(Doc, StandAlonePointsAreKeptAcrossSaveAndReopen)
     EXPECT_EQ(back->GetCount(), 3);
     ASSERT_TRUE(back->RunTo(back->GetCount() - 1));
     EXPECT_EQ(back->GetDM()->GetPM()->GetPointCount(), 3);
+}
+
+// The free labels of a size (their texts, in flag order).
+std::vector<std::string> FreeLabels(CDataManage* store)
+{
+    std::vector<std::string> out;
+    CFlagGroup& flags = store->GetFlags();
+    for (int i = 0; i < flags.GetCount(); ++i)
+        if (flags.GetFlag(i)->IsLabel())
+        {
+            const CLabelFlag* label = static_cast<const CLabelFlag*>(flags.GetFlag(i));
+            if (label->GetPieceName().empty())
+                out.push_back(std::string(label->GetLabel().utf8_str()));
+        }
+    return out;
+}
+
+std::string FreeLabel(const wxString& text, float x, float y)
+{
+    CLabelFlag label(nullptr);
+    label.SetLabel(text);
+    label.SetX(x);
+    label.SetY(y);
+    label.SetHeight(1.5f);
+    CMemFile f;
+    label.Save(&f);
+    return Steps::Bytes(f);
+}
+
+// A garment begun with its title (a free label: the label tool places one
+// wherever the user anchors it, also on an empty drawing) and then its
+// outline keeps both: the label is a step of the history like the line,
+// every size shows it after "Generate all sizes data", and the saved
+// garment opens with both.
+TEST_F(Doc, AGarmentBegunWithAFreeLabelKeepsItThroughEverySizeAndTheFile)
+{
+    MessageBoxRecorder boxes;
+    CGarment g;
+    ASSERT_TRUE(g.New(Path()));
+    CActionList* h = g.GetActionList();
+    auto add = [h](int type, const std::string& payload) {
+        return h->AddRecord(type, payload.data(), int(payload.size()));
+    };
+    ASSERT_TRUE(add(87, FreeLabel("Front", 3, 4)));
+    ASSERT_TRUE(add(2, Steps::Line(0, 0, 10, 0)));
+    EXPECT_EQ(h->GetCount(), 2);
+    EXPECT_EQ(h->GetCurIndex(), 1);
+    ASSERT_EQ(h->GetRecord(0)->type, 87);
+
+    h->RefreshAllData();
+    EXPECT_TRUE(boxes.Shown().empty());
+    for (const char* size : {"S", "M", "L"})
+    {
+        SCOPED_TRACE(size);
+        EXPECT_EQ(FreeLabels(h->GetDM(size)), std::vector<std::string>{"Front"});
+        EXPECT_EQ(h->GetDM(size)->GetObjectCount(), 1);
+    }
+    ASSERT_TRUE(g.Save(false, false));
+
+    CGarment loaded;
+    ASSERT_TRUE(loaded.Load(Path()));
+    CActionList* back = loaded.GetActionList();
+    ASSERT_EQ(back->GetCount(), 2);
+    EXPECT_EQ(back->GetRecord(0)->type, 87);
+    EXPECT_EQ(back->GetRecord(1)->type, 2);
+    EXPECT_EQ(back->GetCurIndex(), 1);
+    back->RefreshAllData();
+    EXPECT_TRUE(boxes.Shown().empty());
+    for (const char* size : {"S", "M", "L"})
+    {
+        SCOPED_TRACE(size);
+        EXPECT_EQ(FreeLabels(back->GetDM(size)), std::vector<std::string>{"Front"});
+        EXPECT_EQ(back->GetDM(size)->GetObjectCount(), 1);
+    }
+}
+
+// A label that stays when the last object of the drawing goes (a free one,
+// or the label of a piece whose outline is deleted, which becomes free
+// where it stands) keeps the drawing from being empty: the next line goes
+// on with the history, and the label survives the replay of every size.
+TEST_F(Doc, ALabelLeftAloneByTheLastDeletionKeepsTheHistoryGoing)
+{
+    const struct
+    {
+        const char* what;
+        // Draws, labels and deletes; the number of records it leaves.
+        std::function<int(CActionList*)> make;
+    } cases[] = {
+        {"a free label beside a deleted line",
+         [](CActionList* h) {
+             for (const auto& step : {std::make_pair(2, Steps::Line(0, 0, 10, 0)),
+                                      std::make_pair(87, FreeLabel("Front", 3, 4)),
+                                      std::make_pair(4, Steps::Delete({1}))})
+                 EXPECT_TRUE(h->AddRecord(step.first, step.second.data(), int(step.second.size())));
+             return 3;
+         }},
+        {"the label of a piece whose outline is deleted",
+         [](CActionList* h) {
+             CPiece piece(nullptr);
+             piece.SetName("Back");
+             piece.SaveOldObj(false);
+             for (int id : {1, 2, 3, 4})
+                 piece.GetFrame().Add(id);
+             CMemFile made;
+             piece.Save(&made);
+             CLabelFlag label(nullptr);
+             label.SetLabel("Front");
+             label.SetPieceName("Back");
+             label.SetHeight(1.5f);
+             CMemFile labelled;
+             label.Save(&labelled);
+             for (const auto& step : {std::make_pair(1, Steps::Rect(0, 0, "10", "10")),
+                                      std::make_pair(16, Steps::Bytes(made)),
+                                      std::make_pair(87, Steps::Bytes(labelled)),
+                                      std::make_pair(4, Steps::Delete({1, 2, 3, 4}))})
+                 EXPECT_TRUE(h->AddRecord(step.first, step.second.data(), int(step.second.size())));
+             return 4;
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        MessageBoxRecorder boxes;
+        CGarment g;
+        ASSERT_TRUE(g.New(Path()));
+        CActionList* h = g.GetActionList();
+        const int records = c.make(h);
+        ASSERT_EQ(h->GetCount(), records);
+        CDataManage* shown = h->GetDM();
+        ASSERT_EQ(shown->GetObjectCount(), 0);
+        ASSERT_EQ(shown->GetPM()->GetPointCount(), 0);
+        ASSERT_EQ(shown->GetPieceCount(), 0);
+        ASSERT_EQ(FreeLabels(shown), std::vector<std::string>{"Front"});
+
+        const std::string line = Steps::Line(20, 0, 30, 0);
+        ASSERT_TRUE(h->AddRecord(2, line.data(), int(line.size())));
+        EXPECT_EQ(h->GetCount(), records + 1);
+        EXPECT_EQ(h->GetCurIndex(), records);
+        h->RefreshAllData();
+        EXPECT_TRUE(boxes.Shown().empty());
+        for (const char* size : {"S", "M", "L"})
+        {
+            SCOPED_TRACE(size);
+            EXPECT_EQ(FreeLabels(h->GetDM(size)), std::vector<std::string>{"Front"});
+            EXPECT_EQ(h->GetDM(size)->GetObjectCount(), 1);
+        }
+    }
 }
 } // namespace

@@ -170,6 +170,99 @@ TEST_F(FlagSteps, AChangeNeedsAFlagOfItsOwnKindAtTheIndex)
     }
 }
 
+// A notch stands on its edge and a direction mark where its edge meets its
+// second object: a step whose object is not in the drawing (only a damaged
+// or foreign garment file holds one; the tools record none) fails like any
+// other step and leaves the drawing and the history as they were, and a
+// stored history that holds one stops there as every size replays it.
+TEST_F(FlagSteps, ANotchOrDirectionMarkOnAnObjectNotInTheDrawingFails)
+{
+    auto notch = [this](int edge) {
+        CFlag made(Store());
+        made.SetEdge(edge);
+        made.SetType(1);
+        made.SetPos(1);
+        return PieceSteps::Notch(made, Steps::SizeValues(0, 1, 2));
+    };
+    auto mark = [this](int edge, int second) {
+        CDirFlag made(Store());
+        made.SetEdge(edge);
+        made.SetSecond(second);
+        return PieceSteps::FlagRecord(made);
+    };
+    ASSERT_TRUE(Add(85, notch(5))); // flag 0, the one the changes name
+    ASSERT_TRUE(Add(4, Steps::Delete({7})));
+    ASSERT_EQ(Store()->GetObject(7), nullptr);
+
+    struct Case
+    {
+        const char* what;
+        int type;
+        std::string payload;
+    };
+    const Case bad[] = {
+        {"a notch on an id that names nothing", 85, notch(99)},
+        {"a notch on a deleted line", 85, notch(7)},
+        {"a notch on no edge", 85, notch(-1)},
+        {"a notch changed onto an id that names nothing", 86, PieceSteps::Indexed(0, notch(99))},
+        {"a notch changed onto a deleted line", 86, PieceSteps::Indexed(0, notch(7))},
+        {"a direction mark whose edge names nothing", 89, mark(99, 5)},
+        {"a direction mark along an id that names nothing", 89, mark(1, 99)},
+        {"a direction mark along a deleted line", 89, mark(5, 7)},
+        {"a direction mark on a deleted line", 89, mark(7, 6)},
+    };
+    CMemFile kept;
+    ASSERT_TRUE(history->Save(&kept));
+    const std::string keptBlock = Steps::Bytes(kept);
+    const int count = history->GetCount();
+    const int index = history->GetCurIndex();
+    for (const Case& c : bad)
+    {
+        SCOPED_TRACE(c.what);
+        const std::map<wxString, std::string> before = Blocks();
+        auto unchanged = [&]() {
+            const std::map<wxString, std::string> after = Blocks();
+            for (const auto& entry : before)
+                EXPECT_EQ(FirstDifference(after.at(entry.first), entry.second), "") << entry.first;
+        };
+        EXPECT_FALSE(Run(c.type, c.payload));
+        unchanged();
+
+        boxes.Clear();
+        EXPECT_FALSE(Add(c.type, c.payload));
+        EXPECT_EQ(boxes.Texts(),
+                  std::vector<wxString>{"The step could not be done; the drawing is as it was before it."});
+        EXPECT_EQ(history->GetCount(), count);
+        EXPECT_EQ(history->GetCurIndex(), index);
+        EXPECT_FALSE(history->CanRedo());
+        unchanged();
+
+        Steps::StoreRecord(history, c.type, c.payload, true);
+        boxes.Clear();
+        history->RefreshAllData();
+        const wxString failed = wxString::Format("Do the %d step error! System will restore to original data!",
+                                                 count + 1);
+        EXPECT_EQ(boxes.Texts(), (std::vector<wxString>{failed, failed, failed}));
+        unchanged();
+        CMemFile back;
+        RecordBytes::Attach(back, keptBlock);
+        ASSERT_TRUE(history->Load(&back));
+    }
+
+    // The same steps on objects of the drawing.
+    const Case good[] = {
+        {"a notch", 85, notch(6)},
+        {"a notch changed onto another edge", 86, PieceSteps::Indexed(0, notch(1))},
+        {"a direction mark", 89, mark(5, 6)},
+    };
+    for (const Case& c : good)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(Add(c.type, c.payload));
+        history->Undo();
+    }
+}
+
 TEST_F(FlagSteps, CutterMarksStandOnTheSideTheirEdgeAndNeighboursGive)
 {
     struct Case
