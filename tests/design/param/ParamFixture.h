@@ -51,10 +51,9 @@ protected:
     }
 
     // Three steps "Draw point" at (1, 1), (2, 2) and (3, 3), the last one
-    // current, in a garment of sizes S, M (the base) and L. Points alone
-    // leave the drawing without objects, and a step recorded on a drawing
-    // without objects starts the design afresh: the steps are recorded as
-    // lines and then hold points, as a document may hold them.
+    // current, in a garment of sizes S, M (the base) and L: the steps are
+    // recorded as lines and then made to hold points, as a document read
+    // from a file may hold them.
     CActionList* ThreePoints()
     {
         Record({{2, Steps::Line(0, 0, 1, 1)}, {2, Steps::Line(0, 0, 2, 2)}, {2, Steps::Line(0, 0, 3, 3)}});
