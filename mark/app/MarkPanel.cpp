@@ -609,7 +609,8 @@ void CMarkPanel::OnRefreshGarmentData(wxCommandEvent& event)
         renewed = dialog.GetRenewedGarments();
         return true;
     });
-    FollowGarments(renewed, false);    m_canvas->SetFocus();
+    FollowGarments(renewed, false);
+    m_canvas->SetFocus();
 }
 
 void CMarkPanel::RefreshGarment(const wxString& garment)
