@@ -39,6 +39,30 @@ void FarEnds(CDataObj* leg1, CDataObj* leg2, int& far1, int& far2)
     else
         far1 = a0, far2 = b0;
 }
+
+// Whether an outline object of the legs' piece runs across the dart's
+// mouth, from one leg's open end to the other's. The walk round the outline
+// may start at such an edge and then pass a leg's open end by.
+bool OutlineCrossesMouth(CDataManage* store, int leg1, int leg2)
+{
+    CDataObj* first = store->GetObject(leg1);
+    CDataObj* second = store->GetObject(leg2);
+    CPiece* piece = PieceOf(store, leg1);
+    if (!first || !second || !piece || !first->IsConnect(second))
+        return false;
+    int far1 = -1, far2 = -1;
+    FarEnds(first, second, far1, far2);
+    for (int id : piece->GetFrame())
+    {
+        CDataObj* object = id == leg1 || id == leg2 ? nullptr : store->GetObject(id);
+        if (!object || object->NumPoints() < 2)
+            continue;
+        const int a = object->Point(0)->GetID(), b = object->Point(object->NumPoints() - 1)->GetID();
+        if ((a == far1 && b == far2) || (a == far2 && b == far1))
+            return true;
+    }
+    return false;
+}
 } // namespace
 
 bool FindTransferObjects(int leg1, int leg2, int transferLine, wxArrayInt& set, CDesignWnd* canvas)
@@ -147,17 +171,23 @@ void CToolTransDart2::RunDialog()
     // The set turns only when one of its objects shares an end point with
     // a leg, as the step itself asks (the legs in pick order); what the
     // tool needs when it does not, whether no objects were found or those
-    // found touch no leg.
+    // found touch no leg, and then whether an edge across the dart's mouth
+    // led the walk past the leg's open end.
     const wxArrayInt picks = m_picks;
     auto lacks = [this, canvas, &picks]() -> const char* {
         if (m_set.IsEmpty())
             return wxTRANSLATE("No objects to turn were found. Pick the two legs of a piece's dart, which meet at "
                                "its tip; the piece's outline must run on from their open ends as one chain.");
-        if (CActionList::TransferMovingLeg(canvas->GetDM(), picks[0], picks[1],
-                                           std::vector<int>(m_set.begin(), m_set.end())) < 0)
-            return wxTRANSLATE("The objects that turn must begin at a leg's open end. Split the edge where a leg "
-                               "ends on it, or draw the outline as a chain.");
-        return nullptr;
+        CDataManage* store = canvas->GetDM();
+        const std::vector<int> set(m_set.begin(), m_set.end());
+        if (CActionList::TransferMovingLeg(store, picks[0], picks[1], set) >= 0)
+            return nullptr;
+        if (OutlineCrossesMouth(store, picks[0], picks[1]))
+            return wxTRANSLATE("An edge of the outline runs across the dart's mouth, from one leg's open end to the "
+                               "other's. Delete that edge and make the piece again, so that its outline runs on from "
+                               "each leg's open end.");
+        return wxTRANSLATE("The objects that turn must begin at a leg's open end. Split the edge where a leg ends on "
+                           "it, or draw the outline as a chain.");
     };
     // Found none, the set is empty.
     FindTransferObjects(m_picks[0], m_picks[1], m_picks[2], m_set, canvas);

@@ -10,8 +10,9 @@
 // step 32, opens at the third pick. A right click before it lets go of the
 // picks with a message saying what the tool needs; so does the third pick
 // when no objects to turn are found, or none of them shares an end point
-// with a leg (CActionList::TransferMovingLeg), each with its own message,
-// and OK when the set the dialog left is such.
+// with a leg (CActionList::TransferMovingLeg), each with its own message
+// (one of its own, too, when an edge of the outline runs across the dart's
+// mouth), and OK when the set the dialog left is such.
 class CToolTransDart2 : public CToolDartBase
 {
     wxDECLARE_DYNAMIC_CLASS(CToolTransDart2);

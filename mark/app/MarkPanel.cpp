@@ -609,7 +609,8 @@ void CMarkPanel::OnRefreshGarmentData(wxCommandEvent& event)
         renewed = dialog.GetRenewedGarments();
         return true;
     });
-    FollowGarments(renewed, false);    m_canvas->SetFocus();
+    FollowGarments(renewed, false);
+    m_canvas->SetFocus();
 }
 
 void CMarkPanel::RefreshGarment(const wxString& garment)
@@ -648,6 +649,9 @@ void CMarkPanel::FollowGarments(const wxArrayString& garments, bool read)
 {
     CMarkDataManage& project = Project();
     CMarkData* current = CurrentTask();
+    // With read each garment is read once, by the first task that lays it;
+    // the tasks after take the project's copy, which that read renewed.
+    wxArrayString done;
     for (int i = 0; CMarkData* task = project.GetMarkData(i); ++i)
     {
         if (task == current)
@@ -655,15 +659,22 @@ void CMarkPanel::FollowGarments(const wxArrayString& garments, bool read)
         const wxArrayString follows = LaidOf(*task, garments);
         if (follows.empty())
             continue;
+        wxArrayString reads;
+        for (const wxString& garment : follows)
+        {
+            if (read && done.Index(garment, true) == wxNOT_FOUND)
+            {
+                reads.Add(garment);
+                done.Add(garment);
+            }
+        }
         CMarkData copy;
         copy.CopyTarget(*task);
         {
             CMarkTaskDlg dialog(this, CMarkTaskDlg::ID, _("Marker task"));
             dialog.SetMarkData(&copy, task);
-            dialog.RefreshGarments(follows, read);
+            dialog.RefreshGarments(follows, reads);
         }
-        // Read once: the tasks after the first take the project's copy.
-        read = false;
         task->UpdateTarget(&project, copy, true);
         copy.Destroy();
         // A task that is not current holds no pieces or contours until it

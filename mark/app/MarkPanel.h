@@ -134,6 +134,13 @@ public:
     // markers are rebuilt as Refresh rebuilds them.
     void RefreshGarment(const wxString& garment);
 
+    // Every task but the current one that lays any of the garments gets
+    // their pieces anew, its rows following their sizes and its pieces and
+    // markers rebuilt: with read, each garment is read from its document by
+    // the first such task that lays it, and the tasks after take the copy
+    // that read renewed; without read all take the project's copy.
+    void FollowGarments(const wxArrayString& garments, bool read);
+
     // A task or a marker chosen by its name (the event's string).
     void OnTaskSelected(wxCommandEvent& event);
     void OnTableSelected(wxCommandEvent& event);
@@ -168,11 +175,6 @@ private:
     // other task that lays one of them follows the renewed copy
     // (FollowGarments).
     void OnRefreshGarmentData(wxCommandEvent& event);
-    // Every task but the current one that lays any of the garments gets
-    // their pieces anew, its rows following their sizes and its pieces and
-    // markers rebuilt: with read, the first such task reads them from their
-    // documents; the others, and all without read, take the project's copy.
-    void FollowGarments(const wxArrayString& garments, bool read);
     // After the task dialog, confirmed or cancelled: its reads renewed (or
     // dropped) the project's copy of the garments at once, so every task
     // that lays one of them, but the one the dialog worked on, takes the

@@ -621,9 +621,14 @@ void CMarkTaskDlg::OnRefreshGarments(wxCommandEvent&)
 
 void CMarkTaskDlg::RefreshGarments(const wxArrayString& paths, bool read)
 {
+    RefreshGarments(paths, read ? paths : wxArrayString());
+}
+
+void CMarkTaskDlg::RefreshGarments(const wxArrayString& paths, const wxArrayString& read)
+{
     ShowBusy(true);
     for (const wxString& path : paths)
-        LoadGarment(path, read);
+        LoadGarment(path, read.Index(path, true) != wxNOT_FOUND);
     RefreshSet();
     ShowBusy(false);
 }

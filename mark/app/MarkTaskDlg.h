@@ -87,6 +87,9 @@ public:
     // documents, as Refresh does; else from the project's copy of their
     // pieces, when another task has just read them.
     void RefreshGarments(const wxArrayString& paths, bool read);
+    // The same, each garment among read read from its document, the others
+    // taken from the project's copy.
+    void RefreshGarments(const wxArrayString& paths, const wxArrayString& read);
     // Gives the task its markers again: one per material of its pieces with
     // the material grouping, else one "All Material" while it has rows;
     // each with its target pieces. The markers grid follows.

@@ -65,6 +65,9 @@ const char* const HillNeeds = "The legs' open ends must be end points of the out
                               "on it, or draw the outline as a chain.";
 const char* const TurnNeeds = "The objects that turn must begin at a leg's open end. Split the edge where a leg ends "
                               "on it, or draw the outline as a chain.";
+const char* const AcrossTheMouth = "An edge of the outline runs across the dart's mouth, from one leg's open end to "
+                                   "the other's. Delete that edge and make the piece again, so that its outline runs "
+                                   "on from each leg's open end.";
 const char* const FoundNone = "No objects to turn were found. Pick the two legs of a piece's dart, which meet at its "
                               "tip; the piece's outline must run on from their open ends as one chain.";
 
@@ -364,6 +367,8 @@ const NeedCase NeedCases[] = {
      Ending::Picks, Dialog::None, HillNeeds},
     {"DartHillOnADartInAChainedOutline", 50072, ToolDartNeedsTest::DartInAChain, {Leg1, Leg2}, Ending::Picks,
      Dialog::None, nullptr},
+    {"DartHillOnADartWhoseOutlineRunsAcrossTheMouth", 50072, ToolDartNeedsTest::InnerDartAcrossTheMouth,
+     {PieceLeg1, PieceLeg2}, Ending::Picks, Dialog::None, nullptr},
     {"TranslateDartTurningARectangleDrawnInOneDrag", 50073, ToolDartNeedsTest::RectangleInOneDrag,
      {FreeLeg1, FreeLeg2, FreeLine, FreeBottom, FreeSide}, Ending::RightClick, Dialog::None, TurnNeeds},
     {"TranslateDartTurningTheOutlineFromALegsOpenEnd", 50073, ToolDartNeedsTest::FreeDart,
@@ -371,10 +376,10 @@ const NeedCase NeedCases[] = {
     {"TranslateDart2OnAnOutlineThatIsNotOneChain", 50074, ToolDartNeedsTest::BrokenOutline,
      {PieceLeg1, PieceLeg2, PieceLine}, Ending::Picks, Dialog::None, FoundNone},
     {"TranslateDart2WhoseOutlineRunsAcrossTheMouth", 50074, ToolDartNeedsTest::InnerDartAcrossTheMouth,
-     {PieceLeg1, PieceLeg2, PieceLine}, Ending::Picks, Dialog::None, TurnNeeds},
+     {PieceLeg1, PieceLeg2, PieceLine}, Ending::Picks, Dialog::None, AcrossTheMouth},
     {"TranslateDart2TurnedTheOtherWayOntoObjectsThatTouchNoLeg", 50074,
      ToolDartNeedsTest::InnerDartTurnedTheOtherWay, {PieceLeg1, PieceLeg2, PieceLine}, Ending::Picks,
-     Dialog::SwapThenOk, TurnNeeds},
+     Dialog::SwapThenOk, AcrossTheMouth},
     {"TranslateDart2OnAPiecesDart", 50074, ToolDartNeedsTest::PieceDart, {PieceLeg1, PieceLeg2, PieceLine},
      Ending::Picks, Dialog::Ok, nullptr},
 };

@@ -73,6 +73,24 @@ protected:
         ASSERT_TRUE(InitDevices());
     }
 
+    // What each marker of the task is to lay, sorted: its cloth, and each
+    // target's name, size and count.
+    static std::vector<std::string> Laid(const CMarkData* task)
+    {
+        std::vector<std::string> targets;
+        for (int m = 0; m < task->GetMarkCount(); ++m)
+        {
+            COneMark* mark = task->GetMark(m);
+            const CPieceNumArray& list = mark->GetTargetPieces();
+            for (size_t t = 0; t < list.GetCount(); ++t)
+                targets.push_back(std::string((mark->GetCloth() + wxS(" ") + list[t].name + wxS(" ") + list[t].size)
+                                                  .utf8_str()) +
+                                  " " + std::to_string(list[t].count));
+        }
+        std::sort(targets.begin(), targets.end());
+        return targets;
+    }
+
     HandOverPeers peers;
 };
 } // namespace
@@ -473,22 +491,6 @@ TEST_F(MarkHandOverTest, TheRefreshGivesEveryTaskThatLaysTheGarmentItsNewPieces)
     const auto has = [](const std::vector<std::string>& list, const std::string& item) {
         return std::find(list.begin(), list.end(), item) != list.end();
     };
-    // What each marker of the task is to lay, sorted: its cloth, and each
-    // target's name, size and count.
-    const auto laid = [](const CMarkData* task) {
-        std::vector<std::string> targets;
-        for (int m = 0; m < task->GetMarkCount(); ++m)
-        {
-            COneMark* mark = task->GetMark(m);
-            const CPieceNumArray& list = mark->GetTargetPieces();
-            for (size_t t = 0; t < list.GetCount(); ++t)
-                targets.push_back(std::string((mark->GetCloth() + wxS(" ") + list[t].name + wxS(" ") + list[t].size)
-                                                  .utf8_str()) +
-                                  " " + std::to_string(list[t].count));
-        }
-        std::sort(targets.begin(), targets.end());
-        return targets;
-    };
     // The task of that name made current as the user makes it, by a click
     // in "Switch target": each of its pieces but those lacking is given to
     // a marker.
@@ -635,7 +637,7 @@ TEST_F(MarkHandOverTest, TheRefreshGivesEveryTaskThatLaysTheGarmentItsNewPieces)
                 const CMarkData* task = project.GetMarkData(int(i));
                 ASSERT_NE(task, nullptr);
                 EXPECT_EQ(task->GetTaskName(), wxString::FromUTF8(tasks[i].name));
-                EXPECT_EQ(laid(task), expected(tasks[i]));
+                EXPECT_EQ(Laid(task), expected(tasks[i]));
                 std::vector<wxString> files;
                 for (const std::string& garment : tasks[i].garments)
                     if (!dropped(tasks[i], garment))
@@ -744,6 +746,112 @@ TEST_F(MarkHandOverTest, TheRefreshGivesEveryTaskThatLaysTheGarmentItsNewPieces)
         CMarkDataManage saved;
         ASSERT_TRUE(saved.Load(path));
         expectLaid(saved);
+        EndApp();
+    }
+}
+
+// Garments read again handed to the other tasks several at once (the
+// commands hand over one, or the project's copy): each garment is read from
+// its document once, by the first task that lays it, and every task after
+// that lays it takes what that read renewed, whichever garments the tasks
+// before it laid. The current task is left to its own refresh. A shirt
+// saved without pieces asks once, and Yes drops it from every task that
+// lays it.
+TEST_F(MarkHandOverTest, GarmentsFollowedTogetherAreEachReadOnceForEveryTaskThatLaysThem)
+{
+    struct Laying
+    {
+        const char* name;
+        std::vector<std::string> garments;
+    };
+    const struct
+    {
+        const char* what;
+        std::vector<Laying> tasks; // the first is current
+        bool shirtWithoutPieces;
+    } cases[] = {
+        {"the first task to follow lays the coat only",
+         {{"Zuro project", {"coat", "shirt"}}, {"Coat", {"coat"}}, {"Shirt", {"shirt"}}, {"Both", {"shirt", "coat"}}},
+         false},
+        {"the same, the shirt saved without pieces",
+         {{"Zuro project", {"coat", "shirt"}}, {"Coat", {"coat"}}, {"Shirt", {"shirt"}}, {"Both", {"shirt", "coat"}}},
+         true},
+        {"the first task to follow lays the shirt only, the next both",
+         {{"Zuro project", {"coat"}}, {"Shirt", {"shirt"}}, {"Both", {"coat", "shirt"}}, {"Coat", {"coat"}}}, false},
+    };
+    // Each garment's pieces as saved first, and as changed since.
+    const std::map<std::string, std::pair<std::vector<PieceSpec>, std::vector<PieceSpec>>> pieces{
+        {"coat", {{{"Front", Shell}}, {{"Front", Shell}, {"Pocket", Shell}}}},
+        {"shirt", {{{"Sleeve", Lining}}, {{"Sleeve", Lining}, {"Cuff", Lining}}}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::map<std::string, wxString> garments;
+        for (const auto& [name, versions] : pieces)
+            garments[name] = SaveGarment(name + ".zid", {"M"}, versions.first);
+        // Task i lays i + 1 sets of each of its garments.
+        const wxString path = MakeProject("coat.tmk", [&](CMarkDataManage& p) {
+            for (size_t i = 0; i < c.tasks.size(); ++i)
+            {
+                CMarkData* task = p.GetMarkData();
+                if (i > 0)
+                {
+                    CMarkData made;
+                    made.SetTaskName(wxString::FromUTF8(c.tasks[i].name));
+                    task = p.AddMarkData(&made);
+                    made.Destroy();
+                }
+                for (const std::string& garment : c.tasks[i].garments)
+                    Plan(p, task, garments[garment], {{"M", int(i) + 1}});
+            }
+        });
+        SaveGarment("coat.zid", {"M"}, pieces.at("coat").second);
+        SaveGarment("shirt.zid", {"M"}, c.shirtWithoutPieces ? std::vector<PieceSpec>{} : pieces.at("shirt").second);
+
+        MessageBoxRecorder boxes(wxYES);
+        CMainFrame* frame = Start();
+        ASSERT_NE(frame, nullptr);
+        ASSERT_TRUE(m_app->OpenMarkFile(path));
+        ASSERT_EQ(Task()->GetTaskName(), wxString::FromUTF8(c.tasks[0].name));
+        wxArrayString both;
+        both.Add(garments["coat"]);
+        both.Add(garments["shirt"]);
+        frame->GetMarkPanel()->FollowGarments(both, true);
+
+        // Read once: a shirt without pieces asks once.
+        std::vector<wxString> asked;
+        if (c.shirtWithoutPieces)
+            asked.push_back(wxString::Format(
+                wxS("Not found any pieces in [%s]!\nLikely that the file is being used!\nPress [Yes] to continue "
+                    "with remove all marked piece or press [No] to ignore!"),
+                garments["shirt"]));
+        EXPECT_EQ(boxes.Texts(), asked);
+        for (size_t i = 0; i < c.tasks.size(); ++i)
+        {
+            const Laying& laying = c.tasks[i];
+            SCOPED_TRACE(laying.name);
+            const bool follows = i > 0;
+            std::vector<std::string> targets;
+            std::vector<wxString> files;
+            for (const std::string& garment : laying.garments)
+            {
+                if (follows && garment == "shirt" && c.shirtWithoutPieces)
+                    continue;
+                files.push_back(garments[garment]);
+                const auto& [first, changed] = pieces.at(garment);
+                for (const PieceSpec& piece : follows ? changed : first)
+                    targets.push_back(std::string(piece.material) + " " + piece.name + " M顺 " +
+                                      std::to_string(i + 1));
+            }
+            std::sort(targets.begin(), targets.end());
+            const CMarkData* task = Project().GetMarkData(int(i));
+            ASSERT_NE(task, nullptr);
+            EXPECT_EQ(Laid(task), targets);
+            wxArrayString rows;
+            task->GetGarments(&rows);
+            EXPECT_EQ(std::vector<wxString>(rows.begin(), rows.end()), files);
+        }
         EndApp();
     }
 }
