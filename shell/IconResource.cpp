@@ -22,6 +22,30 @@ wxIcon GetIconResource(const wxString& name)
     return icon.IsOk() ? icon : main->GetIcons().GetIconByIndex(0);
 }
 
+namespace {
+// Moves the window as little as it takes to lie whole in the work area of
+// the screen that shows it, and makes it no larger than that area.
+void KeepInWorkArea(wxTopLevelWindow* window)
+{
+    const wxRect area = DisplayOf(window).GetClientArea();
+    const wxRect now = window->GetRect();
+    wxRect kept(now.GetPosition(), wxSize(std::min(now.width, area.width), std::min(now.height, area.height)));
+    kept.x = std::clamp(kept.x, area.x, area.GetRight() + 1 - kept.width);
+    kept.y = std::clamp(kept.y, area.y, area.GetBottom() + 1 - kept.height);
+    if (kept != now)
+        window->SetSize(kept);
+}
+
+// Once the window has shown (and taken the size its sizer asks for then).
+void KeepShownInWorkArea(wxShowEvent& event)
+{
+    event.Skip();
+    wxTopLevelWindow* window = dynamic_cast<wxTopLevelWindow*>(event.GetEventObject());
+    if (window && event.IsShown())
+        window->CallAfter([window] { KeepInWorkArea(window); });
+}
+} // namespace
+
 void FinishDialogLayout(wxDialog* dialog)
 {
     const wxIcon icon = GetIconResource(wxS("GARMENTICON"));
@@ -42,13 +66,43 @@ void FitTitle(wxDialog* dialog)
     const wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).Bold();
     int width = 0, height = 0;
     dialog->GetTextExtent(dialog->GetTitle(), &width, &height, nullptr, nullptr, &font);
-    const int needed = width + 2 * button;
+    // Never wider than the work area of the screen that shows it.
+    const int needed = std::min(width + 2 * button, DisplayOf(dialog).GetClientArea().width);
     const wxSize size = dialog->GetSize();
     if (size.x >= needed)
         return;
-    const wxSize least = dialog->GetMinSize();
-    dialog->SetMinSize(wxSize(std::max(least.x, needed), least.y));
-    dialog->SetSize(wxSize(needed, size.y));
+    wxSizer* sizer = dialog->GetSizer();
+    if (!sizer)
+    {
+        const wxSize least = dialog->GetMinSize();
+        dialog->SetMinSize(wxSize(std::max(least.x, needed), least.y));
+        dialog->SetSize(wxSize(needed, size.y));
+        return;
+    }
+    // The toolkit learns how big its controls are only when it shows them
+    // (their style is not known before), so the size that the sizer set is
+    // set again once the dialog shows, and a size set in between is let go.
+    // Setting the size here would keep the height measured too early: the
+    // sizer is made to ask for the title's width (less the window frame's
+    // sides, which the title bar spans too) and fits the dialog itself, now
+    // and when it shows, at a height that follows the width. It keeps any
+    // least height it was given; the fitting keeps within the work area.
+    const int sides = size.x - dialog->GetClientSize().x;
+    const wxSize least = sizer->GetMinSize();
+    const wxSize contents = sizer->CalcMin();
+    sizer->SetMinSize(wxSize(needed - sides, least.y > contents.y ? least.y : -1));
+    sizer->SetSizeHints(dialog);
+    // Placed (centred) at the size it has now, it may grow out of the work
+    // area when it shows: it is moved back in then.
+    if (dialog->IsShown())
+    {
+        KeepInWorkArea(dialog);
+    }
+    else
+    {
+        dialog->Unbind(wxEVT_SHOW, KeepShownInWorkArea);
+        dialog->Bind(wxEVT_SHOW, KeepShownInWorkArea);
+    }
 }
 
 void ShowColumnCaptions(wxGrid* grid)

@@ -25,6 +25,11 @@ void FinishDialogLayout(wxDialog* dialog);
 // button at one, its match at the other for a title in the middle). A
 // dialog as wide already, or one without a title bar, is left as it is. A
 // longer title in another language widens the dialog as much.
+// A dialog with a sizer is widened through it: the sizer asks for that
+// width from then on and fits the dialog, now and again when it shows (the
+// toolkit measures its controls anew then), so that the dialog is as tall
+// as its rows need at that width. It is never larger than the work area of
+// its screen, and once shown it is moved into that area if it grew out.
 void FitTitle(wxDialog* dialog);
 
 class wxGrid;

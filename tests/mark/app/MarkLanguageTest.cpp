@@ -15,6 +15,7 @@
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
+#include "garvel/marker/PieceMarkMethod.h"
 #include "garvel/piece/Piece.h"
 #include "mark/app/MainFrame.h"
 #include "mark/app/MarkGrid.h"
@@ -27,6 +28,7 @@
 #include "tests/mark/app/MarkPanelFixture.h"
 #include "tests/mark/output/PrintToFile.h"
 #include "tests/support/DialogTitles.h"
+#include "tests/support/LayoutFaults.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/NoServerAddress.h"
@@ -381,6 +383,76 @@ TEST_F(MarkLanguageTest, EachLocaleReadsItsOwnLanguage)
         EXPECT_GE(std::count(shown.begin(), shown.end(), wxString::FromUTF8(c.plate)), 8);
         for (const char* material : c.imported)
             EXPECT_GE(std::count(shown.begin(), shown.end(), wxString::FromUTF8(material)), 5) << material;
+        EndInLocale();
+    }
+}
+
+// The dialogs that are made wider than their contents to show their title
+// whole (in one language or another) show every row whole once they are on
+// the screen, no control under another or beyond the dialog's edge, within
+// the screen's work area, in each language Zuro has texts for: the cloth
+// table's, whose last row ("Rotate delta") lay under its buttons, the
+// auto-save prompt, and the checks for overlapping and turned pieces, run on
+// a marker that has both.
+TEST_F(MarkLanguageTest, EveryDialogWidenedForItsTitleShowsEveryRowWhole)
+{
+    if (!getenv("DISPLAY"))
+        GTEST_SKIP() << "the main frame needs a display";
+    const wxString shirt = SaveGarment("checked.zid", {"M"}, {{"A", Typed[0]}});
+    m_project = MakeProject("checked.tmk", [&](CMarkDataManage& p) {
+        CMarkData* task = p.GetMarkData();
+        Plan(p, task, shirt, {{"M", 3}});
+        COneMark* mark = task->GetMark(wxString::FromUTF8(Typed[0]));
+        ASSERT_NE(mark, nullptr);
+        // Two overlapping, one turned by 30 degrees.
+        PlaceEndingAt(task, mark, "A", "M", 40);
+        PlaceEndingAt(task, mark, "A", "M", 45);
+        PlaceEndingAt(task, mark, "A", "M", 100, 30, PIECEMARKMETHOD::TurnFlag);
+    });
+    const struct
+    {
+        const char* dialog; // its class
+        int command;
+        bool panel; // a command of the marker panel, else of the window
+    } dialogs[] = {
+        {"CTableSetupDlg", CMarkPanel::ID_CURRENT_TABLE, true},
+        {"wxNumberEntryDialog", CMainFrame::ID_AUTO_SAVE, false},
+        {"CPieceOverlapCheckDlg", CMarkPanel::ID_CHECK_OVERLAP, true},
+        {"CPieceRotateCheckDlg", CMarkPanel::ID_CHECK_ROTATE, true},
+    };
+    for (const char* locale : {"en_US.UTF-8", "zh_CN.UTF-8", "zh_TW.UTF-8"})
+    {
+        SCOPED_TRACE(locale);
+        CMainFrame* frame = StartIn(locale);
+        ASSERT_NE(frame, nullptr);
+        MessageBoxRecorder boxes;
+        for (const auto& d : dialogs)
+        {
+            SCOPED_TRACE(d.dialog);
+            std::string shown;
+            wxString title;
+            int width = 0;
+            std::vector<std::string> faults;
+            {
+                ModalDialogDriver user([&](wxDialog* dialog) {
+                    Run(0.3);
+                    shown = wxString(dialog->GetClassInfo()->GetClassName()).utf8_string();
+                    title = dialog->GetTitle();
+                    width = dialog->GetSize().x;
+                    faults = LayoutFaults(dialog);
+                    dialog->EndModal(wxID_CANCEL);
+                });
+                if (d.panel)
+                    PanelCommand(frame->GetMarkPanel(), d.command);
+                else
+                    Command(frame, d.command);
+                Run(10, [&shown] { return !shown.empty(); });
+            }
+            ASSERT_EQ(shown, d.dialog);
+            EXPECT_EQ(faults, std::vector<std::string>());
+            EXPECT_GE(width, DialogTitles::TitleBarNeeds(title));
+        }
+        EXPECT_EQ(boxes.Shown().size(), 0u);
         EndInLocale();
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <string>
@@ -135,8 +136,10 @@ protected:
     }
 
     // Lays one instance of the task's piece on the marker with its box's
-    // right edge at x (cm).
-    static void PlaceEndingAt(CMarkData* task, COneMark* mark, const char* piece, const char* size, float x)
+    // right edge at x (cm), turned by the angle (degrees) with the flags
+    // when given.
+    static void PlaceEndingAt(CMarkData* task, COneMark* mark, const char* piece, const char* size, float x,
+                              float angle = 0, uint8_t flags = 0)
     {
         CPieceData* p = nullptr;
         for (int i = 0; i < task->GetPieceCount() && !p; ++i)
@@ -155,6 +158,8 @@ protected:
         hand.piece = p;
         hand.method.x = x - (x2 - x1) / 2;
         hand.method.y = (y2 - y1) / 2 + 1;
+        hand.method.angle = angle;
+        hand.method.flags = flags;
         CCurMarkPieces list;
         list.Add(hand);
         mark->AddMarkInfo(list);
