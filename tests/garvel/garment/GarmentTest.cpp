@@ -530,6 +530,19 @@ std::string FreeLabel(const wxString& text, float x, float y)
     return Steps::Bytes(f);
 }
 
+// After "Generate all sizes data" (nothing said): every size holds the free
+// label "Front" and one object.
+void ExpectTheLabelAndOneObjectInEverySize(CActionList* h, const MessageBoxRecorder& boxes)
+{
+    EXPECT_TRUE(boxes.Shown().empty());
+    for (const char* size : {"S", "M", "L"})
+    {
+        SCOPED_TRACE(size);
+        EXPECT_EQ(FreeLabels(h->GetDM(size)), std::vector<std::string>{"Front"});
+        EXPECT_EQ(h->GetDM(size)->GetObjectCount(), 1);
+    }
+}
+
 // A garment begun with its title (a free label: the label tool places one
 // wherever the user anchors it, also on an empty drawing) and then its
 // outline keeps both: the label is a step of the history like the line,
@@ -551,13 +564,7 @@ TEST_F(Doc, AGarmentBegunWithAFreeLabelKeepsItThroughEverySizeAndTheFile)
     ASSERT_EQ(h->GetRecord(0)->type, 87);
 
     h->RefreshAllData();
-    EXPECT_TRUE(boxes.Shown().empty());
-    for (const char* size : {"S", "M", "L"})
-    {
-        SCOPED_TRACE(size);
-        EXPECT_EQ(FreeLabels(h->GetDM(size)), std::vector<std::string>{"Front"});
-        EXPECT_EQ(h->GetDM(size)->GetObjectCount(), 1);
-    }
+    ExpectTheLabelAndOneObjectInEverySize(h, boxes);
     ASSERT_TRUE(g.Save(false, false));
 
     CGarment loaded;
@@ -568,13 +575,7 @@ TEST_F(Doc, AGarmentBegunWithAFreeLabelKeepsItThroughEverySizeAndTheFile)
     EXPECT_EQ(back->GetRecord(1)->type, 2);
     EXPECT_EQ(back->GetCurIndex(), 1);
     back->RefreshAllData();
-    EXPECT_TRUE(boxes.Shown().empty());
-    for (const char* size : {"S", "M", "L"})
-    {
-        SCOPED_TRACE(size);
-        EXPECT_EQ(FreeLabels(back->GetDM(size)), std::vector<std::string>{"Front"});
-        EXPECT_EQ(back->GetDM(size)->GetObjectCount(), 1);
-    }
+    ExpectTheLabelAndOneObjectInEverySize(back, boxes);
 }
 
 // A label that stays when the last object of the drawing goes (a free one,
@@ -640,13 +641,7 @@ TEST_F(Doc, ALabelLeftAloneByTheLastDeletionKeepsTheHistoryGoing)
         EXPECT_EQ(h->GetCount(), records + 1);
         EXPECT_EQ(h->GetCurIndex(), records);
         h->RefreshAllData();
-        EXPECT_TRUE(boxes.Shown().empty());
-        for (const char* size : {"S", "M", "L"})
-        {
-            SCOPED_TRACE(size);
-            EXPECT_EQ(FreeLabels(h->GetDM(size)), std::vector<std::string>{"Front"});
-            EXPECT_EQ(h->GetDM(size)->GetObjectCount(), 1);
-        }
+        ExpectTheLabelAndOneObjectInEverySize(h, boxes);
     }
 }
 } // namespace

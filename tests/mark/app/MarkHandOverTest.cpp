@@ -91,6 +91,37 @@ protected:
         return targets;
     }
 
+    // A task of the project: its name and the garments it lays ("coat",
+    // "shirt").
+    struct Laying
+    {
+        const char* name;
+        std::vector<std::string> garments;
+    };
+
+    // The project "coat.tmk" of the tasks (the first is the one a new
+    // project has, the others are added under their names), task i laying
+    // i + 1 sets of size M of each of its garments, whose files are given by
+    // name; its path.
+    wxString MakeTasks(const std::vector<Laying>& tasks, const std::map<std::string, wxString>& garments)
+    {
+        return MakeProject("coat.tmk", [&](CMarkDataManage& p) {
+            for (size_t i = 0; i < tasks.size(); ++i)
+            {
+                CMarkData* task = p.GetMarkData();
+                if (i > 0)
+                {
+                    CMarkData made;
+                    made.SetTaskName(wxString::FromUTF8(tasks[i].name));
+                    task = p.AddMarkData(&made);
+                    made.Destroy();
+                }
+                for (const std::string& garment : tasks[i].garments)
+                    Plan(p, task, garments.at(garment), {{"M", int(i) + 1}});
+            }
+        });
+    }
+
     HandOverPeers peers;
 };
 } // namespace
@@ -431,11 +462,6 @@ TEST_F(MarkHandOverTest, TheRefreshGivesEveryTaskThatLaysTheGarmentItsNewPieces)
         WithoutAny, // as a document that another program holds reads: no pieces
         Elsewhere   // with its new pieces, in another folder; gone from its own
     };
-    struct Laying
-    {
-        const char* name;
-        std::vector<std::string> garments; // "coat", "shirt"
-    };
     const struct
     {
         const char* what;
@@ -524,22 +550,7 @@ TEST_F(MarkHandOverTest, TheRefreshGivesEveryTaskThatLaysTheGarmentItsNewPieces)
         std::map<std::string, wxString> garments;
         for (const auto& [name, versions] : pieces)
             garments[name] = SaveGarment(name + ".zid", {"M"}, versions.first);
-        // Task i lays i + 1 sets of each of its garments.
-        const wxString path = MakeProject("coat.tmk", [&](CMarkDataManage& p) {
-            for (size_t i = 0; i < c.tasks.size(); ++i)
-            {
-                CMarkData* task = p.GetMarkData();
-                if (i > 0)
-                {
-                    CMarkData made;
-                    made.SetTaskName(wxString::FromUTF8(c.tasks[i].name));
-                    task = p.AddMarkData(&made);
-                    made.Destroy();
-                }
-                for (const std::string& garment : c.tasks[i].garments)
-                    Plan(p, task, garments[garment], {{"M", int(i) + 1}});
-            }
-        });
+        const wxString path = MakeTasks(c.tasks, garments);
         const wxString moved = dir.WxFile("moved/shirt.zid");
         std::filesystem::remove_all(dir.File("moved"));
         for (const std::string& garment : c.changed)
@@ -759,11 +770,6 @@ TEST_F(MarkHandOverTest, TheRefreshGivesEveryTaskThatLaysTheGarmentItsNewPieces)
 // lays it.
 TEST_F(MarkHandOverTest, GarmentsFollowedTogetherAreEachReadOnceForEveryTaskThatLaysThem)
 {
-    struct Laying
-    {
-        const char* name;
-        std::vector<std::string> garments;
-    };
     const struct
     {
         const char* what;
@@ -790,22 +796,7 @@ TEST_F(MarkHandOverTest, GarmentsFollowedTogetherAreEachReadOnceForEveryTaskThat
         std::map<std::string, wxString> garments;
         for (const auto& [name, versions] : pieces)
             garments[name] = SaveGarment(name + ".zid", {"M"}, versions.first);
-        // Task i lays i + 1 sets of each of its garments.
-        const wxString path = MakeProject("coat.tmk", [&](CMarkDataManage& p) {
-            for (size_t i = 0; i < c.tasks.size(); ++i)
-            {
-                CMarkData* task = p.GetMarkData();
-                if (i > 0)
-                {
-                    CMarkData made;
-                    made.SetTaskName(wxString::FromUTF8(c.tasks[i].name));
-                    task = p.AddMarkData(&made);
-                    made.Destroy();
-                }
-                for (const std::string& garment : c.tasks[i].garments)
-                    Plan(p, task, garments[garment], {{"M", int(i) + 1}});
-            }
-        });
+        const wxString path = MakeTasks(c.tasks, garments);
         SaveGarment("coat.zid", {"M"}, pieces.at("coat").second);
         SaveGarment("shirt.zid", {"M"}, c.shirtWithoutPieces ? std::vector<PieceSpec>{} : pieces.at("shirt").second);
 
