@@ -99,12 +99,19 @@ protected:
         std::vector<std::string> garments;
     };
 
-    // The project "coat.tmk" of the tasks (the first is the one a new
-    // project has, the others are added under their names), task i laying
-    // i + 1 sets of size M of each of its garments, whose files are given by
-    // name; its path.
-    wxString MakeTasks(const std::vector<Laying>& tasks, const std::map<std::string, wxString>& garments)
+    // Each garment's pieces (by its name) as saved first, and as changed
+    // since.
+    using Versions = std::map<std::string, std::pair<std::vector<PieceSpec>, std::vector<PieceSpec>>>;
+
+    // The garments saved with their first pieces (their files by name in
+    // garments), and the project "coat.tmk" of the tasks (the first is the
+    // one a new project has, the others are added under their names), task
+    // i laying i + 1 sets of size M of each of its garments; its path.
+    wxString MakeTasks(const std::vector<Laying>& tasks, const Versions& pieces,
+                       std::map<std::string, wxString>& garments)
     {
+        for (const auto& [name, versions] : pieces)
+            garments[name] = SaveGarment(name + ".zid", {"M"}, versions.first);
         return MakeProject("coat.tmk", [&](CMarkDataManage& p) {
             for (size_t i = 0; i < tasks.size(); ++i)
             {
@@ -510,7 +517,7 @@ TEST_F(MarkHandOverTest, TheRefreshGivesEveryTaskThatLaysTheGarmentItsNewPieces)
          {"coat", "shirt"}, true, InPlace},
     };
     // Each garment's pieces as saved first, and as changed since.
-    const std::map<std::string, std::pair<std::vector<PieceSpec>, std::vector<PieceSpec>>> pieces{
+    const Versions pieces{
         {"coat", {{{"Front", Shell}}, {{"Front", Shell}, {"Pocket", Shell}}}},
         {"shirt", {{{"Sleeve", Lining}}, {{"Sleeve", Lining}, {"Cuff", Lining}}}},
     };
@@ -548,9 +555,7 @@ TEST_F(MarkHandOverTest, TheRefreshGivesEveryTaskThatLaysTheGarmentItsNewPieces)
     {
         SCOPED_TRACE(c.what);
         std::map<std::string, wxString> garments;
-        for (const auto& [name, versions] : pieces)
-            garments[name] = SaveGarment(name + ".zid", {"M"}, versions.first);
-        const wxString path = MakeTasks(c.tasks, garments);
+        const wxString path = MakeTasks(c.tasks, pieces, garments);
         const wxString moved = dir.WxFile("moved/shirt.zid");
         std::filesystem::remove_all(dir.File("moved"));
         for (const std::string& garment : c.changed)
@@ -786,7 +791,7 @@ TEST_F(MarkHandOverTest, GarmentsFollowedTogetherAreEachReadOnceForEveryTaskThat
          {{"Zuro project", {"coat"}}, {"Shirt", {"shirt"}}, {"Both", {"coat", "shirt"}}, {"Coat", {"coat"}}}, false},
     };
     // Each garment's pieces as saved first, and as changed since.
-    const std::map<std::string, std::pair<std::vector<PieceSpec>, std::vector<PieceSpec>>> pieces{
+    const Versions pieces{
         {"coat", {{{"Front", Shell}}, {{"Front", Shell}, {"Pocket", Shell}}}},
         {"shirt", {{{"Sleeve", Lining}}, {{"Sleeve", Lining}, {"Cuff", Lining}}}},
     };
@@ -794,9 +799,7 @@ TEST_F(MarkHandOverTest, GarmentsFollowedTogetherAreEachReadOnceForEveryTaskThat
     {
         SCOPED_TRACE(c.what);
         std::map<std::string, wxString> garments;
-        for (const auto& [name, versions] : pieces)
-            garments[name] = SaveGarment(name + ".zid", {"M"}, versions.first);
-        const wxString path = MakeTasks(c.tasks, garments);
+        const wxString path = MakeTasks(c.tasks, pieces, garments);
         SaveGarment("coat.zid", {"M"}, pieces.at("coat").second);
         SaveGarment("shirt.zid", {"M"}, c.shirtWithoutPieces ? std::vector<PieceSpec>{} : pieces.at("shirt").second);
 
